@@ -1,0 +1,36 @@
+#pragma once
+// Everything a run of the game needs: the world, its content, its store and services.
+#include <memory>
+#include <string>
+
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+
+namespace app {
+
+struct RuntimeOptions {
+    /// Folder with build.json, scenes/, templates/, ...
+    std::string dataDir;
+    /// The save file; ":memory:" keeps nothing.
+    std::string savePath = ":memory:";
+    uint64_t seed = 1;
+};
+
+class Runtime {
+public:
+    /// Null with a message naming the file when the data or the save cannot be opened.
+    static std::unique_ptr<Runtime> create(const RuntimeOptions& options, std::string& error);
+
+    eng::World world;
+    eng::ContentLibrary content;
+
+private:
+    explicit Runtime(const std::string& dataDir) : content(dataDir) {}
+};
+
+/// The data folder: $RODAZ_DATA, else the one this build was made from.
+std::string defaultDataDir();
+/// Registers the engine's and the game's types once.
+void registerAllTypes();
+
+} // namespace app

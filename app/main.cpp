@@ -1,0 +1,40 @@
+// rodaz: play the game, run scenarios headless, check data, manage the save.
+#include <CLI/CLI.hpp>
+
+#include "app/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
+    cli.require_subcommand(1);
+    app::CommonOptions common;
+    cli.add_option("--data", common.dataDir, "Folder of the game's data (default: the built-in data folder)");
+
+    std::string scene, screenshot, scenario, dump, action;
+    double after = 0;
+    bool quiet = false;
+
+    auto* play = cli.add_subcommand("play", "Play the game in a window (scene 0 unless --scene)");
+    play->add_option("--scene", scene, "Scene name or build number to start in");
+    play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
+    play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
+    play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
+
+    auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
+    run->add_option("scenario", scenario, "Scenario file")->required();
+    run->add_option("--save", common.savePath, "Save file (default: in memory)");
+    run->add_option("--dump", dump, "Write the final state as JSON to this file");
+    run->add_flag("--quiet", quiet, "Do not print the game's log");
+
+    auto* check = cli.add_subcommand("check", "Validate every data file");
+
+    auto* save = cli.add_subcommand("save", "Show or reset the save");
+    save->add_option("action", action, "show or reset")->required()->check(CLI::IsMember({"show", "reset"}));
+    save->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
+
+    CLI11_PARSE(cli, argc, argv);
+    if (*play) return app::play(common, scene, screenshot, after);
+    if (*run) return app::runScenario(common, scenario, dump, quiet);
+    if (*check) return app::checkData(common);
+    if (*save) return app::saveCommand(common, action);
+    return 2;
+}

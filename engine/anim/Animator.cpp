@@ -1,0 +1,63 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+namespace {
+// Machines are shared by every character of a kind; each file is read once per run.
+std::shared_ptr<const AnimatorController> machineFor(const std::string& path, std::string& error) {
+    static std::map<std::string, std::shared_ptr<const AnimatorController>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    auto m = AnimatorController::load(path, &error);
+    if (m) cache[path] = m;
+    return m;
+}
+const std::string kNoState;
+} // namespace
+
+void Animator::created() {
+    if (machine_ || controller.empty()) return;
+    std::string error;
+    machine_ = machineFor(world().dataDir() + "/animators/" + controller + ".json", error);
+    if (!machine_) {
+        log().error(error);
+        return;
+    }
+    runtime_.emplace(machine_);
+}
+
+void Animator::onEnabled() { scene().system<AnimationSystem>().add(*this); }
+void Animator::onDisabled() { scene().system<AnimationSystem>().remove(*this); }
+
+void Animator::setBool(std::string_view name, bool value) {
+    if (runtime_) runtime_->setBool(name, value);
+}
+bool Animator::getBool(std::string_view name) const { return runtime_ && runtime_->getBool(name); }
+bool Animator::isState(std::string_view name) const { return runtime_ && runtime_->isState(name); }
+const std::string& Animator::stateName() const { return runtime_ ? runtime_->stateName() : kNoState; }
+float Animator::normalizedTime() const { return runtime_ ? runtime_->normalizedTime() : 0.0f; }
+
+void Animator::advance(float dt) {
+    if (!runtime_) return;
+    runtime_->setSpeed(speed);
+    runtime_->advance(dt);
+}
+
+void AnimationSystem::remove(Animator& a) {
+    animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
+                                    [&](const Ref<Animator>& r) { return !r || r.get() == &a; }),
+                     animators_.end());
+}
+
+void AnimationSystem::lateFrame(float dt) {
+    for (size_t i = 0; i < animators_.size(); ++i)
+        if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->advance(dt);
+}
+
+} // namespace eng

@@ -1,0 +1,68 @@
+#pragma once
+// An animation state machine on a character, from a file under animators/. The game only sets
+// boolean parameters and asks the name of the current base-layer state.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorRuntime.h"
+#include "engine/core/Component.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Type.h"
+
+namespace eng {
+
+class Animator : public Behaviour {
+public:
+    /// The machine's file name under animators/ (without ".json").
+    std::string controller;
+    /// Playback speed: scales clip time.
+    float speed = 1.0f;
+
+    /// Sets a parameter; one the machine lacks changes nothing.
+    void setBool(std::string_view name, bool value);
+    bool getBool(std::string_view name) const;
+    /// Whether the current base-layer state has exactly this name ("Jog" is not "jog").
+    bool isState(std::string_view name) const;
+    const std::string& stateName() const;
+    /// Time in the current state over its clip length (for drawing).
+    float normalizedTime() const;
+    bool hasMachine() const { return runtime_.has_value(); }
+
+    void created() override;
+    void onEnabled() override;
+    void onDisabled() override;
+    /// Advances the machine by one frame (the animation system calls it).
+    void advance(float dt);
+
+    static void describe(TypeBuilder<Animator>& t) {
+        t.field("controller", &Animator::controller).field("speed", &Animator::speed);
+        t.prop("state", [](const Animator& a) { return Json(a.stateName()); });
+        t.prop("parameters", [](const Animator& a) {
+            Json j = Json::object();
+            if (a.machine_)
+                for (auto& p : a.machine_->parameters()) j[p] = a.getBool(p);
+            return j;
+        });
+    }
+
+private:
+    std::shared_ptr<const AnimatorController> machine_;
+    std::optional<AnimatorRuntime> runtime_;
+};
+
+/// Advances every active animator once per frame, after the continuations.
+class AnimationSystem : public SceneSystem {
+public:
+    explicit AnimationSystem(Scene&) {}
+    int order() const override { return 200; }
+    void lateFrame(float dt) override;
+    void add(Animator& a) { animators_.push_back(&a); }
+    void remove(Animator& a);
+
+private:
+    std::vector<Ref<Animator>> animators_;
+};
+
+} // namespace eng

@@ -1,0 +1,450 @@
+#include "engine/anim/AnimatorController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+namespace {
+
+using json = nlohmann::json;
+
+size_t lineAt(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    return 1 + static_cast<size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+// Input iterator that records how far the parser has read; nlohmann's SAX events carry no
+// position, so this is how a value learns its line.
+class CountingIterator {
+  public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    CountingIterator(const char* p, const char** furthest) : p_(p), furthest_(furthest) {}
+    reference operator*() const { return *p_; }
+    CountingIterator& operator++() {
+        *furthest_ = ++p_;
+        return *this;
+    }
+    CountingIterator operator++(int) {
+        CountingIterator old = *this;
+        ++*this;
+        return old;
+    }
+    bool operator==(const CountingIterator& o) const { return p_ == o.p_; }
+    bool operator!=(const CountingIterator& o) const { return p_ != o.p_; }
+
+  private:
+    const char* p_;
+    const char** furthest_;
+};
+
+// Builds the document from SAX events and remembers the line of every field by its label
+// ("states[2].name"), so validation messages can point at what the designer wrote.
+class DocumentBuilder {
+  public:
+    DocumentBuilder(std::string_view text, const char** furthest) : text_(text), furthest_(furthest) {}
+
+    bool null() { return put(json(nullptr), false); }
+    bool boolean(bool v) { return put(json(v), false); }
+    bool number_integer(json::number_integer_t v) { return put(json(v), true); }
+    bool number_unsigned(json::number_unsigned_t v) { return put(json(v), true); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v), true); }
+    bool string(json::string_t& v) { return put(json(v), false); }
+    bool binary(json::binary_t&) { return put(json(nullptr), false); }
+    bool start_object(size_t) {
+        open(json::object());
+        return true;
+    }
+    bool key(json::string_t& k) {
+        if (stack_.back().node->contains(k)) {
+            error_ = std::to_string(consumedLine(false)) + ": " + childLabel(stack_.back(), k) +
+                     ": duplicate field";
+            return false;
+        }
+        key_ = k;
+        keyLine_ = consumedLine(false);
+        return true;
+    }
+    bool end_object() {
+        stack_.pop_back();
+        return true;
+    }
+    bool start_array(size_t) {
+        open(json::array());
+        return true;
+    }
+    bool end_array() {
+        stack_.pop_back();
+        return true;
+    }
+    bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& ex) {
+        // `byte` counts what was read, so the offending character sits just before it.
+        // Keep only the problem: drop "[json.exception...] " and "parse error at line 1, column 2: ".
+        std::string detail = ex.what();
+        if (const size_t tag = detail.find("] ");
+            !detail.empty() && detail[0] == '[' && tag != std::string::npos)
+            detail.erase(0, tag + 2);
+        if (const size_t column = detail.find("column");
+            detail.rfind("parse error", 0) == 0 && column != std::string::npos)
+            if (const size_t colon = detail.find(": ", column); colon != std::string::npos)
+                detail.erase(0, colon + 2);
+        error_ = std::to_string(lineAt(text_, byte > 0 ? byte - 1 : 0)) + ": " + detail;
+        return false;
+    }
+
+    json& root() { return root_; }
+    const std::map<std::string, size_t>& lines() const { return lines_; }
+    const std::string& error() const { return error_; }
+
+  private:
+    struct Open {
+        json* node;
+        std::string label;
+    };
+
+    static std::string childLabel(const Open& parent, const std::string& key) {
+        return parent.label.empty() ? key : parent.label + "." + key;
+    }
+
+    bool put(json value, bool lookahead) {
+        place(std::move(value), lookahead);
+        return true;
+    }
+    void open(json container) {
+        std::string label;
+        json* node = place(std::move(container), false, &label);
+        stack_.push_back(Open{node, std::move(label)});
+    }
+    // Slots a value into the innermost open container. The pointer stays valid while that value
+    // is itself the innermost open container, since only it grows meanwhile.
+    json* place(json value, bool lookahead, std::string* labelOut = nullptr) {
+        json* node = nullptr;
+        std::string label;
+        size_t line = consumedLine(lookahead);
+        if (stack_.empty()) {
+            root_ = std::move(value);
+            node = &root_;
+        } else if (stack_.back().node->is_object()) {
+            label = childLabel(stack_.back(), key_);
+            node = &((*stack_.back().node)[key_] = std::move(value));
+            line = keyLine_;
+        } else {
+            json& array = *stack_.back().node;
+            label = stack_.back().label + "[" + std::to_string(array.size()) + "]";
+            array.push_back(std::move(value));
+            node = &array.back();
+        }
+        lines_.emplace(label, line);
+        if (labelOut) *labelOut = std::move(label);
+        return node;
+    }
+    size_t consumedLine(bool lookahead) const {
+        size_t consumed = static_cast<size_t>(*furthest_ - text_.data());
+        // The lexer reads one character past a number before reporting it.
+        if (lookahead && consumed > 0) --consumed;
+        return lineAt(text_, consumed);
+    }
+
+    std::string_view text_;
+    const char** furthest_;
+    json root_;
+    std::vector<Open> stack_;
+    std::string key_;
+    size_t keyLine_ = 1;
+    std::map<std::string, size_t> lines_;
+    std::string error_;
+};
+
+std::vector<std::pair<std::string, int>> sortedLookup(const std::vector<std::string>& names) {
+    std::vector<std::pair<std::string, int>> lookup;
+    lookup.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        lookup.emplace_back(names[i], static_cast<int>(i));
+    std::sort(lookup.begin(), lookup.end());
+    return lookup;
+}
+
+int findIn(const std::vector<std::pair<std::string, int>>& lookup, std::string_view name) {
+    const auto it = std::lower_bound(lookup.begin(), lookup.end(), name,
+                                     [](const auto& entry, std::string_view n) { return entry.first < n; });
+    return it != lookup.end() && it->first == name ? it->second : -1;
+}
+
+} // namespace
+
+// Validates a parsed document and fills a controller; the first problem found is the message.
+class AnimatorControllerBuilder {
+  public:
+    AnimatorControllerBuilder(std::string_view fileName, const std::map<std::string, size_t>& lines)
+        : file_(fileName), lines_(lines) {}
+
+    std::shared_ptr<const AnimatorController> build(const json& root) {
+        auto controller = std::shared_ptr<AnimatorController>(new AnimatorController());
+        c_ = controller.get();
+        if (!root.is_object()) {
+            fail("", "the file must hold one object");
+            return nullptr;
+        }
+        if (!onlyKeys(root, "", {"parameters", "defaultState", "states", "transitions"})) return nullptr;
+        if (!readParameters(root) || !readStates(root) || !readDefault(root) || !readTransitions(root))
+            return nullptr;
+
+        c_->fromState_.resize(c_->states_.size());
+        for (size_t i = 0; i < c_->transitions_.size(); ++i) {
+            const int from = c_->transitions_[i].from;
+            if (from == AnimatorTransition::kAnyState)
+                c_->anyState_.push_back(static_cast<int>(i));
+            else
+                c_->fromState_[static_cast<size_t>(from)].push_back(static_cast<int>(i));
+        }
+        return controller;
+    }
+
+    const std::string& error() const { return error_; }
+
+  private:
+    bool fail(const std::string& field, std::string_view problem) {
+        if (!error_.empty()) return false;
+        std::ostringstream s;
+        s << file_ << ':' << lineOf(field) << ": ";
+        if (!field.empty()) s << field << ": ";
+        s << problem;
+        error_ = s.str();
+        return false;
+    }
+
+    // A missing field has no line of its own: use the nearest enclosing value that has one.
+    size_t lineOf(std::string label) const {
+        for (;;) {
+            const auto it = lines_.find(label);
+            if (it != lines_.end()) return it->second;
+            const size_t cut = label.find_last_of(".[");
+            if (cut == std::string::npos) return label.empty() ? 1 : lineOf("");
+            label.resize(cut);
+        }
+    }
+
+    static std::string child(const std::string& label, std::string_view key) {
+        return label.empty() ? std::string(key) : label + "." + std::string(key);
+    }
+    static std::string item(const std::string& label, size_t i) {
+        return label + "[" + std::to_string(i) + "]";
+    }
+
+    // Rejects keys outside `allowed`, which catches misspelt fields early.
+    bool onlyKeys(const json& object, const std::string& label,
+                  std::initializer_list<std::string_view> allowed) {
+        for (const auto& [key, value] : object.items())
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+                return fail(child(label, key), "unknown field");
+        return true;
+    }
+
+    const json* optionalString(const json& object, const std::string& label, std::string_view key,
+                               bool required) {
+        const auto it = object.find(key);
+        if (it == object.end()) {
+            if (required) fail(child(label, key), "missing");
+            return nullptr;
+        }
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+            fail(child(label, key), "must be a non-empty string");
+            return nullptr;
+        }
+        return &*it;
+    }
+
+    bool readBool(const json& object, const std::string& label, std::string_view key, bool& out) {
+        const auto it = object.find(key);
+        if (it == object.end()) return true;
+        if (!it->is_boolean()) return fail(child(label, key), "must be true or false");
+        out = it->get<bool>();
+        return true;
+    }
+
+    bool readParameters(const json& root) {
+        const auto it = root.find("parameters");
+        if (it == root.end()) return true;
+        if (!it->is_array()) return fail("parameters", "must be an array of names");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& name = (*it)[i];
+            const std::string label = item("parameters", i);
+            if (!name.is_string() || name.get_ref<const std::string&>().empty())
+                return fail(label, "must be a non-empty string");
+            const std::string& text = name.get_ref<const std::string&>();
+            if (std::find(c_->parameters_.begin(), c_->parameters_.end(), text) != c_->parameters_.end())
+                return fail(label, "duplicate parameter \"" + text + "\"");
+            c_->parameters_.push_back(text);
+        }
+        c_->parameterLookup_ = sortedLookup(c_->parameters_);
+        return true;
+    }
+
+    bool readStates(const json& root) {
+        const auto it = root.find("states");
+        if (it == root.end()) return fail("states", "missing");
+        if (!it->is_array() || it->empty()) return fail("states", "must be a non-empty array");
+        std::vector<std::string> names;
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& entry = (*it)[i];
+            const std::string label = item("states", i);
+            if (!entry.is_object()) return fail(label, "must be an object");
+            if (!onlyKeys(entry, label, {"name", "length", "loop"})) return false;
+
+            AnimatorState state;
+            const json* name = optionalString(entry, label, "name", true);
+            if (!name) return false;
+            state.name = name->get<std::string>();
+            if (state.name == "*") return fail(child(label, "name"), "\"*\" stands for any state");
+            if (std::find(names.begin(), names.end(), state.name) != names.end())
+                return fail(child(label, "name"), "duplicate state \"" + state.name + "\"");
+
+            const auto length = entry.find("length");
+            if (length == entry.end()) return fail(child(label, "length"), "missing");
+            if (length->is_number()) state.length = static_cast<float>(length->get<double>());
+            if (!length->is_number() || !std::isfinite(state.length) || !(state.length > 0))
+                return fail(child(label, "length"), "must be a number of seconds above 0");
+            if (!readBool(entry, label, "loop", state.loop)) return false;
+
+            names.push_back(state.name);
+            c_->states_.push_back(std::move(state));
+        }
+        c_->stateLookup_ = sortedLookup(names);
+        return true;
+    }
+
+    bool readDefault(const json& root) {
+        const json* name = optionalString(root, "", "defaultState", true);
+        if (!name) return false;
+        const int index = c_->stateIndex(name->get_ref<const std::string&>());
+        if (index < 0) return fail("defaultState", "unknown state \"" + name->get<std::string>() + "\"");
+        c_->defaultState_ = index;
+        return true;
+    }
+
+    bool readTransitions(const json& root) {
+        const auto it = root.find("transitions");
+        if (it == root.end()) return true;
+        if (!it->is_array()) return fail("transitions", "must be an array");
+        for (size_t i = 0; i < it->size(); ++i) {
+            const json& entry = (*it)[i];
+            const std::string label = item("transitions", i);
+            if (!entry.is_object()) return fail(label, "must be an object");
+            if (!onlyKeys(entry, label, {"from", "to", "when", "onEnd"})) return false;
+
+            AnimatorTransition transition;
+            const json* from = optionalString(entry, label, "from", true);
+            if (!from) return false;
+            if (from->get_ref<const std::string&>() != "*") {
+                transition.from = c_->stateIndex(from->get_ref<const std::string&>());
+                if (transition.from < 0)
+                    return fail(child(label, "from"), "unknown state \"" + from->get<std::string>() + "\"");
+            }
+            const json* to = optionalString(entry, label, "to", true);
+            if (!to) return false;
+            transition.to = c_->stateIndex(to->get_ref<const std::string&>());
+            if (transition.to < 0)
+                return fail(child(label, "to"), "unknown state \"" + to->get<std::string>() + "\"");
+
+            if (!readConditions(entry, label, transition)) return false;
+            if (!readBool(entry, label, "onEnd", transition.onEnd)) return false;
+            if (transition.onEnd && transition.from != AnimatorTransition::kAnyState &&
+                c_->states_[static_cast<size_t>(transition.from)].loop)
+                return fail(child(label, "onEnd"),
+                            "state \"" + from->get<std::string>() + "\" loops, so its clip never ends");
+            if (transition.when.empty() && !transition.onEnd)
+                return fail(label, "needs \"when\" or \"onEnd\": true");
+            c_->transitions_.push_back(std::move(transition));
+        }
+        return true;
+    }
+
+    bool readConditions(const json& entry, const std::string& label, AnimatorTransition& transition) {
+        const auto when = entry.find("when");
+        if (when == entry.end()) return true;
+        const std::string whenLabel = child(label, "when");
+        if (!when->is_object() || when->empty())
+            return fail(whenLabel, "must map parameter names to true or false");
+        // Object members come back sorted by name; keep that order, it is deterministic.
+        for (const auto& [name, value] : when->items()) {
+            const std::string field = child(whenLabel, name);
+            const int parameter = c_->parameterIndex(name);
+            if (parameter < 0) return fail(field, "unknown parameter");
+            if (!value.is_boolean()) return fail(field, "must be true or false");
+            transition.when.push_back(AnimatorCondition{parameter, value.get<bool>()});
+        }
+        return true;
+    }
+
+    std::string_view file_;
+    const std::map<std::string, size_t>& lines_;
+    AnimatorController* c_ = nullptr;
+    std::string error_;
+};
+
+std::shared_ptr<const AnimatorController>
+AnimatorController::parse(std::string_view text, std::string_view fileName, std::string* error) {
+    auto report = [&](const std::string& message) {
+        if (error) *error = message;
+        return nullptr;
+    };
+    try {
+        const char* furthest = text.data();
+        DocumentBuilder builder(text, &furthest);
+        const bool parsed = json::sax_parse(CountingIterator(text.data(), &furthest),
+                                            CountingIterator(text.data() + text.size(), &furthest), &builder);
+        if (!parsed) return report(std::string(fileName) + ":" + builder.error());
+
+        AnimatorControllerBuilder checker(fileName, builder.lines());
+        auto controller = checker.build(builder.root());
+        if (!controller) return report(checker.error());
+        if (error) error->clear();
+        return controller;
+    } catch (const std::exception& ex) {
+        // nlohmann's accessors are all type-checked above; this is only a last guard.
+        return report(std::string(fileName) + ":1: " + ex.what());
+    }
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& path,
+                                                                   std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot open file";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        if (error) *error = path + ": cannot read file";
+        return nullptr;
+    }
+    return parse(text.str(), path, error);
+}
+
+int AnimatorController::stateIndex(std::string_view name) const {
+    return findIn(stateLookup_, name);
+}
+
+int AnimatorController::parameterIndex(std::string_view name) const {
+    return findIn(parameterLookup_, name);
+}
+
+std::span<const int> AnimatorController::transitionsFrom(int state) const {
+    if (state < 0 || static_cast<size_t>(state) >= fromState_.size()) return {};
+    return fromState_[static_cast<size_t>(state)];
+}
+
+} // namespace eng

@@ -1,0 +1,65 @@
+#pragma once
+// Scene and template files. A scene file is
+//   { "objects": [ OBJECT, ... ] }
+// and a template file is one OBJECT. An OBJECT is
+//   { "name": "Rodaz", "tag": "Player", "active": true,
+//     "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],
+//     "template": "Heroine",                       // start from a copy of a template
+//     "components": [ { "type": "PlayerMovement", "enabled": true, "Anim": ".", ... } ],
+//     "set": { "Body/SphereCollider.radius": 0.5 },  // fields further down a template copy
+//     "children": [ OBJECT, ... ] }
+// A component listed for a template copy whose type the copy already has sets that component's
+// fields; other types are added. Reference fields name an object: "." is the object itself,
+// "A/B" a path from the root of the template being copied or, failing that, of the scene, and
+// a name without '/' the first object of that name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/content/Json.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+class ContentLibrary : public SceneSource {
+public:
+    /// `dataDir` holds build.json, scenes/, templates/, animators/, dialogues/.
+    explicit ContentLibrary(std::string dataDir);
+
+    const std::string& dataDir() const { return dataDir_; }
+    /// Reads data/build.json; false with a message naming the file on failure.
+    bool loadBuildOrder(std::vector<std::string>& names, std::string& error) const;
+
+    bool build(Scene& scene, std::string& error) override;
+    GameObject* instantiate(Scene& scene, const std::string& prefab, Vec3 position, Quat rotation,
+                            std::string& error) override;
+
+    /// True when data/templates/NAME.json exists and parses.
+    bool hasTemplate(const std::string& name);
+    /// Safe content names: letters, digits, '_', '-', ' ' and '.', never a path.
+    static bool isSafeName(const std::string& name);
+
+    /// The file of a scene or template by name.
+    std::string scenePath(const std::string& name) const;
+    std::string templatePath(const std::string& name) const;
+
+    /// Validates every data file; returns the messages (empty when all is well).
+    std::vector<std::string> checkAll(World& scratch);
+    /// Adds a check run by checkAll (animators, dialogues, ...); it appends its messages.
+    void addCheck(std::function<void(std::vector<std::string>&)> check) { checks_.push_back(std::move(check)); }
+    /// Builds without waking objects (validation: no behaviour runs).
+    void setWakeOnBuild(bool on) { wakeOnBuild_ = on; }
+
+    /// The parsed template file, cached; null with a message when it is missing or malformed.
+    const JsonDocument* templateDocPublic(const std::string& name, std::string& error);
+
+private:
+    std::string dataDir_;
+    bool wakeOnBuild_ = true;
+    std::vector<std::function<void(std::vector<std::string>&)>> checks_;
+    std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+};
+
+} // namespace eng

@@ -1,0 +1,71 @@
+#pragma once
+// Headless, deterministic runs described by a scenario file:
+//   { "scene": "Lvl1", "seed": 7, "fps": 60, "end": 12.0,
+//     "store": { "Coin": 100 }, "values": { "LevelChecking.level": 3 },
+//     "steps": [ { "at": 0.5, "stick": [0, 1] },
+//                { "at": 1.0, "press": "Canvas/AttackButton" },
+//                { "at": 1.0, "call": "PlayerMovement.NormalAttack", "on": "Rodaz" },
+//                { "at": 2.0, "expect": "Rodaz/PlayerMovement.IsBlocking", "is": false } ] }
+// Times are seconds of real time since the start (frames x frame time), so a paused game still
+// moves through the timeline. Steps run in order, between frames, once their time has come.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/content/Json.h"
+#include "engine/core/World.h"
+
+namespace eng {
+
+struct ScenarioResult {
+    int passed = 0;
+    int failed = 0;
+    std::vector<std::string> failures;
+    /// Set when the scenario could not be read or a step could not be carried out.
+    std::string error;
+    bool ok() const { return failed == 0 && error.empty(); }
+};
+
+class ScenarioRunner {
+public:
+    /// A step kind: acts on the world; false with a message when it cannot be carried out.
+    using StepHandler = std::function<bool(World&, const Json& step, std::string& error)>;
+
+    explicit ScenarioRunner(World& world);
+
+    /// Adds a step kind named by its key ("advance", "ads", ...); modules add their own.
+    void addStepKind(const std::string& key, StepHandler handler) { kinds_[key] = std::move(handler); }
+
+    /// Reads a scenario; false with a message naming the file, the step's index and what is wrong.
+    bool load(const std::string& path, std::string& error);
+    bool parse(std::string_view text, const std::string& fileName, std::string& error);
+
+    /// The scene the scenario starts in, its seed, frame rate, store and value settings.
+    const std::string& sceneName() const { return scene_; }
+    const Json& storeValues() const { return store_; }
+    const Json& processValues() const { return values_; }
+    uint64_t seed() const { return seed_; }
+    float frameTime() const { return 1.0f / fps_; }
+
+    /// Applies the store and value settings and loads the scene; then runs the timeline.
+    ScenarioResult run();
+
+private:
+    bool runStep(const Json& step, size_t index, ScenarioResult& result);
+    bool expect(const Json& step, size_t index, ScenarioResult& result);
+    std::string where(size_t index) const;
+
+    World& world_;
+    std::map<std::string, StepHandler> kinds_;
+    JsonDocument doc_;
+    std::string scene_;
+    uint64_t seed_ = 1;
+    float fps_ = 60;
+    double end_ = 0;
+    Json store_ = Json::object();
+    Json values_ = Json::object();
+    std::vector<Json> steps_;
+};
+
+} // namespace eng

@@ -1,0 +1,86 @@
+#pragma once
+// Components live on one game object; behaviours add an enabled flag and the engine's hooks.
+#include <functional>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+
+class GameObject;
+class Scene;
+class World;
+class Collider;
+class Log;
+class Random;
+class Store;
+struct Time;
+struct Input;
+struct TypeInfo;
+
+class Component : public Object {
+public:
+    ~Component() override = default;
+    /// The object this component sits on; valid for the component's whole life.
+    GameObject& gameObject() const { return *owner_; }
+    Scene& scene() const;
+    World& world() const;
+    /// The registered type of this component, or null for an unregistered one.
+    const TypeInfo* typeInfo() const;
+    virtual bool isBehaviour() const { return false; }
+
+    /// Once, when the object is first active in the hierarchy (or at once if it already is).
+    virtual void created() {}
+    /// Once, just before the component is destroyed (with its object or on removal).
+    virtual void destroying() {}
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    bool isBehaviour() const override { return true; }
+    bool enabled() const { return enabled_; }
+    /// Enabling or disabling calls onEnabled / onDisabled when the object is active.
+    void setEnabled(bool on);
+    /// Enabled and its object active in the hierarchy: only then do its hooks run.
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    /// Before the first frame step in which this behaviour is enabled and active.
+    virtual void start() {}
+    /// Once per frame.
+    virtual void frame() {}
+    /// Once per fixed physics step (0.02 s of game time).
+    virtual void physicsStep() {}
+    /// Trigger events: another collider began, kept or stopped overlapping one of this object's.
+    virtual void onEnter(Collider& other) {}
+    virtual void onStay(Collider& other) {}
+    virtual void onLeave(Collider& other) {}
+    /// Called when the behaviour becomes (or stops being) enabled and active.
+    virtual void onEnabled() {}
+    virtual void onDisabled() {}
+
+    /// Runs `step` after `seconds` of game time. Only the end of this object cancels it.
+    void after(float seconds, std::function<void()> step);
+
+    // Shortcuts to the world's services.
+    Log& log() const;
+    Random& random() const;
+    Time& time() const;
+    Input& input() const;
+    Store& store() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool queuedForStart_ = false;
+    bool dead_ = false;
+};
+
+} // namespace eng

@@ -1,0 +1,35 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace eng {
+
+void Log::write(LogKind kind, std::string_view text) {
+    if (recording_) entries_.push_back({kind, std::string(text)});
+    for (auto& s : sinks_) s(kind, text);
+}
+
+size_t Log::addSink(Sink sink) {
+    sinks_.push_back(std::move(sink));
+    return sinks_.size() - 1;
+}
+
+size_t Log::count(std::string_view needle) const {
+    size_t n = 0;
+    for (auto& e : entries_)
+        if (e.text.find(needle) != std::string::npos) ++n;
+    return n;
+}
+
+std::string Log::format(LogKind kind, std::string_view text) {
+    return kind == LogKind::Error ? "ERROR: " + std::string(text) : std::string(text);
+}
+
+Log::Sink Log::terminalSink() {
+    return [](LogKind kind, std::string_view text) {
+        std::string s = format(kind, text);
+        std::fprintf(kind == LogKind::Error ? stderr : stdout, "%s\n", s.c_str());
+    };
+}
+
+} // namespace eng

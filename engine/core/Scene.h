@@ -1,0 +1,139 @@
+#pragma once
+// One loaded scene: owns its objects, keeps the tag index and the per-scene systems.
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+class World;
+
+/// A per-scene engine service stepped by the world (physics, navigation, animation, ...).
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    /// Lower runs first.
+    virtual int order() const = 0;
+    /// After every behaviour's physicsStep(), once per fixed step.
+    virtual void physicsStep(float dt) {}
+    /// After the frame's continuations (navigation, then animation).
+    virtual void lateFrame(float dt) {}
+};
+
+class Scene {
+public:
+    Scene(World& world, std::string name, int buildNumber);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    int buildNumber() const { return buildNumber_; }
+
+    /// A new object, dormant until `wake()` (objects made while loading) or live at once (`live`).
+    GameObject* createObject(std::string name, GameObject* parent = nullptr);
+    /// Hands a built subtree to the world: created() and onEnabled() for what is active.
+    void wake(GameObject* root);
+    /// Schedules destruction `delay` seconds of game time from now (0: at the end of this frame).
+    void destroy(GameObject* object, float delay = 0.0f);
+
+    /// Root objects in scene order.
+    std::vector<GameObject*> roots() const;
+    /// Every object in scene order (creation order, depth first when loaded).
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    /// The object at "Root/Child/Name", or the first object of that name when it has no '/'.
+    GameObject* find(std::string_view path) const;
+
+    /// The first active object with the tag, or null (inactive ones are skipped).
+    GameObject* findWithTag(std::string_view tag) const;
+    /// Every active object with the tag, in scene order.
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    /// How many active objects carry the tag; costs the number of tagged objects, not the scene.
+    int countWithTag(std::string_view tag) const;
+
+    /// The first active and enabled component of type T in scene order, or null.
+    template <class T>
+    T* findComponent() const {
+        for (auto& o : objects_) {
+            if (!o->activeInHierarchy() || o->destroyed_) continue;
+            for (auto& c : o->components_) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (!t) continue;
+                if constexpr (std::is_base_of_v<Behaviour, T>) {
+                    if (!t->enabled()) continue;
+                }
+                return t;
+            }
+        }
+        return nullptr;
+    }
+
+    /// The scene's system of type T, made on first use.
+    template <class T>
+    T& system() {
+        auto it = systems_.find(typeid(T));
+        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        auto sys = std::make_unique<T>(*this);
+        T& ref = *sys;
+        orderedSystems_.push_back(sys.get());
+        std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
+                         [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
+        systems_[typeid(T)] = std::move(sys);
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systems_.find(typeid(T));
+        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    const std::vector<SceneSystem*>& systems() const { return orderedSystems_; }
+
+    // Frame steps, called by the world in its order.
+    void runStarts();
+    void runPhysicsSteps(float dt);
+    void runFrames();
+    void runLateFrame(float dt);
+    void runDestructions(double now);
+    /// Destroys every object (the scene is being replaced).
+    void clear();
+
+    const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void queueStart(Behaviour* b);
+    void indexTag(GameObject* o, const std::string& oldTag);
+    void destroyNow(GameObject* o);
+    void compact();
+
+    World* world_;
+    std::string name_;
+    int buildNumber_;
+    uint64_t nextSequence_ = 0;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> pendingStart_;
+    std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+    struct PendingDestroy {
+        double due;
+        uint64_t order;
+        Ref<GameObject> target;
+    };
+    std::vector<PendingDestroy> pendingDestroy_;
+    uint64_t destroyOrder_ = 0;
+    std::vector<Component*> pendingRemove_;
+    bool needsCompact_ = false;
+    std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> orderedSystems_;
+};
+
+} // namespace eng

@@ -1,0 +1,24 @@
+#pragma once
+// A camera: the window renders from the enabled, active camera of highest depth.
+#include "engine/core/Component.h"
+#include "engine/core/Type.h"
+
+namespace eng {
+
+class Scene;
+
+class Camera : public Behaviour {
+public:
+    /// Vertical field of view in degrees.
+    float fieldOfView = 60.0f;
+    float depth = 0.0f;
+
+    /// The camera the scene is seen through, or null.
+    static Camera* main(const Scene& scene);
+
+    static void describe(TypeBuilder<Camera>& t) {
+        t.field("fieldOfView", &Camera::fieldOfView).field("depth", &Camera::depth);
+    }
+};
+
+} // namespace eng

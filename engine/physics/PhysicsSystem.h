@@ -1,0 +1,39 @@
+#pragma once
+// The scene's colliders. Each physics step: character motors move, shapes follow their objects,
+// then the trigger pass tells both objects' behaviours of every enter, stay and leave.
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/physics/CollisionWorld.h"
+
+namespace eng {
+
+class Collider;
+class CharacterMotor;
+
+class PhysicsSystem : public SceneSystem {
+public:
+    explicit PhysicsSystem(Scene& scene) : scene_(scene) {}
+    int order() const override { return 100; }
+    void physicsStep(float dt) override;
+
+    CollisionWorld& world() { return world_; }
+    /// The collider of a body, or null once it is gone.
+    Collider* collider(BodyId id) const;
+
+    void add(Collider& c);
+    void remove(Collider& c);
+    void addMotor(CharacterMotor& m);
+    void removeMotor(CharacterMotor& m);
+
+private:
+    void dispatch(const PairEvent& e);
+    Scene& scene_;
+    CollisionWorld world_;
+    std::vector<Ref<Collider>> byBody_; // index = body id
+    std::vector<Collider*> live_;
+    std::vector<Ref<CharacterMotor>> motors_;
+    std::vector<PairEvent> events_;
+};
+
+} // namespace eng

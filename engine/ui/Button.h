@@ -1,0 +1,34 @@
+#pragma once
+// A button calls one operation of a component when clicked: "Type.Operation" on its target
+// object (itself when no target is set), with an integer argument when the operation takes one.
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace eng {
+
+class Button : public Widget {
+public:
+    bool interactable = true;
+    Ref<GameObject> target;
+    /// "ButtonsScript.ResetButton"
+    std::string operation;
+    int argument = 0;
+    std::string label;
+    Color color{0.2f, 0.2f, 0.25f, 0.9f};
+
+    /// Calls the bound operation when the button is visible and interactable.
+    /// Returns false (with a message) when the binding cannot be called.
+    bool click(std::string* error = nullptr);
+    /// Calls `operation` ("Type.Op") on `object` whatever button asks; for scenarios and tools.
+    static bool invoke(GameObject& object, const std::string& operation, int argument, std::string* error);
+
+    static void describe(TypeBuilder<Button>& t) {
+        describeWidget(t);
+        t.field("interactable", &Button::interactable).field("target", &Button::target);
+        t.field("operation", &Button::operation).field("argument", &Button::argument);
+        t.field("label", &Button::label).field("color", &Button::color);
+    }
+};
+
+} // namespace eng

@@ -1,0 +1,161 @@
+#include "game/enemies/EnemyHealth.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+using namespace health_rules;
+
+namespace {
+float barOf(const eng::Ref<eng::Image>& bar) { return bar ? bar->fillAmount() : 1.0f; }
+
+template <class T>
+void describeCounters(eng::TypeBuilder<T>& t) {
+    t.field("Health", &T::Health).field("AmountHealth", &T::AmountHealth).field("IsDead", &T::IsDead);
+}
+} // namespace
+
+void HealthCore::hit(float healthLoss, float barLoss, eng::Image* bar, eng::GameObject* hide) {
+    Health -= healthLoss;
+    // Not clamped: the bar image keeps its own fill within 0..1.
+    AmountHealth -= barLoss;
+    if (bar) bar->setFillAmount(AmountHealth);
+    if (Health <= 0) {
+        if (hide) hide->setActive(false);
+        IsDead = true;
+    }
+}
+
+// ---- EnemyHealth ---------------------------------------------------------------------------
+
+void EnemyHealth::start() { AmountHealth = barOf(HealthBar); }
+void EnemyHealth::DamageTaken() {
+    hit(Enemy.normalHealth, Enemy.normalBar / HealthFactor, HealthBar.get(), FullHealthBar.get());
+}
+void EnemyHealth::DamageTakenFromPowAttack() {
+    hit(Enemy.powerHealth, Enemy.powerBar / HealthFactor, HealthBar.get(), FullHealthBar.get());
+}
+void EnemyHealth::describe(eng::TypeBuilder<EnemyHealth>& t) {
+    t.field("HealthBar", &EnemyHealth::HealthBar).field("FullHealthBar", &EnemyHealth::FullHealthBar);
+    describeCounters(t);
+    t.field("HealthFactor", &EnemyHealth::HealthFactor);
+    t.op("DamageTaken", &EnemyHealth::DamageTaken).op("DamageTakenFromPowAttack", &EnemyHealth::DamageTakenFromPowAttack);
+}
+
+// ---- EnemySoldierHealth --------------------------------------------------------------------
+
+void EnemySoldierHealth::start() { AmountHealth = barOf(HealthBar); }
+void EnemySoldierHealth::DamageTaken() {
+    hit(EnemySoldier.normalHealth, EnemySoldier.normalBar, HealthBar.get(), FullHealthBar.get());
+}
+void EnemySoldierHealth::DamageTakenFromPowAttack() {
+    hit(EnemySoldier.powerHealth, EnemySoldier.powerBar, HealthBar.get(), FullHealthBar.get());
+}
+void EnemySoldierHealth::describe(eng::TypeBuilder<EnemySoldierHealth>& t) {
+    t.field("HealthBar", &EnemySoldierHealth::HealthBar).field("FullHealthBar", &EnemySoldierHealth::FullHealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &EnemySoldierHealth::DamageTaken)
+        .op("DamageTakenFromPowAttack", &EnemySoldierHealth::DamageTakenFromPowAttack);
+}
+
+// ---- Bilu and Flin: the bar image's own object is hidden -------------------------------------
+
+namespace {
+eng::GameObject* barObject(const eng::Ref<eng::Image>& bar) { return bar ? &bar->gameObject() : nullptr; }
+} // namespace
+
+void BiluHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void BiluHealthScript::DamageTaken() { hit(Bilu.normalHealth, Bilu.normalBar, HealthBar.get(), barObject(HealthBar)); }
+void BiluHealthScript::DamageTakenFromPow() {
+    hit(Bilu.powerHealth, Bilu.powerBar, HealthBar.get(), barObject(HealthBar));
+}
+void BiluHealthScript::describe(eng::TypeBuilder<BiluHealthScript>& t) {
+    t.field("HealthBar", &BiluHealthScript::HealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &BiluHealthScript::DamageTaken).op("DamageTakenFromPow", &BiluHealthScript::DamageTakenFromPow);
+}
+
+void FlinHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void FlinHealthScript::DamageTaken() {
+    log().line("Damage taken");
+    hit(Flin.normalHealth, Flin.normalBar, HealthBar.get(), barObject(HealthBar));
+    if (Health <= 0) log().line("Flin Died");
+}
+void FlinHealthScript::DamageTakenFromPow() {
+    hit(Flin.powerHealth, Flin.powerBar, HealthBar.get(), barObject(HealthBar));
+}
+void FlinHealthScript::describe(eng::TypeBuilder<FlinHealthScript>& t) {
+    t.field("HealthBar", &FlinHealthScript::HealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &FlinHealthScript::DamageTaken).op("DamageTakenFromPow", &FlinHealthScript::DamageTakenFromPow);
+}
+
+// ---- Geopardo, Vulkan, Dazbog ----------------------------------------------------------------
+
+void GeopardoHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void GeopardoHealthScript::DamageTaken() {
+    hit(Geopardo.normalHealth, Geopardo.normalBar, HealthBar.get(), FullHealthBar.get());
+}
+void GeopardoHealthScript::DamageTakenFromPowAttack() {
+    hit(Geopardo.powerHealth, Geopardo.powerBar, HealthBar.get(), FullHealthBar.get());
+}
+void GeopardoHealthScript::describe(eng::TypeBuilder<GeopardoHealthScript>& t) {
+    t.field("HealthBar", &GeopardoHealthScript::HealthBar).field("FullHealthBar", &GeopardoHealthScript::FullHealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &GeopardoHealthScript::DamageTaken)
+        .op("DamageTakenFromPowAttack", &GeopardoHealthScript::DamageTakenFromPowAttack);
+}
+
+void VulkanHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void VulkanHealthScript::DamageTaken() {
+    hit(Vulkan.normalHealth, Vulkan.normalBar, HealthBar.get(), FullHealthBar.get());
+}
+void VulkanHealthScript::DamageTakenFromPowAttack() {
+    hit(Vulkan.powerHealth, Vulkan.powerBar, HealthBar.get(), FullHealthBar.get());
+}
+void VulkanHealthScript::describe(eng::TypeBuilder<VulkanHealthScript>& t) {
+    t.field("HealthBar", &VulkanHealthScript::HealthBar).field("FullHealthBar", &VulkanHealthScript::FullHealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &VulkanHealthScript::DamageTaken)
+        .op("DamageTakenFromPowAttack", &VulkanHealthScript::DamageTakenFromPowAttack);
+}
+
+void DazbogHealthScript::start() {
+    AmountHealth = barOf(HealthBar);
+    IsVurnable = false;
+}
+void DazbogHealthScript::DamageTaken() {
+    if (!IsVurnable) return;
+    hit(Dazbog.normalHealth, Dazbog.normalBar, HealthBar.get(), FullHealthBar.get());
+}
+void DazbogHealthScript::DamageTakenFromPowAttack() {
+    if (!IsVurnable) return;
+    hit(Dazbog.powerHealth, Dazbog.powerBar, HealthBar.get(), FullHealthBar.get());
+}
+void DazbogHealthScript::describe(eng::TypeBuilder<DazbogHealthScript>& t) {
+    t.field("HealthBar", &DazbogHealthScript::HealthBar).field("FullHealthBar", &DazbogHealthScript::FullHealthBar);
+    describeCounters(t);
+    t.field("IsVurnable", &DazbogHealthScript::IsVurnable);
+    t.op("DamageTaken", &DazbogHealthScript::DamageTaken)
+        .op("DamageTakenFromPowAttack", &DazbogHealthScript::DamageTakenFromPowAttack);
+}
+
+// ---- Enemy2: the bar is an object's horizontal scale ----------------------------------------
+
+void Enemy2HealthScript::start() { AmountHealth = HealthBar ? HealthBar->localScale().x : 1.0f; }
+void Enemy2HealthScript::DamageTaken() {
+    Health -= Enemy2.normalHealth;
+    AmountHealth -= Enemy2.normalBar;
+    if (eng::GameObject* bar = HealthBar.get()) bar->setLocalScale({AmountHealth, 1, 1});
+    if (Health <= 0) {
+        if (eng::GameObject* bar = HealthBar.get()) bar->setActive(false);
+        IsDead = true;
+    }
+}
+void Enemy2HealthScript::describe(eng::TypeBuilder<Enemy2HealthScript>& t) {
+    t.field("HealthBar", &Enemy2HealthScript::HealthBar);
+    describeCounters(t);
+    t.op("DamageTaken", &Enemy2HealthScript::DamageTaken);
+}
+
+} // namespace game

@@ -1,0 +1,17 @@
+#include "game/vocabulary/Progress.h"
+
+#include "engine/services/Store.h"
+#include "game/menus/LevelChecking.h"
+#include "game/vocabulary/Keys.h"
+#include "game/vocabulary/Scenes.h"
+
+namespace game {
+
+void recordLevelFinished(eng::World& world, int level) {
+    if (world.sceneName() != scenes::levelScene(level)) return;
+    if (LevelChecking::level > level - 1) return;
+    if (world.store().getInt(keys::Level) >= level) return;
+    world.store().setInt(keys::Level, level);
+}
+
+} // namespace game

@@ -1,0 +1,11 @@
+#pragma once
+// The level-progress rule every level exit applies before loading its next scene.
+#include "engine/core/World.h"
+
+namespace game {
+
+/// In the scene of level `level`, with `LevelChecking.level` at level-1 or less, saves "Level" =
+/// `level`. Never lowers a saved "Level": a stale in-memory copy must not lose progress.
+void recordLevelFinished(eng::World& world, int level);
+
+} // namespace game

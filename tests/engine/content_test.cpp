@@ -1,0 +1,136 @@
+// Scene and template files: what loads, and one clear message for each kind of bad content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/content/Content.h"
+#include "engine/content/EngineTypes.h"
+#include "engine/content/StateDump.h"
+#include "engine/media/PathMover.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+
+using namespace eng;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ContentTest : ::testing::Test {
+    fs::path dir;
+    World world;
+    std::unique_ptr<ContentLibrary> lib;
+
+    void SetUp() override {
+        registerEngineTypes();
+        dir = fs::temp_directory_path() / ("rodaz-content-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+        write("build.json", R"({ "scenes": ["Main"] })");
+        write("templates/Bar.json", R"({
+  "name": "Bar",
+  "components": [ { "type": "Image", "fillAmount": 0.5, "color": [1, 0, 0] } ],
+  "children": [ { "name": "Fill", "components": [ { "type": "Image" } ] } ]
+})");
+        lib = std::make_unique<ContentLibrary>(dir.string());
+        world.setSceneSource(lib.get());
+        world.setBuildOrder({"Main"});
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    std::string load(const std::string& sceneText) {
+        write("scenes/Main.json", sceneText);
+        std::string err;
+        world.loadSceneNow("Main", err);
+        return err;
+    }
+};
+
+} // namespace
+
+TEST_F(ContentTest, LoadsObjectsTemplatesReferencesAndOverrides) {
+    std::string err = load(R"({
+  "objects": [
+    { "name": "A", "tag": "Player", "position": [1, 2, 3],
+      "children": [ { "name": "B", "active": false } ] },
+    { "name": "Hud", "template": "Bar", "set": { "Fill/Image.fillAmount": 0.25 },
+      "components": [ { "type": "Image", "fillAmount": 0.75 } ] },
+    { "name": "Go", "components": [ { "type": "Button", "target": "A", "operation": "PathMover.Play" },
+                                   { "type": "PathMover", "markers": ["A/B", "."], "speed": 2 } ] }
+  ]
+})");
+    ASSERT_EQ(err, "");
+    Scene& s = world.scene();
+    GameObject* a = s.find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->tag(), "Player");
+    EXPECT_EQ(a->position(), Vec3(1, 2, 3));
+    EXPECT_FALSE(s.find("A/B")->activeInHierarchy());
+    GameObject* hud = s.find("Hud");
+    ASSERT_NE(hud, nullptr) << "a template copy takes the name given";
+    EXPECT_FLOAT_EQ(hud->getComponent<Image>()->fillAmount(), 0.75f);
+    EXPECT_FLOAT_EQ(s.find("Hud/Fill")->getComponent<Image>()->fillAmount(), 0.25f);
+    auto* mover = s.find("Go")->getComponent<PathMover>();
+    ASSERT_EQ(mover->markers.size(), 2u);
+    EXPECT_EQ(mover->markers[0].get(), s.find("A/B"));
+    EXPECT_EQ(mover->markers[1].get(), s.find("Go")) << "\".\" is the object itself";
+    EXPECT_EQ(s.find("Go")->getComponent<Button>()->target.get(), a);
+
+    Json v;
+    ASSERT_TRUE(readPath(world, "Hud/Fill/Image.fillAmount", v, err)) << err;
+    EXPECT_FLOAT_EQ(v.get<float>(), 0.25f);
+    ASSERT_TRUE(readPath(world, "A.position", v, err));
+    EXPECT_EQ(v, Json::array({1.0, 2.0, 3.0}));
+}
+
+TEST_F(ContentTest, EachKindOfBadContentGivesOneClearMessage) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::vector<std::string> mustSay;
+    };
+    const Case cases[] = {
+        {"malformed JSON", "{ \"objects\": [\n  { \"name\": \"A\",, }\n] }", {"Main.json:2:"}},
+        {"unknown component", "{ \"objects\": [\n { \"name\": \"A\",\n   \"components\": [ { \"type\": \"Nope\" } ] } ] }",
+         {"Main.json:3", "'A'", "unknown component 'Nope'"}},
+        {"unknown field", "{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [\n { \"type\": \"Image\", \"fil\": 1 } ] } ] }",
+         {"Main.json:4", "'A'", "Image.fil", "unknown field"}},
+        {"wrong type", "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Image\",\n \"fillAmount\": \"full\" } ] } ] }",
+         {"Main.json:3", "Image.fillAmount", "expected a number"}},
+        {"broken reference", "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Button\", \"target\": \"Ghost\" } ] } ] }",
+         {"Main.json:2", "Button.target", "no object 'Ghost'"}},
+        {"unknown template", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"Missing\" } ] }",
+         {"Main.json:2", "template", "Missing"}},
+        {"unknown key", "{ \"objects\": [\n { \"name\": \"A\", \"colour\": 1 } ] }", {"Main.json:2", "colour", "unknown key"}},
+        {"path outside the data", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"../../etc/passwd\" } ] }",
+         {"Main.json:2", "bad template name"}},
+    };
+    for (const Case& c : cases) {
+        std::string err = load(c.scene);
+        for (const std::string& part : c.mustSay)
+            EXPECT_NE(err.find(part), std::string::npos) << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
+    }
+}
+
+TEST_F(ContentTest, CheckReportsEveryBrokenFileAndAcceptsGoodOnes) {
+    write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
+    write("scenes/Broken.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })");
+    write("templates/BadTemplate.json", R"({ "name": "T", "tag": 3 })");
+    auto problems = lib->checkAll(world);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_NE(problems[0].find("Broken.json"), std::string::npos);
+    EXPECT_NE(problems[1].find("BadTemplate.json"), std::string::npos);
+}
+
+TEST_F(ContentTest, SceneNamesCannotReachOutsideTheDataFolder) {
+    EXPECT_FALSE(ContentLibrary::isSafeName("../secret"));
+    EXPECT_FALSE(ContentLibrary::isSafeName("a/b"));
+    EXPECT_FALSE(ContentLibrary::isSafeName(""));
+    EXPECT_TRUE(ContentLibrary::isSafeName("Lvl1"));
+    std::string err;
+    Scene scene(world, "../../etc/passwd", -1);
+    EXPECT_FALSE(lib->build(scene, err));
+    EXPECT_NE(err.find("bad scene name"), std::string::npos);
+}

@@ -1,0 +1,325 @@
+// The frame rules the game's behaviours rely on.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/core/ProcessValues.h"
+#include "engine/core/World.h"
+
+using namespace eng;
+
+namespace {
+
+std::vector<std::string> journal;
+
+struct Probe : Behaviour {
+    std::string id = "p";
+    void created() override { journal.push_back(id + ".created"); }
+    void start() override { journal.push_back(id + ".start"); }
+    void physicsStep() override { journal.push_back(id + ".physics"); }
+    void frame() override { journal.push_back(id + ".frame"); }
+    void onEnabled() override { journal.push_back(id + ".enabled"); }
+    void onDisabled() override { journal.push_back(id + ".disabled"); }
+};
+
+struct LateSystem : SceneSystem {
+    explicit LateSystem(Scene&) {}
+    int order() const override { return 0; }
+    void physicsStep(float) override { journal.push_back("system.physics"); }
+    void lateFrame(float) override { journal.push_back("system.late"); }
+};
+
+/// Builds scenes with a function instead of files.
+struct FnSource : SceneSource {
+    std::function<void(Scene&)> fill;
+    bool build(Scene& scene, std::string&) override {
+        if (fill) fill(scene);
+        for (GameObject* r : scene.roots())
+            scene.wake(r);
+        return true;
+    }
+    GameObject* instantiate(Scene& scene, const std::string& name, Vec3 p, Quat r, std::string&) override {
+        GameObject* o = scene.createObject(name);
+        o->setLocalPosition(p);
+        o->setLocalRotation(r);
+        o->addComponent<Probe>()->id = name;
+        scene.wake(o);
+        return o;
+    }
+};
+
+struct CoreTest : ::testing::Test {
+    World world;
+    FnSource source;
+    void SetUp() override {
+        journal.clear();
+        world.setSceneSource(&source);
+        world.setBuildOrder({"First", "Second"});
+    }
+    void load(std::function<void(Scene&)> fill) {
+        source.fill = std::move(fill);
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow("First", err)) << err;
+    }
+    static Probe* addProbe(Scene& s, const std::string& name, GameObject* parent = nullptr) {
+        GameObject* o = s.createObject(name, parent);
+        auto* p = o->addComponent<Probe>();
+        p->id = name;
+        return p;
+    }
+    size_t countOf(const std::string& entry) { return std::count(journal.begin(), journal.end(), entry); }
+};
+
+} // namespace
+
+TEST_F(CoreTest, OneFrameRunsItsStepsInOrder) {
+    load([&](Scene& s) {
+        Probe* p = addProbe(s, "a");
+        s.system<LateSystem>();
+        (void)p;
+    });
+    Probe* a = world.scene().find("a")->getComponent<Probe>();
+    a->after(0.0f, [] { journal.push_back("a.continuation"); });
+    journal.clear();
+    world.step(0.02f); // exactly one physics step
+    std::vector<std::string> want = {"a.start", "a.physics",      "system.physics",
+                                     "a.frame", "a.continuation", "system.late"};
+    EXPECT_EQ(journal, want);
+}
+
+TEST_F(CoreTest, CreatedOnceWhenFirstActiveAndStartBeforeFirstFrame) {
+    load([&](Scene& s) {
+        GameObject* parent = s.createObject("parent");
+        parent->setActive(false);
+        addProbe(s, "child", parent);
+    });
+    world.step(0.02f);
+    EXPECT_EQ(countOf("child.created"), 0u) << "an inactive object is not created yet";
+    world.scene().find("parent")->setActive(true);
+    EXPECT_EQ(countOf("child.created"), 1u);
+    EXPECT_EQ(countOf("child.start"), 0u) << "start waits for the next frame";
+    world.step(0.02f);
+    world.scene().find("parent")->setActive(false);
+    world.scene().find("parent")->setActive(true);
+    world.step(0.02f);
+    EXPECT_EQ(countOf("child.created"), 1u);
+    EXPECT_EQ(countOf("child.start"), 1u);
+    auto startAt = std::find(journal.begin(), journal.end(), "child.start");
+    auto frameAt = std::find(journal.begin(), journal.end(), "child.frame");
+    EXPECT_LT(startAt, frameAt);
+}
+
+TEST_F(CoreTest, ActiveInHierarchyNeedsEveryAncestor) {
+    load([&](Scene& s) {
+        GameObject* a = s.createObject("a");
+        GameObject* b = s.createObject("b", a);
+        addProbe(s, "c", b);
+    });
+    GameObject* a = world.scene().find("a");
+    GameObject* c = world.scene().find("a/b/c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->activeInHierarchy());
+    a->setActive(false);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(countOf("c.disabled"), 1u);
+    journal.clear();
+    world.step(0.1f);
+    EXPECT_EQ(countOf("c.frame"), 0u) << "hooks do not run under an inactive ancestor";
+    a->setActive(true);
+    world.step(0.1f);
+    EXPECT_EQ(countOf("c.frame"), 1u);
+}
+
+TEST_F(CoreTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
+    load([&](Scene& s) { addProbe(s, "a"); });
+    journal.clear();
+    for (int i = 0; i < 60; ++i)
+        world.step(1.0f / 60.0f);
+    EXPECT_EQ(countOf("a.physics"), 50u) << "one second is fifty 0.02 s steps";
+    EXPECT_EQ(countOf("a.frame"), 60u);
+    journal.clear();
+    world.time().timeScale = 0;
+    for (int i = 0; i < 60; ++i)
+        world.step(1.0f / 60.0f);
+    EXPECT_EQ(countOf("a.physics"), 0u);
+    EXPECT_EQ(countOf("a.frame"), 60u) << "frames go on while paused";
+}
+
+TEST_F(CoreTest, ContinuationsWaitInGameTimeAndEndOnlyWithTheirObject) {
+    load([&](Scene& s) {
+        addProbe(s, "a");
+        addProbe(s, "b");
+    });
+    Probe* a = world.scene().find("a")->getComponent<Probe>();
+    Probe* b = world.scene().find("b")->getComponent<Probe>();
+    int ranA = 0, ranB = 0;
+    a->after(0.5f, [&] { ++ranA; });
+    b->after(0.5f, [&] { ++ranB; });
+    world.time().timeScale = 0;
+    for (int i = 0; i < 120; ++i)
+        world.step(0.1f);
+    EXPECT_EQ(ranA, 0) << "held while the time scale is 0";
+    world.time().timeScale = 1;
+    a->gameObject().setActive(false); // deactivation does not cancel
+    world.scene().destroy(&b->gameObject());
+    for (int i = 0; i < 6; ++i)
+        world.step(0.1f);
+    EXPECT_EQ(ranA, 1);
+    EXPECT_EQ(ranB, 0) << "the end of its object cancels it";
+}
+
+TEST_F(CoreTest, ContinuationsRunInDueOrderThenSchedulingOrder) {
+    load([&](Scene& s) { addProbe(s, "a"); });
+    Probe* a = world.scene().find("a")->getComponent<Probe>();
+    std::string order;
+    a->after(0.3f, [&] { order += "3"; });
+    a->after(0.1f, [&] { order += "1"; });
+    a->after(0.1f, [&] { order += "2"; });
+    for (int i = 0; i < 5; ++i)
+        world.step(0.1f);
+    EXPECT_EQ(order, "123");
+}
+
+TEST_F(CoreTest, DestructionAfterADelayEmptiesReferences) {
+    load([&](Scene& s) { addProbe(s, "a"); });
+    GameObject* a = world.scene().find("a");
+    Ref<GameObject> ref = a;
+    Ref<Probe> probe = a->getComponent<Probe>();
+    world.scene().destroy(a, 1.0f);
+    for (int i = 0; i < 9; ++i)
+        world.step(0.1f);
+    EXPECT_TRUE(ref);
+    EXPECT_TRUE(probe);
+    for (int i = 0; i < 2; ++i)
+        world.step(0.1f);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(probe);
+    EXPECT_TRUE(ref.destroyed());
+    EXPECT_EQ(world.scene().find("a"), nullptr);
+}
+
+TEST_F(CoreTest, TagQueriesSkipInactiveObjectsAndCompareExactly) {
+    load([&](Scene& s) {
+        for (const char* n : {"e1", "e2", "e3"})
+            s.createObject(n)->setTag("Enemy");
+        s.createObject("lower")->setTag("enemy");
+    });
+    Scene& s = world.scene();
+    EXPECT_EQ(s.countWithTag("Enemy"), 3);
+    s.find("e1")->setActive(false);
+    EXPECT_EQ(s.countWithTag("Enemy"), 2);
+    EXPECT_EQ(s.findWithTag("Enemy"), s.find("e2"));
+    auto all = s.findAllWithTag("Enemy");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1], s.find("e3"));
+    s.find("e2")->setActive(false);
+    s.find("e3")->setActive(false);
+    EXPECT_EQ(s.findWithTag("Enemy"), nullptr) << "only inactive ones are left";
+    EXPECT_EQ(s.countWithTag("enemy"), 1);
+    EXPECT_EQ(s.findWithTag("ENEMY"), nullptr);
+    s.destroy(s.find("lower"));
+    world.step(0.01f);
+    EXPECT_EQ(s.countWithTag("enemy"), 0);
+}
+
+TEST_F(CoreTest, SceneLoadTakesEffectAtTheEndOfTheFrame) {
+    int loads = 0;
+    load([&](Scene& s) {
+        ++loads;
+        addProbe(s, s.name());
+    });
+    struct Loader : Behaviour {
+        void frame() override {
+            world().loadScene(1);
+            journal.push_back("loader.frame");
+        }
+    };
+    world.scene().find("First")->addComponent<Loader>();
+    Ref<GameObject> old = world.scene().find("First");
+    journal.clear();
+    world.step(0.02f);
+    EXPECT_EQ(world.sceneName(), "Second");
+    EXPECT_EQ(world.sceneNumber(), 1);
+    EXPECT_FALSE(old);
+    // The loader's frame still ran after the request, and the old scene's object its frame too.
+    EXPECT_EQ(countOf("First.frame"), 1u);
+    EXPECT_EQ(countOf("loader.frame"), 1u);
+    EXPECT_EQ(loads, 2);
+}
+
+TEST_F(CoreTest, InstantiatedObjectsStartOnTheNextFrame) {
+    load([&](Scene& s) { addProbe(s, "a"); });
+    world.step(0.02f);
+    journal.clear();
+    GameObject* copy = world.instantiate(Prefab{"copy"}, {1, 2, 3});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->position(), Vec3(1, 2, 3));
+    EXPECT_EQ(countOf("copy.created"), 1u);
+    world.step(0.02f);
+    EXPECT_EQ(countOf("copy.start"), 1u);
+    EXPECT_EQ(countOf("copy.frame"), 1u);
+}
+
+TEST_F(CoreTest, TransformsFollowTheirParents) {
+    load([&](Scene& s) {
+        GameObject* p = s.createObject("p");
+        p->setLocalPosition({10, 0, 0});
+        p->setLocalRotation(Quat::fromEuler({0, 90, 0}));
+        GameObject* c = s.createObject("c", p);
+        c->setLocalPosition({0, 0, 1});
+    });
+    GameObject* c = world.scene().find("p/c");
+    Vec3 w = c->position();
+    EXPECT_NEAR(w.x, 11, 1e-5);
+    EXPECT_NEAR(w.z, 0, 1e-5);
+    c->setPosition({10, 0, -2});
+    // Yaw 90 turns local +X to world -Z, so world -Z of 2 is local +X of 2.
+    EXPECT_NEAR(c->localPosition().x, 2, 1e-5) << "rotated back into the parent's frame";
+    EXPECT_NEAR(c->localPosition().z, 0, 1e-5);
+}
+
+TEST(RandomTest, RangesAndDeterminism) {
+    Random a(42), b(42), c(43);
+    bool sawLow = false, differs = false;
+    for (int i = 0; i < 10000; ++i) {
+        int x = a.range(0, 9);
+        ASSERT_GE(x, 0);
+        ASSERT_LT(x, 9) << "the upper end is excluded";
+        sawLow |= x == 0;
+        int y = b.range(0, 9);
+        ASSERT_EQ(x, y);
+        differs |= c.range(0, 9) != x;
+        float f = a.range(0.0f, 10.0f);
+        b.range(0.0f, 10.0f);
+        ASSERT_GE(f, 0.0f);
+        ASSERT_LE(f, 10.0f);
+    }
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(a.range(5, 5), 5);
+}
+
+TEST(AppTest, OpensOnlyWebAddresses) {
+    App app;
+    EXPECT_TRUE(app.openUrl("https://example.org/game"));
+    EXPECT_FALSE(app.openUrl("file:///etc/passwd"));
+    EXPECT_FALSE(app.openUrl("https://x.org/; rm -rf ~"));
+    EXPECT_FALSE(app.openUrl("javascript:alert(1)"));
+    EXPECT_EQ(app.openedUrls.size(), 1u);
+}
+
+TEST(ProcessValuesTest, ResetRestoresStartingValues) {
+    static int counter = 0;
+    static bool flag = false;
+    auto& pv = ProcessValues::instance();
+    pv.add("Test.counter", &counter, 0);
+    pv.add("Test.flag", &flag, false);
+    std::string err;
+    ASSERT_TRUE(pv.set("Test.counter", 5, err));
+    EXPECT_FALSE(pv.set("Test.flag", 3, err)) << "a number is not a bool";
+    flag = true;
+    pv.resetAll();
+    EXPECT_EQ(counter, 0);
+    EXPECT_FALSE(flag);
+}
