@@ -1,0 +1,198 @@
+#include "engine/nav/NavAgent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/CharacterMotor.h"
+#include "engine/physics/Collider.h"
+
+namespace eng {
+
+namespace {
+float yawOf(const GameObject& o) {
+    Vec3 f = o.forward();
+    return std::atan2(f.x, f.z) / kDegToRad;
+}
+NavAgentParams paramsOf(const NavAgent& a) { return {a.radius, a.speed, a.acceleration}; }
+// Moved by hand since the last frame by more than this: the agent jumps there.
+constexpr float kWarpDistance = 0.25f;
+} // namespace
+
+// --- obstacles ---
+
+void NavObstacle::onEnabled() { scene().system<NavSystem>().obstacleChanged(*this, true); }
+void NavObstacle::onDisabled() {
+    if (auto* s = scene().findSystem<NavSystem>()) s->obstacleChanged(*this, false);
+}
+void NavObstacle::destroying() {
+    if (auto* s = scene().findSystem<NavSystem>()) s->obstacleChanged(*this, false);
+}
+
+// --- agents ---
+
+void NavAgent::onEnabled() { scene().system<NavSystem>().addAgent(*this); }
+void NavAgent::onDisabled() {
+    if (auto* s = scene().findSystem<NavSystem>()) s->removeAgent(*this);
+}
+void NavAgent::destroying() {
+    if (auto* s = scene().findSystem<NavSystem>()) s->removeAgent(*this);
+}
+
+bool NavAgent::setDestination(Vec3 target) {
+    if (agent_ < 0) return false;
+    NavWorld& nav = scene().system<NavSystem>().nav();
+    destination_ = target;
+    hasDestination_ = true;
+    arrived_ = false;
+    if (stopped_) return nav.nearest(target, target);
+    return nav.setTarget(agent_, target);
+}
+
+void NavAgent::stop() {
+    stopped_ = true;
+    if (agent_ >= 0) scene().system<NavSystem>().nav().clearTarget(agent_);
+}
+
+void NavAgent::resume() {
+    if (!stopped_) return;
+    stopped_ = false;
+    if (agent_ >= 0 && hasDestination_ && !arrived_) scene().system<NavSystem>().nav().setTarget(agent_, destination_);
+}
+
+void NavAgent::setSpeed(float s) {
+    speed = s;
+    if (agent_ >= 0) scene().system<NavSystem>().nav().setParams(agent_, paramsOf(*this));
+}
+
+void NavAgent::warp(Vec3 position) {
+    gameObject().setPosition(position);
+    lastPosition_ = position;
+    if (agent_ >= 0) scene().system<NavSystem>().nav().teleport(agent_, position);
+}
+
+float NavAgent::remainingDistance() const {
+    if (!hasDestination_ || arrived_ || agent_ < 0) return 0;
+    if (stopped_) {
+        Vec3 d = destination_ - gameObject().position();
+        d.y = 0;
+        return d.length();
+    }
+    return scene().system<NavSystem>().nav().remaining(agent_);
+}
+
+Vec3 NavAgent::velocity() const {
+    if (agent_ < 0 || stopped_) return {};
+    return scene().system<NavSystem>().nav().velocity(agent_);
+}
+
+// --- the system ---
+
+void NavSystem::addAgent(NavAgent& a) {
+    if (a.agent_ >= 0) return;
+    a.agent_ = nav_.addAgent(a.gameObject().position(), paramsOf(a));
+    a.lastPosition_ = a.gameObject().position();
+    if (built_) nav_.teleport(a.agent_, a.lastPosition_);
+    agents_.push_back(&a);
+}
+
+void NavSystem::removeAgent(NavAgent& a) {
+    if (a.agent_ < 0) return;
+    nav_.removeAgent(a.agent_);
+    a.agent_ = -1;
+    agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
+                                 [&](const Ref<NavAgent>& r) { return !r || r.get() == &a; }),
+                  agents_.end());
+}
+
+void NavSystem::obstacleChanged(NavObstacle& o, bool blocking) {
+    if (o.obstacle_ < 0) {
+        // Not part of the built mesh: it is cut in on the next build.
+        if (built_ && blocking) built_ = false;
+        return;
+    }
+    nav_.setObstacle(o.obstacle_, blocking && o.isActiveAndEnabled());
+}
+
+void NavSystem::ensureBuilt() {
+    if (!built_) build();
+}
+
+void NavSystem::build() {
+    built_ = true;
+    NavBuildInput in;
+    std::vector<NavObstacle*> obstacles;
+    float maxRadius = 0.4f;
+    for (auto& obj : scene_.objects()) {
+        if (obj->isDestroyed()) continue;
+        bool active = obj->activeInHierarchy();
+        if (auto* g = obj->getComponent<Ground>(); g && active && g->enabled())
+            in.ground.push_back({obj->position(), g->size, yawOf(*obj)});
+        if (auto* ob = obj->getComponent<NavObstacle>()) {
+            // Every barrier, on or off, is cut into the mesh so it can be switched later.
+            Vec3 s = ob->size.scaled(obj->localScale());
+            in.obstacles.push_back({obj->position() + Vec3{0, s.y * 0.5f, 0}, s * 0.5f, yawOf(*obj)});
+            ob->obstacle_ = int(obstacles.size());
+            obstacles.push_back(ob);
+            continue;
+        }
+        if (!active || obj->getComponent<NavAgent>() || obj->getComponent<CharacterMotor>()) continue;
+        for (auto* box : obj->getComponents<BoxCollider>()) {
+            if (box->isTrigger || !box->enabled()) continue;
+            Shape s = box->worldShape();
+            if (auto* b = std::get_if<Box>(&s)) in.solids.push_back({b->center, b->halfExtents, b->yawDegrees});
+        }
+    }
+    for (auto& r : agents_)
+        if (r) maxRadius = std::max(maxRadius, r->radius);
+    in.agentRadius = 0.4f;
+    (void)maxRadius;
+    nav_.build(in);
+    for (size_t i = 0; i < obstacles.size(); ++i)
+        nav_.setObstacle(int(i), obstacles[i]->isActiveAndEnabled());
+    for (auto& r : agents_)
+        if (NavAgent* a = r.get()) {
+            nav_.teleport(a->agent_, a->gameObject().position());
+            if (a->hasDestination_ && !a->stopped_ && !a->arrived_) nav_.setTarget(a->agent_, a->destination_);
+        }
+}
+
+void NavSystem::lateFrame(float dt) {
+    if (agents_.empty()) return;
+    ensureBuilt();
+    // Objects moved by hand jump their agents along.
+    for (auto& r : agents_) {
+        NavAgent* a = r.get();
+        if (!a) continue;
+        Vec3 p = a->gameObject().position();
+        Vec3 d = p - a->lastPosition_;
+        d.y = 0;
+        if (d.lengthSq() > kWarpDistance * kWarpDistance) nav_.teleport(a->agent_, p);
+    }
+    nav_.update(dt);
+    for (auto& r : agents_) {
+        NavAgent* a = r.get();
+        if (!a) continue;
+        GameObject& o = a->gameObject();
+        Vec3 p = nav_.position(a->agent_);
+        Vec3 cur = o.position();
+        o.setPosition({p.x, cur.y, p.z});
+        a->lastPosition_ = o.position();
+        if (a->hasDestination_ && !a->stopped_ && !a->arrived_) {
+            Vec3 to = a->destination_ - o.position();
+            to.y = 0;
+            if (to.length() <= std::max(a->stoppingDistance, 0.05f)) {
+                a->arrived_ = true;
+                nav_.clearTarget(a->agent_);
+            }
+        }
+        Vec3 v = nav_.velocity(a->agent_);
+        v.y = 0;
+        if (a->updateRotation && v.lengthSq() > 0.01f) o.faceTowards(o.position() + v);
+    }
+    agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavAgent>& r) { return !r; }),
+                  agents_.end());
+}
+
+} // namespace eng

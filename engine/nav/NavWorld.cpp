@@ -1,0 +1,438 @@
+#include "engine/nav/NavWorld.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+constexpr unsigned short kWalk = 1;
+constexpr unsigned short kBlocked = 2;
+constexpr float kAgentHeight = 2.0f;
+constexpr float kAgentClimb = 0.4f;
+constexpr float kCellHeight = 0.2f;
+const float kExtents[3] = {2.0f, 4.0f, 2.0f};
+
+// The four corners of a yawed rectangle on the ground plane, counter-clockwise seen from above.
+void corners(Vec3 c, float hx, float hz, float yawDeg, float out[4][2]) {
+    float a = yawDeg * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    const float local[4][2] = {{-hx, -hz}, {-hx, hz}, {hx, hz}, {hx, -hz}};
+    for (int i = 0; i < 4; ++i) {
+        float x = local[i][0], z = local[i][1];
+        out[i][0] = c.x + x * cs + z * sn;
+        out[i][1] = c.z - x * sn + z * cs;
+    }
+}
+
+bool insideBox(const NavBox& b, float margin, float x, float z) {
+    float a = b.yawDegrees * kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float dx = x - b.center.x, dz = z - b.center.z;
+    float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
+    return std::fabs(lx) <= b.halfSize.x + margin && std::fabs(lz) <= b.halfSize.z + margin;
+}
+
+void markBox(rcContext& ctx, rcCompactHeightfield& chf, const NavBox& b, float grow, unsigned char area) {
+    float c[4][2];
+    corners(b.center, b.halfSize.x + grow, b.halfSize.z + grow, b.yawDegrees, c);
+    float verts[12];
+    for (int i = 0; i < 4; ++i) {
+        verts[i * 3] = c[i][0];
+        verts[i * 3 + 1] = b.center.y;
+        verts[i * 3 + 2] = c[i][1];
+    }
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfSize.y - 1.0f, b.center.y + b.halfSize.y, area, chf);
+}
+
+float dist3(const float* a, const float* b) { return dtVdist(a, b); }
+} // namespace
+
+struct NavWorld::Agent {
+    int crowdIndex = -1;
+    NavAgentParams params;
+    bool hasTarget = false;
+    Vec3 target;
+};
+
+NavWorld::NavWorld() : filter_(std::make_unique<dtQueryFilter>()) {
+    filter_->setIncludeFlags(kWalk);
+    filter_->setExcludeFlags(kBlocked);
+}
+
+NavWorld::~NavWorld() {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+bool NavWorld::build(const NavBuildInput& in) {
+    dtFreeCrowd(crowd_);
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+    crowd_ = nullptr;
+    query_ = nullptr;
+    mesh_ = nullptr;
+    obstacles_.assign(in.obstacles.size(), {});
+    for (auto& a : agents_)
+        if (a) a->crowdIndex = -1;
+    if (in.ground.empty()) return false;
+
+    std::vector<float> verts;
+    std::vector<int> tris;
+    float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
+    for (const NavRect& r : in.ground) {
+        float c[4][2];
+        corners(r.center, r.size.x * 0.5f, r.size.z * 0.5f, r.yawDegrees, c);
+        int base = int(verts.size() / 3);
+        for (auto& p : c) {
+            verts.insert(verts.end(), {p[0], r.center.y, p[1]});
+            bmin[0] = std::min(bmin[0], p[0]);
+            bmax[0] = std::max(bmax[0], p[0]);
+            bmin[2] = std::min(bmin[2], p[1]);
+            bmax[2] = std::max(bmax[2], p[1]);
+        }
+        bmin[1] = std::min(bmin[1], r.center.y - 1.0f);
+        bmax[1] = std::max(bmax[1], r.center.y + kAgentHeight + 1.0f);
+        tris.insert(tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    rcConfig cfg{};
+    cfg.cs = in.cellSize;
+    cfg.ch = kCellHeight;
+    cfg.walkableSlopeAngle = 45.0f;
+    cfg.walkableHeight = int(std::ceil(kAgentHeight / cfg.ch));
+    cfg.walkableClimb = int(std::floor(kAgentClimb / cfg.ch));
+    cfg.walkableRadius = int(std::ceil(in.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = int(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.detailSampleDist = 0; // flat ground: the polygons are exact
+    cfg.detailSampleMaxError = cfg.ch;
+    rcVcopy(cfg.bmin, bmin);
+    rcVcopy(cfg.bmax, bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    rcContext ctx(false);
+    struct Owned {
+        rcHeightfield* hf = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* cset = rcAllocContourSet();
+        rcPolyMesh* pmesh = rcAllocPolyMesh();
+        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+        ~Owned() {
+            rcFreeHeightField(hf);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(cset);
+            rcFreePolyMesh(pmesh);
+            rcFreePolyMeshDetail(dmesh);
+        }
+    } o;
+    if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+    std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
+    if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(),
+                              int(areas.size()), *o.hf, cfg.walkableClimb))
+        return false;
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return false;
+    for (const NavBox& b : in.solids) markBox(ctx, *o.chf, b, 0.0f, RC_NULL_AREA);
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
+    // Each obstacle gets an area of its own so its footprint becomes separate polygons.
+    for (size_t i = 0; i < in.obstacles.size(); ++i)
+        markBox(ctx, *o.chf, in.obstacles[i], in.agentRadius, (unsigned char)(1 + i % 62));
+    if (!rcBuildDistanceField(&ctx, *o.chf)) return false;
+    if (!rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
+    if (!rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return false;
+    if (!rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return false;
+    if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
+        return false;
+    if (o.pmesh->npolys == 0) return false;
+    for (int i = 0; i < o.pmesh->npolys; ++i) o.pmesh->flags[i] = kWalk;
+
+    dtNavMeshCreateParams p{};
+    p.verts = o.pmesh->verts;
+    p.vertCount = o.pmesh->nverts;
+    p.polys = o.pmesh->polys;
+    p.polyAreas = o.pmesh->areas;
+    p.polyFlags = o.pmesh->flags;
+    p.polyCount = o.pmesh->npolys;
+    p.nvp = o.pmesh->nvp;
+    p.detailMeshes = o.dmesh->meshes;
+    p.detailVerts = o.dmesh->verts;
+    p.detailVertsCount = o.dmesh->nverts;
+    p.detailTris = o.dmesh->tris;
+    p.detailTriCount = o.dmesh->ntris;
+    p.walkableHeight = kAgentHeight;
+    p.walkableRadius = in.agentRadius;
+    p.walkableClimb = kAgentClimb;
+    rcVcopy(p.bmin, o.pmesh->bmin);
+    rcVcopy(p.bmax, o.pmesh->bmax);
+    p.cs = cfg.cs;
+    p.ch = cfg.ch;
+    p.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&p, &data, &size)) return false;
+    mesh_ = dtAllocNavMesh();
+    if (dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        dtFreeNavMesh(mesh_);
+        mesh_ = nullptr;
+        return false;
+    }
+    query_ = dtAllocNavMeshQuery();
+    query_->init(mesh_, 4096);
+
+    // Which polygons each obstacle covers.
+    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh_)->getTile(0);
+    dtPolyRef base = mesh_->getPolyRefBase(tile);
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& poly = tile->polys[i];
+        unsigned char area = poly.getArea();
+        if (area == RC_WALKABLE_AREA || area == 0) continue;
+        float cx = 0, cz = 0;
+        for (int v = 0; v < poly.vertCount; ++v) {
+            cx += tile->verts[poly.verts[v] * 3];
+            cz += tile->verts[poly.verts[v] * 3 + 2];
+        }
+        cx /= poly.vertCount;
+        cz /= poly.vertCount;
+        for (size_t j = area - 1; j < in.obstacles.size(); j += 62)
+            if (insideBox(in.obstacles[j], in.agentRadius + cfg.cs, cx, cz)) obstacles_[j].polys.push_back(base | dtPolyRef(i));
+    }
+
+    maxRadius_ = std::max(in.agentRadius, 0.4f);
+    for (auto& a : agents_)
+        if (a) maxRadius_ = std::max(maxRadius_, a->params.radius);
+    capacity_ = std::max(64, liveAgents_ * 2);
+    crowd_ = dtAllocCrowd();
+    crowd_->init(capacity_, maxRadius_ * 2, mesh_);
+    crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
+    crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
+    return true;
+}
+
+int NavWorld::polygonCount() const {
+    if (!mesh_) return 0;
+    return static_cast<const dtNavMesh*>(mesh_)->getTile(0)->header->polyCount;
+}
+
+void NavWorld::applyFlags(const Obstacle& o, bool) {
+    for (dtPolyRef ref : o.polys) {
+        bool blocked = false;
+        for (const Obstacle& other : obstacles_)
+            if (other.blocking && std::find(other.polys.begin(), other.polys.end(), ref) != other.polys.end()) {
+                blocked = true;
+                break;
+            }
+        mesh_->setPolyFlags(ref, blocked ? (kWalk | kBlocked) : kWalk);
+    }
+}
+
+void NavWorld::setObstacle(int index, bool blocking) {
+    if (index < 0 || index >= int(obstacles_.size())) return;
+    Obstacle& o = obstacles_[index];
+    if (o.blocking == blocking) return;
+    o.blocking = blocking;
+    if (mesh_) applyFlags(o, blocking);
+}
+
+bool NavWorld::obstacleBlocking(int index) const {
+    return index >= 0 && index < int(obstacles_.size()) && obstacles_[index].blocking;
+}
+
+bool NavWorld::nearest(Vec3 p, Vec3& out) const {
+    if (!query_) return false;
+    dtPolyRef ref = 0;
+    float pt[3] = {p.x, p.y, p.z}, n[3];
+    if (dtStatusFailed(query_->findNearestPoly(pt, kExtents, filter_.get(), &ref, n)) || !ref) return false;
+    out = {n[0], n[1], n[2]};
+    return true;
+}
+
+float NavWorld::pathLength(Vec3 from, Vec3 to) const {
+    if (!query_) return -1;
+    float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, na[3], nb[3];
+    dtPolyRef ra = 0, rb = 0;
+    query_->findNearestPoly(a, kExtents, filter_.get(), &ra, na);
+    query_->findNearestPoly(b, kExtents, filter_.get(), &rb, nb);
+    if (!ra || !rb) return -1;
+    constexpr int kMax = 512;
+    dtPolyRef path[kMax];
+    int n = 0;
+    query_->findPath(ra, rb, na, nb, filter_.get(), path, &n, kMax);
+    if (n == 0 || path[n - 1] != rb) return -1;
+    float straight[kMax * 3];
+    int ns = 0;
+    query_->findStraightPath(na, nb, path, n, straight, nullptr, nullptr, &ns, kMax);
+    float len = 0;
+    for (int i = 1; i < ns; ++i) len += dist3(&straight[(i - 1) * 3], &straight[i * 3]);
+    return len;
+}
+
+static dtCrowdAgentParams toCrowd(const NavAgentParams& p) {
+    dtCrowdAgentParams ap{};
+    ap.radius = p.radius;
+    ap.height = kAgentHeight;
+    ap.maxAcceleration = p.acceleration;
+    ap.maxSpeed = p.speed;
+    ap.collisionQueryRange = p.radius * 8.0f;
+    ap.pathOptimizationRange = p.radius * 30.0f;
+    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    ap.separationWeight = 1.5f;
+    ap.obstacleAvoidanceType = 0;
+    return ap;
+}
+
+int NavWorld::crowdIndex(int id) const {
+    if (id < 0 || id >= int(agents_.size()) || !agents_[id]) return -1;
+    return agents_[id]->crowdIndex;
+}
+
+void NavWorld::growCrowd() {
+    std::vector<std::pair<Agent*, Vec3>> live;
+    for (auto& a : agents_)
+        if (a && a->crowdIndex >= 0) {
+            const float* p = crowd_->getAgent(a->crowdIndex)->npos;
+            live.push_back({a.get(), {p[0], p[1], p[2]}});
+        }
+    dtFreeCrowd(crowd_);
+    capacity_ *= 2;
+    crowd_ = dtAllocCrowd();
+    crowd_->init(capacity_, maxRadius_ * 2, mesh_);
+    crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
+    crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
+    for (auto& [a, pos] : live) {
+        dtCrowdAgentParams ap = toCrowd(a->params);
+        float p[3] = {pos.x, pos.y, pos.z};
+        a->crowdIndex = crowd_->addAgent(p, &ap);
+    }
+    for (auto& [a, pos] : live)
+        if (a->hasTarget) {
+            Agent* self = a;
+            int id = int(std::find_if(agents_.begin(), agents_.end(), [&](auto& x) { return x.get() == self; }) -
+                         agents_.begin());
+            setTarget(id, a->target);
+        }
+}
+
+int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
+    int id;
+    if (!freeIds_.empty()) {
+        id = freeIds_.back();
+        freeIds_.pop_back();
+    } else {
+        id = int(agents_.size());
+        agents_.emplace_back();
+    }
+    agents_[id] = std::make_unique<Agent>();
+    Agent& a = *agents_[id];
+    a.params = params;
+    ++liveAgents_;
+    if (!crowd_) return id;
+    if (params.radius > maxRadius_) maxRadius_ = params.radius;
+    Vec3 start = position;
+    nearest(position, start);
+    float p[3] = {start.x, start.y, start.z};
+    dtCrowdAgentParams ap = toCrowd(params);
+    a.crowdIndex = crowd_->addAgent(p, &ap);
+    if (a.crowdIndex < 0) {
+        growCrowd();
+        a.crowdIndex = crowd_->addAgent(p, &ap);
+    }
+    return id;
+}
+
+void NavWorld::removeAgent(int id) {
+    if (id < 0 || id >= int(agents_.size()) || !agents_[id]) return;
+    if (crowd_ && agents_[id]->crowdIndex >= 0) crowd_->removeAgent(agents_[id]->crowdIndex);
+    agents_[id].reset();
+    freeIds_.push_back(id);
+    --liveAgents_;
+}
+
+void NavWorld::setParams(int id, const NavAgentParams& p) {
+    if (id < 0 || id >= int(agents_.size()) || !agents_[id]) return;
+    agents_[id]->params = p;
+    int ci = agents_[id]->crowdIndex;
+    if (crowd_ && ci >= 0) {
+        dtCrowdAgentParams ap = toCrowd(p);
+        crowd_->updateAgentParameters(ci, &ap);
+    }
+}
+
+bool NavWorld::setTarget(int id, Vec3 target) {
+    int ci = crowdIndex(id);
+    if (ci < 0 || !query_) return false;
+    float t[3] = {target.x, target.y, target.z}, n[3];
+    dtPolyRef ref = 0;
+    query_->findNearestPoly(t, kExtents, crowd_->getFilter(0), &ref, n);
+    if (!ref) return false;
+    agents_[id]->hasTarget = true;
+    agents_[id]->target = target;
+    return crowd_->requestMoveTarget(ci, ref, n);
+}
+
+void NavWorld::clearTarget(int id) {
+    int ci = crowdIndex(id);
+    if (ci < 0) return;
+    agents_[id]->hasTarget = false;
+    crowd_->resetMoveTarget(ci);
+    float zero[3] = {0, 0, 0};
+    crowd_->requestMoveVelocity(ci, zero);
+}
+
+void NavWorld::teleport(int id, Vec3 position) {
+    if (id < 0 || id >= int(agents_.size()) || !agents_[id] || !crowd_) return;
+    Agent& a = *agents_[id];
+    if (a.crowdIndex >= 0) crowd_->removeAgent(a.crowdIndex);
+    Vec3 start = position;
+    nearest(position, start);
+    float p[3] = {start.x, start.y, start.z};
+    dtCrowdAgentParams ap = toCrowd(a.params);
+    a.crowdIndex = crowd_->addAgent(p, &ap);
+    if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
+}
+
+Vec3 NavWorld::position(int id) const {
+    int ci = crowdIndex(id);
+    if (ci < 0) return {};
+    const float* p = crowd_->getAgent(ci)->npos;
+    return {p[0], p[1], p[2]};
+}
+
+Vec3 NavWorld::velocity(int id) const {
+    int ci = crowdIndex(id);
+    if (ci < 0) return {};
+    const float* v = crowd_->getAgent(ci)->vel;
+    return {v[0], v[1], v[2]};
+}
+
+float NavWorld::remaining(int id) const {
+    int ci = crowdIndex(id);
+    if (ci < 0 || !agents_[id]->hasTarget) return 0;
+    const dtCrowdAgent* ag = crowd_->getAgent(ci);
+    const Vec3 t = agents_[id]->target;
+    float target[3] = {t.x, t.y, t.z};
+    if (ag->ncorners == 0) return dist3(ag->npos, ag->targetState == DT_CROWDAGENT_TARGET_VALID ? ag->targetPos : target);
+    float len = dist3(ag->npos, &ag->cornerVerts[0]);
+    for (int i = 1; i < ag->ncorners; ++i) len += dist3(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        len += dist3(&ag->cornerVerts[(ag->ncorners - 1) * 3], ag->targetPos);
+    return len;
+}
+
+void NavWorld::update(float dt) {
+    if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
+}
+
+int NavWorld::agentCount() const { return liveAgents_; }
+
+} // namespace eng

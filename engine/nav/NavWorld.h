@@ -1,0 +1,100 @@
+#pragma once
+// A navigation mesh built with Recast from walkable rectangles minus solid boxes, with
+// switchable box obstacles (their polygons are cut out at build time and toggled by flags),
+// and a crowd of agents stepped each frame.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+class dtNavMesh;
+class dtNavMeshQuery;
+class dtCrowd;
+class dtQueryFilter;
+
+namespace eng {
+
+struct NavRect {
+    Vec3 center;
+    Vec3 size; // x by z
+    float yawDegrees = 0;
+};
+struct NavBox {
+    Vec3 center;
+    Vec3 halfSize;
+    float yawDegrees = 0;
+};
+
+struct NavBuildInput {
+    std::vector<NavRect> ground;
+    std::vector<NavBox> solids;    // never walkable
+    std::vector<NavBox> obstacles; // walkable unless switched on
+    float agentRadius = 0.4f;
+    float cellSize = 0.3f;
+};
+
+struct NavAgentParams {
+    float radius = 0.4f;
+    float speed = 3.5f;
+    float acceleration = 20.0f;
+};
+
+class NavWorld {
+public:
+    NavWorld();
+    ~NavWorld();
+    NavWorld(const NavWorld&) = delete;
+    NavWorld& operator=(const NavWorld&) = delete;
+
+    /// Builds the mesh; false (and an empty mesh) when there is nothing walkable.
+    bool build(const NavBuildInput& in);
+    bool ready() const { return mesh_ != nullptr; }
+    int polygonCount() const;
+
+    /// Blocks or frees the polygons of obstacle `index` (the order of NavBuildInput::obstacles).
+    void setObstacle(int index, bool blocking);
+    bool obstacleBlocking(int index) const;
+
+    /// Nearest point on the free mesh within a few metres; false when none.
+    bool nearest(Vec3 p, Vec3& out) const;
+    /// Length of the shortest free path, or a negative value when there is none.
+    float pathLength(Vec3 from, Vec3 to) const;
+
+    // Agents: ids stay valid until removed; the crowd grows as needed.
+    int addAgent(Vec3 position, const NavAgentParams& p);
+    void removeAgent(int id);
+    void setParams(int id, const NavAgentParams& p);
+    bool setTarget(int id, Vec3 target);
+    void clearTarget(int id);
+    void teleport(int id, Vec3 position);
+    Vec3 position(int id) const;
+    Vec3 velocity(int id) const;
+    /// Distance along the agent's current corridor to its target (straight-line estimate past
+    /// the corners it knows), 0 when it has none.
+    float remaining(int id) const;
+    void update(float dt);
+    int agentCount() const;
+
+private:
+    struct Agent;
+    struct Obstacle {
+        std::vector<unsigned long long> polys;
+        bool blocking = false;
+    };
+    void growCrowd();
+    int crowdIndex(int id) const;
+    void applyFlags(const Obstacle& o, bool blocking);
+
+    dtNavMesh* mesh_ = nullptr;
+    dtNavMeshQuery* query_ = nullptr;
+    dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<dtQueryFilter> filter_;
+    int capacity_ = 0;
+    float maxRadius_ = 0.4f;
+    std::vector<Obstacle> obstacles_;
+    std::vector<std::unique_ptr<Agent>> agents_; // by id; null when free
+    std::vector<int> freeIds_;
+    int liveAgents_ = 0;
+};
+
+} // namespace eng
