@@ -1,0 +1,8 @@
+// Level 4's behaviours, under the names scene files use.
+#include "engine/core/Type.h"
+
+namespace game {
+
+void registerLevel4Types(eng::TypeRegistry& r) { (void)r; }
+
+} // namespace game
