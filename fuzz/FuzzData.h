@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
+#include "app/Runtime.h"
+#include "game/GameTypes.h"
+
 namespace fuzz {
 
 inline std::string realDataDir() {
@@ -29,6 +34,16 @@ inline const std::string& scratchDataDir() {
         return root.string();
     }();
     return dir;
+}
+
+/// Loads the scene "Fuzz" from the scratch folder afresh and runs a few frames of it.
+inline void loadAndRun(const std::string& dir) {
+    std::string error;
+    auto rt = app::Runtime::create({dir, ":memory:", 1}, error);
+    if (!rt) return;
+    game::resetProcessValues();
+    if (rt->world.loadSceneNow("Fuzz", error))
+        for (int i = 0; i < 10; ++i) rt->world.step(1.0f / 60.0f);
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {
