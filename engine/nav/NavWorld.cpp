@@ -114,7 +114,8 @@ bool NavWorld::build(const NavBuildInput& in) {
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 0; // flat ground: the polygons are exact
+    // A sample distance of 0 crashes Recast while building the detail mesh of a large ground.
+    cfg.detailSampleDist = 6 * cfg.cs;
     cfg.detailSampleMaxError = cfg.ch;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
