@@ -114,8 +114,7 @@ bool NavWorld::build(const NavBuildInput& in) {
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    // A sample distance of 0 crashes Recast while building the detail mesh of a large ground.
-    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleDist = cfg.cs * 6.0f; // the packaged Recast crashes without detail sampling
     cfg.detailSampleMaxError = cfg.ch;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
