@@ -158,15 +158,16 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
     auto f = fingers_.find(pointer);
     if (f == fingers_.end()) return;
     const int id = f->second;
+    const auto end = phase == PointerPhase::Cancel ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
     for (auto& t : touches) {
         if (t.fingerId != id) continue;
         t.position = p;
         if (phase == PointerPhase::Move) {
             if (t.phase != eng::TouchPhase::Began) t.phase = eng::TouchPhase::Moved;
         } else if (t.phase == eng::TouchPhase::Began) {
-            endsNextFrame_.push_back(id); // let the game see it begin first
+            endsNextFrame_.push_back({id, end}); // let the game see it begin first
         } else {
-            t.phase = phase == PointerPhase::Cancel ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
+            t.phase = end;
         }
     }
     if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
@@ -231,9 +232,9 @@ Vec2 InputMapper::keyStick() const {
 }
 
 void InputMapper::beforeFrame() {
-    for (int id : endsDue_)
+    for (auto [id, end] : endsDue_)
         for (auto& t : world_.input().touches)
-            if (t.fingerId == id) t.phase = eng::TouchPhase::Ended;
+            if (t.fingerId == id) t.phase = end;
     endsDue_ = std::move(endsNextFrame_);
     endsNextFrame_.clear();
 

@@ -75,7 +75,7 @@ private:
     eng::Vec2 screen_{1280, 720};
     std::map<int, Grab> grabs_;
     std::map<int, int> fingers_; // pointer -> engine finger id
-    std::vector<int> endsNextFrame_, endsDue_;
+    std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
     std::set<std::string> held_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;

@@ -152,11 +152,11 @@ FigurePose poseFor(std::string_view state, float t) {
     case PoseKind::Death: {
         float f = smooth(std::clamp(t, 0.0f, 1.0f) / 0.6f);
         p.fall = -90 * f;
-        p.rightArm = 120 * f;
-        p.leftArm = 120 * f;
-        p.rightArmOut = 40 * f;
-        p.sword = 20;
-        p.leftLeg = 10 * f;
+        p.rightArm = 165 * f; // flung back over the head, flat on the ground
+        p.leftArm = 150 * f;
+        p.rightArmOut = 25 * f;
+        p.sword = 10;
+        p.leftLeg = 8 * f;
         break;
     }
     }
