@@ -2,6 +2,7 @@
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/Type.h"
+#include "game/enemies/CoinPickups.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/heroine/ResetKatiya.h"
 #include "game/levels/GMLevel6.h"
@@ -37,6 +38,9 @@ void registerGameTypes() {
     r.add<VulkanHealthScript>("VulkanHealthScript");
     r.add<DazbogHealthScript>("DazbogHealthScript");
     r.add<Enemy2HealthScript>("Enemy2HealthScript");
+    r.add<Coin25Script>("Coin25Script");
+    r.add<Coin50Script>("Coin50Script");
+    r.add<Coin100Script>("Coin100Script");
     registerHeroineTypes(r);
     registerEnemiesTypes(r);
     registerMenusTypes(r);

@@ -2,6 +2,7 @@
 // Shows the saved stock and keeps the running coin balance that pickups and the old shop use.
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
@@ -10,7 +11,17 @@ public:
     /// In-memory coin balance: loaded from "Coin" when a StoreDetails starts.
     static int CoinsNumber;
 
-    static void describe(eng::TypeBuilder<StoreDetails>& t) {}
+    eng::Ref<eng::Text> CoinText;
+    eng::Ref<eng::Text> HealthText;
+    eng::Ref<eng::Text> ManaText;
+
+    void start() override;
+    void frame() override;
+
+    static void describe(eng::TypeBuilder<StoreDetails>& t) {
+        t.field("CoinText", &StoreDetails::CoinText).field("HealthText", &StoreDetails::HealthText);
+        t.field("ManaText", &StoreDetails::ManaText);
+    }
 };
 
 } // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
+#include "tests/support/FnSource.h"
 
 using namespace eng;
 
@@ -29,30 +30,19 @@ struct LateSystem : SceneSystem {
     void lateFrame(float) override { journal.push_back("system.late"); }
 };
 
-/// Builds scenes with a function instead of files.
-struct FnSource : SceneSource {
-    std::function<void(Scene&)> fill;
-    bool build(Scene& scene, std::string&) override {
-        if (fill) fill(scene);
-        for (GameObject* r : scene.roots())
-            scene.wake(r);
-        return true;
-    }
-    GameObject* instantiate(Scene& scene, const std::string& name, Vec3 p, Quat r, std::string&) override {
-        GameObject* o = scene.createObject(name);
-        o->setLocalPosition(p);
-        o->setLocalRotation(r);
-        o->addComponent<Probe>()->id = name;
-        scene.wake(o);
-        return o;
-    }
-};
-
 struct CoreTest : ::testing::Test {
     World world;
-    FnSource source;
+    testkit::FnSource source;
     void SetUp() override {
         journal.clear();
+        source.make = [](Scene& scene, const std::string& name, Vec3 p, Quat r) {
+            GameObject* o = scene.createObject(name);
+            o->setLocalPosition(p);
+            o->setLocalRotation(r);
+            o->addComponent<Probe>()->id = name;
+            scene.wake(o);
+            return o;
+        };
         world.setSceneSource(&source);
         world.setBuildOrder({"First", "Second"});
     }
@@ -322,4 +312,27 @@ TEST(ProcessValuesTest, ResetRestoresStartingValues) {
     pv.resetAll();
     EXPECT_EQ(counter, 0);
     EXPECT_FALSE(flag);
+}
+
+TEST_F(CoreTest, ARemovedBehaviourHearsItsEndAndRunsNoMoreHooks) {
+    Probe* p = nullptr;
+    Probe* fresh = nullptr;
+    load([&](Scene& s) { p = addProbe(s, "a"); });
+    world.step(0.02f);
+    GameObject* owner = &p->gameObject();
+    Ref<Probe> ref(p);
+    owner->removeComponent(p);
+    // One made this frame and removed before it started never starts.
+    fresh = owner->addComponent<Probe>();
+    fresh->id = "fresh";
+    owner->removeComponent(fresh);
+    journal.clear();
+    world.step(0.02f);
+    EXPECT_EQ(countOf("a.disabled"), 1u);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(owner->getComponent<Probe>(), nullptr);
+    journal.clear();
+    world.step(0.02f);
+    world.step(0.02f);
+    EXPECT_TRUE(journal.empty());
 }

@@ -1,0 +1,119 @@
+#include "game/heroine/PlayerAttributes.h"
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/services/Store.h"
+#include "game/heroine/PlayerMovement.h"
+#include "game/levels/GMLevel8.h"
+#include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Keys.h"
+#include "game/vocabulary/OnceGuard.h"
+#include "game/vocabulary/Scenes.h"
+
+namespace game {
+
+using namespace vitals;
+
+namespace {
+/// Shows `v` on the bar (which clamps it) and returns what the bar shows.
+float show(const eng::Ref<eng::Image>& bar, float v) {
+    if (!bar) return eng::clamp01(v);
+    bar->setFillAmount(v);
+    return bar->fillAmount();
+}
+float fillOf(const eng::Ref<eng::Image>& bar) { return bar ? bar->fillAmount() : 1.0f; }
+} // namespace
+
+void PlayerAttributes::start() {
+    AudioPlayer = gameObject().getComponent<eng::AudioSource>();
+    AmountHealth = fillOf(HealthBar);
+    AmountPower = fillOf(PowerBar);
+    Anim = gameObject().getComponent<eng::Animator>();
+    IsDead = false;
+    CanPowerHit = true; // whatever the starting power
+    pMov = gameObject().getComponent<PlayerMovement>();
+}
+
+void PlayerAttributes::frame() {
+    if (world().sceneName() == scenes::Lvl8 && AmountHealth <= FinalCinematicHealth) GMLevel8::PlayCinematic2 = true;
+    if (HealthImageRegen) HealthImageRegen->setActive(AmountHealth < LowHealth);
+    if (EnergyImageRegen) EnergyImageRegen->setActive(AmountPower < LowPower);
+    if (Anim && Anim->isState(anim::TakeHit) && passOnce(x) && AudioPlayer) AudioPlayer->playOneShot(TakeHit);
+    // Power regrows on the bar; without a bar it regrows on the number alone.
+    float power = PowerBar ? PowerBar->fillAmount() : AmountPower;
+    AmountPower = show(PowerBar, power + time().deltaTime * PowerPerSecond);
+    if (AmountPower > PowerHitThreshold) CanPowerHit = true;
+}
+
+void PlayerAttributes::TakeDamageFromSoldier() {
+    if (pMov && pMov->IsBlocking) return;
+    AmountHealth -= SoldierBlow;
+    show(HealthBar, AmountHealth);
+    if (AmountHealth <= 0) IsDead = true;
+}
+
+void PlayerAttributes::TakeDamageFromBoss() {
+    if (pMov && pMov->IsBlocking) return;
+    AmountHealth -= BossBlow;
+    after(HitReactionDelay, [this] { hitReaction(); });
+    show(HealthBar, AmountHealth);
+    if (AmountHealth <= 0) IsDead = true;
+}
+
+void PlayerAttributes::hitReaction() {
+    if (Anim) Anim->setBool(anim::CanTakeHit, true);
+    show(HealthBar, AmountHealth);
+    if (AmountHealth <= 0) IsDead = true;
+    after(HitReactionLength, [this] {
+        if (Anim) Anim->setBool(anim::CanTakeHit, false);
+        x = 0; // re-arms the hit sound
+    });
+}
+
+void PlayerAttributes::PowerHit() {
+    AmountPower -= PowerCost;
+    show(PowerBar, AmountPower);
+    if (AmountPower < PowerHitThreshold) CanPowerHit = false;
+}
+
+void PlayerAttributes::AssignHealth(float HealthAmount) { AmountHealth = show(HealthBar, HealthAmount); }
+
+void PlayerAttributes::AssignMana(float ManaAmount) { AmountPower = show(PowerBar, ManaAmount); }
+
+void PlayerAttributes::RefillHealth() {
+    int stock = store().getInt(keys::Health);
+    if (stock <= 0) return;
+    AmountHealth = show(HealthBar, 1);
+    store().setInt(keys::Health, stock - 1);
+}
+
+void PlayerAttributes::RefillMana() {
+    int stock = store().getInt(keys::Mana);
+    if (stock <= 0) return;
+    AmountPower = show(PowerBar, 1);
+    store().setInt(keys::Mana, stock - 1);
+}
+
+void PlayerAttributes::describe(eng::TypeBuilder<PlayerAttributes>& t) {
+    t.field("HealthImageRegen", &PlayerAttributes::HealthImageRegen)
+        .field("EnergyImageRegen", &PlayerAttributes::EnergyImageRegen)
+        .field("pMov", &PlayerAttributes::pMov)
+        .field("Anim", &PlayerAttributes::Anim)
+        .field("HealthBar", &PlayerAttributes::HealthBar)
+        .field("Health", &PlayerAttributes::Health)
+        .field("PowerBar", &PlayerAttributes::PowerBar)
+        .field("AmountHealth", &PlayerAttributes::AmountHealth)
+        .field("AmountPower", &PlayerAttributes::AmountPower)
+        .field("IsDead", &PlayerAttributes::IsDead)
+        .field("CanPowerHit", &PlayerAttributes::CanPowerHit)
+        .field("TakeHit", &PlayerAttributes::TakeHit)
+        .field("AudioPlayer", &PlayerAttributes::AudioPlayer)
+        .field("x", &PlayerAttributes::x);
+    t.op("TakeDamageFromSoldier", &PlayerAttributes::TakeDamageFromSoldier)
+        .op("TakeDamageFromBoss", &PlayerAttributes::TakeDamageFromBoss)
+        .op("PowerHit", &PlayerAttributes::PowerHit)
+        .op("RefillHealth", &PlayerAttributes::RefillHealth)
+        .op("RefillMana", &PlayerAttributes::RefillMana);
+}
+
+} // namespace game

@@ -1,0 +1,14 @@
+#include "game/heroine/ReviveByWatchingVideo.h"
+
+#include "engine/core/World.h"
+#include "game/heroine/ResetKatiya.h"
+
+namespace game {
+
+void ReviveByWatchingVideo::ShowRewardedideo() {
+    // The revive, gems included, happens at once; the advert that pays for it comes after.
+    if (ResetKatiya* screen = ResetKatiya::instance.get()) screen->RevivePlayer();
+    world().time().timeScale = 0;
+}
+
+} // namespace game
