@@ -1,11 +1,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include "app/Commands.h"
 #include "app/Runtime.h"
-#include "engine/services/Advertising.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
 #include "frontend/Window.h"
@@ -39,16 +37,6 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
             return 1;
         }
         name = rt->world.buildOrder()[n];
-    }
-
-    // The simulated advert provider, unless the runtime brought one: it runs on real time.
-    std::unique_ptr<eng::SimulatedAds> ads;
-    if (!rt->world.ads()) {
-        ads = std::make_unique<eng::SimulatedAds>();
-        eng::SimulatedAds* a = ads.get();
-        eng::World* w = &rt->world;
-        rt->world.setAds(a);
-        rt->world.addFrameHook([a, w] { a->update(w->time().realtime); });
     }
 
     rt->world.log().addSink(eng::Log::terminalSink());

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Effects.h"
+#include "engine/media/PathMover.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
@@ -35,9 +36,12 @@ Mat4 rotZ(float deg) { return Mat4::rotation(Quat::fromAxisAngle({0, 0, 1}, deg)
 
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
+/// Whatever walks: an animated, navigating or stick-driven object, or one with a body-shaped
+/// capsule (a cinematic camera on a path is not one).
 bool isCharacter(const GameObject& o) {
     return o.getComponent<eng::Animator>() || o.getComponent<eng::NavAgent>() ||
-           o.getComponent<eng::CharacterMotor>();
+           o.getComponent<eng::CharacterMotor>() ||
+           (o.getComponent<eng::CapsuleCollider>() && !o.getComponent<eng::Camera>());
 }
 
 const GameObject* characterAncestor(const GameObject& o) {
@@ -57,6 +61,13 @@ float yawOf(const GameObject& o) { return o.rotation().euler().y; }
 /// A box hanging from a joint along the joint's -Y.
 Solid limb(const Mat4& joint, float length, float width, float depth, Color c) {
     return {Mesh::Cube, joint * Mat4::translation({0, -length / 2, 0}) * Mat4::scale({width, length, depth}), c, true};
+}
+
+bool isMoving(const GameObject& o) {
+    if (auto* agent = o.getComponent<eng::NavAgent>(); agent && agent->isActiveAndEnabled())
+        return agent->velocity().lengthSq() > 0.01f;
+    auto* path = o.getComponent<eng::PathMover>();
+    return path && path->isActiveAndEnabled() && path->isPlaying();
 }
 
 bool looksLikePickup(const GameObject& o) {
@@ -167,6 +178,9 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             if (auto* a = o.getComponent<eng::Animator>(); a && a->hasMachine()) {
                 state = a->stateName();
                 t = a->normalizedTime();
+            } else if (isMoving(o)) {
+                state = "Walk"; // no animation machine: walk while it moves
+                t = static_cast<float>(std::fmod(now * 1.2, 1.0));
             }
             Mat4 root = Mat4::translation(pos) * Mat4::rotation(o.rotation());
             Figure fig = buildFigure(root, poseFor(state, t), colorForTag(o.tag()), 1.8f * worldScaleY(o));
