@@ -105,3 +105,13 @@ TEST_F(Coins, OthersWalkingThroughLeaveItLying) {
     EXPECT_FALSE(pick("Coin100"));
     EXPECT_EQ(store().getInt(keys::Coin), 0);
 }
+
+TEST_F(Coins, ACoinPaysOnceEvenWhenTwoOfHerBodiesTouchIt) {
+    enter("Lvl1");
+    eng::GameObject* second = scene().createObject("HerReach");
+    second->setTag("Player");
+    second->addComponent<eng::SphereCollider>()->isTrigger = true;
+    scene().wake(second);
+    ASSERT_TRUE(pick("Coin100"));
+    EXPECT_EQ(store().getInt(keys::Coin), 100);
+}
