@@ -57,8 +57,8 @@ TEST_F(Coins, APickupStartsFromTheSavedBalance) {
     };
     const Case cases[] = {
         {"a new-shop purchase", 1000, [](eng::Store& s) { s.setInt(keys::Coin, 400); }, "Coin25", 425},
-        {"an advert reward", 500, [](eng::Store& s) { s.setInt(keys::Coin, s.getInt(keys::Coin) + 400); }, "Coin100",
-         1000},
+        {"an advert reward", 500, [](eng::Store& s) { s.setInt(keys::Coin, s.getInt(keys::Coin) + 400); },
+         "Coin100", 1000},
         {"a full reset", 700, [](eng::Store& s) { s.deleteAll(); }, "Coin25", 25},
     };
     for (const Case& c : cases) {

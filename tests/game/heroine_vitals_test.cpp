@@ -33,7 +33,8 @@ struct Vitals : heroine_test::GameWorld {
 } // namespace
 
 TEST_F(Vitals, TwentySoldierBlowsOrTenBossBlowsEmptyAFullBar) {
-    for (int i = 0; i < 19; ++i) vitals->TakeDamageFromSoldier();
+    for (int i = 0; i < 19; ++i)
+        vitals->TakeDamageFromSoldier();
     EXPECT_FALSE(vitals->IsDead);
     EXPECT_NEAR(healthBar->fillAmount(), 0.05f, 1e-5);
     vitals->TakeDamageFromSoldier();
@@ -42,7 +43,8 @@ TEST_F(Vitals, TwentySoldierBlowsOrTenBossBlowsEmptyAFullBar) {
 
     vitals->AssignHealth(1);
     vitals->IsDead = false;
-    for (int i = 0; i < 9; ++i) vitals->TakeDamageFromBoss();
+    for (int i = 0; i < 9; ++i)
+        vitals->TakeDamageFromBoss();
     EXPECT_FALSE(vitals->IsDead);
     vitals->TakeDamageFromBoss();
     EXPECT_TRUE(vitals->IsDead); // at once, not when the hit reaction comes

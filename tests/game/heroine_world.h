@@ -34,8 +34,7 @@ struct GameWorld : ::testing::Test {
         ASSERT_TRUE(world().loadSceneNow(name, err)) << err;
     }
     /// A live object with one component of type T.
-    template <class T>
-    T* spawn(const std::string& name, const std::string& tag = "") {
+    template <class T> T* spawn(const std::string& name, const std::string& tag = "") {
         eng::GameObject* o = scene().createObject(name);
         o->setTag(tag);
         T* c = o->addComponent<T>();
@@ -43,7 +42,8 @@ struct GameWorld : ::testing::Test {
         return c;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 50);
+        for (int i = 0; i < n; ++i)
+            world().step(1.0f / 50);
     }
 };
 
