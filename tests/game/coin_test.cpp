@@ -14,7 +14,10 @@ struct Coins : heroine_test::GameWorld {
 
     /// A scene with a "Player" body at the origin (no StoreDetails unless the scene has one).
     void enter(const std::string& sceneName) {
-        load(sceneName);
+        if (sceneName.rfind("Arena", 0) == 0)
+            load(sceneName);
+        else
+            loadEmpty(sceneName);
         her = scene().createObject("Her");
         her->setTag("Player");
         her->addComponent<eng::SphereCollider>()->radius = 0.5f;

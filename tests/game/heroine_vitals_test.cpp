@@ -110,3 +110,16 @@ TEST_F(Vitals, LowIndicatorsFollowTheBars) {
     EXPECT_TRUE(lowPower->activeSelf());
     EXPECT_FALSE(GMLevel8::PlayCinematic2); // only in the final level
 }
+
+TEST_F(Vitals, HerControllerStartsTheLevelUnpausedAndCanRestartIt) {
+    loadEmpty("Lvl1"); // a level of the build order, so it can be restarted
+    world().time().timeScale = 0;
+    auto* restart = spawn<PlayerMovement>("Heroine", "Player");
+    frames(1);
+    EXPECT_EQ(world().time().timeScale, 1);
+    int loads = world().scenesLoaded();
+    restart->ResetGame();
+    frames(1);
+    EXPECT_EQ(world().scenesLoaded(), loads + 1);
+    EXPECT_EQ(world().sceneName(), "Lvl1");
+}

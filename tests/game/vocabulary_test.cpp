@@ -32,7 +32,7 @@ struct LevelProgress : heroine_test::GameWorld, ::testing::WithParamInterface<Pr
 
 TEST_P(LevelProgress, OnlyEverRaisesTheSavedLevel) {
     const ProgressCase& c = GetParam();
-    load(c.scene);
+    loadEmpty(c.scene);
     store().setInt(keys::Level, c.saved);
     LevelChecking::level = c.checked;
     recordLevelFinished(world(), c.level);
