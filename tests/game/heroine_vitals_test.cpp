@@ -123,3 +123,36 @@ TEST_F(Vitals, HerControllerStartsTheLevelUnpausedAndCanRestartIt) {
     EXPECT_EQ(world().scenesLoaded(), loads + 1);
     EXPECT_EQ(world().sceneName(), "Lvl1");
 }
+
+TEST_F(Vitals, InTheFinalLevelHalfHealthStartsTheLastCinematicForGood) {
+    loadEmpty("Lvl8");
+    auto* her = spawn<PlayerAttributes>("Heroine", "Player");
+    frames(1);
+    her->AssignHealth(0.55f);
+    frames(1);
+    EXPECT_FALSE(GMLevel8::PlayCinematic2);
+    her->TakeDamageFromSoldier(); // 0.5
+    frames(1);
+    EXPECT_TRUE(GMLevel8::PlayCinematic2);
+    store().setInt(keys::Health, 1);
+    her->RefillHealth();
+    frames(1);
+    EXPECT_TRUE(GMLevel8::PlayCinematic2);
+}
+
+TEST_F(Vitals, ALowPowerBarAtTheStartStillAllowsOnePowerStrike) {
+    loadEmpty("Lvl3");
+    eng::GameObject* o = scene().createObject("Heroine");
+    eng::GameObject* barObject = scene().createObject("PowerBar", o);
+    auto* bar = barObject->addComponent<eng::Image>();
+    bar->setFillAmount(0.1f);
+    auto* her = o->addComponent<PlayerAttributes>();
+    her->PowerBar = bar;
+    scene().wake(o);
+    frames(1);
+    EXPECT_TRUE(her->CanPowerHit);
+    EXPECT_NEAR(her->AmountPower, 0.1f, 0.001f);
+    her->PowerHit();
+    EXPECT_FALSE(her->CanPowerHit);
+    EXPECT_EQ(bar->fillAmount(), 0);
+}
