@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/Monkey.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
 
     std::string scene, screenshot, scenario, dump, action;
     double after = 0;
+    int frames = 0;
     bool quiet = false;
 
     auto* play = cli.add_subcommand("play", "Play the game in a window (scene 0 unless --scene)");
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
     play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
+    play->add_option("--frames", frames, "Frames (at 60 a second) before the screenshot");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -31,8 +34,22 @@ int main(int argc, char** argv) {
     save->add_option("action", action, "show or reset")->required()->check(CLI::IsMember({"show", "reset"}));
     save->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
 
+    std::string replayFile;
+    auto* replay = cli.add_subcommand("replay", "Play a recorded run back headless and print its final state hash");
+    replay->add_option("file", replayFile, "Replay file")->required();
+    replay->add_flag("--quiet", quiet, "Do not print the game's log");
+
+    app::MonkeyOptions monkeyOptions;
+    auto* monkey = cli.add_subcommand("monkey", "Play a scene with seeded random input, checking the game's rules");
+    monkey->add_option("scene", monkeyOptions.scene, "Scene name")->required();
+    monkey->add_option("--seed", monkeyOptions.seed, "Random seed");
+    monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
+    monkey->add_option("--record", monkeyOptions.record, "Write the run as a replay file");
+
     CLI11_PARSE(cli, argc, argv);
-    if (*play) return app::play(common, scene, screenshot, after);
+    if (*replay) return app::replayCommand(common, replayFile, quiet);
+    if (*monkey) return app::monkeyCommand(common, monkeyOptions);
+    if (*play) return app::play(common, scene, screenshot, after, frames);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);
