@@ -51,7 +51,8 @@ std::vector<std::string> journal(const fs::path& file) {
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return keys;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT key FROM journal ORDER BY n", -1, &s, nullptr);
-    while (s && sqlite3_step(s) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    while (s && sqlite3_step(s) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     sqlite3_close(db);
     return keys;
@@ -75,7 +76,8 @@ struct MenuRun {
         frames(1);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            world().step(1.0f / 60.0f);
     }
     eng::GameObject& object(const std::string& path) {
         eng::GameObject* o = world().scene().find(path);
@@ -112,8 +114,13 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
     };
     const Case cases[] = {
         {"UltraStore", 101, {"ShopScreen/BuyButton"}, nullptr, 0, {"Coin", "Health"}, 1},
-        {"UltraStore", 20001, {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"}, "UpgradeScreen/SwipeControlUpgrade", 3,
-         {"Coin", "Sword"}, 1},
+        {"UltraStore",
+         20001,
+         {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"},
+         "UpgradeScreen/SwipeControlUpgrade",
+         3,
+         {"Coin", "Sword"},
+         1},
         {"NewStore", 100, {"ShopScreen/BuyActive"}, nullptr, 0, {"Coin", "Health"}, 0},
         {"NewUpgrades", 10000, {"UpgradeScreen/BuyActive"}, nullptr, 0, {"Coin", "Chest"}, 0},
         {"OldStore", 700, {"Shop/WhiteGemBuyActive"}, nullptr, 0, {"Coin", "WhiteGem"}, 200},
@@ -125,12 +132,14 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
         fs::path file = dir / "save.db";
         rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                      "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
-                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) VALUES(NEW.key); END;");
+                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
+                     "VALUES(NEW.key); END;");
         {
             MenuRun run(file.string());
             run.world().store().setInt("Coin", c.coins);
             run.load(c.scene);
-            for (size_t i = 0; i + 1 < c.presses.size(); ++i) run.press(c.presses[i]);
+            for (size_t i = 0; i + 1 < c.presses.size(); ++i)
+                run.press(c.presses[i]);
             if (c.carousel) {
                 run.object(c.carousel).getComponent<eng::Carousel>()->setPage(c.page);
                 run.frames(1);
@@ -188,13 +197,23 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         size_t errors;
     };
     const Case cases[] = {
-        {"https", R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
-         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash", "https://example.com/tsr"},
+        {"https",
+         R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
+         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash",
+          "https://example.com/tsr"},
          0},
-        {"http", R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
-         {"http://example.com/k", "http://example.com/k"}, 2},
-        {"script", R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j", {}, 4},
-        {"shell", R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j", {}, 4},
+        {"http",
+         R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
+         {"http://example.com/k", "http://example.com/k"},
+         2},
+        {"script",
+         R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j",
+         {},
+         4},
+        {"shell",
+         R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j",
+         {},
+         4},
         {"missing", R"j({"KarvashStorePage": 7})j", {}, 4},
         {"malformed", R"j({"KarvashStorePage": "https://example.com")j", {}, 4},
         {"absent", nullptr, {}, 4},
@@ -209,7 +228,8 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         run.press("Canvas/KarvashButton");
         run.press("Canvas/TsrButton");
         std::string error;
-        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error)) << error;
+        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error))
+            << error;
         ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnTsrClick", 0, &error)) << error;
         EXPECT_EQ(run.world().app().openedUrls, c.opened);
         EXPECT_EQ(run.errorsContaining("settings.json"), c.errors);
@@ -223,7 +243,8 @@ TEST(MenusLinks, TheShippedSettingsOpenBothPages) {
     run.press("Canvas/KarvashButton");
     run.press("Canvas/TsrButton");
     ASSERT_EQ(run.world().app().openedUrls.size(), 2u);
-    for (auto& url : run.world().app().openedUrls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    for (auto& url : run.world().app().openedUrls)
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_EQ(run.errorsContaining(""), 0u);
 }
 
