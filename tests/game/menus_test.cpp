@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "engine/content/StateDump.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
@@ -301,5 +302,114 @@ TEST(MenusScenes, PlayControlsLoadTheirLevels) {
         run.press(page);
         run.frames(3);
         EXPECT_EQ(run.world().sceneName(), "Lvl" + std::to_string(n));
+    }
+}
+
+namespace {
+/// One screen generation as the price table sees it.
+struct Screen {
+    const char* scene;
+    const char* screen;            // the object holding the screen's behaviour
+    const char* tab;               // pressed first to show the screen, or null
+    const char* carousel;          // swipe control choosing the item, or null
+    const char* itemField;         // "Type.field" choosing the item, or null
+    std::vector<const char*> buy;  // operation per item (one for all when a single entry)
+    std::vector<const char*> keys; // saved key per item
+    std::vector<int> prices;
+    bool moreThanPrice; // affordable only above the price
+};
+
+void choose(MenuRun& run, const Screen& s, int item) {
+    if (s.carousel) run.object(s.carousel).getComponent<eng::Carousel>()->setPage(item);
+    if (s.itemField) {
+        std::string error;
+        ASSERT_TRUE(eng::writePath(run.world(), std::string(s.screen) + "/" + s.itemField, item, error))
+            << error;
+    }
+}
+} // namespace
+
+// Every item of every generation at the edge of its price: one coin short buys nothing, the
+// smallest allowed balance buys exactly one and leaves the rest.
+TEST(MenusStore, EveryPriceAtItsBoundary) {
+    const Screen screens[] = {
+        {"UltraStore",
+         "ShopScreen",
+         nullptr,
+         "ShopScreen/SwipeControlShop",
+         nullptr,
+         {"UltraShopScript.OnBuyPressed"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         true},
+        {"NewStore",
+         "ShopScreen",
+         nullptr,
+         nullptr,
+         "NewShopScript.shopItemNumber",
+         {"NewShopScript.Buy"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         false},
+        {"OldStore",
+         "Shop",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"StoreScript.BuyHealth", "StoreScript.BuyMana", "StoreScript.BuyWG", "StoreScript.BuyYG",
+          "StoreScript.BuyGG", "StoreScript.BuyBG"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 10000, 1000, 50000},
+         true},
+        {"UltraStore",
+         "UpgradeScreen",
+         "Tabs/UpgradeTab",
+         "UpgradeScreen/SwipeControlUpgrade",
+         nullptr,
+         {"UltraUpgradeScript.OnBuyPressed"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+        {"NewUpgrades",
+         "UpgradeScreen",
+         nullptr,
+         nullptr,
+         "NewUpgradeScript.shopItemNumber",
+         {"NewUpgradeScript.Buy"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         false},
+        {"OldUpgrades",
+         "Upgrades",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"UpgradeScript.ClickedShieldUpgrade", "UpgradeScript.ClickedArmUpgrade",
+          "UpgradeScript.ClickedLegUpgrade", "UpgradeScript.ClickedSwordUpgrade"},
+         {"Sheild", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+    };
+    for (const Screen& s : screens) {
+        for (size_t item = 0; item < s.keys.size(); ++item) {
+            SCOPED_TRACE(std::string(s.scene) + " " + s.keys[item]);
+            const int enough = s.prices[item] + (s.moreThanPrice ? 1 : 0);
+            MenuRun run;
+            run.world().store().setInt("Coin", enough - 1);
+            run.load(s.scene);
+            if (s.tab) run.press(s.tab);
+            choose(run, s, static_cast<int>(item));
+            run.frames(1);
+            const char* op = s.buy.size() == 1 ? s.buy[0] : s.buy[item];
+            std::string error;
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - 1);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 0);
+            run.world().store().setInt("Coin", enough);
+            run.frames(1);
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - s.prices[item]);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 1);
+        }
     }
 }
