@@ -413,3 +413,22 @@ TEST(MenusStore, EveryPriceAtItsBoundary) {
         }
     }
 }
+
+// The panel template may be renamed and carried twice: each copy's buttons and panels are its own.
+TEST(MenusPanel, EachCopyOfThePanelIsWiredInsideItself) {
+    MenuRun run;
+    run.load("ArenaMenusTwoPanels");
+    for (const char* copy : {"First", "Second"}) {
+        SCOPED_TRACE(copy);
+        const std::string root = copy;
+        auto* panel = run.object(root + "/Panel").getComponent<game::ButtonsScript>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->PauseMenu.get(), &run.object(root + "/PauseMenu"));
+        EXPECT_EQ(panel->NormalCanvas.get(), &run.object(root + "/NormalCanvas"));
+        auto* pause = run.object(root + "/NormalCanvas/PauseButton").getComponent<eng::Button>();
+        EXPECT_EQ(pause->target.get(), &run.object(root + "/Panel"));
+    }
+    run.press("Second/NormalCanvas/PauseButton");
+    EXPECT_TRUE(run.object("Second/PauseMenu").activeSelf());
+    EXPECT_FALSE(run.object("First/PauseMenu").activeSelf());
+}
