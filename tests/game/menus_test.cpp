@@ -441,3 +441,34 @@ TEST(MenusPanel, EachTemplateCopyIsWiredInsideItself) {
     rt.reset();
     fs::remove_all(dir);
 }
+
+// A menu behaviour placed with none of its links set runs, and every button operation on it is
+// harmless: the screen leaves alone what it was not given.
+TEST(MenusScenes, BehavioursWithoutTheirLinksNeverFail) {
+    const char* types[] = {"ButtonsScript",      "ShowPauseItems",   "KarvashLink",    "LevelChecking",
+                           "NewLevelSelection",  "SceneLoad",        "StartLv2",       "UltraShopScript",
+                           "NewShopScript",      "StoreScript",      "UltraNewStore",  "NewStoreScript",
+                           "UltraUpgradeScript", "NewUpgradeScript", "UpgradeScript",  "AdsCall",
+                           "RewardScript",       "CarouselPages",    "ShownWithParent"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        MenuRun run;
+        run.world().store().setInt("Coin", 100000);
+        run.load("ArenaMenusPanel");
+        const eng::TypeInfo* info = eng::TypeRegistry::instance().find(type);
+        ASSERT_NE(info, nullptr);
+        eng::GameObject* o = run.world().scene().createObject("Bare");
+        o->attach(info->create());
+        run.world().scene().wake(o);
+        run.frames(3);
+        for (const auto& op : info->operations) {
+            if (op.name == "QuitLevel") continue;
+            op.call(*o->getComponentByName(type), 0);
+        }
+        run.frames(3);
+        EXPECT_TRUE(run.world().hasScene());
+        // Without its swipe control an ultra screen has nothing in view to sell.
+        if (std::string(type).rfind("Ultra", 0) == 0 && std::string(type) != "UltraNewStore")
+            EXPECT_EQ(run.world().store().getInt("Coin"), 100000);
+    }
+}
