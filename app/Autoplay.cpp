@@ -125,6 +125,16 @@ void Bot::think() {
         playMenu();
 }
 
+void Bot::say(const char* what, const GameObject* target) {
+    if (!explain || world_.time().realtime < nextSay_) return;
+    nextSay_ = world_.time().realtime + 1.0;
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
+    Vec3 p = hero ? hero->position() : Vec3{};
+    std::printf("  bot %7.1f s: %s %s at (%.1f, %.1f), health %.2f\n", world_.time().realtime, what,
+                target ? target->path().c_str() : "-", p.x, p.z, vitals ? vitals->AmountHealth : 0.0f);
+}
+
 void Bot::playMenu() {
     const std::string& scene = world_.sceneName();
     if (scene == game::scenes::NewMainMenu) {
@@ -169,10 +179,12 @@ void Bot::playLevel(GameObject& hero) {
 
     // Fight what is near; then coins; then the next trigger of the level; then anyone left.
     if (GameObject* enemy = chooseEnemy(hero, true)) {
+        say("fights", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
     if (GameObject* coin = nearestCoin(hero)) {
+        say("picks up", coin);
         steerTo(hero, coin->position());
         return;
     }
@@ -190,10 +202,12 @@ void Bot::playLevel(GameObject& hero) {
             goal_.reset();
             return;
         }
+        say("walks to", goal);
         steerTo(hero, goal->position());
         return;
     }
     if (GameObject* enemy = chooseEnemy(hero, false)) {
+        say("seeks out", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
@@ -365,6 +379,7 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     eng::PlayerInput input(world, &rt->ads);
     if (!a.record.empty()) input.record(&replay.actions);
     Bot bot(world, input, rt->ads, a.seed);
+    bot.explain = a.explain;
     bot.newScene();
     bot.targetLevel = std::max(1, world.store().getInt(game::keys::Level) + 1);
 
