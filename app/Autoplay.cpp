@@ -63,6 +63,19 @@ bool isScriptTrigger(const GameObject& o) {
     return false;
 }
 
+// Whether the heroine stands inside a trigger's box, seen from above.
+bool standsIn(const GameObject& trigger, Vec3 p) {
+    auto* box = trigger.getComponent<eng::BoxCollider>();
+    if (!box) return false;
+    eng::Shape shape = box->worldShape();
+    auto* b = std::get_if<eng::Box>(&shape);
+    if (!b) return false;
+    float a = b->yawDegrees * eng::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float dx = p.x - b->center.x, dz = p.z - b->center.z;
+    float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
+    return std::fabs(lx) <= b->halfExtents.x && std::fabs(lz) <= b->halfExtents.z;
+}
+
 } // namespace
 
 Bot::Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uint64_t seed)
@@ -197,7 +210,7 @@ void Bot::playLevel(GameObject& hero) {
         goalSince_ = now;
     }
     if (goal) {
-        if (flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
+        if (standsIn(*goal, pos) || flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
             visited_.push_back(goal);
             goal_.reset();
             return;
