@@ -33,6 +33,17 @@ private:
     eng::Ref<PlayerMovement> movement_;
 };
 
+/// Base of every enemy behaviour: its animation requests. Each clear lowers its parameter when
+/// its wait ends, whatever was requested since.
+class EnemyBehaviour : public eng::Behaviour {
+public:
+    void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
+    /// Lowers `parameter` after `seconds` of game time.
+    void clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+    /// An attack request: raises `parameter` now and lowers it after `seconds`.
+    void request(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+};
+
 namespace kit {
 
 /// The other collider belongs to the heroine (exact tag).
@@ -43,10 +54,6 @@ void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value)
 bool inState(const eng::Ref<eng::Animator>& anim, const char* state);
 bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states);
 
-/// Lowers `parameter` after `seconds` of game time.
-void clearAfter(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
-/// An attack request: raises `parameter` now and lowers it after `seconds`.
-void request(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
 
 /// Turns `self` about Y towards `target`; nothing when the target is gone.
 void face(eng::GameObject& self, eng::GameObject* target);
@@ -73,9 +80,3 @@ void destroySelf(eng::Behaviour& self, float seconds);
 
 } // namespace kit
 } // namespace game
-
-namespace game::kit {
-/// A boolean field of a component by its declared name (false when it has none): for the
-/// panel's pause flag, which enemies only read.
-bool readFlag(const eng::Component* component, const char* field);
-} // namespace game::kit
