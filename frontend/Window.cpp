@@ -79,7 +79,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
-    SDL_GL_SetSwapInterval(capture ? 0 : 1);
+    // Without vsync the loop paces itself to about 60 frames a second.
+    const bool vsync = !capture && SDL_GL_SetSwapInterval(1) == 0;
+    if (capture) SDL_GL_SetSwapInterval(0);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -216,6 +218,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             break;
         }
         SDL_GL_SwapWindow(sdl.window);
+        if (!vsync && !capture) {
+            double spent = (SDL_GetPerformanceCounter() - now) / ticks;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
     }
     if (pad) SDL_GameControllerClose(pad);
     world.app().openUrlHandler = nullptr;

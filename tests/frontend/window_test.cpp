@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "frontend/Mat4.h"
 #include "frontend/Screenshot.h"
 
@@ -38,10 +40,13 @@ int run(const std::string& command, std::string& output) {
 /// Takes a picture of a scene under xvfb-run; empty picture when that failed (with the output).
 fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int frames, std::string& output) {
     fs::path png = fs::temp_directory_path() / ("rodaz_" + scene + "_" + std::to_string(std::rand()) + ".png");
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " + scene +
+    // Parallel tests each start their own server: begin the search for a free display number at
+    // a place of our own, and try again if another server took it first.
+    std::string cmd = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " + scene +
                       " --save :memory: --screenshot " + png.string() + " --frames " + std::to_string(frames);
     fe::Picture pic;
-    if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
+    for (int attempt = 0; attempt < 3 && pic.width == 0; ++attempt)
+        if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
     fs::remove(png);
     return pic;
 }
@@ -123,7 +128,7 @@ TEST(Window, TheGamesOwnScenesOpen) {
     std::vector<std::string> scenes = {"Demo"};
     for (auto& e : fs::directory_iterator(fs::path(RODAZ_TEST_DIR).parent_path() / "data" / "scenes")) {
         std::string name = e.path().stem().string();
-        if (name.rfind("Arena", 0) == 0) scenes.push_back(name);
+        if (name.find("Arena") != std::string::npos) scenes.push_back(name);
     }
     for (const std::string& scene : scenes) {
         std::string output;
