@@ -218,7 +218,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             break;
         }
         SDL_GL_SwapWindow(sdl.window);
-        if (!vsync && !capture) {
+        if (!vsync) { // a screenshot run keeps real time too, so outside input can reach it
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }

@@ -123,6 +123,46 @@ TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     EXPECT_TRUE(near(pic, x, y, 6, [](Rgb c) { return c.g > 120 && c.r < 100 && c.b < 100; })) << "the green ally";
 }
 
+TEST(Window, RealMouseAndKeyEventsReachTheGame) {
+    if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
+    fs::path png = fs::temp_directory_path() / ("rodaz_driven_" + std::to_string(::getpid()) + ".png");
+    // A click beside the controls and Space end the two-line dialogue, a drag leftward over the
+    // carousel turns its page, and D held down pushes the stick right when the picture is taken.
+    const std::string script =
+        kBin + " --data " + kFixtures + " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
+        png.string() +
+        " & pid=$!; "
+        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+        "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
+        "xdotool key space; sleep 0.2; "
+        "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 150 mousemove --window $w 550 150 "
+        "mouseup 1; sleep 0.2; "
+        "xdotool keydown d; wait $pid";
+    std::string output;
+    fe::Picture pic;
+    for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt) {
+        int status = run("xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                             " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+                         output);
+        if (status == 0) fe::readPng(png.string(), pic);
+    }
+    fs::remove(png);
+    ASSERT_EQ(pic.width, 1280) << output;
+
+    // No dialogue box any more at the bottom of the screen.
+    Rgb box = pixel(pic, 640, 650);
+    EXPECT_FALSE(box.r < 40 && box.g < 40 && box.b < 60) << "the dialogue box is still up";
+    // The carousel's second page dot is the bright one.
+    auto brightness = [&](int x, int y) {
+        Rgb c = pixel(pic, x, y);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(brightness(640, 236), brightness(622, 236) + 60);
+    // The stick's knob sits at the right of its ring.
+    EXPECT_GT(brightness(220, 570), brightness(150, 570) + 60);
+}
+
 TEST(Window, TheGamesOwnScenesOpen) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
     std::vector<std::string> scenes = {"Demo"};
