@@ -91,11 +91,14 @@ void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scal
 
 void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
-    float arrow = std::min(40 * scale, s.y * 0.3f);
-    p.text("<", {centre.x - s.x / 2 + arrow, centre.y}, arrow * 1.4f,
-           IM_COL32(255, 255, 255, c.currentPage() > 0 ? 220 : 60));
-    p.text(">", {centre.x + s.x / 2 - arrow, centre.y}, arrow * 1.4f,
-           IM_COL32(255, 255, 255, c.currentPage() < c.pageCount - 1 ? 220 : 60));
+    float arrow = std::min(22 * scale, s.y * 0.2f);
+    auto triangle = [&](float x, float dir, bool lit) {
+        ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}), a = p.at({x - dir * arrow * 0.6f, centre.y + arrow}),
+               b = p.at({x - dir * arrow * 0.6f, centre.y - arrow});
+        p.dl->AddTriangleFilled(tip, a, b, IM_COL32(255, 255, 255, lit ? 220 : 60));
+    };
+    triangle(centre.x - s.x / 2 + arrow * 1.5f, -1, c.currentPage() > 0);
+    triangle(centre.x + s.x / 2 - arrow * 1.5f, 1, c.currentPage() < c.pageCount - 1);
     float gap = 18 * scale;
     float x0 = centre.x - gap * (c.pageCount - 1) / 2;
     for (int i = 0; i < c.pageCount; ++i)

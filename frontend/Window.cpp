@@ -17,21 +17,19 @@
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
+#include "frontend/SoundTap.h"
 
 namespace fe {
 
 namespace {
 
-/// Hands the clips the game played this frame to the mixer.
-void drainSounds(eng::World& world, AudioOut& audio, bool audible) {
-    if (!world.hasScene()) return;
-    for (auto& o : world.scene().objects())
-        for (auto* src : o->getComponents<eng::AudioSource>()) {
-            if (audible)
-                for (auto& s : src->pending()) audio.play(s.clip, s.volume, s.pitch);
-            src->pending().clear();
-        }
-}
+/// The window's sound sink lasts as long as the window.
+struct SinkScope {
+    explicit SinkScope(AudioOut* audio) {
+        if (audio) SoundTap::sink = [audio](const eng::PlayedSound& s) { audio->play(s.clip, s.volume, s.pitch); };
+    }
+    ~SinkScope() { SoundTap::sink = nullptr; }
+};
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -101,6 +99,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     // A screenshot run is silent: nobody listens, and the machine may have no sound card.
     const bool audible = !capture && audio.open(audioError);
     if (!audible && !capture) std::fprintf(stderr, "no sound: %s\n", audioError.c_str());
+    SinkScope sinkScope(audible ? &audio : nullptr);
 
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -194,8 +193,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         dt = std::min(dt, 0.1f);
 
         input.beforeFrame();
+        if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         world.step(dt);
-        drainSounds(world, audio, audible);
+        if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
         if (world.app().quitRequested) break;
 
         if (world.hasScene()) view.collect(world.scene(), world.time().realtime, frame);

@@ -11,6 +11,7 @@
 #include "engine/media/Effects.h"
 #include "frontend/Pose.h"
 #include "frontend/SceneView.h"
+#include "frontend/SoundTap.h"
 #include "frontend/Synth.h"
 
 using fe::PoseKind;
@@ -154,6 +155,23 @@ TEST_F(ViewTest, LookingChangesNothingInTheGame) {
     const eng::Json before = eng::dumpState(rt->world);
     for (int i = 0; i < 3; ++i) view.collect(rt->world.scene(), i * 0.5, frame);
     EXPECT_EQ(eng::dumpState(rt->world), before);
+}
+
+TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
+    eng::Scene& scene = rt->world.scene();
+    scene.system<fe::SoundTap>();
+    std::vector<std::string> heard;
+    fe::SoundTap::sink = [&](const eng::PlayedSound& s) { heard.push_back(s.clip); };
+    eng::GameObject* coin = scene.find("Coin");
+    auto* chime = coin->addComponent<eng::AudioSource>();
+    rt->world.atFrameStart([&] {
+        chime->playOneShot({"Chime"});
+        scene.destroy(coin); // picked up: gone at the end of this frame
+    });
+    rt->world.step(1.0f / 60);
+    fe::SoundTap::sink = nullptr;
+    EXPECT_EQ(scene.find("Coin"), nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{"Chime"});
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
