@@ -167,6 +167,13 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad);
+                    pad = nullptr;
+                    input.setPadStick({0, 0});
+                }
+                break;
             case SDL_CONTROLLERBUTTONDOWN: {
                 static const std::map<int, const char*> buttons = {
                     {SDL_CONTROLLER_BUTTON_A, "1"}, {SDL_CONTROLLER_BUTTON_B, "2"}, {SDL_CONTROLLER_BUTTON_X, "3"},
@@ -218,7 +225,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             break;
         }
         SDL_GL_SwapWindow(sdl.window);
-        if (!vsync) { // a screenshot run keeps real time too, so outside input can reach it
+        const bool hidden = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!vsync || hidden) { // a screenshot run keeps real time too, so outside input can reach it
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
