@@ -44,10 +44,13 @@ bool isCharacter(const GameObject& o) {
            (o.getComponent<eng::CapsuleCollider>() && !o.getComponent<eng::Camera>());
 }
 
+/// The outermost character that holds `o` (itself included), or null. A character's parts
+/// (a model child with its own animator, a body part with a capsule) are drawn as one figure.
 const GameObject* characterAncestor(const GameObject& o) {
+    const GameObject* found = nullptr;
     for (const GameObject* p = &o; p; p = p->parent())
-        if (isCharacter(*p)) return p;
-    return nullptr;
+        if (isCharacter(*p)) found = p;
+    return found;
 }
 
 float worldScaleY(const GameObject& o) {
@@ -172,10 +175,12 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             }
         }
 
-        if (isCharacter(o)) {
+        if (isCharacter(o) && characterAncestor(o) == &o) {
             std::string state;
             float t = 0;
-            if (auto* a = o.getComponent<eng::Animator>(); a && a->hasMachine()) {
+            auto* a = o.getComponent<eng::Animator>();
+            if (!a) a = o.getComponentInChildren<eng::Animator>();
+            if (a && a->hasMachine()) {
                 state = a->stateName();
                 t = a->normalizedTime();
             } else if (isMoving(o)) {

@@ -8,7 +8,9 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/anim/Animator.h"
 #include "engine/media/Effects.h"
+#include "engine/physics/CharacterMotor.h"
 #include "frontend/Pose.h"
 #include "frontend/SceneView.h"
 #include "frontend/SoundTap.h"
@@ -148,6 +150,28 @@ TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     eng::TrailEffect::sharedLifetime = 0;
     view.collect(rt->world.scene(), 5.1, frame);
     EXPECT_TRUE(frame.ribbons.empty());
+}
+
+TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
+    eng::Scene& scene = rt->world.scene();
+    eng::GameObject* walker = scene.createObject("Walker");
+    walker->setLocalPosition({4, 0, -3});
+    walker->addComponent<eng::CharacterMotor>();
+    eng::GameObject* model = scene.createObject("Model", walker);
+    model->addComponent<eng::Animator>()->controller = "StandDeath";
+    scene.wake(walker);
+    for (int i = 0; i < 90; ++i) rt->world.step(1.0f / 60);
+    view.collect(scene, 0, frame);
+    int heads = 0;
+    float walkerHead = 99;
+    for (auto& s : frame.solids)
+        if (s.mesh == fe::Mesh::Sphere && s.color.b > 0.3f) {
+            ++heads;
+            eng::Vec3 c = s.model.transformPoint({0, 0, 0});
+            if (std::fabs(c.x - 4) < 2 && std::fabs(c.z + 3) < 2) walkerHead = c.y;
+        }
+    EXPECT_EQ(heads, 6) << "five in the arena and the walker, not one more for its model";
+    EXPECT_LT(walkerHead, 0.5f) << "posed by the model's animator: dead on the ground";
 }
 
 TEST_F(ViewTest, LookingChangesNothingInTheGame) {
