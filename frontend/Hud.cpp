@@ -74,8 +74,11 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     if (number > 0) {
         char k[12];
         std::snprintf(k, sizeof k, "%d", number);
-        ImVec2 tl = p.at({c.x - s.x / 2 + 4 * scale, c.y + s.y / 2 - 2 * scale});
-        p.textAt(k, tl, 16 * scale, IM_COL32(255, 255, 210, 200));
+        // The number key in the top right corner, small, out of the label's way.
+        float size = std::max(10.0f, 14 * scale);
+        ImVec2 ts = p.font->CalcTextSizeA(size, FLT_MAX, 0, k);
+        ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
+        p.textAt(k, {tr.x - ts.x, tr.y}, size, IM_COL32(255, 255, 210, 170));
     }
 }
 
