@@ -117,6 +117,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool fullscreen = false;
     int frameNo = 0;
+    int scenesSeen = -1;
 
     while (!world.app().quitRequested) {
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
@@ -204,6 +205,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         world.step(dt);
         if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
         if (world.app().quitRequested) break;
+        if (world.hasScene() && world.scenesLoaded() != scenesSeen) {
+            scenesSeen = world.scenesLoaded();
+            std::printf("now in scene '%s'\n", world.sceneName().c_str());
+            std::fflush(stdout);
+        }
 
         if (world.hasScene()) view.collect(world.scene(), world.time().realtime, frame);
         else frame = ViewFrame{};
@@ -225,6 +231,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             break;
         }
         SDL_GL_SwapWindow(sdl.window);
+        if (!capture && options.closeAfter > 0 && ++frameNo >= options.closeAfter) break;
         const bool hidden = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED) != 0;
         if (!vsync || hidden) { // a screenshot run keeps real time too, so outside input can reach it
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;

@@ -12,6 +12,8 @@
 
 #include <unistd.h>
 
+#include "app/Runtime.h"
+#include "engine/ui/Button.h"
 #include "frontend/Mat4.h"
 #include "frontend/Screenshot.h"
 
@@ -161,6 +163,51 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
     EXPECT_GT(brightness(640, 236), brightness(622, 236) + 60);
     // The stick's knob sits at the right of its ring.
     EXPECT_GT(brightness(220, 570), brightness(150, 570) + 60);
+}
+
+/// Where the visible button labelled `label` of a scene sits in a 1280 x 720 window, top left
+/// origin; found from the scene itself so a new layout needs no change here.
+bool buttonInWindow(const std::string& scene, const std::string& label, int& x, int& y) {
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    if (!rt || !rt->world.loadSceneNow(scene, error)) return false;
+    rt->world.step(1.0f / 60);
+    for (auto& o : rt->world.scene().objects())
+        if (auto* b = o->getComponent<eng::Button>(); b && b->visible() && b->label == label) {
+            eng::Vec2 c = b->screenCenter({1280, 720});
+            x = static_cast<int>(c.x);
+            y = static_cast<int>(720 - c.y);
+            return true;
+        }
+    return false;
+}
+
+TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
+    if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
+    int menuX = 0, menuY = 0, levelX = 0, levelY = 0;
+    ASSERT_TRUE(buttonInWindow("NewMainMenu", "Play", menuX, menuY)) << "the main menu has a Play button";
+    ASSERT_TRUE(buttonInWindow("NewLevelSelection", "Play", levelX, levelY)) << "level selection has a Play button";
+    const std::string script =
+        kBin + " play --save :memory: --frames 36000 & pid=$!; "
+        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1; "
+        "xdotool mousemove --window $w " + std::to_string(menuX) + " " + std::to_string(menuY) + " click 1; sleep 1.5; "
+        "xdotool mousemove --window $w " + std::to_string(levelX) + " " + std::to_string(levelY) + " click 1; "
+        "sleep 3; kill $pid; wait $pid"; // SDL turns the signal into a quit
+    std::string output;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) + " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+            output);
+        if (output.find("now in scene 'NewMainMenu'") != std::string::npos) break;
+    }
+    const size_t menu = output.find("now in scene 'NewMainMenu'");
+    const size_t selection = output.find("now in scene 'NewLevelSelection'");
+    const size_t level = output.find("now in scene 'Lvl1'");
+    ASSERT_NE(menu, std::string::npos) << output;
+    ASSERT_NE(selection, std::string::npos) << output;
+    ASSERT_NE(level, std::string::npos) << output;
+    EXPECT_LT(menu, selection);
+    EXPECT_LT(selection, level);
 }
 
 TEST(Window, TheGamesOwnScenesOpen) {
