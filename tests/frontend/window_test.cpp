@@ -1,6 +1,7 @@
 // The real window under a virtual X display: a picture of the arena shows its characters, the
-// bar over a soldier, the interface's bars and buttons where the scene puts them; the game's
-// own scenes open; and without any display `rodaz play` says so and plays headless.
+// bar over a soldier, the interface's bars and buttons where the scene puts them; every scene of
+// the game opens and shows its bars and panels where it says; real clicks and keys reach the
+// game; and without any display `rodaz play` says so and plays headless.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -13,7 +14,10 @@
 #include <unistd.h>
 
 #include "app/Runtime.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "frontend/SceneView.h"
 #include "frontend/Mat4.h"
 #include "frontend/Screenshot.h"
 
@@ -210,18 +214,92 @@ TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
     EXPECT_LT(selection, level);
 }
 
-TEST(Window, TheGamesOwnScenesOpen) {
+/// A point of an opaque screen image where nothing else is drawn over it, and its colour.
+struct Probe {
+    std::string what;
+    int x, y;
+    eng::Color color;
+};
+
+/// Plays a scene headless for `frames` frames, as the window does before its picture, and lists
+/// where its bars and panels must show. Nothing when a dialogue or an advert covers the screen.
+std::vector<Probe> probesOf(const std::string& scene, int frames) {
+    std::vector<Probe> probes;
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    if (!rt || !rt->world.loadSceneNow(scene, error)) return probes;
+    for (int i = 0; i < frames; ++i) rt->world.step(1.0f / 60);
+    if (!rt->world.hasScene() || rt->world.sceneName() != scene || eng::Flowchart::running(rt->world.scene()) ||
+        rt->ads.currentShow())
+        return probes;
+    const eng::Vec2 screen{1280, 720};
+    std::vector<eng::Widget*> widgets;
+    for (auto& o : rt->world.scene().objects())
+        for (auto& c : o->components())
+            if (auto* w = dynamic_cast<eng::Widget*>(c.get()); w && w->visible() && !fe::isWorldSpaceWidget(*o))
+                widgets.push_back(w);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        auto* img = dynamic_cast<eng::Image*>(widgets[i]);
+        if (!img || img->color.a < 0.99f) continue;
+        eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
+        if (sz.x < 8 || sz.y < 8) continue;
+        // Inside the filled part, near its start: the left end of a bar, the bottom of a gauge.
+        eng::Vec2 p = c;
+        if (img->fill == "horizontal") {
+            if (img->fillAmount() < 0.2f) continue;
+            p.x = c.x - sz.x / 2 + sz.x * 0.1f;
+        } else if (img->fill == "vertical") {
+            if (img->fillAmount() < 0.2f) continue;
+            p.y = c.y - sz.y / 2 + sz.y * 0.1f;
+        }
+        bool covered = false;
+        for (size_t j = 0; j < widgets.size() && !covered; ++j)
+            if (j != i && widgets[j]->layer >= img->layer && widgets[j]->contains(p, screen) &&
+                (widgets[j]->layer > img->layer || j > i))
+                covered = true;
+        if (!covered) probes.push_back({img->gameObject().path(), int(p.x), int(720 - p.y), img->color});
+    }
+    return probes;
+}
+
+TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
-    std::vector<std::string> scenes = {"Demo"};
-    for (auto& e : fs::directory_iterator(fs::path(RODAZ_TEST_DIR).parent_path() / "data" / "scenes")) {
+    const std::string data = fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data";
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    std::vector<std::string> scenes = rt->world.buildOrder();
+    for (auto& e : fs::directory_iterator(fs::path(data) / "scenes")) {
         std::string name = e.path().stem().string();
         if (name.find("Arena") != std::string::npos) scenes.push_back(name);
     }
+    // One virtual display for every picture.
+    const int frames = 30;
+    const fs::path dir = fs::temp_directory_path() / ("rodaz_scenes_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string loop = "for s in";
+    for (auto& scene : scenes) loop += " " + scene;
+    loop += "; do " + kBin + " --data " + data + " play --scene $s --save :memory: --frames " + std::to_string(frames) +
+            " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
+    std::string output;
+    run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
+        output);
+    int probed = 0;
     for (const std::string& scene : scenes) {
-        std::string output;
-        fe::Picture pic = screenshot(fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data", scene, 20, output);
-        EXPECT_EQ(pic.width, 1280) << scene << ": " << output;
+        fe::Picture pic;
+        fe::readPng((dir / (scene + ".png")).string(), pic);
+        ASSERT_EQ(pic.width, 1280) << scene << ": " << output;
+        for (const Probe& p : probesOf(scene, frames)) {
+            Rgb got = pixel(pic, p.x, p.y);
+            auto near = [](int a, float b) { return std::abs(a - static_cast<int>(b * 255)) <= 12; };
+            EXPECT_TRUE(near(got.r, p.color.r) && near(got.g, p.color.g) && near(got.b, p.color.b))
+                << scene << ": " << p.what << " at " << p.x << "," << p.y << " shows " << got.r << "," << got.g << ","
+                << got.b;
+            ++probed;
+        }
     }
+    fs::remove_all(dir);
+    EXPECT_GT(probed, 5) << "the game's scenes have bars and panels to look at";
 }
 
 TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
