@@ -301,7 +301,7 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             r.base.push_back(s.base);
             r.tip.push_back(s.tip);
             float age = static_cast<float>(now - s.time) / life;
-            r.alpha.push_back(std::clamp(1 - age, 0.0f, 1.0f) * std::clamp(eng::TrailEffect::sharedLifetime, 0.0f, 1.0f));
+            r.alpha.push_back(std::clamp(1 - age, 0.0f, 1.0f));
         }
         out.ribbons.push_back(std::move(r));
     }

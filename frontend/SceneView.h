@@ -79,7 +79,7 @@ public:
     void collect(const eng::Scene& scene, double realTime, ViewFrame& out);
 
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
-    static constexpr float kTrailSeconds = 0.35f;
+    static constexpr float kTrailSeconds = 0.5f;
 
 private:
     struct TrailSample {
