@@ -73,6 +73,7 @@ void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
 }
 
 void InputMapper::press(int id, Vec2 p) {
+    if (grabs_.count(id)) release(id, p, true); // its lift was lost (focus, a window manager)
     Grab g;
     g.start = g.origin = p;
     if (playingAdvert(world_)) {
