@@ -282,8 +282,9 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
     loop += "; do " + kBin + " --data " + data + " play --scene $s --save :memory: --frames " + std::to_string(frames) +
             " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
     std::string output;
-    run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
-        output);
+    for (int attempt = 0; attempt < 2 && !fs::exists(dir / (scenes.front() + ".png")); ++attempt)
+        run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
+            output);
     int probed = 0;
     for (const std::string& scene : scenes) {
         fe::Picture pic;
