@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
@@ -124,6 +125,16 @@ void Bot::think() {
         playMenu();
 }
 
+void Bot::say(const char* what, const GameObject* target) {
+    if (!explain || world_.time().realtime < nextSay_) return;
+    nextSay_ = world_.time().realtime + 1.0;
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
+    Vec3 p = hero ? hero->position() : Vec3{};
+    std::printf("  bot %7.1f s: %s %s at (%.1f, %.1f), health %.2f\n", world_.time().realtime, what,
+                target ? target->path().c_str() : "-", p.x, p.z, vitals ? vitals->AmountHealth : 0.0f);
+}
+
 void Bot::playMenu() {
     const std::string& scene = world_.sceneName();
     if (scene == game::scenes::NewMainMenu) {
@@ -168,10 +179,12 @@ void Bot::playLevel(GameObject& hero) {
 
     // Fight what is near; then coins; then the next trigger of the level; then anyone left.
     if (GameObject* enemy = chooseEnemy(hero, true)) {
+        say("fights", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
     if (GameObject* coin = nearestCoin(hero)) {
+        say("picks up", coin);
         steerTo(hero, coin->position());
         return;
     }
@@ -189,10 +202,12 @@ void Bot::playLevel(GameObject& hero) {
             goal_.reset();
             return;
         }
+        say("walks to", goal);
         steerTo(hero, goal->position());
         return;
     }
     if (GameObject* enemy = chooseEnemy(hero, false)) {
+        say("seeks out", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
@@ -364,6 +379,7 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     eng::PlayerInput input(world, &rt->ads);
     if (!a.record.empty()) input.record(&replay.actions);
     Bot bot(world, input, rt->ads, a.seed);
+    bot.explain = a.explain;
     bot.newScene();
     bot.targetLevel = std::max(1, world.store().getInt(game::keys::Level) + 1);
 
@@ -372,6 +388,9 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     double sceneStart = 0;
     int levelsDone = 0;
     bool reached = world.sceneName() == until, gaveUp = false;
+    // Dying sends the heroine back through the menus: a level entered this often is lost.
+    std::map<std::string, int> entries;
+    constexpr int kTries = 3;
     auto progress = [&](const char* what) {
         std::printf("[%7.1f s] %-18s %s  coins %d, level %d, deaths %d\n", world.time().realtime,
                     world.sceneName().c_str(), what, world.store().getInt(game::keys::Coin),
@@ -391,6 +410,10 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
             bot.newScene();
             sceneStart = world.time().realtime;
             reached = world.sceneName() == until;
+            if (!reached && world.sceneName().rfind("Lvl", 0) == 0 && ++entries[world.sceneName()] > kTries) {
+                gaveUp = true;
+                break;
+            }
         }
         if (world.time().realtime - sceneStart > a.minutesPerScene * 60) {
             gaveUp = true;
