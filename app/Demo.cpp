@@ -1,5 +1,8 @@
 #include "app/Demo.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavAgent.h"
+
 namespace app {
 
 void DemoTicker::start() { after(1.0f, [this] { tick(); }); }
@@ -31,6 +34,31 @@ void DemoCensus::frame() {
     count = n;
 }
 
+void DemoChaser::start() { replan(); }
+
+void DemoChaser::replan() {
+    if (auto* agent = gameObject().getComponent<eng::NavAgent>(); agent && target)
+        agent->setDestination(target->position());
+    after(replanEvery, [this] { replan(); });
+}
+
+void DemoChaser::frame() {
+    if (!target) return;
+    eng::Vec3 d = target->position() - gameObject().position();
+    d.y = 0;
+    closest = std::min(closest, d.length());
+}
+
+void DemoSwitch::start() { after(period, [this] { flip(); }); }
+
+void DemoSwitch::flip() {
+    if (target) {
+        target->setActive(!target->activeSelf());
+        ++switches;
+    }
+    after(period, [this] { flip(); });
+}
+
 void registerDemoTypes() {
     auto& r = eng::TypeRegistry::instance();
     if (r.find("DemoTicker")) return;
@@ -38,6 +66,9 @@ void registerDemoTypes() {
     r.add<DemoPause>("DemoPause");
     r.add<DemoSpawner>("DemoSpawner");
     r.add<DemoCensus>("DemoCensus");
+    r.add<DemoChaser>("DemoChaser");
+    r.add<DemoSwitch>("DemoSwitch");
+    r.add<DemoZone>("DemoZone");
 }
 
 } // namespace app

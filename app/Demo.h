@@ -57,6 +57,52 @@ public:
     }
 };
 
+/// Walks its navigation agent after a target, planning again every `replanEvery` seconds, and
+/// keeps the closest it has come.
+class DemoChaser : public eng::Behaviour {
+public:
+    eng::Ref<eng::GameObject> target;
+    float replanEvery = 0.5f;
+    float closest = 1e9f;
+    void start() override;
+    void frame() override;
+    static void describe(eng::TypeBuilder<DemoChaser>& t) {
+        t.field("target", &DemoChaser::target).field("replanEvery", &DemoChaser::replanEvery);
+        t.field("closest", &DemoChaser::closest);
+    }
+
+private:
+    void replan();
+};
+
+/// Switches another object off and on again on a fixed period (a barrier opening and closing).
+class DemoSwitch : public eng::Behaviour {
+public:
+    eng::Ref<eng::GameObject> target;
+    float period = 10.0f;
+    int switches = 0;
+    void start() override;
+    static void describe(eng::TypeBuilder<DemoSwitch>& t) {
+        t.field("target", &DemoSwitch::target).field("period", &DemoSwitch::period);
+        t.field("switches", &DemoSwitch::switches);
+    }
+
+private:
+    void flip();
+};
+
+/// Counts what enters and leaves its object's trigger volume.
+class DemoZone : public eng::Behaviour {
+public:
+    int enters = 0;
+    int leaves = 0;
+    void onEnter(eng::Collider&) override { ++enters; }
+    void onLeave(eng::Collider&) override { ++leaves; }
+    static void describe(eng::TypeBuilder<DemoZone>& t) {
+        t.field("enters", &DemoZone::enters).field("leaves", &DemoZone::leaves);
+    }
+};
+
 void registerDemoTypes();
 
 } // namespace app

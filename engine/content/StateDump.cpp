@@ -98,9 +98,19 @@ bool readPath(World& world, const std::string& path, Json& out, std::string& err
     Component* c = o->getComponentByName(s.head);
     if (!c) return error = "object '" + s.objectPath + "' has no " + s.head, false;
     if (s.tail == "enabled" && c->isBehaviour()) return out = static_cast<Behaviour*>(c)->enabled(), true;
-    const FieldInfo* f = c->typeInfo()->field(s.tail);
-    if (!f) return error = s.head + " has no field '" + s.tail + "'", false;
+    // "Field.key" reads one member of a field that is a JSON object (a flowchart's variables).
+    std::string field = s.tail, member;
+    if (size_t dot = field.find('.'); dot != std::string::npos) {
+        member = field.substr(dot + 1);
+        field.resize(dot);
+    }
+    const FieldInfo* f = c->typeInfo()->field(field);
+    if (!f) return error = s.head + " has no field '" + field + "'", false;
     out = f->write(*c);
+    if (member.empty()) return true;
+    if (!out.is_object() || !out.contains(member))
+        return error = s.head + "." + field + " has no member '" + member + "'", false;
+    out = Json(out[member]);
     return true;
 }
 

@@ -165,8 +165,9 @@ void Scene::runDestructions(double now) {
                 if (c->isBehaviour()) {
                     auto* b = static_cast<Behaviour*>(c);
                     if (b->isActiveAndEnabled()) b->onDisabled();
-                    b->dead_ = true;
-                    needsCompact_ = true;
+                    // Freed just below: no list may keep it for compact() to read.
+                    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
+                    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b), pendingStart_.end());
                 }
                 c->destroying();
                 comps.erase(it);

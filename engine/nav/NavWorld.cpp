@@ -114,7 +114,7 @@ bool NavWorld::build(const NavBuildInput& in) {
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 0; // flat ground: the polygons are exact
+    cfg.detailSampleDist = cfg.cs * 6.0f; // the packaged Recast crashes without detail sampling
     cfg.detailSampleMaxError = cfg.ch;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);

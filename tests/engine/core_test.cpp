@@ -323,3 +323,26 @@ TEST(ProcessValuesTest, ResetRestoresStartingValues) {
     EXPECT_EQ(counter, 0);
     EXPECT_FALSE(flag);
 }
+
+TEST_F(CoreTest, ARemovedBehaviourHearsItsEndAndRunsNoMoreHooks) {
+    Probe* p = nullptr;
+    Probe* fresh = nullptr;
+    load([&](Scene& s) { p = addProbe(s, "a"); });
+    world.step(0.02f);
+    GameObject* owner = &p->gameObject();
+    Ref<Probe> ref(p);
+    owner->removeComponent(p);
+    // One made this frame and removed before it started never starts.
+    fresh = owner->addComponent<Probe>();
+    fresh->id = "fresh";
+    owner->removeComponent(fresh);
+    journal.clear();
+    world.step(0.02f);
+    EXPECT_EQ(countOf("a.disabled"), 1u);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(owner->getComponent<Probe>(), nullptr);
+    journal.clear();
+    world.step(0.02f);
+    world.step(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
