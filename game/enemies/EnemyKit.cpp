@@ -1,0 +1,114 @@
+#include "game/enemies/EnemyKit.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "game/vocabulary/Tags.h"
+
+namespace game {
+
+namespace {
+void callOperation(const eng::Ref<eng::Component>& c, const char* name) {
+    eng::Component* target = c.get();
+    if (!target || !target->typeInfo()) return;
+    if (const eng::OperationInfo* op = target->typeInfo()->operation(name)) op->call(*target, 0);
+}
+} // namespace
+
+void HeroineLink::lookUp(eng::GameObject* heroine) {
+    object_ = heroine;
+    attributes_ = heroine ? heroine->getComponentByName("PlayerAttributes") : nullptr;
+    movement_ = heroine ? heroine->getComponentByName("PlayerMovement") : nullptr;
+}
+
+bool HeroineLink::isBlocking() const { return kit::readFlag(movement_.get(), "IsBlocking"); }
+void HeroineLink::TakeDamageFromSoldier() const { callOperation(attributes_, "TakeDamageFromSoldier"); }
+void HeroineLink::TakeDamageFromBoss() const { callOperation(attributes_, "TakeDamageFromBoss"); }
+
+namespace kit {
+
+bool readFlag(const eng::Component* component, const char* field) {
+    if (!component || !component->typeInfo()) return false;
+    const eng::FieldInfo* f = component->typeInfo()->field(field);
+    if (!f) return false;
+    eng::Json v = f->write(*component);
+    return v.is_boolean() && v.get<bool>();
+}
+
+bool isPlayer(const eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
+bool isWaypoint(const eng::Collider& other) { return other.gameObject().compareTag(tags::Navigation); }
+
+void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value) {
+    if (eng::Animator* a = anim.get()) a->setBool(parameter, value);
+}
+bool inState(const eng::Ref<eng::Animator>& anim, const char* state) {
+    eng::Animator* a = anim.get();
+    return a && a->isState(state);
+}
+bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states) {
+    for (const char* s : states)
+        if (inState(anim, s)) return true;
+    return false;
+}
+
+void clearAfter(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
+    self.after(seconds, [anim, parameter] { set(anim, parameter, false); });
+}
+void request(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
+    set(anim, parameter, true);
+    clearAfter(self, anim, parameter, seconds);
+}
+
+void face(eng::GameObject& self, eng::GameObject* target) {
+    if (target) self.faceTowards(target->position());
+}
+
+void destination(const eng::Ref<eng::NavAgent>& nav, eng::GameObject* target) {
+    if (eng::NavAgent* a = nav.get(); a && target) a->setDestination(target->position());
+}
+void stop(const eng::Ref<eng::NavAgent>& nav) {
+    if (eng::NavAgent* a = nav.get()) a->stop();
+}
+void resume(const eng::Ref<eng::NavAgent>& nav) {
+    if (eng::NavAgent* a = nav.get()) a->resume();
+}
+void speed(const eng::Ref<eng::NavAgent>& nav, float s) {
+    if (eng::NavAgent* a = nav.get()) a->setSpeed(s);
+}
+void enable(const eng::Ref<eng::NavAgent>& nav, bool on) {
+    if (eng::NavAgent* a = nav.get(); a && a->enabled() != on) a->setEnabled(on);
+}
+
+eng::GameObject* slot(const std::vector<eng::Ref<eng::GameObject>>& list, int index) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+    return list[static_cast<size_t>(index)].get();
+}
+
+void createAt(eng::Behaviour& self, const eng::Prefab& prefab, eng::Vec3 where) {
+    if (prefab.empty()) return;
+    self.world().instantiate(prefab, where, eng::Quat{});
+}
+
+void spawnCoin(eng::Behaviour& self, const eng::Prefab& coin, float seconds) {
+    eng::Behaviour* me = &self; // the continuation dies with this object
+    self.after(seconds, [me, coin] { createAt(*me, coin, me->gameObject().position()); });
+}
+
+void removeAgent(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav) {
+    if (eng::NavAgent* a = nav.get()) {
+        a->setEnabled(false);
+        self.gameObject().removeComponent(a);
+    }
+    nav = nullptr;
+}
+
+void removeReach(eng::Behaviour& self) {
+    if (auto* reach = self.gameObject().getComponent<eng::SphereCollider>()) {
+        reach->setEnabled(false);
+        self.gameObject().removeComponent(reach);
+    }
+}
+
+void destroySelf(eng::Behaviour& self, float seconds) { self.scene().destroy(&self.gameObject(), seconds); }
+
+} // namespace kit
+} // namespace game

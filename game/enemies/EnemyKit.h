@@ -1,0 +1,81 @@
+#pragma once
+// What every enemy behaviour does the same way: the heroine it fights, its animation requests,
+// the timed clears, the coin drop and the removal of its own parts. Every step tolerates a
+// part that is missing or already gone.
+#include <initializer_list>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Type.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Collider.h"
+
+namespace game {
+
+/// The heroine as an enemy sees her: her object, her vitals and her guard.
+class HeroineLink {
+public:
+    /// Takes her vitals and controller from her object (once, when the enemy starts).
+    void lookUp(eng::GameObject* heroine);
+    /// Her object, or null once it is gone.
+    eng::GameObject* object() const { return object_.get(); }
+    bool isBlocking() const;
+    void TakeDamageFromSoldier() const;
+    void TakeDamageFromBoss() const;
+
+private:
+    eng::Ref<eng::GameObject> object_;
+    eng::Ref<eng::Component> attributes_;
+    eng::Ref<eng::Component> movement_;
+};
+
+namespace kit {
+
+/// The other collider belongs to the heroine (exact tag).
+bool isPlayer(const eng::Collider& other);
+bool isWaypoint(const eng::Collider& other);
+
+void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
+bool inState(const eng::Ref<eng::Animator>& anim, const char* state);
+bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states);
+
+/// Lowers `parameter` after `seconds` of game time.
+void clearAfter(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+/// An attack request: raises `parameter` now and lowers it after `seconds`.
+void request(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+
+/// Turns `self` about Y towards `target`; nothing when the target is gone.
+void face(eng::GameObject& self, eng::GameObject* target);
+
+// Navigation calls on an agent that may have been removed or may be null.
+void destination(const eng::Ref<eng::NavAgent>& nav, eng::GameObject* target);
+void stop(const eng::Ref<eng::NavAgent>& nav);
+void resume(const eng::Ref<eng::NavAgent>& nav);
+void speed(const eng::Ref<eng::NavAgent>& nav, float s);
+void enable(const eng::Ref<eng::NavAgent>& nav, bool on);
+
+/// The object at `index` of a designer's list, or null when the slot is out of range or empty.
+eng::GameObject* slot(const std::vector<eng::Ref<eng::GameObject>>& list, int index);
+
+/// The coin drop: after `seconds`, a copy of `coin` where `self` stands then. Nothing when the
+/// enemy is removed first or no coin is set.
+void spawnCoin(eng::Behaviour& self, const eng::Prefab& coin, float seconds);
+/// A copy of `prefab` at `where` now, no rotation; nothing when no template is set.
+void createAt(eng::Behaviour& self, const eng::Prefab& prefab, eng::Vec3 where);
+
+/// Removes the agent from the object and forgets it, so that no later step steers it.
+void removeAgent(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav);
+/// Removes the object's sphere trigger volume (its reach).
+void removeReach(eng::Behaviour& self);
+/// Destroys the enemy's own object after `seconds` of game time.
+void destroySelf(eng::Behaviour& self, float seconds);
+
+} // namespace kit
+} // namespace game
+
+namespace game::kit {
+/// A boolean field of a component by its declared name (false when it has none): for the
+/// panel's pause flag, which enemies only read.
+bool readFlag(const eng::Component* component, const char* field);
+} // namespace game::kit

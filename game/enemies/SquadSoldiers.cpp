@@ -1,0 +1,190 @@
+#include "game/enemies/SquadSoldiers.h"
+
+#include "engine/core/Random.h"
+#include "game/vocabulary/Anim.h"
+#include "game/vocabulary/OnceGuard.h"
+
+namespace game {
+
+using namespace kit;
+namespace A = anim;
+using namespace squad_rules;
+
+const char* squadMove(int b) { return b < 5 ? A::CanAttack1 : A::CanAttack2; }
+
+namespace {
+
+// What both squad kinds do while the heroine stays within reach, and when she leaves.
+struct SquadReach {
+    eng::Behaviour& self;
+    const eng::Ref<eng::Animator>& anim;
+    const eng::Ref<eng::NavAgent>& nav;
+    const eng::Ref<EnemyHealth>& health;
+    const HeroineLink& heroine;
+
+    void stay(bool& triggered, int& b, int& counter) const {
+        if (health && health->IsDead) {
+            set(anim, A::CanDie, true);
+        } else {
+            triggered = true;
+            set(anim, A::CanAttack, false);
+            set(anim, A::CanJog, false);
+            b = self.random().range(0, 10);
+            request(self, anim, squadMove(b), AttackClear);
+        }
+        // Dealt here, so a swing under way when she leaves lands nothing.
+        if (inAnyState(anim, {A::Attack1, A::Attack2}) && passOnce(counter)) heroine.TakeDamageFromSoldier();
+    }
+    void leave(bool& triggered) const {
+        triggered = false;
+        resume(nav);
+        destination(nav, heroine.object());
+        set(anim, A::CanJog, true);
+    }
+    void die(eng::Ref<eng::NavAgent>& agent, const eng::Prefab& coin) const {
+        removeAgent(self, agent);
+        set(anim, A::CanAttack1, false);
+        set(anim, A::CanAttack2, false);
+        set(anim, A::CanWalk, false);
+        set(anim, A::CanJog, false);
+        set(anim, A::CanDie, true);
+        spawnCoin(self, coin, CoinAfter);
+        destroySelf(self, DestroyAfter);
+    }
+};
+
+} // namespace
+
+// ---- SoldierAI -------------------------------------------------------------------------------
+
+void SoldierAI::start() {
+    pAttributes.lookUp(Playertarget.get());
+    anim = gameObject().getComponent<eng::Animator>();
+    navAgent = gameObject().getComponent<eng::NavAgent>();
+    EHealth = gameObject().getComponent<EnemyHealth>();
+    KatiyaEncountred = false;
+    Triggered = false;
+}
+
+void SoldierAI::patrol() {
+    if (!CanNavigate) return;
+    set(anim, A::CanWalk, true);
+    destination(navAgent, slot(PatrolPoint, a));
+    speed(navAgent, PatrolSpeed);
+}
+
+void SoldierAI::physicsStep() {
+    if (dying_) return;
+    if (KatiyaEncountred) {
+        set(anim, A::CanWalk, false);
+        set(anim, A::CanJog, true);
+        destination(navAgent, pAttributes.object());
+        speed(navAgent, EngagedSpeed);
+    } else {
+        set(anim, A::CanWalk, true);
+        set(anim, A::CanJog, false);
+        patrol();
+    }
+    if (inState(anim, A::Idle)) counter = 0;
+    if (Triggered && KatiyaEncountred) {
+        stop(navAgent);
+        set(anim, A::CanJog, false);
+    }
+    if (!Triggered && KatiyaEncountred) {
+        resume(navAgent);
+        destination(navAgent, pAttributes.object());
+        speed(navAgent, ChaseSpeed);
+    }
+    if (inAnyState(anim, {A::Attack1, A::Attack2})) face(gameObject(), pAttributes.object());
+    if (EHealth && EHealth->IsDead) {
+        dying_ = true;
+        SquadReach{*this, anim, navAgent, EHealth, pAttributes}.die(navAgent, CoinPrefab);
+    }
+}
+
+void SoldierAI::onEnter(eng::Collider& other) {
+    if (isWaypoint(other)) {
+        a = a < LastPatrolPoint ? a + 1 : 0;
+    } else if (isPlayer(other)) {
+        KatiyaEncountred = true;
+        Triggered = true;
+        set(anim, A::CanWalk, false);
+        set(anim, A::CanJog, false);
+        request(*this, anim, A::CanAttack1, AttackClear);
+    }
+}
+
+void SoldierAI::onStay(eng::Collider& other) {
+    if (isPlayer(other)) SquadReach{*this, anim, navAgent, EHealth, pAttributes}.stay(Triggered, b, counter);
+}
+
+void SoldierAI::onLeave(eng::Collider& other) {
+    if (isPlayer(other)) SquadReach{*this, anim, navAgent, EHealth, pAttributes}.leave(Triggered);
+}
+
+void SoldierAI::describe(eng::TypeBuilder<SoldierAI>& t) {
+    t.field("PatrolPoint", &SoldierAI::PatrolPoint).field("Playertarget", &SoldierAI::Playertarget);
+    t.field("CoinPrefab", &SoldierAI::CoinPrefab).field("KatiyaEncountred", &SoldierAI::KatiyaEncountred);
+    t.field("Triggered", &SoldierAI::Triggered).field("a", &SoldierAI::a).field("b", &SoldierAI::b);
+    t.field("counter", &SoldierAI::counter).field("CanNavigate", &SoldierAI::CanNavigate);
+}
+
+// ---- Dazbog_Soldiers ---------------------------------------------------------------------------
+
+void Dazbog_Soldiers::start() {
+    // The engage flag belongs to the level scripts: it is never reset here.
+    pAttributes.lookUp(Playertarget.get());
+    anim = gameObject().getComponent<eng::Animator>();
+    navAgent = gameObject().getComponent<eng::NavAgent>();
+    EHealth = gameObject().getComponent<EnemyHealth>();
+    Triggered = false;
+    stop(navAgent);
+}
+
+void Dazbog_Soldiers::frame() {
+    if (dying_) return;
+    if (AttackRodaz) {
+        resume(navAgent);
+        set(anim, A::CanJog, true);
+        destination(navAgent, pAttributes.object());
+        speed(navAgent, ChaseSpeed);
+    }
+    if (inState(anim, A::Idle)) counter = 0;
+    if (Triggered && AttackRodaz) {
+        stop(navAgent);
+        set(anim, A::CanJog, false);
+    }
+    if (!Triggered && AttackRodaz) {
+        resume(navAgent);
+        destination(navAgent, pAttributes.object());
+        speed(navAgent, ChaseSpeed);
+    }
+    if (inAnyState(anim, {A::Attack1, A::Attack2})) face(gameObject(), pAttributes.object());
+    if (EHealth && EHealth->IsDead) {
+        dying_ = true;
+        SquadReach{*this, anim, navAgent, EHealth, pAttributes}.die(navAgent, CoinPrefab);
+    }
+}
+
+void Dazbog_Soldiers::onEnter(eng::Collider& other) {
+    if (!isPlayer(other)) return;
+    Triggered = true;
+    set(anim, A::CanJog, false);
+    request(*this, anim, A::CanAttack1, AttackClear);
+}
+
+void Dazbog_Soldiers::onStay(eng::Collider& other) {
+    if (isPlayer(other)) SquadReach{*this, anim, navAgent, EHealth, pAttributes}.stay(Triggered, b, counter);
+}
+
+void Dazbog_Soldiers::onLeave(eng::Collider& other) {
+    if (isPlayer(other)) SquadReach{*this, anim, navAgent, EHealth, pAttributes}.leave(Triggered);
+}
+
+void Dazbog_Soldiers::describe(eng::TypeBuilder<Dazbog_Soldiers>& t) {
+    t.field("Playertarget", &Dazbog_Soldiers::Playertarget).field("CoinPrefab", &Dazbog_Soldiers::CoinPrefab);
+    t.field("AttackRodaz", &Dazbog_Soldiers::AttackRodaz).field("Triggered", &Dazbog_Soldiers::Triggered);
+    t.field("b", &Dazbog_Soldiers::b).field("counter", &Dazbog_Soldiers::counter);
+}
+
+} // namespace game
