@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: setup build play test bench check test-sanitize clean
+.PHONY: setup build play test bench check test-sanitize fuzz clean
 
 setup:
 	@scripts/setup
@@ -28,6 +28,20 @@ test-sanitize: setup
 	@cmake --preset sanitize >/dev/null
 	@cmake --build build/sanitize -j $(JOBS)
 	@cd build/sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# Each fuzzer runs FUZZ_SECONDS from the committed seeds; what it finds new stays in build/fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@for f in scene template scenario; do \
+	  mkdir -p build/fuzz/corpus/$$f; \
+	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/$${f}_fuzz build/fuzz/corpus/$$f fuzz/corpus/$$f -max_total_time=$(FUZZ_SECONDS) \
+	    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 2>build/fuzz/$$f.log \
+	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
+	  grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units)" build/fuzz/$$f.log | tail -n 1; \
+	done
 
 clean:
 	rm -rf build

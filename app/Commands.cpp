@@ -25,6 +25,7 @@ int runScenario(const CommonOptions& o, const std::string& scenario, const std::
         return 2;
     }
     eng::ScenarioRunner runner(rt->world);
+    rt->addScenarioSteps(runner);
     if (!runner.load(scenario, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::printf("0 passed, 1 failed\n");

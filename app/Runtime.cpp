@@ -4,6 +4,7 @@
 
 #include "app/Demo.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/Scenario.h"
 #include "engine/services/Store.h"
 #include "game/GameTypes.h"
 
@@ -35,7 +36,31 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
     rt->world.setStore(std::move(store));
     rt->world.random().reseed(options.seed);
     rt->world.app().platform = "Android";
+    rt->world.setAds(&rt->ads);
+    eng::SimulatedAds* ads = &rt->ads;
+    rt->world.addFrameHook([ads, w] { ads->update(w->time().realtime); });
     return rt;
+}
+
+void Runtime::addScenarioSteps(eng::ScenarioRunner& runner) {
+    eng::SimulatedAds* ads = &this->ads;
+    runner.addStepKind("ads", [ads](eng::World&, const eng::Json& s, std::string& err) {
+        const std::string what = s["ads"].is_string() ? s["ads"].get<std::string>() : "";
+        const std::string placement = s.contains("on") && s["on"].is_string() ? s["on"].get<std::string>() : "";
+        if (what == "complete" || what == "skip") {
+            if (ads->finishShow(what == "complete" ? eng::AdsCompletion::Completed : eng::AdsCompletion::Skipped))
+                return true;
+            return err = "no advert is playing", false;
+        }
+        if (what == "failNextShow") return ads->failNextShow(), true;
+        if (what == "failNextInit") return ads->failNextInitialization(), true;
+        if (what == "noFill" || what == "fill") {
+            if (placement.empty()) return err = "\"ads\": \"" + what + "\" needs \"on\": a placement", false;
+            ads->setFill(placement, what == "fill");
+            return true;
+        }
+        return err = "\"ads\" takes complete, skip, failNextShow, failNextInit, noFill or fill", false;
+    });
 }
 
 } // namespace app

@@ -5,6 +5,11 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/services/Advertising.h"
+
+namespace eng {
+class ScenarioRunner;
+}
 
 namespace app {
 
@@ -23,6 +28,15 @@ public:
 
     eng::World world;
     eng::ContentLibrary content;
+    /// The local advertising provider; its callbacks arrive at the start of a frame.
+    eng::SimulatedAds ads;
+
+    /// Adds the scenario steps that drive the adverts:
+    ///   { "ads": "complete" | "skip" }            ends the advert playing now
+    ///   { "ads": "failNextShow" | "failNextInit" } makes the next show or initialisation fail
+    ///   { "ads": "noFill", "on": "Rewarded_Android" } loads of that placement find nothing
+    ///   { "ads": "fill", "on": "Rewarded_Android" }   and find one again
+    void addScenarioSteps(eng::ScenarioRunner& runner);
 
 private:
     explicit Runtime(const std::string& dataDir) : content(dataDir) {}

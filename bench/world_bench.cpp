@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/World.h"
+#include "tests/support/FnSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
 
@@ -13,15 +14,7 @@ using namespace eng;
 
 namespace {
 
-struct FnSource : SceneSource {
-    std::function<void(Scene&)> fill;
-    bool build(Scene& scene, std::string&) override {
-        fill(scene);
-        for (GameObject* r : scene.roots()) scene.wake(r);
-        return true;
-    }
-    GameObject* instantiate(Scene&, const std::string&, Vec3, Quat, std::string&) override { return nullptr; }
-};
+using testkit::FnSource;
 
 struct Spinner : Behaviour {
     float angle = 0;

@@ -47,6 +47,9 @@ void registerGameTypes() {
     registerLevelsTypes(r);
 }
 
-void resetProcessValues() { eng::ProcessValues::instance().resetAll(); }
+void resetProcessValues() {
+    eng::ProcessValues::instance().resetAll();
+    ResetKatiya::instance = nullptr; // a reference, so not among the printable values
+}
 
 } // namespace game

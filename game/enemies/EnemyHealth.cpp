@@ -15,10 +15,11 @@ void describeCounters(eng::TypeBuilder<T>& t) {
 }
 } // namespace
 
-void HealthCore::hit(float healthLoss, float barLoss, eng::Image* bar, eng::GameObject* hide) {
-    Health -= healthLoss;
+void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Image* bar, eng::GameObject* hide) {
+    Health -= power ? rule.powerHealth : rule.normalHealth;
+    float step = power ? rule.powerBar : rule.normalBar;
     // Not clamped: the bar image keeps its own fill within 0..1.
-    AmountHealth -= barLoss;
+    AmountHealth -= rule.dividesByFactor ? step / factor : step;
     if (bar) bar->setFillAmount(AmountHealth);
     if (Health <= 0) {
         if (hide) hide->setActive(false);
@@ -30,10 +31,10 @@ void HealthCore::hit(float healthLoss, float barLoss, eng::Image* bar, eng::Game
 
 void EnemyHealth::start() { AmountHealth = barOf(HealthBar); }
 void EnemyHealth::DamageTaken() {
-    hit(Enemy.normalHealth, Enemy.normalBar / HealthFactor, HealthBar.get(), FullHealthBar.get());
+    hit(Enemy, false, HealthFactor, HealthBar.get(), FullHealthBar.get());
 }
 void EnemyHealth::DamageTakenFromPowAttack() {
-    hit(Enemy.powerHealth, Enemy.powerBar / HealthFactor, HealthBar.get(), FullHealthBar.get());
+    hit(Enemy, true, HealthFactor, HealthBar.get(), FullHealthBar.get());
 }
 void EnemyHealth::describe(eng::TypeBuilder<EnemyHealth>& t) {
     t.field("HealthBar", &EnemyHealth::HealthBar).field("FullHealthBar", &EnemyHealth::FullHealthBar);
@@ -46,10 +47,10 @@ void EnemyHealth::describe(eng::TypeBuilder<EnemyHealth>& t) {
 
 void EnemySoldierHealth::start() { AmountHealth = barOf(HealthBar); }
 void EnemySoldierHealth::DamageTaken() {
-    hit(EnemySoldier.normalHealth, EnemySoldier.normalBar, HealthBar.get(), FullHealthBar.get());
+    hit(EnemySoldier, false, 1, HealthBar.get(), FullHealthBar.get());
 }
 void EnemySoldierHealth::DamageTakenFromPowAttack() {
-    hit(EnemySoldier.powerHealth, EnemySoldier.powerBar, HealthBar.get(), FullHealthBar.get());
+    hit(EnemySoldier, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void EnemySoldierHealth::describe(eng::TypeBuilder<EnemySoldierHealth>& t) {
     t.field("HealthBar", &EnemySoldierHealth::HealthBar).field("FullHealthBar", &EnemySoldierHealth::FullHealthBar);
@@ -65,9 +66,9 @@ eng::GameObject* barObject(const eng::Ref<eng::Image>& bar) { return bar ? &bar-
 } // namespace
 
 void BiluHealthScript::start() { AmountHealth = barOf(HealthBar); }
-void BiluHealthScript::DamageTaken() { hit(Bilu.normalHealth, Bilu.normalBar, HealthBar.get(), barObject(HealthBar)); }
+void BiluHealthScript::DamageTaken() { hit(Bilu, false, 1, HealthBar.get(), barObject(HealthBar)); }
 void BiluHealthScript::DamageTakenFromPow() {
-    hit(Bilu.powerHealth, Bilu.powerBar, HealthBar.get(), barObject(HealthBar));
+    hit(Bilu, true, 1, HealthBar.get(), barObject(HealthBar));
 }
 void BiluHealthScript::describe(eng::TypeBuilder<BiluHealthScript>& t) {
     t.field("HealthBar", &BiluHealthScript::HealthBar);
@@ -78,11 +79,11 @@ void BiluHealthScript::describe(eng::TypeBuilder<BiluHealthScript>& t) {
 void FlinHealthScript::start() { AmountHealth = barOf(HealthBar); }
 void FlinHealthScript::DamageTaken() {
     log().line("Damage taken");
-    hit(Flin.normalHealth, Flin.normalBar, HealthBar.get(), barObject(HealthBar));
+    hit(Flin, false, 1, HealthBar.get(), barObject(HealthBar));
     if (Health <= 0) log().line("Flin Died");
 }
 void FlinHealthScript::DamageTakenFromPow() {
-    hit(Flin.powerHealth, Flin.powerBar, HealthBar.get(), barObject(HealthBar));
+    hit(Flin, true, 1, HealthBar.get(), barObject(HealthBar));
 }
 void FlinHealthScript::describe(eng::TypeBuilder<FlinHealthScript>& t) {
     t.field("HealthBar", &FlinHealthScript::HealthBar);
@@ -94,10 +95,10 @@ void FlinHealthScript::describe(eng::TypeBuilder<FlinHealthScript>& t) {
 
 void GeopardoHealthScript::start() { AmountHealth = barOf(HealthBar); }
 void GeopardoHealthScript::DamageTaken() {
-    hit(Geopardo.normalHealth, Geopardo.normalBar, HealthBar.get(), FullHealthBar.get());
+    hit(Geopardo, false, 1, HealthBar.get(), FullHealthBar.get());
 }
 void GeopardoHealthScript::DamageTakenFromPowAttack() {
-    hit(Geopardo.powerHealth, Geopardo.powerBar, HealthBar.get(), FullHealthBar.get());
+    hit(Geopardo, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void GeopardoHealthScript::describe(eng::TypeBuilder<GeopardoHealthScript>& t) {
     t.field("HealthBar", &GeopardoHealthScript::HealthBar).field("FullHealthBar", &GeopardoHealthScript::FullHealthBar);
@@ -108,10 +109,10 @@ void GeopardoHealthScript::describe(eng::TypeBuilder<GeopardoHealthScript>& t) {
 
 void VulkanHealthScript::start() { AmountHealth = barOf(HealthBar); }
 void VulkanHealthScript::DamageTaken() {
-    hit(Vulkan.normalHealth, Vulkan.normalBar, HealthBar.get(), FullHealthBar.get());
+    hit(Vulkan, false, 1, HealthBar.get(), FullHealthBar.get());
 }
 void VulkanHealthScript::DamageTakenFromPowAttack() {
-    hit(Vulkan.powerHealth, Vulkan.powerBar, HealthBar.get(), FullHealthBar.get());
+    hit(Vulkan, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void VulkanHealthScript::describe(eng::TypeBuilder<VulkanHealthScript>& t) {
     t.field("HealthBar", &VulkanHealthScript::HealthBar).field("FullHealthBar", &VulkanHealthScript::FullHealthBar);
@@ -126,11 +127,11 @@ void DazbogHealthScript::start() {
 }
 void DazbogHealthScript::DamageTaken() {
     if (!IsVurnable) return;
-    hit(Dazbog.normalHealth, Dazbog.normalBar, HealthBar.get(), FullHealthBar.get());
+    hit(Dazbog, false, 1, HealthBar.get(), FullHealthBar.get());
 }
 void DazbogHealthScript::DamageTakenFromPowAttack() {
     if (!IsVurnable) return;
-    hit(Dazbog.powerHealth, Dazbog.powerBar, HealthBar.get(), FullHealthBar.get());
+    hit(Dazbog, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void DazbogHealthScript::describe(eng::TypeBuilder<DazbogHealthScript>& t) {
     t.field("HealthBar", &DazbogHealthScript::HealthBar).field("FullHealthBar", &DazbogHealthScript::FullHealthBar);

@@ -17,8 +17,11 @@ struct HealthRule {
     bool dividesByFactor;          // bar steps are divided by HealthFactor
 };
 
+/// The whole family. At death `EnemyHealth`, `EnemySoldierHealth`, Geopardo's, Vulkan's and
+/// Dazbog's hide `FullHealthBar`; Bilu's and Flin's hide their bar image's own object; Enemy2's
+/// hides its `HealthBar` object, whose horizontal scale is its bar.
 namespace health_rules {
-//                                      start  normal        power              factor
+//                                    start  normal:hp bar    power:hp bar       factor
 inline constexpr HealthRule Enemy{200, 50, 0.25f, 200, 1.0f, true};
 inline constexpr HealthRule EnemySoldier{200, 50, 0.25f, 200, 1.0f, false};
 inline constexpr HealthRule Bilu{1000, 100, 0.1f, 300, 0.3f, false};
@@ -37,8 +40,9 @@ public:
     bool IsDead = false;
 
 protected:
-    /// Lowers both counters, shows the bar, and at 0 or below hides `hide` and raises IsDead.
-    void hit(float healthLoss, float barLoss, eng::Image* bar, eng::GameObject* hide);
+    /// One blow of `rule`'s normal or power kind: lowers both counters, shows the bar, and at 0
+    /// or below hides `hide` and raises IsDead. `factor` divides the bar step where the rule says.
+    void hit(const HealthRule& rule, bool power, float factor, eng::Image* bar, eng::GameObject* hide);
 };
 
 class EnemyHealth : public HealthCore {

@@ -5,6 +5,7 @@
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/heroine/ReviveByWatchingVideo.h"
+#include "game/heroine/TrainingDummy.h"
 
 namespace game {
 
@@ -16,6 +17,7 @@ void registerHeroineTypes(eng::TypeRegistry& r) {
     r.add<RodazDamageScript>("RodazDamageScript");
     r.add<healthBarlooking>("healthBarlooking");
     r.add<CheckForSwipe>("CheckForSwipe");
+    r.add<TrainingDummy>("TrainingDummy");
 }
 
 } // namespace game

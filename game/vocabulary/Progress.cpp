@@ -8,6 +8,8 @@
 namespace game {
 
 void recordLevelFinished(eng::World& world, int level) {
+    // "Level" counts levels 1 to 7; finishing the last one has nothing left to unlock.
+    if (level < 1 || level > LastRecordedLevel) return;
     if (world.sceneName() != scenes::levelScene(level)) return;
     if (LevelChecking::level > level - 1) return;
     if (world.store().getInt(keys::Level) >= level) return;

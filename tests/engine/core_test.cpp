@@ -5,6 +5,7 @@
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
+#include "tests/support/FnSource.h"
 
 using namespace eng;
 
@@ -29,30 +30,19 @@ struct LateSystem : SceneSystem {
     void lateFrame(float) override { journal.push_back("system.late"); }
 };
 
-/// Builds scenes with a function instead of files.
-struct FnSource : SceneSource {
-    std::function<void(Scene&)> fill;
-    bool build(Scene& scene, std::string&) override {
-        if (fill) fill(scene);
-        for (GameObject* r : scene.roots())
-            scene.wake(r);
-        return true;
-    }
-    GameObject* instantiate(Scene& scene, const std::string& name, Vec3 p, Quat r, std::string&) override {
-        GameObject* o = scene.createObject(name);
-        o->setLocalPosition(p);
-        o->setLocalRotation(r);
-        o->addComponent<Probe>()->id = name;
-        scene.wake(o);
-        return o;
-    }
-};
-
 struct CoreTest : ::testing::Test {
     World world;
-    FnSource source;
+    testkit::FnSource source;
     void SetUp() override {
         journal.clear();
+        source.make = [](Scene& scene, const std::string& name, Vec3 p, Quat r) {
+            GameObject* o = scene.createObject(name);
+            o->setLocalPosition(p);
+            o->setLocalRotation(r);
+            o->addComponent<Probe>()->id = name;
+            scene.wake(o);
+            return o;
+        };
         world.setSceneSource(&source);
         world.setBuildOrder({"First", "Second"});
     }

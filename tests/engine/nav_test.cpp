@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/World.h"
+#include "tests/support/FnSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
@@ -12,15 +13,7 @@ using namespace eng;
 
 namespace {
 
-struct FnSource : SceneSource {
-    std::function<void(Scene&)> fill;
-    bool build(Scene& scene, std::string&) override {
-        fill(scene);
-        for (GameObject* r : scene.roots()) scene.wake(r);
-        return true;
-    }
-    GameObject* instantiate(Scene&, const std::string&, Vec3, Quat, std::string&) override { return nullptr; }
-};
+using testkit::FnSource;
 
 // A 20 x 20 floor split by a wall along x = 0 from z = -10 to z = 6: the way round is at z > 6.
 struct NavTest : ::testing::Test {

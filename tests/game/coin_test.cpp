@@ -1,0 +1,107 @@
+// Coin pickups: the saved balance after a pickup, whoever wrote "Coin" before it.
+#include "engine/physics/Collider.h"
+#include "game/levels/GMLevel6.h"
+#include "game/menus/StoreDetails.h"
+#include "game/vocabulary/Keys.h"
+#include "heroine_world.h"
+
+using namespace game;
+
+namespace {
+
+struct Coins : heroine_test::GameWorld {
+    eng::GameObject* her = nullptr;
+
+    /// A scene with a "Player" body at the origin (no StoreDetails unless the scene has one).
+    void enter(const std::string& sceneName) {
+        load(sceneName);
+        her = scene().createObject("Her");
+        her->setTag("Player");
+        her->addComponent<eng::SphereCollider>()->radius = 0.5f;
+        scene().wake(her);
+        frames(1);
+    }
+    /// Drops a coin on her and lets the physics step find it.
+    bool pick(const char* coin, eng::Vec3 at = {}) {
+        eng::GameObject* c = world().instantiate({coin}, at);
+        if (!c) return false;
+        eng::Ref<eng::GameObject> ref = c;
+        frames(2);
+        return !ref;
+    }
+};
+
+} // namespace
+
+TEST_F(Coins, EachKindAddsItsValueToTheRunningBalanceAndSavesIt) {
+    store().setInt(keys::Coin, 120);
+    enter("Lvl1");
+    StoreDetails::CoinsNumber = 120;
+    ASSERT_TRUE(pick("Coin50"));
+    EXPECT_EQ(store().getInt(keys::Coin), 170);
+    EXPECT_EQ(StoreDetails::CoinsNumber, 170);
+    ASSERT_TRUE(pick("Coin25"));
+    ASSERT_TRUE(pick("Coin100"));
+    EXPECT_EQ(store().getInt(keys::Coin), 295);
+    EXPECT_EQ(StoreDetails::CoinsNumber, 295);
+}
+
+// Writers that set "Coin" without touching the running balance must not be undone by a pickup.
+TEST_F(Coins, APickupStartsFromTheSavedBalance) {
+    struct Case {
+        const char* what;
+        int savedAtStart;
+        std::function<void(eng::Store&)> writer;
+        const char* coin;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a new-shop purchase", 1000, [](eng::Store& s) { s.setInt(keys::Coin, 400); }, "Coin25", 425},
+        {"an advert reward", 500, [](eng::Store& s) { s.setInt(keys::Coin, s.getInt(keys::Coin) + 400); }, "Coin100",
+         1000},
+        {"a full reset", 700, [](eng::Store& s) { s.deleteAll(); }, "Coin25", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().deleteAll();
+        store().setInt(keys::Coin, c.savedAtStart);
+        enter("ArenaHeroine"); // its StoreDetails loads the running balance at start
+        frames(1);
+        ASSERT_EQ(StoreDetails::CoinsNumber, c.savedAtStart);
+        c.writer(store());
+        ASSERT_TRUE(pick(c.coin, world().scene().find("Rodaz")->position()));
+        EXPECT_EQ(store().getInt(keys::Coin), c.expected);
+        EXPECT_EQ(StoreDetails::CoinsNumber, c.expected);
+    }
+}
+
+TEST_F(Coins, ASceneWithoutStoreDetailsStillAddsToTheSavedBalance) {
+    store().setInt(keys::Coin, 300); // running balance never loaded: 0
+    enter("Lvl1");
+    ASSERT_TRUE(pick("Coin50"));
+    EXPECT_EQ(store().getInt(keys::Coin), 350);
+}
+
+TEST_F(Coins, OnlyTwentyFiveCoinsInLevelSixCountItsKills) {
+    enter("Lvl6");
+    ASSERT_TRUE(pick("Coin25"));
+    ASSERT_TRUE(pick("Coin50"));
+    ASSERT_TRUE(pick("Coin100"));
+    ASSERT_TRUE(pick("Coin25"));
+    EXPECT_EQ(GMLevel6::EnemiesKilledCount, 2);
+    enter("Lvl5");
+    ASSERT_TRUE(pick("Coin25"));
+    EXPECT_EQ(GMLevel6::EnemiesKilledCount, 2);
+    EXPECT_EQ(store().getInt(keys::Coin), 225);
+}
+
+TEST_F(Coins, OthersWalkingThroughLeaveItLying) {
+    enter("Lvl1");
+    her->setTag("player"); // case matters
+    eng::GameObject* soldier = scene().createObject("Soldier");
+    soldier->setTag("BadEnemy");
+    soldier->addComponent<eng::SphereCollider>();
+    scene().wake(soldier);
+    EXPECT_FALSE(pick("Coin100"));
+    EXPECT_EQ(store().getInt(keys::Coin), 0);
+}

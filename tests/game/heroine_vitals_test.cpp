@@ -1,0 +1,110 @@
+// The heroine's vitals on the training ground: blows, blocking, power, refills.
+#include "engine/anim/Animator.h"
+#include "engine/media/AudioSource.h"
+#include "game/heroine/PlayerAttributes.h"
+#include "game/heroine/PlayerMovement.h"
+#include "game/levels/GMLevel8.h"
+#include "game/vocabulary/Keys.h"
+#include "heroine_world.h"
+
+using namespace game;
+
+namespace {
+
+struct Vitals : heroine_test::GameWorld {
+    PlayerAttributes* vitals = nullptr;
+    PlayerMovement* controls = nullptr;
+    eng::Image* healthBar = nullptr;
+    eng::Image* powerBar = nullptr;
+
+    void SetUp() override {
+        GameWorld::SetUp();
+        load("ArenaHeroine");
+        eng::GameObject* her = scene().find("Rodaz");
+        ASSERT_TRUE(her);
+        vitals = her->getComponent<PlayerAttributes>();
+        controls = her->getComponent<PlayerMovement>();
+        healthBar = vitals->HealthBar.get();
+        powerBar = vitals->PowerBar.get();
+        frames(1);
+    }
+};
+
+} // namespace
+
+TEST_F(Vitals, TwentySoldierBlowsOrTenBossBlowsEmptyAFullBar) {
+    for (int i = 0; i < 19; ++i) vitals->TakeDamageFromSoldier();
+    EXPECT_FALSE(vitals->IsDead);
+    EXPECT_NEAR(healthBar->fillAmount(), 0.05f, 1e-5);
+    vitals->TakeDamageFromSoldier();
+    EXPECT_TRUE(vitals->IsDead);
+    EXPECT_EQ(healthBar->fillAmount(), 0);
+
+    vitals->AssignHealth(1);
+    vitals->IsDead = false;
+    for (int i = 0; i < 9; ++i) vitals->TakeDamageFromBoss();
+    EXPECT_FALSE(vitals->IsDead);
+    vitals->TakeDamageFromBoss();
+    EXPECT_TRUE(vitals->IsDead); // at once, not when the hit reaction comes
+}
+
+TEST_F(Vitals, BlockingTurnsEveryBlowAway) {
+    controls->StartBlocking();
+    for (int i = 0; i < 30; ++i) {
+        vitals->TakeDamageFromSoldier();
+        vitals->TakeDamageFromBoss();
+    }
+    frames(200); // no hit reaction was started either
+    EXPECT_FLOAT_EQ(vitals->AmountHealth, 1);
+    EXPECT_FALSE(vitals->IsDead);
+    EXPECT_FALSE(scene().find("Rodaz")->getComponent<eng::Animator>()->getBool("CanTakeHit"));
+    controls->StopBlocking();
+    vitals->TakeDamageFromSoldier();
+    EXPECT_FLOAT_EQ(vitals->AmountHealth, 0.95f);
+}
+
+TEST_F(Vitals, PowerStrikeCostAndThreshold) {
+    struct Case {
+        float power, after;
+        bool canAfter;
+    };
+    for (Case c : {Case{0.5f, 0.25f, true}, Case{0.3f, 0.05f, false}}) {
+        vitals->AssignMana(c.power);
+        vitals->CanPowerHit = true;
+        vitals->PowerHit();
+        EXPECT_NEAR(vitals->AmountPower, c.after, 1e-6);
+        EXPECT_EQ(vitals->CanPowerHit, c.canAfter);
+    }
+    // From 0.05, just over 16 s of regrowth at 0.0125 per second lifts it past 0.25.
+    frames(50 * 16 - 5);
+    EXPECT_FALSE(vitals->CanPowerHit);
+    frames(10);
+    EXPECT_TRUE(vitals->CanPowerHit);
+}
+
+TEST_F(Vitals, RefillsSpendOneStoredUnitAndNeverGoBelowZero) {
+    store().setInt(keys::Health, 3);
+    vitals->TakeDamageFromBoss();
+    vitals->RefillHealth();
+    EXPECT_FLOAT_EQ(vitals->AmountHealth, 1);
+    EXPECT_EQ(store().getInt(keys::Health), 2);
+
+    vitals->AssignMana(0.2f);
+    vitals->RefillMana(); // no "Mana" owned
+    EXPECT_FLOAT_EQ(vitals->AmountPower, 0.2f);
+    EXPECT_EQ(store().getInt(keys::Mana), 0);
+}
+
+TEST_F(Vitals, LowIndicatorsFollowTheBars) {
+    eng::GameObject* lowHealth = vitals->HealthImageRegen.get();
+    eng::GameObject* lowPower = vitals->EnergyImageRegen.get();
+    frames(1);
+    EXPECT_FALSE(lowHealth->activeSelf());
+    EXPECT_FALSE(lowPower->activeSelf());
+    vitals->AssignHealth(0.15f);
+    vitals->AssignMana(0.1f);
+    frames(1);
+    EXPECT_TRUE(lowHealth->activeSelf());
+    EXPECT_TRUE(lowPower->activeSelf());
+    EXPECT_FALSE(GMLevel8::PlayCinematic2); // only in the final level
+}
