@@ -26,10 +26,11 @@ public:
     /// Null with a message naming the file when the data or the save cannot be opened.
     static std::unique_ptr<Runtime> create(const RuntimeOptions& options, std::string& error);
 
+    /// The local advertising provider; its callbacks arrive at the start of a frame. Declared
+    /// first so that it outlives the world: a scene's adverts unhook themselves when it ends.
+    eng::SimulatedAds ads;
     eng::World world;
     eng::ContentLibrary content;
-    /// The local advertising provider; its callbacks arrive at the start of a frame.
-    eng::SimulatedAds ads;
 
     /// Adds the scenario steps that drive the adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now
