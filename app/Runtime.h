@@ -25,6 +25,8 @@ class Runtime {
 public:
     /// Null with a message naming the file when the data or the save cannot be opened.
     static std::unique_ptr<Runtime> create(const RuntimeOptions& options, std::string& error);
+    /// The world's scene goes after the provider: its advert listeners must not reach it then.
+    ~Runtime() { world.setAds(nullptr); }
 
     /// The local advertising provider; its callbacks arrive at the start of a frame. Declared
     /// first so that it outlives the world: a scene's adverts unhook themselves when it ends.
