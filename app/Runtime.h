@@ -28,11 +28,10 @@ public:
     /// The world's scene goes after the provider: its advert listeners must not reach it then.
     ~Runtime() { world.setAds(nullptr); }
 
-    /// The local advertising provider; its callbacks arrive at the start of a frame. Declared
-    /// first so that it outlives the world: a scene's adverts unhook themselves when it ends.
-    eng::SimulatedAds ads;
     eng::World world;
     eng::ContentLibrary content;
+    /// The local advertising provider; its callbacks arrive at the start of a frame.
+    eng::SimulatedAds ads;
 
     /// Adds the scenario steps that drive the adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now
