@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
 
     std::string scene, screenshot, scenario, dump, action;
     double after = 0;
+    int frames = 0;
     bool quiet = false;
 
     auto* play = cli.add_subcommand("play", "Play the game in a window (scene 0 unless --scene)");
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
+    play->add_option("--frames", frames, "Frames (at 60 a second) before the screenshot");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -47,7 +49,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after);
+    if (*play) return app::play(common, scene, screenshot, after, frames);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -69,7 +69,7 @@ void BlockingBoss::frame() {
 void BlockingBoss::Attacking() {
     *w_.x = random().range(0.0f, 20.0f);
     BlockerMove m = blockerMove(rule_, *w_.x);
-    request(*this, *w_.anim, m.parameter, m.reset);
+    request(*w_.anim, m.parameter, m.reset);
 }
 
 void BlockingBoss::deathSteps() {

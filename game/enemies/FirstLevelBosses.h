@@ -23,7 +23,7 @@ const char* biluMove(float r);
 /// Flin's: "CanAttack1" below 3, "CanAttack2" below 7, else "CanHairAttack".
 const char* flinMove(float r);
 
-class BiluAIScript : public eng::Behaviour {
+class BiluAIScript : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
@@ -53,7 +53,7 @@ private:
     bool removalScheduled_ = false;
 };
 
-class FlinAIScript : public eng::Behaviour {
+class FlinAIScript : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
@@ -84,7 +84,7 @@ private:
 };
 
 /// Wakes Bilu when the heroine enters its volume.
-class BiluActivator : public eng::Behaviour {
+class BiluActivator : public EnemyBehaviour {
 public:
     eng::Ref<BiluAIScript> bAIScript;
     eng::Ref<eng::GameObject> Bilu;

@@ -10,14 +10,17 @@
 
 namespace game {
 
-void TrainingDummy::start() { health_ = gameObject().getComponent<EnemyHealth>(); }
+void TrainingDummy::start() {
+    health_ = gameObject().getComponent<EnemyHealth>();
+}
 
 void TrainingDummy::frame() {
     if (dead_ || !health_ || !health_->IsDead) return;
     dead_ = true;
     target_ = nullptr;
     // Out of everyone's reach at once, as a fallen soldier.
-    for (eng::Collider* c : gameObject().getComponents<eng::Collider>()) gameObject().removeComponent(c);
+    for (eng::Collider* c : gameObject().getComponents<eng::Collider>())
+        gameObject().removeComponent(c);
     SpawnCoin(*this, CoinPrefab, coinAfter);
     scene().destroy(&gameObject(), removeAfter);
 }

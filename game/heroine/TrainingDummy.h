@@ -10,7 +10,7 @@ class EnemyHealth;
 class PlayerAttributes;
 
 class TrainingDummy : public eng::Behaviour {
-public:
+  public:
     eng::Prefab CoinPrefab;
     /// Seconds between its blows while the heroine is in reach; 0 never strikes.
     float attackEvery = 0;
@@ -28,7 +28,7 @@ public:
 
     static void describe(eng::TypeBuilder<TrainingDummy>& t);
 
-private:
+  private:
     void strikeLoop();
     eng::Ref<EnemyHealth> health_;
     eng::Ref<PlayerAttributes> target_;

@@ -4,6 +4,8 @@
 namespace game {
 
 /// True (and the guard counted) when the guarded step may run.
-inline bool passOnce(int& guard) { return guard++ == 0; }
+inline bool passOnce(int& guard) {
+    return guard++ == 0;
+}
 
 } // namespace game

@@ -17,7 +17,9 @@ namespace {
 /// Stands in for a blocking boss's behaviour: only its guard flag is read.
 struct GuardStandIn : eng::Behaviour {
     bool GuenaBlocking = false;
-    static void describe(eng::TypeBuilder<GuardStandIn>& t) { t.field("GuenaBlocking", &GuardStandIn::GuenaBlocking); }
+    static void describe(eng::TypeBuilder<GuardStandIn>& t) {
+        t.field("GuenaBlocking", &GuardStandIn::GuenaBlocking);
+    }
 };
 
 struct Strikes : heroine_test::GameWorld {
@@ -53,7 +55,8 @@ struct Strikes : heroine_test::GameWorld {
     }
     bool strikeOnce() {
         controls->NormalAttack();
-        for (int i = 0; i < 10 && state() != "Attack1" && state() != "Attack2"; ++i) frames(1);
+        for (int i = 0; i < 10 && state() != "Attack1" && state() != "Attack2"; ++i)
+            frames(1);
         if (state() != "Attack1" && state() != "Attack2") return false;
         frames(10);
         return until("Idle");
@@ -153,7 +156,8 @@ TEST_F(Strikes, TheMinimalStrikeHitsItsListOncePerIdleCycle) {
     EXPECT_FLOAT_EQ(target->Health, 150);
 
     anim->setBool("CanAttack1", false);
-    for (int i = 0; i < 60 && anim->stateName() != "Idle"; ++i) frames(1);
+    for (int i = 0; i < 60 && anim->stateName() != "Idle"; ++i)
+        frames(1);
     frames(1);
     anim->setBool("CanAttack1", true);
     frames(2);

@@ -11,12 +11,14 @@
 
 #include "app/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "game/GameTypes.h"
 #include "game/menus/AdsCall.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/menus/SceneLoad.h"
 #include "game/menus/StoreDetails.h"
 
 namespace fs = std::filesystem;
@@ -237,5 +239,46 @@ TEST(MenusAdverts, TheGameIdentifierFollowsThePlatform) {
         ASSERT_NE(ads, nullptr);
         EXPECT_EQ(ads->gameID, id);
         EXPECT_NE(ads->BScript.get(), nullptr);
+    }
+}
+
+TEST(MenusScenes, OnlyTheHeroineEnteringStartsLevelTwo) {
+    MenuRun run;
+    run.load("ArenaMenusPanel");
+    eng::Scene& s = run.world().scene();
+    auto body = [&](const char* name, const char* tag, eng::Vec3 at, bool trigger) {
+        eng::GameObject* o = s.createObject(name);
+        o->setTag(tag);
+        o->setPosition(at);
+        auto* c = o->addComponent<eng::SphereCollider>();
+        c->isTrigger = trigger;
+        c->radius = 0.5f;
+        return o;
+    };
+    eng::GameObject* gate = body("Gate", "", {0, 0, 0}, true);
+    gate->addComponent<game::StartLv2>();
+    s.wake(gate);
+    s.wake(body("Crate", "Enemy", {0.2f, 0, 0}, false));
+    eng::GameObject* heroine = body("Rodaz", "Player", {10, 0, 0}, false);
+    s.wake(heroine);
+    run.frames(30);
+    EXPECT_EQ(run.world().sceneName(), "ArenaMenusPanel");
+    heroine->setPosition({0.3f, 0, 0});
+    run.frames(5);
+    EXPECT_EQ(run.world().sceneName(), "Lvl2");
+    EXPECT_EQ(run.world().sceneNumber(), 4);
+}
+
+// Each play control loads its level by the build order; level 1 goes through the loading screen.
+TEST(MenusScenes, PlayControlsLoadTheirLevels) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        MenuRun run;
+        run.world().store().setInt("Level", 7);
+        run.load("NewLevelSelection");
+        const std::string page = "Strip/Page" + std::to_string(n) + "/PlayLv" + std::to_string(n);
+        run.press(page);
+        run.frames(3);
+        EXPECT_EQ(run.world().sceneName(), "Lvl" + std::to_string(n));
     }
 }
