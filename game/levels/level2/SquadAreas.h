@@ -41,21 +41,52 @@ private:
     int n_;
 };
 
-#define RODAZ_SQUAD_AREA(Name)                                                                  \
-    class Name : public SquadArea {                                                             \
-    public:                                                                                     \
-        Name() : SquadArea(squad_sizes::Name) {}                                                \
-        static void describe(eng::TypeBuilder<Name>& t) { describeArea(t); }                    \
-    };
+class AreaActivator1Script : public SquadArea {
+public:
+    AreaActivator1Script() : SquadArea(squad_sizes::AreaActivator1Script) {}
+    static void describe(eng::TypeBuilder<AreaActivator1Script>& t) { describeArea(t); }
+};
 
-RODAZ_SQUAD_AREA(AreaActivator1Script)
-RODAZ_SQUAD_AREA(AreaActivator2Script)
-RODAZ_SQUAD_AREA(AreaActivator3)
-RODAZ_SQUAD_AREA(AreaActivator4)
-RODAZ_SQUAD_AREA(AreaActivator5)
-RODAZ_SQUAD_AREA(AreaActivator6)
-RODAZ_SQUAD_AREA(AreaActivator7)
-RODAZ_SQUAD_AREA(AreaActivator8)
-#undef RODAZ_SQUAD_AREA
+class AreaActivator2Script : public SquadArea {
+public:
+    AreaActivator2Script() : SquadArea(squad_sizes::AreaActivator2Script) {}
+    static void describe(eng::TypeBuilder<AreaActivator2Script>& t) { describeArea(t); }
+};
+
+class AreaActivator3 : public SquadArea {
+public:
+    AreaActivator3() : SquadArea(squad_sizes::AreaActivator3) {}
+    static void describe(eng::TypeBuilder<AreaActivator3>& t) { describeArea(t); }
+};
+
+class AreaActivator4 : public SquadArea {
+public:
+    AreaActivator4() : SquadArea(squad_sizes::AreaActivator4) {}
+    static void describe(eng::TypeBuilder<AreaActivator4>& t) { describeArea(t); }
+};
+
+class AreaActivator5 : public SquadArea {
+public:
+    AreaActivator5() : SquadArea(squad_sizes::AreaActivator5) {}
+    static void describe(eng::TypeBuilder<AreaActivator5>& t) { describeArea(t); }
+};
+
+class AreaActivator6 : public SquadArea {
+public:
+    AreaActivator6() : SquadArea(squad_sizes::AreaActivator6) {}
+    static void describe(eng::TypeBuilder<AreaActivator6>& t) { describeArea(t); }
+};
+
+class AreaActivator7 : public SquadArea {
+public:
+    AreaActivator7() : SquadArea(squad_sizes::AreaActivator7) {}
+    static void describe(eng::TypeBuilder<AreaActivator7>& t) { describeArea(t); }
+};
+
+class AreaActivator8 : public SquadArea {
+public:
+    AreaActivator8() : SquadArea(squad_sizes::AreaActivator8) {}
+    static void describe(eng::TypeBuilder<AreaActivator8>& t) { describeArea(t); }
+};
 
 } // namespace game
