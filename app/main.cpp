@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/Autoplay.h"
 #include "app/Monkey.h"
 
 int main(int argc, char** argv) {
@@ -46,7 +47,18 @@ int main(int argc, char** argv) {
     monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
     monkey->add_option("--record", monkeyOptions.record, "Write the run as a replay file");
 
+    app::AutoplayOptions autoOptions;
+    auto* autoplay = cli.add_subcommand("autoplay", "A bot plays the game headless, as a player would");
+    autoplay->add_option("--from", autoOptions.from, "Scene to start in (default: the main menu)");
+    autoplay->add_option("--until", autoOptions.until, "Stop when this scene is reached (default: Credits)");
+    autoplay->add_option("--seed", autoOptions.seed, "Random seed");
+    autoplay->add_option("--record", autoOptions.record, "Write the run as a replay file");
+    autoplay->add_option("--save", common.savePath, "Save file (default: in memory)");
+    autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene, "Give up after this long in one scene");
+    autoplay->add_flag("--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
     if (*play) return app::play(common, scene, screenshot, after, frames);

@@ -1,6 +1,7 @@
 #pragma once
 // A training-ground enemy: stands still, strikes the heroine at a steady pace while she is in
 // its reach (when told to), and dies like a soldier: it drops its coin and is removed.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 
@@ -31,6 +32,7 @@ class TrainingDummy : public eng::Behaviour {
   private:
     void strikeLoop();
     eng::Ref<EnemyHealth> health_;
+    eng::Ref<eng::Animator> anim_;
     eng::Ref<PlayerAttributes> target_;
     bool dead_ = false;
     bool striking_ = false;

@@ -166,3 +166,31 @@ TEST_F(Strikes, TheMinimalStrikeHitsItsListOncePerIdleCycle) {
     walkIn("Bystander", "Enemy"); // other tags are not its business
     EXPECT_EQ(world().log().count("Entered"), 4u);
 }
+
+namespace {
+struct BossLookUp : heroine_test::GameWorld {};
+} // namespace
+
+// The two guard-reading bosses are looked up at start only in their own levels.
+TEST_F(BossLookUp, GuenaInLevelSixAndKarvashInLevelEightOnly) {
+    struct Case {
+        const char* scene;
+        bool guena, karvash;
+    };
+    for (Case c : {Case{"Lvl6", true, false}, Case{"Lvl8", false, true}, Case{"Lvl5", false, false}}) {
+        SCOPED_TRACE(c.scene);
+        loadEmpty(c.scene);
+        eng::GameObject* her = world().instantiate({"Rodaz"}, {});
+        eng::GameObject* guena = world().instantiate({"Guena"}, {20, 0, 0});
+        eng::GameObject* karvash = world().instantiate({"Karvash"}, {-20, 0, 0});
+        ASSERT_TRUE(her && guena && karvash);
+        auto* controls = her->getComponent<PlayerMovement>();
+        controls->GuenaRef = guena;
+        controls->KarvashRef = karvash;
+        frames(1);
+        EXPECT_EQ(static_cast<bool>(controls->GAi), c.guena);
+        EXPECT_EQ(static_cast<bool>(controls->KarvAI), c.karvash);
+        if (c.guena) EXPECT_EQ(controls->GAi->typeInfo()->name, "GuenaAI");
+        if (c.karvash) EXPECT_EQ(controls->KarvAI->typeInfo()->name, "KarvashAI");
+    }
+}

@@ -1,4 +1,5 @@
 // The shared vocabulary: the level-progress rule, the once-guard, the process-wide values.
+#include <climits>
 #include <set>
 #include <string>
 
@@ -60,6 +61,9 @@ TEST(OnceGuard, PassesOnceUntilReArmed) {
     EXPECT_EQ(guard, 3);
     guard = 0;
     EXPECT_TRUE(passOnce(guard));
+    guard = INT_MAX; // a heroine left in "Death" for years counts her frames here
+    EXPECT_FALSE(passOnce(guard));
+    EXPECT_EQ(guard, INT_MAX);
 }
 
 TEST(Vocabulary, ThirteenDistinctKeysAndTheFixedSceneNumbers) {
