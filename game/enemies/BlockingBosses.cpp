@@ -102,7 +102,8 @@ void BlockingBoss::onEnter(eng::Collider& other) {
 void BlockingBoss::onLeave(eng::Collider& other) {
     if (!isPlayer(other)) return;
     *w_.triggered = false;
-    enable(*w_.nav, true);
+    // A fallen boss makes no more chase requests: its agent stays as its death left it.
+    if (!dying_) enable(*w_.nav, true);
     if (rule_.leaveUnblocksAndJogs) {
         set(*w_.anim, A::CanBlock, false);
         set(*w_.anim, A::CanJog, true);

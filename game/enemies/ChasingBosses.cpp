@@ -154,10 +154,13 @@ void ZahakAI::lookUpHealth() {
 
 void ZahakAI::landed() {
     y = inState(Anim, A::Attack1) ? 1 : 0;
-    after(ZahakEffectAfter, [this] {
+    // The effect follows the hit that started it, even if a later hit has changed y meanwhile;
+    // whether Zahak still lives is asked when it falls due.
+    const int fromAttack1 = y;
+    after(ZahakEffectAfter, [this, fromAttack1] {
         eng::GameObject* heroine = pAttributes.object();
         if (!heroine) return;
-        createAt(*this, y == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
+        createAt(*this, fromAttack1 == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
     });
 }
 

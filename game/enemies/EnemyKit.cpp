@@ -44,14 +44,6 @@ void EnemyBehaviour::request(const eng::Ref<eng::Animator>& anim, const char* pa
 
 namespace kit {
 
-bool readFlag(const eng::Component* component, const char* field) {
-    if (!component || !component->typeInfo()) return false;
-    const eng::FieldInfo* f = component->typeInfo()->field(field);
-    if (!f) return false;
-    eng::Json v = f->write(*component);
-    return v.is_boolean() && v.get<bool>();
-}
-
 bool isPlayer(const eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
 bool isWaypoint(const eng::Collider& other) { return other.gameObject().compareTag(tags::Navigation); }
 

@@ -87,9 +87,3 @@ void destroySelf(eng::Behaviour& self, float seconds);
 
 } // namespace kit
 } // namespace game
-
-namespace game::kit {
-/// A boolean field of a component by its declared name (false when it has none): for the
-/// panel's pause flag, which enemies only read.
-bool readFlag(const eng::Component* component, const char* field);
-} // namespace game::kit

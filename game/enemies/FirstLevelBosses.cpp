@@ -36,9 +36,7 @@ void showFirstChild(eng::GameObject& self) {
     if (eng::GameObject* c = self.child(0)) c->setActive(true);
 }
 
-eng::Component* panelOf(const eng::Ref<eng::GameObject>& o) {
-    return o ? o->getComponentByName("ButtonsScript") : nullptr;
-}
+ButtonsScript* panelOf(const eng::Ref<eng::GameObject>& o) { return o ? o->getComponent<ButtonsScript>() : nullptr; }
 
 // The boss's hit guard: the first step of an attack state with the heroine inside lands,
 // unless she blocks; the swing is spent either way.
@@ -61,7 +59,7 @@ void BiluAIScript::start() {
 
 void BiluAIScript::frame() {
     if (dialogueEnded(FlowChart4, "Flow4Ended")) {
-        setActive(PlayerController, !readFlag(BScript.get(), "OnPause"));
+        setActive(PlayerController, !(BScript && BScript->OnPause));
         if (!removalScheduled_) destroySelf(*this, DestroyAfterDialogue);
         removalScheduled_ = true;
     }

@@ -9,6 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyKit.h"
+#include "game/menus/ButtonsScript.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ public:
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<eng::Component> BScript;
+    eng::Ref<ButtonsScript> BScript;
     eng::Ref<eng::GameObject> ButtonScript;
 
     void start() override;
@@ -69,7 +70,7 @@ public:
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<eng::Component> BScript;
+    eng::Ref<ButtonsScript> BScript;
     eng::Ref<eng::GameObject> ButtonScripts;
 
     void start() override;
