@@ -9,7 +9,7 @@
 namespace game {
 
 class CarouselPages : public eng::Behaviour {
-public:
+  public:
     void frame() override {
         auto* carousel = gameObject().getComponent<eng::Carousel>();
         if (!carousel) return;

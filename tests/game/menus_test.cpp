@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "engine/content/StateDump.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
@@ -51,7 +52,8 @@ std::vector<std::string> journal(const fs::path& file) {
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return keys;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT key FROM journal ORDER BY n", -1, &s, nullptr);
-    while (s && sqlite3_step(s) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    while (s && sqlite3_step(s) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     sqlite3_close(db);
     return keys;
@@ -75,7 +77,8 @@ struct MenuRun {
         frames(1);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            world().step(1.0f / 60.0f);
     }
     eng::GameObject& object(const std::string& path) {
         eng::GameObject* o = world().scene().find(path);
@@ -112,8 +115,13 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
     };
     const Case cases[] = {
         {"UltraStore", 101, {"ShopScreen/BuyButton"}, nullptr, 0, {"Coin", "Health"}, 1},
-        {"UltraStore", 20001, {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"}, "UpgradeScreen/SwipeControlUpgrade", 3,
-         {"Coin", "Sword"}, 1},
+        {"UltraStore",
+         20001,
+         {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"},
+         "UpgradeScreen/SwipeControlUpgrade",
+         3,
+         {"Coin", "Sword"},
+         1},
         {"NewStore", 100, {"ShopScreen/BuyActive"}, nullptr, 0, {"Coin", "Health"}, 0},
         {"NewUpgrades", 10000, {"UpgradeScreen/BuyActive"}, nullptr, 0, {"Coin", "Chest"}, 0},
         {"OldStore", 700, {"Shop/WhiteGemBuyActive"}, nullptr, 0, {"Coin", "WhiteGem"}, 200},
@@ -125,12 +133,14 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
         fs::path file = dir / "save.db";
         rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                      "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
-                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) VALUES(NEW.key); END;");
+                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
+                     "VALUES(NEW.key); END;");
         {
             MenuRun run(file.string());
             run.world().store().setInt("Coin", c.coins);
             run.load(c.scene);
-            for (size_t i = 0; i + 1 < c.presses.size(); ++i) run.press(c.presses[i]);
+            for (size_t i = 0; i + 1 < c.presses.size(); ++i)
+                run.press(c.presses[i]);
             if (c.carousel) {
                 run.object(c.carousel).getComponent<eng::Carousel>()->setPage(c.page);
                 run.frames(1);
@@ -188,13 +198,23 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         size_t errors;
     };
     const Case cases[] = {
-        {"https", R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
-         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash", "https://example.com/tsr"},
+        {"https",
+         R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
+         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash",
+          "https://example.com/tsr"},
          0},
-        {"http", R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
-         {"http://example.com/k", "http://example.com/k"}, 2},
-        {"script", R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j", {}, 4},
-        {"shell", R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j", {}, 4},
+        {"http",
+         R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
+         {"http://example.com/k", "http://example.com/k"},
+         2},
+        {"script",
+         R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j",
+         {},
+         4},
+        {"shell",
+         R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j",
+         {},
+         4},
         {"missing", R"j({"KarvashStorePage": 7})j", {}, 4},
         {"malformed", R"j({"KarvashStorePage": "https://example.com")j", {}, 4},
         {"absent", nullptr, {}, 4},
@@ -209,7 +229,8 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         run.press("Canvas/KarvashButton");
         run.press("Canvas/TsrButton");
         std::string error;
-        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error)) << error;
+        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error))
+            << error;
         ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnTsrClick", 0, &error)) << error;
         EXPECT_EQ(run.world().app().openedUrls, c.opened);
         EXPECT_EQ(run.errorsContaining("settings.json"), c.errors);
@@ -223,7 +244,8 @@ TEST(MenusLinks, TheShippedSettingsOpenBothPages) {
     run.press("Canvas/KarvashButton");
     run.press("Canvas/TsrButton");
     ASSERT_EQ(run.world().app().openedUrls.size(), 2u);
-    for (auto& url : run.world().app().openedUrls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    for (auto& url : run.world().app().openedUrls)
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_EQ(run.errorsContaining(""), 0u);
 }
 
@@ -281,4 +303,132 @@ TEST(MenusScenes, PlayControlsLoadTheirLevels) {
         run.frames(3);
         EXPECT_EQ(run.world().sceneName(), "Lvl" + std::to_string(n));
     }
+}
+
+namespace {
+/// One screen generation as the price table sees it.
+struct Screen {
+    const char* scene;
+    const char* screen;            // the object holding the screen's behaviour
+    const char* tab;               // pressed first to show the screen, or null
+    const char* carousel;          // swipe control choosing the item, or null
+    const char* itemField;         // "Type.field" choosing the item, or null
+    std::vector<const char*> buy;  // operation per item (one for all when a single entry)
+    std::vector<const char*> keys; // saved key per item
+    std::vector<int> prices;
+    bool moreThanPrice; // affordable only above the price
+};
+
+void choose(MenuRun& run, const Screen& s, int item) {
+    if (s.carousel) run.object(s.carousel).getComponent<eng::Carousel>()->setPage(item);
+    if (s.itemField) {
+        std::string error;
+        ASSERT_TRUE(eng::writePath(run.world(), std::string(s.screen) + "/" + s.itemField, item, error))
+            << error;
+    }
+}
+} // namespace
+
+// Every item of every generation at the edge of its price: one coin short buys nothing, the
+// smallest allowed balance buys exactly one and leaves the rest.
+TEST(MenusStore, EveryPriceAtItsBoundary) {
+    const Screen screens[] = {
+        {"UltraStore",
+         "ShopScreen",
+         nullptr,
+         "ShopScreen/SwipeControlShop",
+         nullptr,
+         {"UltraShopScript.OnBuyPressed"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         true},
+        {"NewStore",
+         "ShopScreen",
+         nullptr,
+         nullptr,
+         "NewShopScript.shopItemNumber",
+         {"NewShopScript.Buy"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         false},
+        {"OldStore",
+         "Shop",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"StoreScript.BuyHealth", "StoreScript.BuyMana", "StoreScript.BuyWG", "StoreScript.BuyYG",
+          "StoreScript.BuyGG", "StoreScript.BuyBG"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 10000, 1000, 50000},
+         true},
+        {"UltraStore",
+         "UpgradeScreen",
+         "Tabs/UpgradeTab",
+         "UpgradeScreen/SwipeControlUpgrade",
+         nullptr,
+         {"UltraUpgradeScript.OnBuyPressed"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+        {"NewUpgrades",
+         "UpgradeScreen",
+         nullptr,
+         nullptr,
+         "NewUpgradeScript.shopItemNumber",
+         {"NewUpgradeScript.Buy"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         false},
+        {"OldUpgrades",
+         "Upgrades",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"UpgradeScript.ClickedShieldUpgrade", "UpgradeScript.ClickedArmUpgrade",
+          "UpgradeScript.ClickedLegUpgrade", "UpgradeScript.ClickedSwordUpgrade"},
+         {"Sheild", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+    };
+    for (const Screen& s : screens) {
+        for (size_t item = 0; item < s.keys.size(); ++item) {
+            SCOPED_TRACE(std::string(s.scene) + " " + s.keys[item]);
+            const int enough = s.prices[item] + (s.moreThanPrice ? 1 : 0);
+            MenuRun run;
+            run.world().store().setInt("Coin", enough - 1);
+            run.load(s.scene);
+            if (s.tab) run.press(s.tab);
+            choose(run, s, static_cast<int>(item));
+            run.frames(1);
+            const char* op = s.buy.size() == 1 ? s.buy[0] : s.buy[item];
+            std::string error;
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - 1);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 0);
+            run.world().store().setInt("Coin", enough);
+            run.frames(1);
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - s.prices[item]);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 1);
+        }
+    }
+}
+
+// The panel template may be renamed and carried twice: each copy's buttons and panels are its own.
+TEST(MenusPanel, EachCopyOfThePanelIsWiredInsideItself) {
+    MenuRun run;
+    run.load("ArenaMenusTwoPanels");
+    for (const char* copy : {"First", "Second"}) {
+        SCOPED_TRACE(copy);
+        const std::string root = copy;
+        auto* panel = run.object(root + "/Panel").getComponent<game::ButtonsScript>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->PauseMenu.get(), &run.object(root + "/PauseMenu"));
+        EXPECT_EQ(panel->NormalCanvas.get(), &run.object(root + "/NormalCanvas"));
+        auto* pause = run.object(root + "/NormalCanvas/PauseButton").getComponent<eng::Button>();
+        EXPECT_EQ(pause->target.get(), &run.object(root + "/Panel"));
+    }
+    run.press("Second/NormalCanvas/PauseButton");
+    EXPECT_TRUE(run.object("Second/PauseMenu").activeSelf());
+    EXPECT_FALSE(run.object("First/PauseMenu").activeSelf());
 }
