@@ -401,6 +401,9 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     const auto& log = world.log().entries();
     int errors = 0;
     for (auto& e : log) errors += e.kind == eng::LogKind::Error;
+    if (gaveUp)
+        std::printf("autoplay could not finish '%s' within %.0f minutes of play\n", world.sceneName().c_str(),
+                    a.minutesPerScene);
     std::printf("autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
                 reached ? "reached its goal" : gaveUp ? "gave up" : "stopped", world.sceneName().c_str(),
                 world.time().realtime, world.store().getInt(game::keys::Coin),
