@@ -63,6 +63,19 @@ bool isScriptTrigger(const GameObject& o) {
     return false;
 }
 
+// Whether the heroine stands inside a trigger's box, seen from above.
+bool standsIn(const GameObject& trigger, Vec3 p) {
+    auto* box = trigger.getComponent<eng::BoxCollider>();
+    if (!box) return false;
+    eng::Shape shape = box->worldShape();
+    auto* b = std::get_if<eng::Box>(&shape);
+    if (!b) return false;
+    float a = b->yawDegrees * eng::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float dx = p.x - b->center.x, dz = p.z - b->center.z;
+    float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
+    return std::fabs(lx) <= b->halfExtents.x && std::fabs(lz) <= b->halfExtents.z;
+}
+
 } // namespace
 
 Bot::Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uint64_t seed)
@@ -125,6 +138,16 @@ void Bot::think() {
         playMenu();
 }
 
+void Bot::say(const char* what, const GameObject* target) {
+    if (!explain || world_.time().realtime < nextSay_) return;
+    nextSay_ = world_.time().realtime + 1.0;
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
+    Vec3 p = hero ? hero->position() : Vec3{};
+    std::printf("  bot %7.1f s: %s %s at (%.1f, %.1f), health %.2f\n", world_.time().realtime, what,
+                target ? target->path().c_str() : "-", p.x, p.z, vitals ? vitals->AmountHealth : 0.0f);
+}
+
 void Bot::playMenu() {
     const std::string& scene = world_.sceneName();
     if (scene == game::scenes::NewMainMenu) {
@@ -169,10 +192,12 @@ void Bot::playLevel(GameObject& hero) {
 
     // Fight what is near; then coins; then the next trigger of the level; then anyone left.
     if (GameObject* enemy = chooseEnemy(hero, true)) {
+        say("fights", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
     if (GameObject* coin = nearestCoin(hero)) {
+        say("picks up", coin);
         steerTo(hero, coin->position());
         return;
     }
@@ -185,15 +210,17 @@ void Bot::playLevel(GameObject& hero) {
         goalSince_ = now;
     }
     if (goal) {
-        if (flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
+        if (standsIn(*goal, pos) || flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
             visited_.push_back(goal);
             goal_.reset();
             return;
         }
+        say("walks to", goal);
         steerTo(hero, goal->position());
         return;
     }
     if (GameObject* enemy = chooseEnemy(hero, false)) {
+        say("seeks out", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
@@ -365,6 +392,7 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     eng::PlayerInput input(world, &rt->ads);
     if (!a.record.empty()) input.record(&replay.actions);
     Bot bot(world, input, rt->ads, a.seed);
+    bot.explain = a.explain;
     bot.newScene();
     bot.targetLevel = std::max(1, world.store().getInt(game::keys::Level) + 1);
 
