@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/Runtime.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/Camera.h"
@@ -82,6 +83,7 @@ Bot::Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uin
     : world_(world), input_(input), ads_(ads), dice_(seed * 31 + 7) {}
 
 void Bot::newScene() {
+    blocking_ = false;
     visited_.clear();
     goal_.reset();
     goalSince_ = world_.time().realtime;
@@ -185,6 +187,11 @@ void Bot::playLevel(GameObject& hero) {
         press("PlayerAttributes.RefillHealth");
 
     Vec3 pos = hero.position();
+    // Triggers crossed on the way (while fighting, say) count as reached.
+    for (auto& o : world_.scene().objects())
+        if (o->activeInHierarchy() && !o->isDestroyed() && isScriptTrigger(*o) && standsIn(*o, pos) &&
+            std::find(visited_.begin(), visited_.end(), eng::Ref<GameObject>(o.get())) == visited_.end())
+            visited_.push_back(o.get());
     if (flatDistance(pos, lastPos_) > 0.5f) {
         lastPos_ = pos;
         lastMoved_ = now;
@@ -300,6 +307,17 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
         return;
     }
     input_.stick(0, 0);
+    // A boss's blow lands as its attack begins: hold the guard through its attacks.
+    if (boss) {
+        auto* anim = enemy.getComponent<eng::Animator>();
+        const std::string state = anim ? anim->stateName() : "";
+        const bool attacking = state.find("Attack") != std::string::npos;
+        if (attacking != blocking_) {
+            if (press(attacking ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = attacking;
+            return;
+        }
+        if (blocking_) return;
+    }
     if (now < nextStrike_) return;
     nextStrike_ = now + 0.7;
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
@@ -314,6 +332,7 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
 
 void Bot::steerTo(GameObject& hero, Vec3 goal) {
     const double now = world_.time().realtime;
+    if (blocking_ && press("PlayerMovement.StopBlocking")) blocking_ = false;
     if (now < unstickUntil_) {
         stickTowards(hero, unstickDir_);
         return;

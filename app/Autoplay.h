@@ -71,6 +71,7 @@ private:
     double nextTap_ = 0;
     double nextStrike_ = 0;
     int strikeCount_ = 0;
+    bool blocking_ = false;
     int deaths_ = 0;
     bool wasDead_ = false;
     std::vector<eng::Ref<eng::GameObject>> visited_;
