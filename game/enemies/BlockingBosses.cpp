@@ -2,6 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/levels/GMLevel8.h"
+#include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -88,7 +89,7 @@ void BlockingBoss::deathSteps() {
     if (rule_.death == BlockerDeath::Full) set(anim, A::CanAttack3, false);
     set(anim, A::CanBlock, false);
     set(anim, A::CanDie, true);
-    spawnCoin();
+    dropCoin();
     destroySelf(*this, DestroyAfter);
 }
 
@@ -118,7 +119,7 @@ void describeShared(eng::TypeBuilder<T>& t) {
 
 // ---- Guena -------------------------------------------------------------------------------------
 
-void GuenaAI::spawnCoin() { kit::spawnCoin(*this, Coin100Prefab, CoinAfter); }
+void GuenaAI::dropCoin() { SpawnCoin(*this, Coin100Prefab, CoinAfter); }
 void GuenaAI::describe(eng::TypeBuilder<GuenaAI>& t) {
     t.field("targetPlayer", &GuenaAI::targetPlayer).field("CanChasePlayer", &GuenaAI::CanChasePlayer);
     describeShared(t);
@@ -127,7 +128,7 @@ void GuenaAI::describe(eng::TypeBuilder<GuenaAI>& t) {
 
 // ---- Asmodeous ----------------------------------------------------------------------------------
 
-void AsmodeousAI::spawnCoin() {
+void AsmodeousAI::dropCoin() {
     after(CoinAfter, [this] {
         if (a++ == 0) createAt(*this, Coin100Prefab, gameObject().position());
     });
@@ -141,7 +142,7 @@ void AsmodeousAI::describe(eng::TypeBuilder<AsmodeousAI>& t) {
 
 // ---- Tani ----------------------------------------------------------------------------------------
 
-void TaniAI::spawnCoin() { kit::spawnCoin(*this, Coin100Prefab, CoinAfter); }
+void TaniAI::dropCoin() { SpawnCoin(*this, Coin100Prefab, CoinAfter); }
 
 void TaniAI::StopParticle() {
     if (eng::GameObject* p = particlesystem.get()) p->setActive(false);

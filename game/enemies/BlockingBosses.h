@@ -70,7 +70,7 @@ protected:
     };
     BlockingBoss(const BlockingBossRule& rule, Wiring w) : rule_(rule), w_(w) {}
     /// Starts the coin drop (not Karvash).
-    virtual void spawnCoin() {}
+    virtual void dropCoin() {}
     /// Runs every frame after the death step (Tani's phases).
     virtual void afterDeathStep() {}
 
@@ -103,7 +103,7 @@ public:
     static void describe(eng::TypeBuilder<GuenaAI>& t);
 
 protected:
-    void spawnCoin() override;
+    void dropCoin() override;
 };
 
 class AsmodeousAI : public BlockingBoss {
@@ -128,7 +128,7 @@ public:
     static void describe(eng::TypeBuilder<AsmodeousAI>& t);
 
 protected:
-    void spawnCoin() override;
+    void dropCoin() override;
 };
 
 class TaniAI : public BlockingBoss {
@@ -157,7 +157,7 @@ public:
     static void describe(eng::TypeBuilder<TaniAI>& t);
 
 protected:
-    void spawnCoin() override;
+    void dropCoin() override;
     void afterDeathStep() override;
 };
 

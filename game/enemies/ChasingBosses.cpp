@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Progress.h"
@@ -124,7 +125,7 @@ void coinAndRemove(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav, const eng
     set(anim, A::CanAttack2, false);
     set(anim, A::CanAttack1, false);
     set(anim, A::CanDie, true);
-    spawnCoin(self, coin, CoinAfter);
+    SpawnCoin(self, coin, CoinAfter);
     destroySelf(self, DestroyAfter);
 }
 } // namespace

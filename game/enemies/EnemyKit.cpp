@@ -2,27 +2,26 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "game/heroine/PlayerAttributes.h"
+#include "game/heroine/PlayerMovement.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
-namespace {
-void callOperation(const eng::Ref<eng::Component>& c, const char* name) {
-    eng::Component* target = c.get();
-    if (!target || !target->typeInfo()) return;
-    if (const eng::OperationInfo* op = target->typeInfo()->operation(name)) op->call(*target, 0);
-}
-} // namespace
-
 void HeroineLink::lookUp(eng::GameObject* heroine) {
     object_ = heroine;
-    attributes_ = heroine ? heroine->getComponentByName("PlayerAttributes") : nullptr;
-    movement_ = heroine ? heroine->getComponentByName("PlayerMovement") : nullptr;
+    attributes_ = heroine ? heroine->getComponent<PlayerAttributes>() : nullptr;
+    movement_ = heroine ? heroine->getComponent<PlayerMovement>() : nullptr;
 }
 
-bool HeroineLink::isBlocking() const { return kit::readFlag(movement_.get(), "IsBlocking"); }
-void HeroineLink::TakeDamageFromSoldier() const { callOperation(attributes_, "TakeDamageFromSoldier"); }
-void HeroineLink::TakeDamageFromBoss() const { callOperation(attributes_, "TakeDamageFromBoss"); }
+bool HeroineLink::isBlocking() const { return movement_ && movement_->IsBlocking; }
+// A blow on a heroine who is gone (or a stand-in without vitals) lands nowhere.
+void HeroineLink::TakeDamageFromSoldier() const {
+    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromSoldier();
+}
+void HeroineLink::TakeDamageFromBoss() const {
+    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromBoss();
+}
 
 namespace kit {
 
@@ -86,11 +85,6 @@ eng::GameObject* slot(const std::vector<eng::Ref<eng::GameObject>>& list, int in
 void createAt(eng::Behaviour& self, const eng::Prefab& prefab, eng::Vec3 where) {
     if (prefab.empty()) return;
     self.world().instantiate(prefab, where, eng::Quat{});
-}
-
-void spawnCoin(eng::Behaviour& self, const eng::Prefab& coin, float seconds) {
-    eng::Behaviour* me = &self; // the continuation dies with this object
-    self.after(seconds, [me, coin] { createAt(*me, coin, me->gameObject().position()); });
 }
 
 void removeAgent(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav) {

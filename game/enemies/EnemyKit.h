@@ -13,6 +13,9 @@
 
 namespace game {
 
+class PlayerAttributes;
+class PlayerMovement;
+
 /// The heroine as an enemy sees her: her object, her vitals and her guard.
 class HeroineLink {
 public:
@@ -26,8 +29,8 @@ public:
 
 private:
     eng::Ref<eng::GameObject> object_;
-    eng::Ref<eng::Component> attributes_;
-    eng::Ref<eng::Component> movement_;
+    eng::Ref<PlayerAttributes> attributes_;
+    eng::Ref<PlayerMovement> movement_;
 };
 
 namespace kit {
@@ -58,9 +61,6 @@ void enable(const eng::Ref<eng::NavAgent>& nav, bool on);
 /// The object at `index` of a designer's list, or null when the slot is out of range or empty.
 eng::GameObject* slot(const std::vector<eng::Ref<eng::GameObject>>& list, int index);
 
-/// The coin drop: after `seconds`, a copy of `coin` where `self` stands then. Nothing when the
-/// enemy is removed first or no coin is set.
-void spawnCoin(eng::Behaviour& self, const eng::Prefab& coin, float seconds);
 /// A copy of `prefab` at `where` now, no rotation; nothing when no template is set.
 void createAt(eng::Behaviour& self, const eng::Prefab& prefab, eng::Vec3 where);
 

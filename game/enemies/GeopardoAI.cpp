@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -29,7 +30,7 @@ void GeopardoAI::physicsStep() {
         dying_ = true;
         for (const char* p : {A::CanAttack1, A::CanAttack2, A::CanAttack3, A::CanAttack4}) set(Anim, p, false);
         set(Anim, A::CanDie, true);
-        spawnCoin(*this, Coin100prefab, CoinAfter);
+        SpawnCoin(*this, Coin100prefab, CoinAfter);
         destroySelf(*this, DestroyAfter);
     }
     if (inState(Anim, A::Idle)) counter = 0;

@@ -1,6 +1,7 @@
 #include "game/enemies/SquadSoldiers.h"
 
 #include "engine/core/Random.h"
+#include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -48,7 +49,7 @@ struct SquadReach {
         set(anim, A::CanWalk, false);
         set(anim, A::CanJog, false);
         set(anim, A::CanDie, true);
-        spawnCoin(self, coin, CoinAfter);
+        SpawnCoin(self, coin, CoinAfter);
         destroySelf(self, DestroyAfter);
     }
 };

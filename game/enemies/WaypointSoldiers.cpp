@@ -1,6 +1,7 @@
 #include "game/enemies/WaypointSoldiers.h"
 
 #include "engine/core/Log.h"
+#include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -65,7 +66,7 @@ void Enemy2AI::deathSteps() {
     set(Anim, A::CanWalk, false);
     set(Anim, A::CanJog, false);
     set(Anim, A::CanDie, true);
-    spawnCoin(*this, CoinPrefab, waypoint_rules::Enemy2.coinAfter);
+    SpawnCoin(*this, CoinPrefab, waypoint_rules::Enemy2.coinAfter);
     destroySelf(*this, waypoint_rules::Enemy2.destroyAfter);
 }
 
@@ -151,7 +152,7 @@ void Good_SoldierAI::CheckIfPlayerDied() {
     set(anim, A::CanAttack, false);
     set(anim, A::CanJog, false);
     set(anim, A::CanDie, true);
-    spawnCoin(*this, CoinPrefab, waypoint_rules::GoodSoldier.coinAfter);
+    SpawnCoin(*this, CoinPrefab, waypoint_rules::GoodSoldier.coinAfter);
     destroySelf(*this, waypoint_rules::GoodSoldier.destroyAfter);
 }
 
@@ -227,7 +228,7 @@ void EnemyLv6AI::frame() {
         set(Anim, A::CanAttack, false);
         set(Anim, A::CanJog, false);
         set(Anim, A::CanDie, true);
-        spawnCoin(*this, CoinPrefab, waypoint_rules::EnemyLv6.coinAfter);
+        SpawnCoin(*this, CoinPrefab, waypoint_rules::EnemyLv6.coinAfter);
         destroySelf(*this, waypoint_rules::EnemyLv6.destroyAfter);
     }
 }
