@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/Monkey.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
@@ -31,7 +32,21 @@ int main(int argc, char** argv) {
     save->add_option("action", action, "show or reset")->required()->check(CLI::IsMember({"show", "reset"}));
     save->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
 
+    std::string replayFile;
+    auto* replay = cli.add_subcommand("replay", "Play a recorded run back headless and print its final state hash");
+    replay->add_option("file", replayFile, "Replay file")->required();
+    replay->add_flag("--quiet", quiet, "Do not print the game's log");
+
+    app::MonkeyOptions monkeyOptions;
+    auto* monkey = cli.add_subcommand("monkey", "Play a scene with seeded random input, checking the game's rules");
+    monkey->add_option("scene", monkeyOptions.scene, "Scene name")->required();
+    monkey->add_option("--seed", monkeyOptions.seed, "Random seed");
+    monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
+    monkey->add_option("--record", monkeyOptions.record, "Write the run as a replay file");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*replay) return app::replayCommand(common, replayFile, quiet);
+    if (*monkey) return app::monkeyCommand(common, monkeyOptions);
     if (*play) return app::play(common, scene, screenshot, after);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);

@@ -1,0 +1,171 @@
+#include "app/Monkey.h"
+
+#include <cstdio>
+#include <set>
+
+#include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
+#include "engine/core/ProcessValues.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/services/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/GameTypes.h"
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<Runtime> startRuntime(const CommonOptions& o, uint64_t seed) {
+    std::string error;
+    auto rt = Runtime::create({o.dataDir, o.savePath.empty() ? ":memory:" : o.savePath, seed}, error);
+    if (!rt) std::fprintf(stderr, "%s\n", error.c_str());
+    return rt;
+}
+
+// Advertising failures are reported as error lines on purpose: they carry the provider's codes.
+bool isAdvertFailure(const std::string& text) {
+    for (int e = 0; e <= int(eng::AdsError::AlreadyShowing); ++e)
+        if (text.find(std::string(eng::name(eng::AdsError(e)))) != std::string::npos) return true;
+    return text.find("Advert") != std::string::npos || text.find("advert") != std::string::npos ||
+           text.find("Ads") != std::string::npos;
+}
+
+} // namespace
+
+int replayCommand(const CommonOptions& o, const std::string& file, bool quiet) {
+    eng::Replay replay;
+    std::string error;
+    if (!eng::Replay::load(file, replay, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    auto rt = startRuntime(o, replay.seed);
+    if (!rt) return 2;
+    game::resetProcessValues();
+    if (!quiet) rt->world.log().addSink(eng::Log::terminalSink());
+    if (!rt->world.loadSceneNow(replay.scene, error)) {
+        std::fprintf(stderr, "%s: cannot load scene '%s': %s\n", file.c_str(), replay.scene.c_str(), error.c_str());
+        return 2;
+    }
+    eng::PlayerInput input(rt->world, &rt->ads);
+    const size_t skipped = eng::playReplay(rt->world, input, replay);
+    std::printf("replayed %llu frames, %zu actions (%zu no longer applied), scene '%s'\n",
+                (unsigned long long)replay.frames, replay.actions.size(), skipped, rt->world.sceneName().c_str());
+    std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(rt->world));
+    return skipped == 0 ? 0 : 1;
+}
+
+int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
+    auto rt = startRuntime(o, m.seed);
+    if (!rt) return 2;
+    game::resetProcessValues();
+    eng::World& world = rt->world;
+    if (!m.quiet) world.log().addSink(eng::Log::terminalSink());
+    std::string error;
+    if (!world.loadSceneNow(m.scene, error)) {
+        std::fprintf(stderr, "cannot load scene '%s': %s\n", m.scene.c_str(), error.c_str());
+        return 2;
+    }
+    eng::Replay replay{m.scene, m.seed, 60, 0, {}};
+    eng::PlayerInput input(world, &rt->ads);
+    if (!m.record.empty()) input.record(&replay.actions);
+    eng::Random dice(m.seed * 7919 + 1);
+
+    std::vector<std::string> broken;
+    auto breakRule = [&](const std::string& what) {
+        if (broken.size() < 50)
+            broken.push_back("frame " + std::to_string(world.time().frameCount) + " in '" + world.sceneName() +
+                             "': " + what);
+    };
+    size_t logSeen = 0;
+    int coins = world.store().getInt("Coin");
+    int presses = 0, advances = 0, adverts = 0, loads = 0, lastLoads = world.scenesLoaded();
+    double nextStick = 0, awayFrom = -1;
+    const double endAt = m.minutes * 60;
+    const float dt = 1.0f / 60.0f;
+
+    while (world.time().realtime < endAt) {
+        const double now = world.time().realtime;
+        eng::Scene& scene = world.scene();
+        // The stick: held for a while, then a new push or none.
+        if (now >= nextStick) {
+            bool rest = dice.range(0, 10) < 3;
+            input.stick(rest ? 0 : dice.range(-1.0f, 1.0f), rest ? 0 : dice.range(-1.0f, 1.0f));
+            nextStick = now + dice.range(0.3f, 1.5f);
+        }
+        // A button now and then: any one a player could touch.
+        bool pressedNow = false;
+        if (dice.range(0, 25) == 0) {
+            std::vector<std::string> paths;
+            for (auto& obj : scene.objects())
+                if (obj->activeInHierarchy() && !obj->isDestroyed())
+                    if (auto* b = obj->getComponent<eng::Button>(); b && b->visible() && b->interactable)
+                        paths.push_back(obj->path());
+            if (!paths.empty() && input.press(paths[size_t(dice.range(0, int(paths.size())))])) {
+                ++presses;
+                pressedNow = true;
+            }
+        }
+        // Dialogue taps.
+        if (eng::Flowchart* f = eng::Flowchart::running(scene); f && dice.range(0, 30) == 0)
+            if (input.advance(f->gameObject().path())) ++advances;
+        // The advert overlay: watched, skipped, or left to run out; sometimes the next one fails.
+        if (rt->ads.currentShow() && dice.range(0, 90) == 0) {
+            input.advert(dice.range(0, 3) != 0);
+            ++adverts;
+        }
+        if (dice.range(0, 3600) == 0) rt->ads.failNextShow();
+
+        world.step(dt);
+        ++replay.frames;
+
+        // Quitting and wandering off: back to the scene under test after a while.
+        if (world.app().quitRequested) {
+            world.app().quitRequested = false;
+            world.loadScene(m.scene);
+        }
+        if (world.scenesLoaded() != lastLoads) {
+            lastLoads = world.scenesLoaded();
+            ++loads;
+            awayFrom = world.sceneName() == m.scene ? -1 : now;
+        }
+        if (awayFrom >= 0 && now - awayFrom > 60) {
+            awayFrom = -1;
+            world.loadScene(m.scene);
+        }
+
+        // Invariants.
+        const auto& entries = world.log().entries();
+        for (; logSeen < entries.size(); ++logSeen)
+            if (entries[logSeen].kind == eng::LogKind::Error && !isAdvertFailure(entries[logSeen].text))
+                breakRule("error line: " + entries[logSeen].text);
+        const int nowCoins = world.store().getInt("Coin");
+        if (nowCoins != coins) {
+            const int delta = nowCoins - coins;
+            // Pickups and the advert reward add whole 25s; spending and the full reset need a press.
+            if (delta > 0 && delta % 25 != 0) breakRule("coins rose by " + std::to_string(delta));
+            if (delta < 0 && !pressedNow) breakRule("coins fell by " + std::to_string(-delta) + " with no press");
+            coins = nowCoins;
+        }
+        for (auto& obj : world.scene().objects())
+            if (auto* img = obj->getComponent<eng::Image>(); img && (img->fillAmount() < 0 || img->fillAmount() > 1))
+                breakRule("bar '" + obj->path() + "' filled to " + std::to_string(img->fillAmount()));
+        auto& pv = eng::ProcessValues::instance();
+        if (pv.has("ButtonsScript.OnPause") && world.sceneName().rfind("Lvl", 0) == 0) {
+            const bool paused = pv.get("ButtonsScript.OnPause") == eng::Json(true);
+            if (paused && world.time().timeScale != 0) breakRule("paused with the time scale at " +
+                                                                 std::to_string(world.time().timeScale));
+        }
+    }
+    if (!m.record.empty() && !replay.save(m.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    for (auto& b : broken) std::printf("BROKEN %s\n", b.c_str());
+    std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
+    std::printf("monkey: %s, seed %llu, %.0f min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "
+                "%zu broken rules\n",
+                m.scene.c_str(), (unsigned long long)m.seed, m.minutes, presses, advances, adverts, loads,
+                broken.size());
+    return broken.empty() ? 0 : 1;
+}
+
+} // namespace app

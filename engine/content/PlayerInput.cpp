@@ -1,0 +1,187 @@
+#include "engine/content/PlayerInput.h"
+
+#include <fstream>
+
+#include "engine/content/StateDump.h"
+#include "engine/core/World.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+
+namespace eng {
+
+namespace {
+const char* kindName(PlayerAction::Kind k) {
+    switch (k) {
+    case PlayerAction::Kind::Stick: return "stick";
+    case PlayerAction::Kind::Press: return "press";
+    case PlayerAction::Kind::Advance: return "advance";
+    case PlayerAction::Kind::Key: return "key";
+    case PlayerAction::Kind::Advert: return "advert";
+    }
+    return "";
+}
+bool kindOf(const std::string& s, PlayerAction::Kind& k) {
+    for (auto c : {PlayerAction::Kind::Stick, PlayerAction::Kind::Press, PlayerAction::Kind::Advance,
+                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert})
+        if (s == kindName(c)) return k = c, true;
+    return false;
+}
+} // namespace
+
+void PlayerInput::keep(PlayerAction::Kind kind, const std::string& target, float x, float y) {
+    if (recording_) recording_->push_back({uint64_t(world_.time().frameCount), kind, target, x, y});
+}
+
+bool PlayerInput::stick(float h, float v) {
+    if (!world_.hasScene()) return false;
+    Joystick* j = world_.scene().findComponent<Joystick>();
+    if (!j) return false;
+    if (j->rawHorizontal() == h && j->rawVertical() == v) return true; // nothing new to keep
+    j->setInput(h, v);
+    keep(PlayerAction::Kind::Stick, "", h, v);
+    return true;
+}
+
+bool PlayerInput::press(const std::string& path, std::string* error) {
+    GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
+    Button* b = o && o->activeInHierarchy() ? o->getComponent<Button>() : nullptr;
+    if (!b) {
+        if (error) *error = "no active button '" + path + "'";
+        return false;
+    }
+    if (!b->click(error)) return false;
+    keep(PlayerAction::Kind::Press, path);
+    return true;
+}
+
+bool PlayerInput::advance(const std::string& path, std::string* error) {
+    GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
+    Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+    if (!f || !f->isRunning()) {
+        if (error) *error = "no running dialogue at '" + path + "'";
+        return false;
+    }
+    f->Advance();
+    keep(PlayerAction::Kind::Advance, path);
+    return true;
+}
+
+void PlayerInput::key(const std::string& name) {
+    world_.input().keysPressed.insert(name);
+    world_.input().keysHeld.insert(name);
+    keep(PlayerAction::Kind::Key, name);
+}
+
+bool PlayerInput::advert(bool watchToEnd) {
+    if (!ads_ || !ads_->finishShow(watchToEnd ? AdsCompletion::Completed : AdsCompletion::Skipped)) return false;
+    keep(PlayerAction::Kind::Advert, watchToEnd ? "complete" : "skip");
+    return true;
+}
+
+bool PlayerInput::apply(const PlayerAction& a) {
+    switch (a.kind) {
+    case PlayerAction::Kind::Stick: return stick(a.x, a.y);
+    case PlayerAction::Kind::Press: return press(a.target);
+    case PlayerAction::Kind::Advance: return advance(a.target);
+    case PlayerAction::Kind::Key: key(a.target); return true;
+    case PlayerAction::Kind::Advert: return advert(a.target == "complete");
+    }
+    return false;
+}
+
+Json Replay::toJson() const {
+    Json actionsJson = Json::array();
+    for (const PlayerAction& a : actions) {
+        Json j = {{"frame", a.frame}, {"kind", kindName(a.kind)}};
+        if (!a.target.empty()) j["target"] = a.target;
+        if (a.kind == PlayerAction::Kind::Stick) j["axes"] = Json::array({a.x, a.y});
+        actionsJson.push_back(std::move(j));
+    }
+    return {{"scene", scene}, {"seed", seed}, {"fps", fps}, {"frames", frames}, {"actions", std::move(actionsJson)}};
+}
+
+bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) {
+    const Json& r = doc.root;
+    auto fail = [&](const std::string& pointer, const std::string& message) {
+        error = doc.file + ":" + std::to_string(doc.lineOf(Json::json_pointer(pointer))) + ": " + message;
+        return false;
+    };
+    if (!r.is_object()) return fail("", "a replay is an object");
+    if (!r.contains("scene") || !r["scene"].is_string()) return fail("/scene", "\"scene\" needs the scene's name");
+    if (!r.contains("seed") || !r["seed"].is_number_unsigned()) return fail("/seed", "\"seed\" needs a whole number");
+    if (!r.contains("fps") || !r["fps"].is_number() || r["fps"].get<double>() < 1 || r["fps"].get<double>() > 1000)
+        return fail("/fps", "\"fps\" needs a frame rate from 1 to 1000");
+    if (!r.contains("frames") || !r["frames"].is_number_unsigned()) return fail("/frames", "\"frames\" needs a count");
+    if (!r.contains("actions") || !r["actions"].is_array()) return fail("/actions", "\"actions\" needs a list");
+    Replay rep;
+    rep.scene = r["scene"].get<std::string>();
+    rep.seed = r["seed"].get<uint64_t>();
+    rep.fps = r["fps"].get<float>();
+    rep.frames = r["frames"].get<uint64_t>();
+    uint64_t last = 0;
+    for (size_t i = 0; i < r["actions"].size(); ++i) {
+        const Json& a = r["actions"][i];
+        const std::string at = "/actions/" + std::to_string(i);
+        PlayerAction act;
+        if (!a.is_object() || !a.contains("frame") || !a["frame"].is_number_unsigned())
+            return fail(at, "action " + std::to_string(i) + " needs a \"frame\"");
+        act.frame = a["frame"].get<uint64_t>();
+        if (act.frame < last) return fail(at + "/frame", "actions must be in frame order");
+        last = act.frame;
+        if (!a.contains("kind") || !a["kind"].is_string() || !kindOf(a["kind"].get<std::string>(), act.kind))
+            return fail(at, "action " + std::to_string(i) + ": \"kind\" is stick, press, advance, key or advert");
+        if (act.kind == PlayerAction::Kind::Stick) {
+            const Json& ax = a.value("axes", Json());
+            if (!ax.is_array() || ax.size() != 2 || !ax[0].is_number() || !ax[1].is_number())
+                return fail(at, "a stick action needs \"axes\": [h, v]");
+            act.x = ax[0].get<float>();
+            act.y = ax[1].get<float>();
+        } else {
+            if (!a.contains("target") || !a["target"].is_string())
+                return fail(at, "action " + std::to_string(i) + " needs a \"target\"");
+            act.target = a["target"].get<std::string>();
+        }
+        rep.actions.push_back(std::move(act));
+    }
+    out = std::move(rep);
+    return true;
+}
+
+bool Replay::save(const std::string& path, std::string& error) const {
+    std::ofstream out(path, std::ios::trunc);
+    out << toJson().dump(1) << "\n";
+    out.close();
+    if (!out) return error = "cannot write the replay " + path, false;
+    return true;
+}
+
+bool Replay::load(const std::string& path, Replay& out, std::string& error) {
+    JsonDocument doc;
+    if (!loadJsonFile(path, doc, &error)) return false;
+    return fromJson(doc, out, error);
+}
+
+size_t playReplay(World& world, PlayerInput& input, const Replay& replay) {
+    size_t next = 0, skipped = 0;
+    const float dt = 1.0f / replay.fps;
+    for (uint64_t f = 0; f < replay.frames; ++f) {
+        const auto frame = uint64_t(world.time().frameCount);
+        while (next < replay.actions.size() && replay.actions[next].frame <= frame)
+            if (!input.apply(replay.actions[next++])) ++skipped;
+        world.step(dt);
+    }
+    return skipped;
+}
+
+uint64_t stateHash(World& world) {
+    const std::string text = dumpState(world).dump();
+    uint64_t h = 1469598103934665603ull; // FNV-1a
+    for (unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace eng
