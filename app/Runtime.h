@@ -31,6 +31,9 @@ public:
     /// The local advertising provider; its callbacks arrive at the start of a frame.
     eng::SimulatedAds ads;
 
+    /// The adverts go before the world's scene: its advert callers must not reach them then.
+    ~Runtime() { world.setAds(nullptr); }
+
     /// Adds the scenario steps that drive the adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now
     ///   { "ads": "failNextShow" | "failNextInit" } makes the next show or initialisation fail
