@@ -8,11 +8,10 @@
 #include "engine/core/Type.h"
 #include "game/menus/ButtonsScript.h"
 #include "engine/media/Camera.h"
+#include "game/enemies/BlockingBosses.h"
+#include "game/levels/level8/KarvashCinematic.h"
 
 namespace game {
-
-class KarvashAI;
-class KarvashCinematic;
 
 class GMLevel8 : public eng::Behaviour {
 public:
