@@ -5,12 +5,12 @@
 
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/GameTypes.h"
+#include "game/menus/ButtonsScript.h"
 
 namespace app {
 
@@ -151,12 +151,11 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
         for (auto& obj : world.scene().objects())
             if (auto* img = obj->getComponent<eng::Image>(); img && (img->fillAmount() < 0 || img->fillAmount() > 1))
                 breakRule("bar '" + obj->path() + "' filled to " + std::to_string(img->fillAmount()));
-        auto& pv = eng::ProcessValues::instance();
-        if (pv.has("ButtonsScript.OnPause") && world.sceneName().rfind("Lvl", 0) == 0) {
-            const bool paused = pv.get("ButtonsScript.OnPause") == eng::Json(true);
-            if (paused && world.time().timeScale != 0) breakRule("paused with the time scale at " +
-                                                                 std::to_string(world.time().timeScale));
-        }
+        // The level managers turn the pause signal into the time scale within the frame.
+        if (world.sceneName().rfind("Lvl", 0) == 0)
+            if (auto* panel = world.scene().findComponent<game::ButtonsScript>();
+                panel && panel->OnPause && world.time().timeScale != 0)
+                breakRule("paused with the time scale at " + std::to_string(world.time().timeScale));
     }
     if (!m.record.empty() && !replay.save(m.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
     for (auto& b : broken) std::printf("BROKEN %s\n", b.c_str());

@@ -1,21 +1,19 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/Commands.h"
 #include "app/Runtime.h"
 #include "engine/services/Store.h"
+#ifdef RODAZ_HAS_FRONTEND
+#include "frontend/Window.h"
+#endif
 
 namespace app {
 
 namespace {
 // Without a window: play the scene headless for a while and show its log.
-int playHeadless(Runtime& rt, const std::string& scene, double seconds) {
-    rt.world.log().addSink(eng::Log::terminalSink());
-    std::string error;
-    if (!rt.world.loadSceneNow(scene, error)) {
-        std::fprintf(stderr, "cannot load scene '%s': %s\n", scene.c_str(), error.c_str());
-        return 1;
-    }
+int playHeadless(Runtime& rt, double seconds) {
     const float dt = 1.0f / 60.0f;
     for (int f = 0; f < static_cast<int>(seconds * 60) && !rt.world.app().quitRequested; ++f) rt.world.step(dt);
     std::printf("played '%s' headless for %.0f s of game time\n", rt.world.sceneName().c_str(), seconds);
@@ -23,7 +21,7 @@ int playHeadless(Runtime& rt, const std::string& scene, double seconds) {
 }
 } // namespace
 
-int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after) {
+int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after, int frames) {
     std::string error;
     auto rt = Runtime::create({o.dataDir, o.savePath.empty() ? eng::defaultSavePath() : o.savePath, 1}, error);
     if (!rt) {
@@ -40,8 +38,41 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         }
         name = rt->world.buildOrder()[n];
     }
-    (void)screenshot;
-    return playHeadless(*rt, name, after > 0 ? after : 10.0);
+
+    rt->world.log().addSink(eng::Log::terminalSink());
+    if (!rt->world.loadSceneNow(name, error)) {
+        std::fprintf(stderr, "cannot load scene '%s': %s\n", name.c_str(), error.c_str());
+        return 1;
+    }
+
+#ifdef RODAZ_HAS_FRONTEND
+    fe::WindowOptions window;
+    window.screenshot = screenshot;
+    if (frames > 0) window.frames = frames;
+    else if (after > 0) window.frames = std::max(1, static_cast<int>(std::lround(after * 60)));
+    std::string message;
+    switch (fe::runWindow(rt->world, window, message)) {
+    case fe::WindowOutcome::Closed: return 0;
+    case fe::WindowOutcome::Failed:
+        std::fprintf(stderr, "rodaz play: %s\n", message.c_str());
+        return 1;
+    case fe::WindowOutcome::NoDisplay:
+        if (!screenshot.empty()) {
+            std::fprintf(stderr, "rodaz play: no display could be opened (%s), so no screenshot\n", message.c_str());
+            return 1;
+        }
+        std::fprintf(stderr, "rodaz play: no display could be opened (%s); playing headless instead\n",
+                     message.c_str());
+        break;
+    }
+#else
+    if (!screenshot.empty()) {
+        std::fprintf(stderr, "rodaz play: this build has no window, so no screenshot\n");
+        return 1;
+    }
+    std::fprintf(stderr, "rodaz play: this build has no window; playing headless instead\n");
+#endif
+    return playHeadless(*rt, after > 0 ? after : 10.0);
 }
 
 } // namespace app

@@ -25,11 +25,14 @@ class Runtime {
 public:
     /// Null with a message naming the file when the data or the save cannot be opened.
     static std::unique_ptr<Runtime> create(const RuntimeOptions& options, std::string& error);
+    /// The world's scene goes after the provider: its advert listeners must not reach it then.
+    ~Runtime() { world.setAds(nullptr); }
 
-    eng::World world;
     eng::ContentLibrary content;
     /// The local advertising provider; its callbacks arrive at the start of a frame.
     eng::SimulatedAds ads;
+    /// Declared last so that it goes first: the scene's adverts unhook from `ads` as it ends.
+    eng::World world;
 
     /// The adverts go before the world's scene: its advert callers must not reach them then.
     ~Runtime() { world.setAds(nullptr); }

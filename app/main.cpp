@@ -2,6 +2,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/Commands.h"
+#include "app/Autoplay.h"
+#include "app/Bench.h"
 #include "app/Monkey.h"
 
 int main(int argc, char** argv) {
@@ -12,6 +14,7 @@ int main(int argc, char** argv) {
 
     std::string scene, screenshot, scenario, dump, action;
     double after = 0;
+    int frames = 0;
     bool quiet = false;
 
     auto* play = cli.add_subcommand("play", "Play the game in a window (scene 0 unless --scene)");
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
+    play->add_option("--frames", frames, "Frames (at 60 a second) before the screenshot");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -44,10 +48,26 @@ int main(int argc, char** argv) {
     monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
     monkey->add_option("--record", monkeyOptions.record, "Write the run as a replay file");
 
+    app::AutoplayOptions autoOptions;
+    auto* autoplay = cli.add_subcommand("autoplay", "A bot plays the game headless, as a player would");
+    autoplay->add_option("--from", autoOptions.from, "Scene to start in (default: the main menu)");
+    autoplay->add_option("--until", autoOptions.until, "Stop when this scene is reached (default: Credits)");
+    autoplay->add_option("--seed", autoOptions.seed, "Random seed");
+    autoplay->add_option("--record", autoOptions.record, "Write the run as a replay file");
+    autoplay->add_option("--save", common.savePath, "Save file (default: in memory)");
+    autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene, "Give up after this long in one scene");
+    autoplay->add_flag("--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
+
+    double benchSeconds = 300;
+    auto* bench = cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
+    bench->add_option("--seconds", benchSeconds, "Game seconds of play per level at most (default 300)");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*bench) return app::benchCommand(common, benchSeconds);
+    if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after);
+    if (*play) return app::play(common, scene, screenshot, after, frames);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -257,23 +257,31 @@ bool NavWorld::nearest(Vec3 p, Vec3& out) const {
     return true;
 }
 
-float NavWorld::pathLength(Vec3 from, Vec3 to) const {
-    if (!query_) return -1;
+bool NavWorld::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
+    corners.clear();
+    if (!query_) return false;
     float a[3] = {from.x, from.y, from.z}, b[3] = {to.x, to.y, to.z}, na[3], nb[3];
     dtPolyRef ra = 0, rb = 0;
     query_->findNearestPoly(a, kExtents, filter_.get(), &ra, na);
     query_->findNearestPoly(b, kExtents, filter_.get(), &rb, nb);
-    if (!ra || !rb) return -1;
+    if (!ra || !rb) return false;
     constexpr int kMax = 512;
     dtPolyRef path[kMax];
     int n = 0;
     query_->findPath(ra, rb, na, nb, filter_.get(), path, &n, kMax);
-    if (n == 0 || path[n - 1] != rb) return -1;
+    if (n == 0 || path[n - 1] != rb) return false;
     float straight[kMax * 3];
     int ns = 0;
     query_->findStraightPath(na, nb, path, n, straight, nullptr, nullptr, &ns, kMax);
+    for (int i = 0; i < ns; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    return ns > 0;
+}
+
+float NavWorld::pathLength(Vec3 from, Vec3 to) const {
+    std::vector<Vec3> corners;
+    if (!findPath(from, to, corners)) return -1;
     float len = 0;
-    for (int i = 1; i < ns; ++i) len += dist3(&straight[(i - 1) * 3], &straight[i * 3]);
+    for (size_t i = 1; i < corners.size(); ++i) len += (corners[i] - corners[i - 1]).length();
     return len;
 }
 

@@ -59,6 +59,8 @@ public:
     bool nearest(Vec3 p, Vec3& out) const;
     /// Length of the shortest free path, or a negative value when there is none.
     float pathLength(Vec3 from, Vec3 to) const;
+    /// The corners of the shortest free path, start and end included; false when there is none.
+    bool findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const;
 
     // Agents: ids stay valid until removed; the crowd grows as needed.
     int addAgent(Vec3 position, const NavAgentParams& p);

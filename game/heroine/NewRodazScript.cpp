@@ -70,14 +70,25 @@ void NewRodazScript::physicsStep() {
 }
 
 void NewRodazScript::moveTo(int step, const char* lowered) {
-    // Each new strike of the sequence may make one damage pass.
-    if (x != step) counter = 0;
     x = step;
     if (Anim) Anim->setBool(lowered, false);
 }
 
+void NewRodazScript::noteStrike() {
+    // Each strike the sequence moves on to may make one damage pass. Counted by the state
+    // machine's strikes rather than by `x`: the uncancelled resets overlap and can flip `x` back
+    // and forth within a frame or two, which would re-arm the guard many times in one strike.
+    const std::string& state = Anim->stateName();
+    if (state == seenState_) return;
+    seenState_ = state;
+    if (state == anim::Attack1 || state == anim::Attack2 || state == anim::Attack3 || state == anim::PowerAttack)
+        counter = 0;
+}
+
 void NewRodazScript::frame() {
-    if (!Triggered || !Anim) return;
+    if (!Anim) return;
+    noteStrike();
+    if (!Triggered) return;
     Anim->setBool(anim::CanJog, false);
     // A reset is started every frame of a step; they are neither counted nor cancelled.
     if (x == 1) {
@@ -102,6 +113,7 @@ void NewRodazScript::onEnter(eng::Collider& other) {
 
 void NewRodazScript::onStay(eng::Collider& other) {
     if (!Anim) return;
+    noteStrike();
     const std::string& tag = other.gameObject().tag();
     for (const AutoRule& rule : Rules) {
         if (!among(rule.tags, tag)) continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The self-fighting heroine controller: the stick drives the jog until an enemy comes in reach,
 // then she runs an endless three-strike sequence struck against every enemy in reach.
+#include <string>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -17,7 +18,8 @@ public:
     std::vector<eng::Ref<eng::GameObject>> enemiesInTrigger;
     /// Set by the first handled enemy entering; the sequence then runs to the end of the scene.
     bool Triggered = false;
-    /// Strike guard, re-armed each time the sequence moves on to its next strike.
+    /// Strike guard, re-armed each time the sequence moves on to its next strike (a new strike
+    /// state of her state machine).
     int counter = 0;
     /// Step of the automatic sequence: 1, 2, 3.
     int x = 1;
@@ -35,6 +37,8 @@ public:
 
 private:
     void moveTo(int step, const char* lowered);
+    void noteStrike();
+    std::string seenState_;
 };
 
 /// A minimal strike: once per "Idle"-to-"Idle" cycle, a soldier entering during "Attack1"

@@ -1,0 +1,412 @@
+#include "app/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/media/Camera.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSystem.h"
+#include "engine/physics/CharacterMotor.h"
+#include "engine/physics/Collider.h"
+#include "engine/services/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/GameTypes.h"
+#include "game/enemies/CoinPickups.h"
+#include "game/enemies/EnemyHealth.h"
+#include "game/heroine/PlayerAttributes.h"
+#include "game/levels/StartTour.h"
+#include "game/vocabulary/Keys.h"
+#include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/Tags.h"
+
+namespace app {
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+constexpr double kThinkEvery = 0.1;  // seconds between decisions
+constexpr float kReach = 1.7f;       // close enough to strike
+constexpr float kEngageRange = 14.f; // enemies this near are fought before anything else
+constexpr float kCoinRange = 12.f;
+constexpr double kGiveUpGoal = 40;   // seconds on one goal before trying another
+
+float flatDistance(Vec3 a, Vec3 b) {
+    Vec3 d = a - b;
+    d.y = 0;
+    return d.length();
+}
+
+bool isBossTag(const std::string& tag) {
+    using namespace game::tags;
+    for (const char* t : {Bilu, Flin, Dazbog, Vulkan, Geopardo, Zahak, Guena, Tani, Asmodeous, Karvash})
+        if (tag == t) return true;
+    return false;
+}
+
+// A level's script trigger: a trigger box that is neither a character's reach, a waypoint nor a coin.
+bool isScriptTrigger(const GameObject& o) {
+    auto* box = o.getComponent<eng::BoxCollider>();
+    if (!box || !box->isTrigger || !box->isActiveAndEnabled()) return false;
+    if (o.compareTag(game::tags::Navigation) || o.compareTag(game::tags::TCam)) return false;
+    if (o.getComponent<game::HealthCore>() || o.getComponent<game::CoinPickup>() || o.getComponent<eng::NavAgent>())
+        return false;
+    for (auto& c : o.components())
+        if (c->isBehaviour() && c.get() != box && !dynamic_cast<eng::Collider*>(c.get())) return true;
+    return false;
+}
+
+} // namespace
+
+Bot::Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uint64_t seed)
+    : world_(world), input_(input), ads_(ads), dice_(seed * 31 + 7) {}
+
+void Bot::newScene() {
+    visited_.clear();
+    goal_.reset();
+    goalSince_ = world_.time().realtime;
+    lastMoved_ = world_.time().realtime;
+    wasDead_ = false;
+    nextAct_ = world_.time().realtime + 0.5; // let the scene start
+}
+
+bool Bot::pressable(const std::string& operation, int argument) const {
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        auto* b = o->getComponent<eng::Button>();
+        if (b && b->visible() && b->interactable && b->operation == operation &&
+            (argument < 0 || b->argument == argument))
+            return true;
+    }
+    return false;
+}
+
+bool Bot::press(const std::string& operation, int argument) {
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        auto* b = o->getComponent<eng::Button>();
+        if (b && b->visible() && b->interactable && b->operation == operation &&
+            (argument < 0 || b->argument == argument))
+            return input_.press(o->path());
+    }
+    return false;
+}
+
+void Bot::think() {
+    if (!world_.hasScene()) return;
+    const double now = world_.time().realtime;
+    // The advert overlay: watch it to the end.
+    if (ads_.currentShow()) {
+        if (ads_.currentShow()->secondsLeft < 4.0) input_.advert(true);
+        return;
+    }
+    // Dialogue: read each line for a moment, then tap.
+    if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
+        input_.stick(0, 0);
+        if (now >= nextTap_) {
+            input_.advance(f->gameObject().path());
+            nextTap_ = now + 0.6;
+        }
+        return;
+    }
+    if (now < nextAct_) return;
+    nextAct_ = now + kThinkEvery;
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    if (hero && hero->getComponent<game::PlayerAttributes>())
+        playLevel(*hero);
+    else
+        playMenu();
+}
+
+void Bot::playMenu() {
+    const std::string& scene = world_.sceneName();
+    if (scene == game::scenes::NewMainMenu) {
+        press("SceneLoad.LoadLoadingScreen");
+        return;
+    }
+    if (scene == game::scenes::NewLevelSelection) {
+        // Level 1 goes through the loading screen; the others load directly.
+        int wanted = std::clamp(targetLevel, 1, 8);
+        int number = wanted == 1 ? world_.buildNumberOf("Loading") : world_.buildNumberOf(game::scenes::levelScene(wanted));
+        if (!press("ButtonsScript.NextBackScene", number)) press("NewLevelSelection.OnNextPressed");
+        return;
+    }
+    // Other screens move on by themselves; a main-menu button is the way out of the rest.
+    if (world_.time().realtime - goalSince_ > 20) press("ButtonsScript.GotoManinMenu");
+}
+
+void Bot::playLevel(GameObject& hero) {
+    const double now = world_.time().realtime;
+    auto* vitals = hero.getComponent<game::PlayerAttributes>();
+
+    // The opening tour: a player skips it.
+    if (game::StartTour::IsRunning && press("ButtonsScript.OnSkipPressed")) return;
+
+    // Death: revive when the gems allow it, otherwise give up (back to the menu).
+    if (vitals->IsDead) {
+        input_.stick(0, 0);
+        if (!wasDead_) ++deaths_;
+        wasDead_ = true;
+        if (!press("ResetKatiya.RevivePlayer")) press("ResetKatiya.DiePlayer");
+        return;
+    }
+    wasDead_ = false;
+    if (vitals->AmountHealth < 0.35f && world_.store().getInt(game::keys::Health) > 0)
+        press("PlayerAttributes.RefillHealth");
+
+    Vec3 pos = hero.position();
+    if (flatDistance(pos, lastPos_) > 0.5f) {
+        lastPos_ = pos;
+        lastMoved_ = now;
+    }
+
+    // Fight what is near; then coins; then the next trigger of the level; then anyone left.
+    if (GameObject* enemy = chooseEnemy(hero, true)) {
+        fight(hero, *enemy, isBossTag(enemy->tag()));
+        return;
+    }
+    if (GameObject* coin = nearestCoin(hero)) {
+        steerTo(hero, coin->position());
+        return;
+    }
+    GameObject* goal = goal_.get();
+    if (goal && (std::find(visited_.begin(), visited_.end(), goal_) != visited_.end() || !goal->activeInHierarchy()))
+        goal = nullptr;
+    if (!goal) {
+        goal = nextTrigger(hero);
+        goal_ = goal;
+        goalSince_ = now;
+    }
+    if (goal) {
+        if (flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
+            visited_.push_back(goal);
+            goal_.reset();
+            return;
+        }
+        steerTo(hero, goal->position());
+        return;
+    }
+    if (GameObject* enemy = chooseEnemy(hero, false)) {
+        fight(hero, *enemy, isBossTag(enemy->tag()));
+        return;
+    }
+    input_.stick(0, 0);
+}
+
+float Bot::pathLength(Vec3 from, Vec3 to) {
+    auto& nav = world_.scene().system<eng::NavSystem>().nav();
+    if (!nav.ready()) return flatDistance(from, to);
+    return nav.pathLength(from, to);
+}
+
+GameObject* Bot::chooseEnemy(GameObject& hero, bool nearOnly) {
+    GameObject* best = nullptr;
+    float bestScore = 1e9f;
+    bool bestIsAlly = true;
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        auto* health = o->getComponent<game::HealthCore>();
+        if (!health || health->IsDead || !health->isActiveAndEnabled()) continue;
+        // The good side is fought only when nothing else is left.
+        const bool ally = o->compareTag(game::tags::GoodEnemy);
+        float d = flatDistance(hero.position(), o->position());
+        if (nearOnly && d > kEngageRange) continue;
+        if (ally && !bestIsAlly) continue;
+        if ((!ally && bestIsAlly) || d < bestScore) {
+            best = o.get();
+            bestScore = d;
+            bestIsAlly = ally;
+        }
+    }
+    if (best && pathLength(hero.position(), best->position()) < 0 && bestScore > kReach) return nullptr;
+    return best;
+}
+
+GameObject* Bot::nearestCoin(GameObject& hero) {
+    GameObject* best = nullptr;
+    float bestD = kCoinRange;
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed() || !o->getComponent<game::CoinPickup>()) continue;
+        float d = flatDistance(hero.position(), o->position());
+        if (d < bestD && pathLength(hero.position(), o->position()) >= 0) {
+            best = o.get();
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+GameObject* Bot::nextTrigger(GameObject& hero) {
+    GameObject* best = nullptr;
+    float bestLen = 1e9f;
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed() || !isScriptTrigger(*o)) continue;
+        if (std::find(visited_.begin(), visited_.end(), eng::Ref<GameObject>(o.get())) != visited_.end()) continue;
+        float len = pathLength(hero.position(), o->position());
+        if (len >= 0 && len < bestLen) {
+            best = o.get();
+            bestLen = len;
+        }
+    }
+    return best;
+}
+
+void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
+    const double now = world_.time().realtime;
+    float d = flatDistance(hero.position(), enemy.position());
+    if (d > kReach) {
+        steerTo(hero, enemy.position());
+        return;
+    }
+    // Face the enemy with a touch of the stick, then strike.
+    Vec3 to = enemy.position() - hero.position();
+    to.y = 0;
+    if (hero.forward().dot(to.normalized()) < 0.8f) {
+        stickTowards(hero, to * 0.2f);
+        return;
+    }
+    input_.stick(0, 0);
+    if (now < nextStrike_) return;
+    nextStrike_ = now + 0.7;
+    auto* vitals = hero.getComponent<game::PlayerAttributes>();
+    if (boss && vitals->PowerBar && vitals->PowerBar->fillAmount() >= 0.3f &&
+        press(dice_.range(0, 2) == 0 ? "PlayerMovement.FirePowEffect" : "PlayerMovement.LigntingPowEffect"))
+        return;
+    ++strikeCount_;
+    if (strikeCount_ % 4 == 0 && press("PlayerMovement.SwingAttack")) return;
+    if (strikeCount_ % 2 == 0 && press("PlayerMovement.SpecialAttack")) return;
+    press("PlayerMovement.NormalAttack");
+}
+
+void Bot::steerTo(GameObject& hero, Vec3 goal) {
+    const double now = world_.time().realtime;
+    if (now < unstickUntil_) {
+        stickTowards(hero, unstickDir_);
+        return;
+    }
+    if (now - lastMoved_ > 5) {
+        // Stuck against something: a short push to one side.
+        float a = dice_.range(0.0f, 6.2831f);
+        unstickDir_ = {std::cos(a), 0, std::sin(a)};
+        unstickUntil_ = now + 0.8;
+        lastMoved_ = now;
+        return;
+    }
+    Vec3 pos = hero.position(), next = goal;
+    std::vector<Vec3> corners;
+    auto& nav = world_.scene().system<eng::NavSystem>().nav();
+    if (nav.ready() && nav.findPath(pos, goal, corners))
+        for (const Vec3& c : corners)
+            if (flatDistance(c, pos) > 0.3f) {
+                next = c;
+                break;
+            }
+    Vec3 dir = next - pos;
+    dir.y = 0;
+    if (dir.lengthSq() < 0.01f) {
+        input_.stick(0, 0);
+        return;
+    }
+    stickTowards(hero, dir.normalized());
+}
+
+void Bot::stickTowards(GameObject& hero, Vec3 dir) {
+    // The inverse of the motor's camera-relative mapping.
+    Vec3 fwd{0, 0, 1};
+    GameObject* cam = nullptr;
+    if (auto* motor = hero.getComponent<eng::CharacterMotor>()) cam = motor->cameraObject.get();
+    if (!cam)
+        if (eng::Camera* c = eng::Camera::main(world_.scene())) cam = &c->gameObject();
+    if (cam) {
+        Vec3 f = cam->forward();
+        f.y = 0;
+        if (f.lengthSq() > 1e-8f) fwd = f.normalized();
+    }
+    Vec3 right{fwd.z, 0, -fwd.x};
+    float len = std::min(1.0f, dir.length());
+    Vec3 n = dir.lengthSq() > 1e-8f ? dir.normalized() : Vec3{};
+    float h = n.dot(right) * len, v = n.dot(fwd) * len;
+    // Keep the stick steady between decisions so the recording stays small.
+    input_.stick(std::round(h * 20) / 20, std::round(v * 20) / 20);
+}
+
+int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
+    std::string error;
+    auto rt = Runtime::create({o.dataDir, o.savePath.empty() ? ":memory:" : o.savePath, a.seed}, error);
+    if (!rt) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    game::resetProcessValues();
+    eng::World& world = rt->world;
+    if (!a.quiet) world.log().addSink(eng::Log::terminalSink());
+    auto sceneName = [&](const std::string& s, const std::string& fallback) {
+        if (s.empty()) return fallback;
+        if (std::isdigit(static_cast<unsigned char>(s[0]))) {
+            int n = std::atoi(s.c_str());
+            return n >= 0 && n < int(world.buildOrder().size()) ? world.buildOrder()[n] : std::string();
+        }
+        return s;
+    };
+    const std::string start = sceneName(a.from, world.buildOrder().empty() ? "" : world.buildOrder()[0]);
+    const std::string until = sceneName(a.until, "Credits");
+    if (start.empty() || !world.loadSceneNow(start, error)) {
+        std::fprintf(stderr, "cannot start in '%s': %s\n", a.from.c_str(), error.c_str());
+        return 2;
+    }
+    eng::Replay replay{start, a.seed, 60, 0, {}};
+    eng::PlayerInput input(world, &rt->ads);
+    if (!a.record.empty()) input.record(&replay.actions);
+    Bot bot(world, input, rt->ads, a.seed);
+    bot.newScene();
+    bot.targetLevel = std::max(1, world.store().getInt(game::keys::Level) + 1);
+
+    const float dt = 1.0f / 60.0f;
+    int loads = world.scenesLoaded();
+    double sceneStart = 0;
+    int levelsDone = 0;
+    bool reached = world.sceneName() == until, gaveUp = false;
+    auto progress = [&](const char* what) {
+        std::printf("[%7.1f s] %-18s %s  coins %d, level %d, deaths %d\n", world.time().realtime,
+                    world.sceneName().c_str(), what, world.store().getInt(game::keys::Coin),
+                    world.store().getInt(game::keys::Level), bot.deaths());
+        std::fflush(stdout);
+    };
+    progress("start");
+    while (!reached) {
+        bot.think();
+        world.step(dt);
+        ++replay.frames;
+        if (world.app().quitRequested) break;
+        if (world.scenesLoaded() != loads) {
+            loads = world.scenesLoaded();
+            if (world.sceneName().rfind("Lvl", 0) == 0 || world.sceneName() == until) ++levelsDone;
+            progress("entered");
+            bot.newScene();
+            sceneStart = world.time().realtime;
+            reached = world.sceneName() == until;
+        }
+        if (world.time().realtime - sceneStart > a.minutesPerScene * 60) {
+            gaveUp = true;
+            break;
+        }
+    }
+    if (!a.record.empty() && !replay.save(a.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
+    const auto& log = world.log().entries();
+    int errors = 0;
+    for (auto& e : log) errors += e.kind == eng::LogKind::Error;
+    std::printf("autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
+                reached ? "reached its goal" : gaveUp ? "gave up" : "stopped", world.sceneName().c_str(),
+                world.time().realtime, world.store().getInt(game::keys::Coin),
+                world.store().getInt(game::keys::Level), bot.deaths(), errors);
+    std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
+    return reached ? 0 : 1;
+}
+
+} // namespace app

@@ -1,0 +1,46 @@
+#pragma once
+// The OpenGL 3.3 core calls the window's 3D view uses, loaded through SDL at start.
+#include <SDL_opengl.h>
+
+namespace fe::gl {
+
+#define FE_GL_FUNCTIONS(X)                                                                            \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                          \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                          \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                        \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                            \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                  \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                        \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                          \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                            \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                          \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                          \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                        \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                              \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                              \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                  \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                    \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                    \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                              \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                              \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                              \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                              \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                        \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                    \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                            \
+    X(PFNGLVERTEXATTRIB3FPROC, VertexAttrib3f)                                                      \
+    X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                                      \
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)
+
+#define FE_GL_DECLARE(type, name) extern type name;
+FE_GL_FUNCTIONS(FE_GL_DECLARE)
+#undef FE_GL_DECLARE
+
+/// Loads every call above from the current context; false names the first one missing.
+bool load(const char** missing);
+
+} // namespace fe::gl

@@ -1,0 +1,175 @@
+#include "frontend/Hud.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/dialogue/Flowchart.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "frontend/HudLayout.h"
+#include "frontend/SceneView.h"
+
+namespace fe {
+
+using eng::Vec2;
+
+namespace {
+
+ImU32 rgba(eng::Color c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
+}
+
+struct Painter {
+    ImDrawList* dl;
+    ImFont* font;
+    float screenH;
+    ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
+    /// A rectangle by its engine-space centre and size.
+    void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
+        dl->AddRectFilled(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding);
+    }
+    void frame(Vec2 c, Vec2 s, ImU32 col, float rounding, float thick) const {
+        dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0, thick);
+    }
+    void text(const char* s, Vec2 centre, float size, ImU32 col, float wrap = 0) const {
+        ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, s);
+        ImVec2 p = at(centre);
+        dl->AddText(font, size, {p.x - ts.x / 2, p.y - ts.y / 2}, col, s, nullptr, wrap);
+    }
+    void textAt(const char* s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
+        dl->AddText(font, size, topLeft, col, s, nullptr, wrap);
+    }
+};
+
+void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
+    if (img.fill == "horizontal" || img.fill == "vertical") {
+        float f = img.fillAmount();
+        p.box(c, s, IM_COL32(20, 20, 24, 150));
+        if (f <= 0) return;
+        if (img.fill == "horizontal") p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
+        else p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    p.box(c, s, rgba(img.color));
+}
+
+void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, int number) {
+    eng::Color col = b.color;
+    float alpha = b.interactable ? 1.0f : 0.45f;
+    if (held) col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f), col.a};
+    float round = std::min(s.x, s.y) * 0.25f;
+    p.box(c, s, rgba(col, alpha), round);
+    p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
+    if (!b.label.empty())
+        p.text(b.label.c_str(), c, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale), IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
+               s.x * 0.95f);
+    if (number > 0) {
+        char k[12];
+        std::snprintf(k, sizeof k, "%d", number);
+        ImVec2 tl = p.at({c.x - s.x / 2 + 4 * scale, c.y + s.y / 2 - 2 * scale});
+        p.textAt(k, tl, 16 * scale, IM_COL32(255, 255, 210, 200));
+    }
+}
+
+void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale) {
+    float r = j.radius * scale;
+    float a = j.activated ? 1.0f : 0.35f;
+    ImVec2 c = p.at(centre);
+    p.dl->AddCircleFilled(c, r, IM_COL32(30, 30, 40, static_cast<int>(90 * a)), 40);
+    p.dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(150 * a)), 40, 3 * scale);
+    ImVec2 knob = p.at({centre.x + j.rawHorizontal() * r, centre.y + j.rawVertical() * r});
+    p.dl->AddCircleFilled(knob, r * 0.42f, IM_COL32(235, 235, 245, static_cast<int>(200 * a)), 32);
+}
+
+void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
+    p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
+    float arrow = std::min(40 * scale, s.y * 0.3f);
+    p.text("<", {centre.x - s.x / 2 + arrow, centre.y}, arrow * 1.4f,
+           IM_COL32(255, 255, 255, c.currentPage() > 0 ? 220 : 60));
+    p.text(">", {centre.x + s.x / 2 - arrow, centre.y}, arrow * 1.4f,
+           IM_COL32(255, 255, 255, c.currentPage() < c.pageCount - 1 ? 220 : 60));
+    float gap = 18 * scale;
+    float x0 = centre.x - gap * (c.pageCount - 1) / 2;
+    for (int i = 0; i < c.pageCount; ++i)
+        p.dl->AddCircleFilled(p.at({x0 + gap * i, centre.y - s.y / 2 + 14 * scale}), 5 * scale,
+                              i == c.currentPage() ? IM_COL32(255, 255, 255, 230) : IM_COL32(255, 255, 255, 80));
+}
+
+void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
+    auto line = f.currentLine();
+    if (!line) return;
+    float s = uiScale(screen);
+    Rect r = dialogueBoxRect(screen);
+    ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
+    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
+    p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
+    float pad = 18 * s;
+    std::string speaker(line->speaker), text(line->text);
+    float y = tl.y + pad;
+    if (!speaker.empty()) {
+        p.textAt(speaker.c_str(), {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255));
+        y += 36 * s;
+    }
+    p.textAt(text.c_str(), {tl.x + pad, y}, 26 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    const char* hint = "Space / tap to continue";
+    ImVec2 hs = p.font->CalcTextSizeA(18 * s, FLT_MAX, 0, hint);
+    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 18 * s, IM_COL32(200, 200, 200, 180));
+}
+
+void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
+    float s = uiScale(screen);
+    p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
+    p.text("ADVERTISEMENT", {screen.x / 2, screen.y * 0.62f}, 54 * s, IM_COL32(255, 255, 255, 255));
+    p.text(show.placement.c_str(), {screen.x / 2, screen.y * 0.52f}, 24 * s, IM_COL32(170, 170, 190, 255));
+    char count[48];
+    std::snprintf(count, sizeof count, "ends in %d s", static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
+    p.text(count, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255));
+    Rect skip = adSkipRect(screen);
+    Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
+    p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
+    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255));
+}
+
+} // namespace
+
+void Hud::draw(eng::World& world, const InputMapper& input) {
+    const Vec2 screen = input.screen();
+    const float scale = uiScale(screen);
+    Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
+    if (world.hasScene()) {
+        std::vector<eng::Widget*> widgets;
+        for (auto& o : world.scene().objects()) {
+            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+            for (auto& c : o->components())
+                if (auto* w = dynamic_cast<eng::Widget*>(c.get()); w && w->visible() && !isWorldSpaceWidget(*o))
+                    widgets.push_back(w);
+        }
+        std::stable_sort(widgets.begin(), widgets.end(), [](auto* a, auto* b) { return a->layer < b->layer; });
+        auto numbered = input.numberedButtons();
+        for (eng::Widget* w : widgets) {
+            Vec2 c = w->screenCenter(screen), s = w->screenSize(screen);
+            if (auto* img = dynamic_cast<eng::Image*>(w)) drawImage(p, *img, c, s);
+            else if (auto* t = dynamic_cast<eng::Text*>(w))
+                p.text(t->text.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color), std::max(s.x, 40.0f));
+            else if (auto* b = dynamic_cast<eng::Button*>(w)) {
+                auto it = std::find(numbered.begin(), numbered.end(), b);
+                drawButton(p, *b, c, s, scale, input.isHeld(*b), it == numbered.end() ? 0 : int(it - numbered.begin()) + 1);
+            } else if (auto* j = dynamic_cast<eng::Joystick*>(w))
+                drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
+            else if (auto* car = dynamic_cast<eng::Carousel*>(w)) drawCarousel(p, *car, c, s, scale);
+        }
+        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+    }
+    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
+        if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
+}
+
+} // namespace fe

@@ -1,0 +1,263 @@
+#include "frontend/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/dialogue/Flowchart.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
+#include "engine/ui/Joystick.h"
+#include "frontend/HudLayout.h"
+#include "frontend/SceneView.h"
+
+namespace fe {
+
+using eng::Vec2;
+
+namespace {
+
+eng::SimulatedAds* playingAdvert(eng::World& w) {
+    auto* ads = dynamic_cast<eng::SimulatedAds*>(w.ads());
+    return ads && ads->currentShow() ? ads : nullptr;
+}
+
+bool onScreen(const eng::Widget& w) { return w.visible() && !isWorldSpaceWidget(w.gameObject()); }
+
+} // namespace
+
+void InputMapper::setScreen(Vec2 size) {
+    screen_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+    world_.input().screen = screen_;
+}
+
+eng::Widget* InputMapper::widgetAt(Vec2 p) const {
+    if (!world_.hasScene()) return nullptr;
+    eng::Widget* best = nullptr;
+    for (auto& o : world_.scene().objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components()) {
+            auto* w = dynamic_cast<eng::Widget*>(c.get());
+            if (!w || !onScreen(*w) || !w->contains(p, screen_)) continue;
+            auto* b = dynamic_cast<eng::Button*>(w);
+            bool grabbable = (b && b->interactable) || dynamic_cast<eng::Joystick*>(w) || dynamic_cast<eng::Carousel*>(w);
+            if (grabbable && (!best || w->layer >= best->layer)) best = w;
+        }
+    }
+    return best;
+}
+
+void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
+    Vec2 p = toEngine(windowPosition);
+    switch (phase) {
+    case PointerPhase::Down: press(id, p); break;
+    case PointerPhase::Move: drag(id, p); break;
+    case PointerPhase::Up: release(id, p, false); break;
+    case PointerPhase::Cancel: release(id, p, true); break;
+    }
+}
+
+void InputMapper::press(int id, Vec2 p) {
+    Grab g;
+    g.start = g.origin = p;
+    if (playingAdvert(world_)) {
+        g.kind = Grab::Advert;
+        grabs_[id] = g;
+        return; // the advert covers the game: nothing reaches it
+    }
+    touch(id, p, PointerPhase::Down);
+    if (eng::Widget* w = widgetAt(p)) {
+        g.widget = w;
+        if (dynamic_cast<eng::Joystick*>(w)) g.kind = Grab::Stick;
+        else if (dynamic_cast<eng::Carousel*>(w)) g.kind = Grab::Swipe;
+        else g.kind = Grab::Press;
+    } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
+        g.kind = Grab::Dialogue;
+    }
+    grabs_[id] = g;
+}
+
+void InputMapper::drag(int id, Vec2 p) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab& g = it->second;
+    if (g.kind != Grab::Advert) touch(id, p, PointerPhase::Move);
+    if (g.kind != Grab::Stick) return;
+    auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
+    if (!stick) return;
+    float radius = std::max(1.0f, stick->radius * uiScale(screen_));
+    Vec2 d = p - g.origin;
+    float len = d.length();
+    // Past the rim the centre follows the thumb, so turning back answers at once.
+    if (len > radius) {
+        g.origin = p - d * (radius / len);
+        d = p - g.origin;
+    }
+    stick->setInput(d.x / radius, d.y / radius);
+}
+
+void InputMapper::release(int id, Vec2 p, bool cancelled) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab g = it->second;
+    grabs_.erase(it);
+    if (g.kind == Grab::Advert) {
+        if (auto* ads = playingAdvert(world_); ads && !cancelled) {
+            if (adSkipRect(screen_).contains(p)) ads->finishShow(eng::AdsCompletion::Skipped);
+            else ads->clickShow();
+        }
+        return;
+    }
+    touch(id, p, cancelled ? PointerPhase::Cancel : PointerPhase::Up);
+    if (cancelled) {
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) stick->setInput(0, 0);
+        return;
+    }
+    switch (g.kind) {
+    case Grab::Stick:
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) stick->setInput(0, 0);
+        break;
+    case Grab::Press:
+        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) b->click();
+        break;
+    case Grab::Swipe:
+        if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
+            float dx = p.x - g.start.x;
+            Vec2 centre = c->screenCenter(screen_), size = c->screenSize(screen_);
+            if (std::fabs(dx) > c->swipeDistance * uiScale(screen_)) {
+                if (dx < 0) c->next();
+                else c->previous();
+            } else if (p.x < centre.x - size.x * 0.3f) {
+                c->previous(); // the arrow at the left edge
+            } else if (p.x > centre.x + size.x * 0.3f) {
+                c->next();
+            }
+        }
+        break;
+    case Grab::Dialogue: advanceDialogue(); break;
+    default: break;
+    }
+}
+
+void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
+    auto& touches = world_.input().touches;
+    if (phase == PointerPhase::Down) {
+        int id = 0;
+        auto used = [&](int f) {
+            for (auto& t : touches)
+                if (t.fingerId == f) return true;
+            for (auto& [_, v] : fingers_)
+                if (v == f) return true;
+            return false;
+        };
+        while (used(id)) ++id;
+        fingers_[pointer] = id;
+        touches.push_back({id, p, eng::TouchPhase::Began});
+        return;
+    }
+    auto f = fingers_.find(pointer);
+    if (f == fingers_.end()) return;
+    const int id = f->second;
+    const auto end = phase == PointerPhase::Cancel ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
+    for (auto& t : touches) {
+        if (t.fingerId != id) continue;
+        t.position = p;
+        if (phase == PointerPhase::Move) {
+            if (t.phase != eng::TouchPhase::Began) t.phase = eng::TouchPhase::Moved;
+        } else if (t.phase == eng::TouchPhase::Began) {
+            endsNextFrame_.push_back({id, end}); // let the game see it begin first
+        } else {
+            t.phase = end;
+        }
+    }
+    if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
+}
+
+void InputMapper::advanceDialogue() {
+    if (!world_.hasScene()) return;
+    if (eng::Flowchart* f = eng::Flowchart::running(world_.scene()))
+        eng::Button::invoke(f->gameObject(), "Flowchart.Advance", 0, nullptr);
+}
+
+std::vector<eng::Button*> InputMapper::numberedButtons() const {
+    std::vector<eng::Button*> out;
+    if (!world_.hasScene()) return out;
+    for (auto& o : world_.scene().objects()) {
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        for (auto* b : o->getComponents<eng::Button>())
+            if (onScreen(*b) && b->interactable) out.push_back(b);
+    }
+    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
+    if (out.size() > 9) out.resize(9);
+    return out;
+}
+
+bool InputMapper::clickNumbered(const std::string& key) {
+    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
+    auto buttons = numberedButtons();
+    size_t i = static_cast<size_t>(key[0] - '1');
+    if (i >= buttons.size()) return false;
+    buttons[i]->click();
+    return true;
+}
+
+void InputMapper::keyDown(const std::string& key, bool repeat) {
+    if (key.empty()) return;
+    if (!repeat) world_.input().keysPressed.insert(key);
+    world_.input().keysHeld.insert(key);
+    held_.insert(key);
+    if (repeat || playingAdvert(world_)) return;
+    if (key == "Space" || key == "Return") advanceDialogue();
+    else clickNumbered(key);
+}
+
+void InputMapper::keyUp(const std::string& key) {
+    world_.input().keysHeld.erase(key);
+    held_.erase(key);
+}
+
+void InputMapper::releaseAll() {
+    std::vector<int> ids;
+    for (auto& [id, _] : grabs_) ids.push_back(id);
+    for (int id : ids) release(id, grabs_[id].start, true);
+    for (const auto& k : held_) world_.input().keysHeld.erase(k);
+    held_.clear();
+}
+
+Vec2 InputMapper::keyStick() const {
+    auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
+    Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
+    if (k.x == 0 && k.y == 0 && pad_.length() > 0.2f) k = pad_;
+    return k;
+}
+
+void InputMapper::beforeFrame() {
+    for (auto [id, end] : endsDue_)
+        for (auto& t : world_.input().touches)
+            if (t.fingerId == id) t.phase = end;
+    endsDue_ = std::move(endsNextFrame_);
+    endsNextFrame_.clear();
+
+    if (!world_.hasScene()) return;
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
+    Vec2 k = keyStick();
+    bool pushed = k.x != 0 || k.y != 0;
+    if (!pushed && !keysMovedStick_) return;
+    if (auto* stick = world_.scene().findComponent<eng::Joystick>()) stick->setInput(k.x, k.y);
+    keysMovedStick_ = pushed;
+}
+
+std::optional<Vec2> InputMapper::stickOrigin(const eng::Joystick& stick) const {
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Stick && g.widget.get() == &stick) return g.origin;
+    return std::nullopt;
+}
+
+bool InputMapper::isHeld(const eng::Button& button) const {
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Press && g.widget.get() == &button) return true;
+    return false;
+}
+
+} // namespace fe

@@ -1,0 +1,84 @@
+#pragma once
+// Turns the window's pointer and key events into the engine's own input paths, the same ones
+// the scenario runner drives: Input touches and keys, Joystick::setInput, Button::click,
+// Flowchart.Advance, the carousel's pages and the simulated advert's skip. It never writes
+// game state any other way. Positions come in window pixels with the origin top left.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace eng {
+class Button;
+class Carousel;
+class Joystick;
+class Widget;
+} // namespace eng
+
+namespace fe {
+
+enum class PointerPhase { Down, Move, Up, Cancel };
+
+class InputMapper {
+public:
+    explicit InputMapper(eng::World& world) : world_(world) {}
+
+    /// The window's size in pixels; also what the engine reads as its screen.
+    void setScreen(eng::Vec2 size);
+    eng::Vec2 screen() const { return screen_; }
+
+    /// A mouse button or a finger; `pointer` tells fingers apart (the mouse is one pointer).
+    void pointer(PointerPhase phase, int pointer, eng::Vec2 windowPosition);
+    /// A key by the engine's name ("A", "Space", "LeftArrow", "Escape", "1", ...).
+    void keyDown(const std::string& key, bool repeat = false);
+    void keyUp(const std::string& key);
+    /// The window lost focus: lift every key and finger.
+    void releaseAll();
+    /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none.
+    void setPadStick(eng::Vec2 axes) { pad_ = axes; }
+    /// Call before each world step: keys drive the stick, touches that began and ended between
+    /// two frames end one frame later so the game sees both phases.
+    void beforeFrame();
+
+    // What the interface draws of the input.
+    /// The stick's centre while a finger holds it (it follows the thumb), in engine pixels.
+    std::optional<eng::Vec2> stickOrigin(const eng::Joystick& stick) const;
+    bool isHeld(const eng::Button& button) const;
+    /// Visible, clickable buttons in the order of their number keys (1 to 9).
+    std::vector<eng::Button*> numberedButtons() const;
+
+    /// Window pixels (origin top left) to engine pixels (origin bottom left).
+    eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
+
+private:
+    struct Grab {
+        enum Kind { None, Stick, Press, Swipe, Dialogue, Advert } kind = None;
+        eng::Ref<eng::Widget> widget;
+        eng::Vec2 origin;
+        eng::Vec2 start;
+    };
+    eng::Widget* widgetAt(eng::Vec2 p) const;
+    void press(int pointer, eng::Vec2 p);
+    void drag(int pointer, eng::Vec2 p);
+    void release(int pointer, eng::Vec2 p, bool cancelled);
+    void touch(int pointer, eng::Vec2 p, PointerPhase phase);
+    void advanceDialogue();
+    bool clickNumbered(const std::string& key);
+    eng::Vec2 keyStick() const;
+
+    eng::World& world_;
+    eng::Vec2 screen_{1280, 720};
+    std::map<int, Grab> grabs_;
+    std::map<int, int> fingers_; // pointer -> engine finger id
+    std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
+    std::set<std::string> held_;
+    bool keysMovedStick_ = false;
+    eng::Vec2 pad_;
+};
+
+} // namespace fe

@@ -1,0 +1,98 @@
+#pragma once
+// What the 3D view shows of a scene, gathered from engine components only: ground, solid boxes
+// and barriers, posed character figures, pickups, particle effects, sword trails and the health
+// bars that float over characters. It only reads the world; the history it keeps (trail points,
+// when an effect began) is the window's own.
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "frontend/Mat4.h"
+#include "frontend/Pose.h"
+
+namespace eng {
+class GameObject;
+class Image;
+} // namespace eng
+
+namespace fe {
+
+enum class Mesh { Cube, Sphere };
+
+struct Solid {
+    Mesh mesh = Mesh::Cube;
+    Mat4 model;
+    eng::Color color;
+    bool lit = true;
+};
+
+/// A bar over a character, drawn facing the camera.
+struct WorldBar {
+    eng::Vec3 position;
+    float width = 1, height = 0.12f;
+    float fill = 1;
+    eng::Color color;
+    /// A fill bar gets a dark backing so its empty part shows.
+    bool backed = false;
+};
+
+/// A ribbon of points (oldest first) with an opacity each.
+struct Ribbon {
+    std::vector<eng::Vec3> base, tip;
+    std::vector<float> alpha;
+    eng::Color color;
+};
+
+struct ViewFrame {
+    bool hasCamera = false;
+    eng::Vec3 eye{0, 5, -10};
+    eng::Quat rotation;
+    float fieldOfView = 60;
+    std::vector<Solid> solids;     // opaque first
+    std::vector<Solid> glows;      // unlit, blended (effects, barriers)
+    std::vector<WorldBar> bars;
+    std::vector<Ribbon> ribbons;
+};
+
+/// Figure parts of a character, in world space; `swordBase`/`swordTip` feed its trail.
+struct Figure {
+    std::vector<Solid> parts;
+    eng::Vec3 swordBase, swordTip;
+};
+
+/// Builds the figure of a character at `root` (its object's transform), `height` tall.
+Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+
+/// The colour of a character by its tag (the heroine, friends, foes, named bosses).
+eng::Color colorForTag(const std::string& tag);
+
+/// True for an image drawn in the world over a character rather than on the screen.
+bool isWorldSpaceWidget(const eng::GameObject& object);
+
+class SceneView {
+public:
+    /// Gathers everything to draw. `realTime` drives the window's own animation (coin spin,
+    /// trail ageing); game state is read as it stands.
+    void collect(const eng::Scene& scene, double realTime, ViewFrame& out);
+
+    /// How long a trail point lives at a shared lifetime of 1, in seconds.
+    static constexpr float kTrailSeconds = 0.35f;
+
+private:
+    struct TrailSample {
+        eng::Vec3 base, tip;
+        double time;
+    };
+    struct EffectClock {
+        int timesPlayed = -1;
+        double startedAt = 0;
+    };
+    const eng::Scene* scene_ = nullptr;
+    int sceneSerial_ = -1;
+    std::map<uint64_t, std::deque<TrailSample>> trails_;
+    std::map<uint64_t, EffectClock> effects_;
+};
+
+} // namespace fe

@@ -1,0 +1,225 @@
+#include "frontend/Window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <cstdio>
+#include <map>
+
+#include "engine/media/AudioSource.h"
+#include "frontend/AudioOut.h"
+#include "frontend/Gl.h"
+#include "frontend/Hud.h"
+#include "frontend/InputMapper.h"
+#include "frontend/KeyNames.h"
+#include "frontend/Renderer3D.h"
+#include "frontend/SceneView.h"
+#include "frontend/Screenshot.h"
+
+namespace fe {
+
+namespace {
+
+/// Hands the clips the game played this frame to the mixer.
+void drainSounds(eng::World& world, AudioOut& audio, bool audible) {
+    if (!world.hasScene()) return;
+    for (auto& o : world.scene().objects())
+        for (auto* src : o->getComponents<eng::AudioSource>()) {
+            if (audible)
+                for (auto& s : src->pending()) audio.play(s.clip, s.volume, s.pitch);
+            src->pending().clear();
+        }
+}
+
+struct SdlSession {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    ~SdlSession() {
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+};
+
+} // namespace
+
+WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::string& message) {
+    // Touches arrive as touches; no mouse copies of them, and no touch copies of the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
+        message = SDL_GetError();
+        SDL_Quit();
+        return WindowOutcome::NoDisplay;
+    }
+    SdlSession sdl;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.window = SDL_CreateWindow("Rodaz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        message = SDL_GetError();
+        return WindowOutcome::NoDisplay;
+    }
+    sdl.gl = SDL_GL_CreateContext(sdl.window);
+    if (!sdl.gl) {
+        message = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return WindowOutcome::NoDisplay;
+    }
+    SDL_GL_MakeCurrent(sdl.window, sdl.gl);
+    const bool capture = !options.screenshot.empty();
+    SDL_GL_SetSwapInterval(capture ? 0 : 1);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImFontConfig fontConfig;
+    fontConfig.SizePixels = 26; // drawn large and scaled down reads better than the 13 px default
+    ImFont* font = io.Fonts->AddFontDefault(&fontConfig);
+    ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    sdl.imgui = true;
+
+    Renderer3D renderer;
+    if (!renderer.init(message)) return WindowOutcome::Failed;
+    AudioOut audio;
+    std::string audioError;
+    // A screenshot run is silent: nobody listens, and the machine may have no sound card.
+    const bool audible = !capture && audio.open(audioError);
+    if (!audible && !capture) std::fprintf(stderr, "no sound: %s\n", audioError.c_str());
+
+    world.app().openUrlHandler = [](const std::string& url) {
+        const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        return web && SDL_OpenURL(url.c_str()) == 0;
+    };
+
+    InputMapper input(world);
+    SceneView view;
+    Hud hud(font);
+    ViewFrame frame;
+    std::map<SDL_FingerID, int> fingers;
+    int nextFinger = 1; // the mouse is pointer -1
+    SDL_GameController* pad = nullptr;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool fullscreen = false;
+    int frameNo = 0;
+
+    while (!world.app().quitRequested) {
+        int winW = 0, winH = 0, pixW = 0, pixH = 0;
+        SDL_GetWindowSize(sdl.window, &winW, &winH);
+        SDL_GL_GetDrawableSize(sdl.window, &pixW, &pixH);
+        input.setScreen({static_cast<float>(winW), static_cast<float>(winH)});
+
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            ImGui_ImplSDL2_ProcessEvent(&e);
+            switch (e.type) {
+            case SDL_QUIT: world.app().quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                input.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
+                              {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+                input.pointer(PointerPhase::Move, -1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                if (e.type == SDL_FINGERDOWN) fingers.emplace(e.tfinger.fingerId, nextFinger++);
+                auto it = fingers.find(e.tfinger.fingerId);
+                if (it == fingers.end()) break;
+                PointerPhase ph = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                  : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                           : PointerPhase::Move;
+                input.pointer(ph, it->second, {e.tfinger.x * winW, e.tfinger.y * winH});
+                if (ph == PointerPhase::Up) fingers.erase(it);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                    fullscreen = !fullscreen;
+                    SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    break;
+                }
+                input.keyDown(engineKeyName(e.key.keysym.sym), e.key.repeat != 0);
+                break;
+            case SDL_KEYUP: input.keyUp(engineKeyName(e.key.keysym.sym)); break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN: {
+                static const std::map<int, const char*> buttons = {
+                    {SDL_CONTROLLER_BUTTON_A, "1"}, {SDL_CONTROLLER_BUTTON_B, "2"}, {SDL_CONTROLLER_BUTTON_X, "3"},
+                    {SDL_CONTROLLER_BUTTON_Y, "4"}, {SDL_CONTROLLER_BUTTON_START, "Escape"}};
+                if (auto b = buttons.find(e.cbutton.button); b != buttons.end()) {
+                    input.keyDown(b->second);
+                    input.keyUp(b->second);
+                }
+                break;
+            }
+            default: break;
+            }
+        }
+        if (pad) {
+            auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
+            input.setPadStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
+        }
+        if (world.app().quitRequested) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>((now - last) / ticks);
+        last = now;
+        if (capture) dt = 1.0f / 60.0f; // a picture of the same moment on every machine
+        dt = std::min(dt, 0.1f);
+
+        input.beforeFrame();
+        world.step(dt);
+        drainSounds(world, audio, audible);
+        if (world.app().quitRequested) break;
+
+        if (world.hasScene()) view.collect(world.scene(), world.time().realtime, frame);
+        else frame = ViewFrame{};
+        renderer.draw(frame, pixW, pixH);
+
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        hud.draw(world, input);
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+
+        if (capture && ++frameNo >= options.frames) {
+            glFinish();
+            if (!writePng(options.screenshot, readFramebuffer(pixW, pixH))) {
+                message = "cannot write the screenshot '" + options.screenshot + "'";
+                return WindowOutcome::Failed;
+            }
+            break;
+        }
+        SDL_GL_SwapWindow(sdl.window);
+    }
+    if (pad) SDL_GameControllerClose(pad);
+    world.app().openUrlHandler = nullptr;
+    return WindowOutcome::Closed;
+}
+
+} // namespace fe

@@ -1,0 +1,23 @@
+#pragma once
+// The game in a real window: SDL2 with OpenGL 3.3 core and Dear ImGui. Each frame it hands the
+// player's input to the engine, steps the world once, plays the sounds the game asked for, and
+// draws the 3D view and the interface from what the world holds.
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace fe {
+
+struct WindowOptions {
+    /// Write a PNG of the window to this file after `frames` frames, then close.
+    std::string screenshot;
+    int frames = 60;
+    int width = 1280, height = 720;
+};
+
+enum class WindowOutcome { Closed, NoDisplay, Failed };
+
+/// Runs until the game quits or the window closes. `message` says why on NoDisplay or Failed.
+WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::string& message);
+
+} // namespace fe

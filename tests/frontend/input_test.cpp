@@ -1,0 +1,274 @@
+// The window's input reaches the game only through the engine's own paths: a thumb or the keys
+// move the stick, a tap clicks a button, swipes turn pages, Space or a tap moves the dialogue
+// on, touches reach Input, and a playing advert takes every tap for itself.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include "app/Runtime.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/media/PathMover.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Carousel.h"
+#include "engine/ui/Joystick.h"
+#include "frontend/HudLayout.h"
+#include "frontend/InputMapper.h"
+#include "frontend/KeyNames.h"
+
+#include <SDL_keycode.h>
+
+using eng::Vec2;
+using fe::PointerPhase;
+
+namespace {
+
+struct InputTest : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<fe::InputMapper> input;
+    eng::Joystick* stick = nullptr;
+    eng::PathMover* mover = nullptr;
+    eng::Carousel* pages = nullptr;
+    eng::Flowchart* talk = nullptr;
+
+    void SetUp() override { open({1280, 720}); }
+    void open(Vec2 screen) {
+        std::string error;
+        rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("FrontendControls", error)) << error;
+        input = std::make_unique<fe::InputMapper>(rt->world);
+        input->setScreen(screen);
+        frame();
+        auto& s = rt->world.scene();
+        stick = s.find("Canvas/Stick")->getComponent<eng::Joystick>();
+        mover = s.find("Mover")->getComponent<eng::PathMover>();
+        pages = s.find("Canvas/Pages")->getComponent<eng::Carousel>();
+        talk = s.find("Talk")->getComponent<eng::Flowchart>();
+    }
+    void frame() {
+        input->beforeFrame();
+        rt->world.step(1.0f / 60);
+    }
+    /// A point given in engine pixels (origin bottom left), sent as the window reports it.
+    void mouse(PointerPhase phase, Vec2 engine, int pointer = -1) {
+        input->pointer(phase, pointer, {engine.x, input->screen().y - engine.y});
+    }
+    void tap(Vec2 engine) {
+        mouse(PointerPhase::Down, engine);
+        mouse(PointerPhase::Up, engine);
+    }
+};
+
+TEST_F(InputTest, AThumbDragsTheStickWhichFollowsItPastTheRim) {
+    // At full size the stick's centre is (150, 150) and its reach 80 px; at half size both halve.
+    for (Vec2 screen : {Vec2{1280, 720}, Vec2{640, 360}}) {
+        open(screen);
+        const float k = screen.x / 1280;
+        mouse(PointerPhase::Down, Vec2{150, 150} * k);
+        mouse(PointerPhase::Move, Vec2{190, 150} * k);
+        EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-3) << screen.x;
+        EXPECT_NEAR(stick->Vertical(), 0.0f, 1e-3);
+        mouse(PointerPhase::Move, Vec2{150, 450} * k); // far above: full up, the centre dragged along
+        EXPECT_NEAR(stick->Vertical(), 1.0f, 1e-3);
+        ASSERT_TRUE(input->stickOrigin(*stick));
+        EXPECT_NEAR(input->stickOrigin(*stick)->y, 370 * k, 1e-2);
+        mouse(PointerPhase::Move, Vec2{150, 370 - 40} * k); // back down answers at once
+        EXPECT_NEAR(stick->Vertical(), -0.5f, 1e-3);
+        frame();
+        EXPECT_NEAR(stick->Vertical(), -0.5f, 1e-3) << "a held thumb keeps its place across frames";
+        mouse(PointerPhase::Up, Vec2{150, 330} * k);
+        EXPECT_EQ(stick->Horizontal(), 0.0f);
+        EXPECT_EQ(stick->Vertical(), 0.0f);
+        EXPECT_FALSE(input->stickOrigin(*stick));
+    }
+}
+
+TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
+    struct Case {
+        std::vector<const char*> keys;
+        float h, v;
+    } cases[] = {{{"D"}, 1, 0},          {{"LeftArrow"}, -1, 0},     {{"W"}, 0, 1},
+                 {{"DownArrow"}, 0, -1}, {{"W", "D"}, 0.7071f, 0.7071f}, {{"A", "D"}, 0, 0}};
+    for (const Case& c : cases) {
+        for (auto* k : c.keys) input->keyDown(k);
+        frame();
+        EXPECT_NEAR(stick->Horizontal(), c.h, 1e-3) << c.keys[0];
+        EXPECT_NEAR(stick->Vertical(), c.v, 1e-3) << c.keys[0];
+        for (auto* k : c.keys) input->keyUp(k);
+        frame();
+        EXPECT_EQ(stick->Horizontal(), 0.0f) << "released keys let go of the stick";
+    }
+    // The engine sees the keys too (the store screens read A and D themselves).
+    input->keyDown("A");
+    EXPECT_TRUE(rt->world.input().keyPressed("A"));
+    EXPECT_TRUE(rt->world.input().keyHeld("A"));
+    mouse(PointerPhase::Down, {150, 150});
+    mouse(PointerPhase::Move, {150, 190});
+    frame();
+    EXPECT_NEAR(stick->Vertical(), 0.5f, 1e-3);
+    EXPECT_EQ(stick->Horizontal(), 0.0f) << "the thumb wins over the A key";
+    EXPECT_FALSE(rt->world.input().keyPressed("A")) << "a key press lasts one frame";
+    EXPECT_TRUE(rt->world.input().keyHeld("A"));
+}
+
+TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
+    mouse(PointerPhase::Down, {1180, 100});
+    EXPECT_FALSE(mover->isPlaying()) << "a press alone does not click";
+    mouse(PointerPhase::Move, {900, 400});
+    mouse(PointerPhase::Up, {900, 400});
+    EXPECT_FALSE(mover->isPlaying()) << "sliding off the button cancels the click";
+
+    tap({1180, 100});
+    EXPECT_TRUE(mover->isPlaying());
+
+    mover->Stop();
+    ASSERT_EQ(input->numberedButtons().size(), 1u);
+    input->keyDown("1");
+    EXPECT_TRUE(mover->isPlaying());
+
+    mover->Stop();
+    rt->world.scene().find("Canvas/Go")->setActive(false);
+    tap({1180, 100});
+    input->keyDown("1");
+    EXPECT_FALSE(mover->isPlaying()) << "a hidden button takes no clicks";
+}
+
+TEST_F(InputTest, TouchesReachTheEngineWithEveryPhaseEvenWhenQuick) {
+    auto& touches = rt->world.input().touches;
+    mouse(PointerPhase::Down, {700, 300});
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Began);
+    EXPECT_EQ(touches[0].position, (Vec2{700, 300})) << "origin bottom left, like the engine";
+    frame();
+    mouse(PointerPhase::Move, {760, 300});
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Moved);
+    mouse(PointerPhase::Down, {100, 600}, 7); // a second finger
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_EQ(touches[1].fingerId, 1);
+    mouse(PointerPhase::Up, {800, 300});
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Ended);
+    EXPECT_EQ(touches[0].position, (Vec2{800, 300}));
+    frame();
+    ASSERT_EQ(touches.size(), 1u);
+
+    // A tap that begins and ends between two frames still shows the game its beginning.
+    touches.clear();
+    mouse(PointerPhase::Down, {200, 200}, 3);
+    mouse(PointerPhase::Up, {260, 200}, 3);
+    input->beforeFrame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Began);
+    rt->world.step(1.0f / 60);
+    input->beforeFrame();
+    ASSERT_EQ(touches.size(), 1u);
+    EXPECT_EQ(touches[0].phase, eng::TouchPhase::Ended);
+    EXPECT_EQ(touches[0].position, (Vec2{260, 200}));
+}
+
+TEST_F(InputTest, SwipesAndEdgeTapsTurnTheCarouselsPages) {
+    auto swipe = [&](float from, float to) {
+        mouse(PointerPhase::Down, {from, 570});
+        mouse(PointerPhase::Move, {to, 570});
+        mouse(PointerPhase::Up, {to, 570});
+    };
+    swipe(700, 600); // leftward past the swipe distance: the next page
+    EXPECT_EQ(pages->currentPage(), 1);
+    swipe(640, 610); // too short, and not at an edge
+    EXPECT_EQ(pages->currentPage(), 1);
+    swipe(600, 700);
+    EXPECT_EQ(pages->currentPage(), 0);
+    swipe(600, 700);
+    EXPECT_EQ(pages->currentPage(), 0) << "the first page stays first";
+    tap({920, 570}); // the right-hand arrow
+    tap({920, 570});
+    tap({920, 570});
+    EXPECT_EQ(pages->currentPage(), 2);
+    tap({360, 570});
+    EXPECT_EQ(pages->currentPage(), 1);
+}
+
+TEST_F(InputTest, SpaceOrATapBesideTheControlsMovesTheDialogueOn) {
+    ASSERT_TRUE(talk->isRunning());
+    ASSERT_EQ(talk->currentLine()->index, 0u);
+    input->keyDown("Space");
+    ASSERT_TRUE(talk->currentLine());
+    EXPECT_EQ(talk->currentLine()->index, 1u);
+    tap({1180, 100}); // on a button: that is the button's
+    EXPECT_EQ(talk->currentLine()->index, 1u);
+    tap(fe::dialogueBoxRect(input->screen()).min + Vec2{20, 20});
+    EXPECT_FALSE(talk->isRunning());
+    EXPECT_TRUE(talk->GetBooleanVariable("Talked"));
+}
+
+struct ShowWatch : eng::AdsShowListener {
+    std::optional<eng::AdsCompletion> ended;
+    int clicks = 0;
+    void onShowFailure(std::string_view, eng::AdsError, std::string_view) override {}
+    void onShowStart(std::string_view) override {}
+    void onShowClick(std::string_view) override { ++clicks; }
+    void onShowComplete(std::string_view, eng::AdsCompletion s) override { ended = s; }
+};
+
+TEST_F(InputTest, APlayingAdvertTakesEveryTapAndSkipEndsIt) {
+    eng::SimulatedAds ads({0.0, 0.0, 5.0});
+    rt->world.setAds(&ads);
+    ShowWatch watch;
+    ads.initialize("test", true, nullptr);
+    ads.update(0.1);
+    ads.load("Rewarded_Android", nullptr);
+    ads.update(0.2);
+    ads.show("Rewarded_Android", &watch);
+    ads.update(0.3);
+    ASSERT_TRUE(ads.currentShow());
+
+    tap({1180, 100});
+    input->keyDown("1");
+    input->keyDown("Space");
+    EXPECT_FALSE(mover->isPlaying()) << "the game's button lies under the advert";
+    EXPECT_EQ(talk->currentLine()->index, 0u);
+    EXPECT_TRUE(rt->world.input().touches.empty());
+    ads.update(0.4);
+    EXPECT_EQ(watch.clicks, 1) << "a tap on the advert is a click on it";
+
+    fe::Rect skip = fe::adSkipRect(input->screen());
+    tap((skip.min + skip.max) * 0.5f);
+    ads.update(0.5);
+    ASSERT_TRUE(watch.ended);
+    EXPECT_EQ(*watch.ended, eng::AdsCompletion::Skipped);
+    EXPECT_FALSE(ads.currentShow());
+    rt->world.setAds(nullptr);
+
+    tap({1180, 100});
+    EXPECT_TRUE(mover->isPlaying()) << "with the advert gone the game has its taps back";
+}
+
+TEST_F(InputTest, LosingFocusLetsGoOfKeysAndThumbs) {
+    input->keyDown("W");
+    mouse(PointerPhase::Down, {150, 150});
+    mouse(PointerPhase::Move, {190, 150});
+    input->releaseAll();
+    frame();
+    EXPECT_EQ(stick->Horizontal(), 0.0f);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
+    EXPECT_FALSE(rt->world.input().keyHeld("W"));
+    input->beforeFrame();
+    ASSERT_EQ(rt->world.input().touches.size(), 1u);
+    EXPECT_EQ(rt->world.input().touches[0].phase, eng::TouchPhase::Canceled) << "a lifted finger is cancelled, not ended";
+}
+
+TEST(KeyNames, SdlKeysGetTheEngineNames) {
+    EXPECT_EQ(fe::engineKeyName(SDLK_a), "A");
+    EXPECT_EQ(fe::engineKeyName(SDLK_d), "D");
+    EXPECT_EQ(fe::engineKeyName(SDLK_7), "7");
+    EXPECT_EQ(fe::engineKeyName(SDLK_SPACE), "Space");
+    EXPECT_EQ(fe::engineKeyName(SDLK_ESCAPE), "Escape");
+    EXPECT_EQ(fe::engineKeyName(SDLK_LEFT), "LeftArrow");
+    EXPECT_EQ(fe::engineKeyName(SDLK_RETURN), "Return");
+    EXPECT_EQ(fe::engineKeyName(SDLK_F5), "");
+}
+
+} // namespace
+
+#else
+TEST(Frontend, Input) { GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)"; }
+#endif

@@ -1,0 +1,183 @@
+// What the 3D view makes of a scene: poses by animation state, the camera, barriers that come and
+// go, bars over characters, pickups, sounds from clip names, and never a change to the game.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <cmath>
+
+#include "app/Runtime.h"
+#include "engine/content/StateDump.h"
+#include "engine/media/Effects.h"
+#include "frontend/Pose.h"
+#include "frontend/SceneView.h"
+#include "frontend/Synth.h"
+
+using fe::PoseKind;
+
+namespace {
+
+TEST(Pose, StateNamesFallIntoTheirFamilies) {
+    struct Case {
+        const char* state;
+        PoseKind kind;
+        int variant;
+    } cases[] = {{"Idle", PoseKind::Idle, 1},          {"Walk", PoseKind::Walk, 1},
+                 {"Jog", PoseKind::Jog, 1},            {"jog", PoseKind::Jog, 1},
+                 {"Attack1", PoseKind::Attack, 1},     {"Attack4", PoseKind::Attack, 4},
+                 {"HairAttack", PoseKind::Attack, 3},  {"PowerAttack1", PoseKind::PowerAttack, 1},
+                 {"Block", PoseKind::Block, 1},        {"TakeHit", PoseKind::Hit, 1},
+                 {"Death", PoseKind::Death, 1},        {"", PoseKind::Idle, 1},
+                 {"SomethingNew", PoseKind::Idle, 1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(fe::poseKindOf(c.state), c.kind) << c.state;
+        if (c.kind == PoseKind::Attack) {
+            EXPECT_EQ(fe::attackVariantOf(c.state), c.variant) << c.state;
+        }
+    }
+}
+
+/// The lowest and highest points of a figure's parts' centres, and its sword tip.
+struct Extent {
+    float low = 1e9f, high = -1e9f;
+    eng::Vec3 tip;
+};
+Extent extentOf(const char* state, float t) {
+    fe::Figure f = fe::buildFigure(fe::Mat4{}, fe::poseFor(state, t), {1, 1, 1, 1}, 1.8f);
+    Extent e;
+    for (auto& p : f.parts) {
+        float y = p.model.transformPoint({0, 0, 0}).y;
+        e.low = std::min(e.low, y), e.high = std::max(e.high, y);
+    }
+    e.tip = f.swordTip;
+    return e;
+}
+
+TEST(Pose, FiguresReadAsTheirState) {
+    Extent standing = extentOf("Idle", 0.3f);
+    EXPECT_GT(standing.high, 1.5f) << "the head is up";
+    Extent dead = extentOf("Death", 1.0f);
+    EXPECT_LT(dead.high, 0.4f) << "a finished death lies on the ground";
+    EXPECT_GT(extentOf("Death", 0.05f).high, 1.4f) << "a death begins standing";
+
+    // A strike carries the sword through: its tip travels far between wind-up and follow-through.
+    for (const char* attack : {"Attack1", "Attack2", "Attack3", "Attack4", "PowerAttack"}) {
+        eng::Vec3 windUp = extentOf(attack, 0.3f).tip, through = extentOf(attack, 0.55f).tip;
+        EXPECT_GT(eng::Vec3::distance(windUp, through), 0.5f) << attack;
+    }
+    // Walking and jogging move the legs, jogging more.
+    auto stride = [](const char* s) { return std::fabs(fe::poseFor(s, 0.25f).leftLeg - fe::poseFor(s, 0.75f).leftLeg); };
+    EXPECT_GT(stride("Jog"), stride("Walk"));
+    EXPECT_GT(stride("Walk"), 10.0f);
+    EXPECT_LT(stride("Idle"), 1.0f);
+    // A loop wraps: one cycle on is the same pose.
+    EXPECT_FLOAT_EQ(fe::poseFor("Jog", 0.2f).leftLeg, fe::poseFor("Jog", 1.2f).leftLeg);
+    // The guard holds the sword forward across the body.
+    EXPECT_GT(fe::poseFor("Block", 0.5f).sword, 60.0f);
+}
+
+struct ViewTest : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("FrontendArena", error)) << error;
+        rt->world.step(1.0f / 60);
+    }
+    int countColor(eng::Color c) const {
+        int n = 0;
+        for (auto& s : frame.solids) n += s.color == c;
+        return n;
+    }
+};
+
+TEST_F(ViewTest, TheMainCameraAndItsFieldOfViewAreUsed) {
+    view.collect(rt->world.scene(), 0, frame);
+    ASSERT_TRUE(frame.hasCamera);
+    EXPECT_FLOAT_EQ(frame.fieldOfView, 55.0f);
+    EXPECT_EQ(frame.eye, (eng::Vec3{0, 9, -10}));
+    rt->world.scene().find("Camera")->setActive(false);
+    view.collect(rt->world.scene(), 0, frame);
+    EXPECT_FALSE(frame.hasCamera) << "no active camera, no camera";
+}
+
+TEST_F(ViewTest, BarriersShowWhileActiveAndBarsFloatOverTheirCharacter) {
+    view.collect(rt->world.scene(), 0, frame);
+    const size_t withBarrier = frame.solids.size();
+    rt->world.scene().find("Barrier")->setActive(false);
+    view.collect(rt->world.scene(), 0, frame);
+    EXPECT_EQ(frame.solids.size(), withBarrier - 1) << "an open barrier is gone from view";
+
+    ASSERT_EQ(frame.bars.size(), 1u) << "only the bar under a character is drawn in the world";
+    const fe::WorldBar& bar = frame.bars[0];
+    EXPECT_FLOAT_EQ(bar.fill, 0.6f);
+    EXPECT_TRUE(bar.backed);
+    EXPECT_NEAR(bar.position.x, 2.6f, 0.05f);
+    EXPECT_GT(bar.position.y, 2.0f) << "over the head";
+    rt->world.scene().find("Soldier/Bar")->setActive(false);
+    view.collect(rt->world.scene(), 0, frame);
+    EXPECT_TRUE(frame.bars.empty()) << "a hidden bar (a dead enemy's) is not drawn";
+}
+
+TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
+    view.collect(rt->world.scene(), 0, frame);
+    // Five characters, each with a head (a sphere of skin colour); one gold pickup.
+    int heads = 0, coins = 0;
+    for (auto& s : frame.solids)
+        if (s.mesh == fe::Mesh::Sphere) (s.color.g > 0.7f && s.color.b < 0.3f ? coins : heads)++;
+    EXPECT_EQ(heads, 5);
+    EXPECT_EQ(coins, 1);
+    EXPECT_FALSE(frame.glows.empty()) << "the fire is playing";
+    EXPECT_TRUE(frame.ribbons.empty()) << "no trail effect in the scene";
+
+    // A trail on the heroine follows her sword while the shared lifetime is up, and fades out.
+    auto* sword = rt->world.scene().createObject("Trail", rt->world.scene().find("Rodaz"));
+    sword->addComponent<eng::TrailEffect>();
+    rt->world.scene().wake(sword);
+    eng::TrailEffect::sharedLifetime = 1;
+    for (int i = 0; i < 5; ++i) view.collect(rt->world.scene(), 0.02 * i, frame);
+    ASSERT_EQ(frame.ribbons.size(), 1u);
+    EXPECT_EQ(frame.ribbons[0].base.size(), 5u);
+    EXPECT_GT(frame.ribbons[0].alpha.back(), frame.ribbons[0].alpha.front()) << "older points are fainter";
+    view.collect(rt->world.scene(), 5.0, frame);
+    EXPECT_TRUE(frame.ribbons.empty()) << "points older than the lifetime are gone";
+    eng::TrailEffect::sharedLifetime = 0;
+    view.collect(rt->world.scene(), 5.1, frame);
+    EXPECT_TRUE(frame.ribbons.empty());
+}
+
+TEST_F(ViewTest, LookingChangesNothingInTheGame) {
+    rt->world.step(1.0f / 60);
+    const eng::Json before = eng::dumpState(rt->world);
+    for (int i = 0; i < 3; ++i) view.collect(rt->world.scene(), i * 0.5, frame);
+    EXPECT_EQ(eng::dumpState(rt->world), before);
+}
+
+TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
+    auto loud = [](const std::vector<float>& s) {
+        float peak = 0;
+        for (float v : s) {
+            EXPECT_LE(std::fabs(v), 1.0f);
+            peak = std::max(peak, std::fabs(v));
+        }
+        return peak;
+    };
+    auto a = fe::synthesizeClip("SwordSwing", 22050), b = fe::synthesizeClip("Coin", 22050),
+         c = fe::synthesizeClip("Death", 22050);
+    EXPECT_GT(loud(a), 0.1f);
+    EXPECT_GT(loud(b), 0.1f);
+    EXPECT_GT(loud(c), 0.1f);
+    EXPECT_NE(a, b);
+    EXPECT_GT(c.size(), a.size()) << "a death lasts longer than a swish";
+    EXPECT_EQ(fe::synthesizeClip("Coin", 22050), b) << "the same name, the same sound";
+    EXPECT_NE(fe::synthesizeClip("Beep1", 22050), fe::synthesizeClip("Beep2", 22050));
+}
+
+} // namespace
+
+#else
+TEST(Frontend, View) { GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)"; }
+#endif
