@@ -8,40 +8,40 @@ namespace game {
 
 /// What the three kinds share; each kind only names its value.
 class CoinPickup : public eng::Behaviour {
-public:
+  public:
     void onEnter(eng::Collider& other) override;
 
-protected:
+  protected:
     virtual int value() const = 0;
     /// The 25-coin also counts level 6's kills.
     virtual bool countsLevel6Kills() const { return false; }
 
-private:
+  private:
     bool picked_ = false;
 };
 
 class Coin25Script : public CoinPickup {
-public:
+  public:
     static void describe(eng::TypeBuilder<Coin25Script>& t) {}
 
-protected:
+  protected:
     int value() const override { return 25; }
     bool countsLevel6Kills() const override { return true; }
 };
 
 class Coin50Script : public CoinPickup {
-public:
+  public:
     static void describe(eng::TypeBuilder<Coin50Script>& t) {}
 
-protected:
+  protected:
     int value() const override { return 50; }
 };
 
 class Coin100Script : public CoinPickup {
-public:
+  public:
     static void describe(eng::TypeBuilder<Coin100Script>& t) {}
 
-protected:
+  protected:
     int value() const override { return 100; }
 };
 

@@ -7,15 +7,17 @@ namespace game {
 using namespace health_rules;
 
 namespace {
-float barOf(const eng::Ref<eng::Image>& bar) { return bar ? bar->fillAmount() : 1.0f; }
+float barOf(const eng::Ref<eng::Image>& bar) {
+    return bar ? bar->fillAmount() : 1.0f;
+}
 
-template <class T>
-void describeCounters(eng::TypeBuilder<T>& t) {
+template <class T> void describeCounters(eng::TypeBuilder<T>& t) {
     t.field("Health", &T::Health).field("AmountHealth", &T::AmountHealth).field("IsDead", &T::IsDead);
 }
 } // namespace
 
-void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Image* bar, eng::GameObject* hide) {
+void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Image* bar,
+                     eng::GameObject* hide) {
     Health -= power ? rule.powerHealth : rule.normalHealth;
     float step = power ? rule.powerBar : rule.normalBar;
     // Not clamped: the bar image keeps its own fill within 0..1.
@@ -29,7 +31,9 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
 
 // ---- EnemyHealth ---------------------------------------------------------------------------
 
-void EnemyHealth::start() { AmountHealth = barOf(HealthBar); }
+void EnemyHealth::start() {
+    AmountHealth = barOf(HealthBar);
+}
 void EnemyHealth::DamageTaken() {
     hit(Enemy, false, HealthFactor, HealthBar.get(), FullHealthBar.get());
 }
@@ -40,12 +44,15 @@ void EnemyHealth::describe(eng::TypeBuilder<EnemyHealth>& t) {
     t.field("HealthBar", &EnemyHealth::HealthBar).field("FullHealthBar", &EnemyHealth::FullHealthBar);
     describeCounters(t);
     t.field("HealthFactor", &EnemyHealth::HealthFactor);
-    t.op("DamageTaken", &EnemyHealth::DamageTaken).op("DamageTakenFromPowAttack", &EnemyHealth::DamageTakenFromPowAttack);
+    t.op("DamageTaken", &EnemyHealth::DamageTaken)
+        .op("DamageTakenFromPowAttack", &EnemyHealth::DamageTakenFromPowAttack);
 }
 
 // ---- EnemySoldierHealth --------------------------------------------------------------------
 
-void EnemySoldierHealth::start() { AmountHealth = barOf(HealthBar); }
+void EnemySoldierHealth::start() {
+    AmountHealth = barOf(HealthBar);
+}
 void EnemySoldierHealth::DamageTaken() {
     hit(EnemySoldier, false, 1, HealthBar.get(), FullHealthBar.get());
 }
@@ -53,7 +60,8 @@ void EnemySoldierHealth::DamageTakenFromPowAttack() {
     hit(EnemySoldier, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void EnemySoldierHealth::describe(eng::TypeBuilder<EnemySoldierHealth>& t) {
-    t.field("HealthBar", &EnemySoldierHealth::HealthBar).field("FullHealthBar", &EnemySoldierHealth::FullHealthBar);
+    t.field("HealthBar", &EnemySoldierHealth::HealthBar)
+        .field("FullHealthBar", &EnemySoldierHealth::FullHealthBar);
     describeCounters(t);
     t.op("DamageTaken", &EnemySoldierHealth::DamageTaken)
         .op("DamageTakenFromPowAttack", &EnemySoldierHealth::DamageTakenFromPowAttack);
@@ -62,21 +70,30 @@ void EnemySoldierHealth::describe(eng::TypeBuilder<EnemySoldierHealth>& t) {
 // ---- Bilu and Flin: the bar image's own object is hidden -------------------------------------
 
 namespace {
-eng::GameObject* barObject(const eng::Ref<eng::Image>& bar) { return bar ? &bar->gameObject() : nullptr; }
+eng::GameObject* barObject(const eng::Ref<eng::Image>& bar) {
+    return bar ? &bar->gameObject() : nullptr;
+}
 } // namespace
 
-void BiluHealthScript::start() { AmountHealth = barOf(HealthBar); }
-void BiluHealthScript::DamageTaken() { hit(Bilu, false, 1, HealthBar.get(), barObject(HealthBar)); }
+void BiluHealthScript::start() {
+    AmountHealth = barOf(HealthBar);
+}
+void BiluHealthScript::DamageTaken() {
+    hit(Bilu, false, 1, HealthBar.get(), barObject(HealthBar));
+}
 void BiluHealthScript::DamageTakenFromPow() {
     hit(Bilu, true, 1, HealthBar.get(), barObject(HealthBar));
 }
 void BiluHealthScript::describe(eng::TypeBuilder<BiluHealthScript>& t) {
     t.field("HealthBar", &BiluHealthScript::HealthBar);
     describeCounters(t);
-    t.op("DamageTaken", &BiluHealthScript::DamageTaken).op("DamageTakenFromPow", &BiluHealthScript::DamageTakenFromPow);
+    t.op("DamageTaken", &BiluHealthScript::DamageTaken)
+        .op("DamageTakenFromPow", &BiluHealthScript::DamageTakenFromPow);
 }
 
-void FlinHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void FlinHealthScript::start() {
+    AmountHealth = barOf(HealthBar);
+}
 void FlinHealthScript::DamageTaken() {
     log().line("Damage taken");
     hit(Flin, false, 1, HealthBar.get(), barObject(HealthBar));
@@ -88,12 +105,15 @@ void FlinHealthScript::DamageTakenFromPow() {
 void FlinHealthScript::describe(eng::TypeBuilder<FlinHealthScript>& t) {
     t.field("HealthBar", &FlinHealthScript::HealthBar);
     describeCounters(t);
-    t.op("DamageTaken", &FlinHealthScript::DamageTaken).op("DamageTakenFromPow", &FlinHealthScript::DamageTakenFromPow);
+    t.op("DamageTaken", &FlinHealthScript::DamageTaken)
+        .op("DamageTakenFromPow", &FlinHealthScript::DamageTakenFromPow);
 }
 
 // ---- Geopardo, Vulkan, Dazbog ----------------------------------------------------------------
 
-void GeopardoHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void GeopardoHealthScript::start() {
+    AmountHealth = barOf(HealthBar);
+}
 void GeopardoHealthScript::DamageTaken() {
     hit(Geopardo, false, 1, HealthBar.get(), FullHealthBar.get());
 }
@@ -101,13 +121,16 @@ void GeopardoHealthScript::DamageTakenFromPowAttack() {
     hit(Geopardo, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void GeopardoHealthScript::describe(eng::TypeBuilder<GeopardoHealthScript>& t) {
-    t.field("HealthBar", &GeopardoHealthScript::HealthBar).field("FullHealthBar", &GeopardoHealthScript::FullHealthBar);
+    t.field("HealthBar", &GeopardoHealthScript::HealthBar)
+        .field("FullHealthBar", &GeopardoHealthScript::FullHealthBar);
     describeCounters(t);
     t.op("DamageTaken", &GeopardoHealthScript::DamageTaken)
         .op("DamageTakenFromPowAttack", &GeopardoHealthScript::DamageTakenFromPowAttack);
 }
 
-void VulkanHealthScript::start() { AmountHealth = barOf(HealthBar); }
+void VulkanHealthScript::start() {
+    AmountHealth = barOf(HealthBar);
+}
 void VulkanHealthScript::DamageTaken() {
     hit(Vulkan, false, 1, HealthBar.get(), FullHealthBar.get());
 }
@@ -115,7 +138,8 @@ void VulkanHealthScript::DamageTakenFromPowAttack() {
     hit(Vulkan, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void VulkanHealthScript::describe(eng::TypeBuilder<VulkanHealthScript>& t) {
-    t.field("HealthBar", &VulkanHealthScript::HealthBar).field("FullHealthBar", &VulkanHealthScript::FullHealthBar);
+    t.field("HealthBar", &VulkanHealthScript::HealthBar)
+        .field("FullHealthBar", &VulkanHealthScript::FullHealthBar);
     describeCounters(t);
     t.op("DamageTaken", &VulkanHealthScript::DamageTaken)
         .op("DamageTakenFromPowAttack", &VulkanHealthScript::DamageTakenFromPowAttack);
@@ -134,7 +158,8 @@ void DazbogHealthScript::DamageTakenFromPowAttack() {
     hit(Dazbog, true, 1, HealthBar.get(), FullHealthBar.get());
 }
 void DazbogHealthScript::describe(eng::TypeBuilder<DazbogHealthScript>& t) {
-    t.field("HealthBar", &DazbogHealthScript::HealthBar).field("FullHealthBar", &DazbogHealthScript::FullHealthBar);
+    t.field("HealthBar", &DazbogHealthScript::HealthBar)
+        .field("FullHealthBar", &DazbogHealthScript::FullHealthBar);
     describeCounters(t);
     t.field("IsVurnable", &DazbogHealthScript::IsVurnable);
     t.op("DamageTaken", &DazbogHealthScript::DamageTaken)
@@ -143,7 +168,9 @@ void DazbogHealthScript::describe(eng::TypeBuilder<DazbogHealthScript>& t) {
 
 // ---- Enemy2: the bar is an object's horizontal scale ----------------------------------------
 
-void Enemy2HealthScript::start() { AmountHealth = HealthBar ? HealthBar->localScale().x : 1.0f; }
+void Enemy2HealthScript::start() {
+    AmountHealth = HealthBar ? HealthBar->localScale().x : 1.0f;
+}
 void Enemy2HealthScript::DamageTaken() {
     Health -= Enemy2.normalHealth;
     AmountHealth -= Enemy2.normalBar;

@@ -20,33 +20,35 @@ struct HealthRule {
 /// The whole family. At death `EnemyHealth`, `EnemySoldierHealth`, Geopardo's, Vulkan's and
 /// Dazbog's hide `FullHealthBar`; Bilu's and Flin's hide their bar image's own object; Enemy2's
 /// hides its `HealthBar` object, whose horizontal scale is its bar.
+// clang-format off
 namespace health_rules {
-//                                    start  normal:hp bar    power:hp bar       factor
-inline constexpr HealthRule Enemy{200, 50, 0.25f, 200, 1.0f, true};
-inline constexpr HealthRule EnemySoldier{200, 50, 0.25f, 200, 1.0f, false};
-inline constexpr HealthRule Bilu{1000, 100, 0.1f, 300, 0.3f, false};
-inline constexpr HealthRule Flin{1000, 100, 0.1f, 300, 0.3f, false};
-inline constexpr HealthRule Geopardo{500, 50, 0.1f, 150, 0.3030303f, false};
-inline constexpr HealthRule Vulkan{400, 50, 0.125f, 150, 0.3030303f, false};
-inline constexpr HealthRule Dazbog{500, 50, 0.1f, 150, 0.3030303f, false};
-inline constexpr HealthRule Enemy2{300, 25, 0.125f, 0, 0, false};
+//                                       start  normal: health bar    power: health bar         bar / HealthFactor
+inline constexpr HealthRule Enemy        {200,  50,  0.25f,           200, 1.0f,                true};
+inline constexpr HealthRule EnemySoldier {200,  50,  0.25f,           200, 1.0f,                false};
+inline constexpr HealthRule Bilu         {1000, 100, 0.1f,            300, 0.3f,                false};
+inline constexpr HealthRule Flin         {1000, 100, 0.1f,            300, 0.3f,                false};
+inline constexpr HealthRule Geopardo     {500,  50,  0.1f,            150, 0.3030303f,          false};
+inline constexpr HealthRule Vulkan       {400,  50,  0.125f,          150, 0.3030303f,          false};
+inline constexpr HealthRule Dazbog       {500,  50,  0.1f,            150, 0.3030303f,          false};
+inline constexpr HealthRule Enemy2       {300,  25,  0.125f,          0,   0,                   false};
 } // namespace health_rules
+// clang-format on
 
 /// What the family shares: the counters, the bar and the death flag.
 class HealthCore : public eng::Behaviour {
-public:
+  public:
     float Health = 200;
     float AmountHealth = 1;
     bool IsDead = false;
 
-protected:
+  protected:
     /// One blow of `rule`'s normal or power kind: lowers both counters, shows the bar, and at 0
     /// or below hides `hide` and raises IsDead. `factor` divides the bar step where the rule says.
     void hit(const HealthRule& rule, bool power, float factor, eng::Image* bar, eng::GameObject* hide);
 };
 
 class EnemyHealth : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::GameObject> FullHealthBar;
     /// Divisor of the bar step: the starting Health / 200 empties bar and health together.
@@ -62,7 +64,7 @@ public:
 
 /// Beside `EnemyHealth` on the squad soldiers; only the alternative controller strikes it.
 class EnemySoldierHealth : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::GameObject> FullHealthBar;
 
@@ -75,7 +77,7 @@ public:
 
 /// Bilu's: hides the bar image's own object at death.
 class BiluHealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
 
     BiluHealthScript() { Health = health_rules::Bilu.startHealth; }
@@ -87,7 +89,7 @@ public:
 
 /// Flin's: as Bilu's, and its normal hit writes "Damage taken" (and "Flin Died" when it kills).
 class FlinHealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
 
     FlinHealthScript() { Health = health_rules::Flin.startHealth; }
@@ -98,7 +100,7 @@ public:
 };
 
 class GeopardoHealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::GameObject> FullHealthBar;
 
@@ -110,7 +112,7 @@ public:
 };
 
 class VulkanHealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::GameObject> FullHealthBar;
 
@@ -123,7 +125,7 @@ public:
 
 /// Dazbog's variant: while `IsVurnable` is false (as it is from start) hits change nothing.
 class DazbogHealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::Image> HealthBar;
     eng::Ref<eng::GameObject> FullHealthBar;
     bool IsVurnable = false;
@@ -137,7 +139,7 @@ public:
 
 /// A bar kept as the horizontal scale of a scene object; no power hit.
 class Enemy2HealthScript : public HealthCore {
-public:
+  public:
     eng::Ref<eng::GameObject> HealthBar;
 
     Enemy2HealthScript() { Health = health_rules::Enemy2.startHealth; }

@@ -8,14 +8,14 @@ namespace game {
 
 /// Keeps its object turned toward the main camera every frame.
 class healthBarlooking : public eng::Behaviour {
-public:
+  public:
     void frame() override;
     static void describe(eng::TypeBuilder<healthBarlooking>& t) {}
 };
 
 /// Logs "Right Swipe" or "Left Swipe" when the first touch ends after enough horizontal travel.
 class CheckForSwipe : public eng::Behaviour {
-public:
+  public:
     /// Where the current touch began, in screen pixels.
     eng::Vec3 StartPos;
     /// Horizontal travel a touch must exceed to count as a swipe.
@@ -23,7 +23,8 @@ public:
 
     void frame() override;
     static void describe(eng::TypeBuilder<CheckForSwipe>& t) {
-        t.field("StartPos", &CheckForSwipe::StartPos).field("MinSwipeDistance", &CheckForSwipe::MinSwipeDistance);
+        t.field("StartPos", &CheckForSwipe::StartPos)
+            .field("MinSwipeDistance", &CheckForSwipe::MinSwipeDistance);
     }
 };
 

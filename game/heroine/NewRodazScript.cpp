@@ -33,23 +33,27 @@ struct AutoRule {
     bool powerFirst;
 };
 
+// clang-format off
 const AutoRule Rules[] = {
-    {{tags::Dazbog, tags::EnemyLevel2, tags::Enemy, tags::Zahak}, true, H::Enemy, false, false},
-    {{tags::Geopardo}, true, H::Geopardo, false, false},
-    {{tags::Vulkan}, true, H::Vulkan, false, false},
-    {{tags::EnemyLevel2}, true, H::EnemySoldier, true, false},
-    {{tags::GoodEnemy, tags::BadEnemy}, true, H::Enemy, true, false},
-    {{tags::Bilu}, false, H::Bilu, false, true},
-    {{tags::Flin}, false, H::Flin, false, true},
+    // tags                                                        listed health            swing  power1st
+    {{tags::Dazbog, tags::EnemyLevel2, tags::Enemy, tags::Zahak}, true,  H::Enemy,        false, false},
+    {{tags::Geopardo},                                            true,  H::Geopardo,     false, false},
+    {{tags::Vulkan},                                              true,  H::Vulkan,       false, false},
+    {{tags::EnemyLevel2},                                         true,  H::EnemySoldier, true,  false},
+    {{tags::GoodEnemy, tags::BadEnemy},                           true,  H::Enemy,        true,  false},
+    {{tags::Bilu},                                                false, H::Bilu,         false, true},
+    {{tags::Flin},                                                false, H::Flin,         false, true},
 };
+// clang-format on
 
-constexpr const char* Engages[] = {tags::GoodEnemy, tags::BadEnemy, tags::Bilu,  tags::Flin,   tags::EnemyLevel2,
-                                   tags::Vulkan,    tags::Geopardo, tags::Dazbog, tags::Enemy, tags::Zahak};
-constexpr const char* LeaveClears[] = {tags::GoodEnemy, tags::BadEnemy, tags::Bilu,   tags::Flin,  tags::EnemyLvl2,
-                                       tags::Vulkan,    tags::Geopardo, tags::Dazbog, tags::Enemy};
+constexpr const char* Engages[] = {tags::GoodEnemy,   tags::BadEnemy, tags::Bilu,     tags::Flin,
+                                   tags::EnemyLevel2, tags::Vulkan,   tags::Geopardo, tags::Dazbog,
+                                   tags::Enemy,       tags::Zahak};
+constexpr const char* LeaveClears[] = {tags::GoodEnemy, tags::BadEnemy,  tags::Bilu,
+                                       tags::Flin,      tags::EnemyLvl2, tags::Vulkan,
+                                       tags::Geopardo,  tags::Dazbog,    tags::Enemy};
 
-template <class List>
-bool among(const List& list, const std::string& tag) {
+template <class List> bool among(const List& list, const std::string& tag) {
     return std::any_of(std::begin(list), std::end(list), [&](const char* t) { return tag == t; });
 }
 
@@ -81,7 +85,8 @@ void NewRodazScript::noteStrike() {
     const std::string& state = Anim->stateName();
     if (state == seenState_) return;
     seenState_ = state;
-    if (state == anim::Attack1 || state == anim::Attack2 || state == anim::Attack3 || state == anim::PowerAttack)
+    if (state == anim::Attack1 || state == anim::Attack2 || state == anim::Attack3 ||
+        state == anim::PowerAttack)
         counter = 0;
 }
 
@@ -151,7 +156,9 @@ void NewRodazScript::describe(eng::TypeBuilder<NewRodazScript>& t) {
 
 // ---- RodazDamageScript -----------------------------------------------------------------------
 
-void RodazDamageScript::start() { Anim = gameObject().getComponent<eng::Animator>(); }
+void RodazDamageScript::start() {
+    Anim = gameObject().getComponent<eng::Animator>();
+}
 
 void RodazDamageScript::frame() {
     // As on the main controller, an "Idle" frame re-arms the strike.

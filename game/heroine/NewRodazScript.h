@@ -13,7 +13,7 @@
 namespace game {
 
 class NewRodazScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     std::vector<eng::Ref<eng::GameObject>> enemiesInTrigger;
     /// Set by the first handled enemy entering; the sequence then runs to the end of the scene.
@@ -35,7 +35,7 @@ public:
 
     static void describe(eng::TypeBuilder<NewRodazScript>& t);
 
-private:
+  private:
     void moveTo(int step, const char* lowered);
     void noteStrike();
     std::string seenState_;
@@ -44,7 +44,7 @@ private:
 /// A minimal strike: once per "Idle"-to-"Idle" cycle, a soldier entering during "Attack1"
 /// strikes the enemies the level designer listed.
 class RodazDamageScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     std::vector<eng::Ref<eng::GameObject>> enemiesInTrigger;
     int counter = 0;

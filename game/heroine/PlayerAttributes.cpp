@@ -21,7 +21,9 @@ float show(const eng::Ref<eng::Image>& bar, float v) {
     bar->setFillAmount(v);
     return bar->fillAmount();
 }
-float fillOf(const eng::Ref<eng::Image>& bar) { return bar ? bar->fillAmount() : 1.0f; }
+float fillOf(const eng::Ref<eng::Image>& bar) {
+    return bar ? bar->fillAmount() : 1.0f;
+}
 } // namespace
 
 void PlayerAttributes::start() {
@@ -35,7 +37,8 @@ void PlayerAttributes::start() {
 }
 
 void PlayerAttributes::frame() {
-    if (world().sceneName() == scenes::Lvl8 && AmountHealth <= FinalCinematicHealth) GMLevel8::PlayCinematic2 = true;
+    if (world().sceneName() == scenes::Lvl8 && AmountHealth <= FinalCinematicHealth)
+        GMLevel8::PlayCinematic2 = true;
     if (HealthImageRegen) HealthImageRegen->setActive(AmountHealth < LowHealth);
     if (EnergyImageRegen) EnergyImageRegen->setActive(AmountPower < LowPower);
     if (Anim && Anim->isState(anim::TakeHit) && passOnce(x) && AudioPlayer) AudioPlayer->playOneShot(TakeHit);
@@ -76,9 +79,13 @@ void PlayerAttributes::PowerHit() {
     if (AmountPower < PowerHitThreshold) CanPowerHit = false;
 }
 
-void PlayerAttributes::AssignHealth(float HealthAmount) { AmountHealth = show(HealthBar, HealthAmount); }
+void PlayerAttributes::AssignHealth(float HealthAmount) {
+    AmountHealth = show(HealthBar, HealthAmount);
+}
 
-void PlayerAttributes::AssignMana(float ManaAmount) { AmountPower = show(PowerBar, ManaAmount); }
+void PlayerAttributes::AssignMana(float ManaAmount) {
+    AmountPower = show(PowerBar, ManaAmount);
+}
 
 void PlayerAttributes::RefillHealth() {
     int stock = store().getInt(keys::Health);

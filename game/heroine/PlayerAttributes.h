@@ -27,7 +27,7 @@ inline constexpr float FinalCinematicHealth = 0.5f;
 } // namespace vitals
 
 class PlayerAttributes : public eng::Behaviour {
-public:
+  public:
     /// Shown while health is low.
     eng::Ref<eng::GameObject> HealthImageRegen;
     /// Shown while power is low.
@@ -67,7 +67,7 @@ public:
 
     static void describe(eng::TypeBuilder<PlayerAttributes>& t);
 
-private:
+  private:
     void hitReaction();
 };
 

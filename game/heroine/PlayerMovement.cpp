@@ -40,28 +40,30 @@ struct StrikeRule {
 };
 
 using H = strikes::Health;
+// clang-format off
 constexpr StrikeRule Rules[] = {
-    //  tag              stay   health      swing  log    power1st guard
-    {tags::Karvash, true, H::Enemy, true, false, false, Boss::Karvash},
-    {tags::Tani, true, H::Enemy, true, false, false, Boss::None},
-    {tags::Asmodeous, true, H::Enemy, true, false, false, Boss::None},
-    {tags::Guena, true, H::Enemy, true, false, false, Boss::Guena},
-    {tags::Dazbog, true, H::Enemy, true, false, false, Boss::None},
-    {tags::EnemyLevel2, true, H::Enemy, true, false, false, Boss::None},
-    {tags::Enemy, true, H::Enemy, true, false, false, Boss::None},
-    {tags::Zahak, true, H::Enemy, true, false, false, Boss::None},
-    {tags::Geopardo, true, H::Geopardo, true, false, false, Boss::None},
-    {tags::Vulkan, true, H::Vulkan, true, false, false, Boss::None},
-    {tags::GoodEnemy, true, H::Enemy, false, true, false, Boss::None},
-    {tags::BadEnemy, true, H::Enemy, false, true, false, Boss::None},
-    {tags::Bilu, false, H::Bilu, true, false, true, Boss::None},
-    {tags::Flin, false, H::Flin, true, false, true, Boss::None},
+    // tag                listed  health        swing  logs   power1st  guard
+    {tags::Karvash,       true,   H::Enemy,     true,  false, false,    Boss::Karvash},
+    {tags::Tani,          true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::Asmodeous,     true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::Guena,         true,   H::Enemy,     true,  false, false,    Boss::Guena},
+    {tags::Dazbog,        true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::EnemyLevel2,   true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::Enemy,         true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::Zahak,         true,   H::Enemy,     true,  false, false,    Boss::None},
+    {tags::Geopardo,      true,   H::Geopardo,  true,  false, false,    Boss::None},
+    {tags::Vulkan,        true,   H::Vulkan,    true,  false, false,    Boss::None},
+    {tags::GoodEnemy,     true,   H::Enemy,     false, true,  false,    Boss::None},
+    {tags::BadEnemy,      true,   H::Enemy,     false, true,  false,    Boss::None},
+    {tags::Bilu,          false,  H::Bilu,      true,  false, true,     Boss::None},
+    {tags::Flin,          false,  H::Flin,      true,  false, true,     Boss::None},
 };
+// clang-format on
 
 /// A leaving enemy of these tags empties the whole list ("EnemyLevel2", "Zahak" and "Karvash"
 /// stay listed; "EnemyLvl2" is carried by nobody).
-constexpr const char* LeaveClears[] = {tags::GoodEnemy, tags::BadEnemy, tags::Bilu,   tags::Flin,
-                                       tags::EnemyLvl2, tags::Vulkan,   tags::Geopardo, tags::Dazbog,
+constexpr const char* LeaveClears[] = {tags::GoodEnemy, tags::BadEnemy, tags::Bilu,      tags::Flin,
+                                       tags::EnemyLvl2, tags::Vulkan,   tags::Geopardo,  tags::Dazbog,
                                        tags::Enemy,     tags::Guena,    tags::Asmodeous, tags::Tani};
 
 const StrikeRule* ruleFor(const std::string& tag) {
@@ -88,7 +90,9 @@ eng::Ref<eng::Behaviour> behaviourOn(const eng::Ref<eng::GameObject>& object, co
 
 } // namespace
 
-bool PlayerMovement::inState(std::string_view state) const { return Anim && Anim->isState(state); }
+bool PlayerMovement::inState(std::string_view state) const {
+    return Anim && Anim->isState(state);
+}
 
 void PlayerMovement::setParam(std::string_view name, bool on) {
     if (Anim) Anim->setBool(name, on);
@@ -137,8 +141,8 @@ void PlayerMovement::frame() {
     if ((inState(anim::Attack1) || inState(anim::Attack2)) && passOnce(x)) {
         if (AudioPlayer) AudioPlayer->playOneShot(PowerHit);
     }
-    bool locked = inState(anim::Attack1) || inState(anim::Attack2) || inState(anim::Attack3) || inState(anim::PowerAttack) ||
-                  inState(anim::Block) || inState(anim::Death);
+    bool locked = inState(anim::Attack1) || inState(anim::Attack2) || inState(anim::Attack3) ||
+                  inState(anim::PowerAttack) || inState(anim::Block) || inState(anim::Death);
     if (Joystick) Joystick->activated = !locked;
 
     float t = std::clamp(time().deltaTime, 0.0f, 1.0f);
@@ -157,8 +161,8 @@ void PlayerMovement::frame() {
     }
     pruneDestroyed();
     if (pAttributes && pAttributes->IsDead) {
-        for (const char* p : {anim::CanAttack1, anim::CanAttack2, anim::CanPowAttack1, anim::CanTakeHit, anim::CanBlock,
-                              anim::CanJog})
+        for (const char* p : {anim::CanAttack1, anim::CanAttack2, anim::CanPowAttack1, anim::CanTakeHit,
+                              anim::CanBlock, anim::CanJog})
             setParam(p, false);
         setParam(anim::CanDie, true);
     }
@@ -228,13 +232,19 @@ void PlayerMovement::ResetGame() {
         log().error("Scene '" + world().sceneName() + "' cannot be restarted: it is not in the build order");
 }
 
-void PlayerMovement::ExitButton() { world().app().quit(); }
+void PlayerMovement::ExitButton() {
+    world().app().quit();
+}
 
 // ---- strike resolution -----------------------------------------------------------------------
 
-void PlayerMovement::listEnemy(eng::GameObject* enemy) { strikes::addUnique(enemiesInTrigger, *enemy); }
+void PlayerMovement::listEnemy(eng::GameObject* enemy) {
+    strikes::addUnique(enemiesInTrigger, *enemy);
+}
 
-void PlayerMovement::pruneDestroyed() { strikes::pruneDestroyed(enemiesInTrigger); }
+void PlayerMovement::pruneDestroyed() {
+    strikes::pruneDestroyed(enemiesInTrigger);
+}
 
 bool PlayerMovement::bossBlocking(std::string_view tag) const {
     // Without the boss's behaviour (outside its level) nothing is withheld.
@@ -254,7 +264,8 @@ void PlayerMovement::onStay(eng::Collider& other) {
         listEnemy(&other.gameObject());
         pruneDestroyed();
     }
-    bool normal = inState(anim::Attack1) || inState(anim::Attack2) || (rule->swingStrikes && inState(anim::Attack3));
+    bool normal =
+        inState(anim::Attack1) || inState(anim::Attack2) || (rule->swingStrikes && inState(anim::Attack3));
     bool power = inState(anim::PowerAttack1);
     auto pass = [&](bool powerKind) {
         for (size_t i = 0; i < enemiesInTrigger.size(); ++i) {

@@ -17,7 +17,7 @@ namespace game {
 class PlayerAttributes;
 
 class PlayerMovement : public eng::Behaviour {
-public:
+  public:
     /// The heroine's state machine (the death screen lowers "CanDie" through it).
     eng::Ref<eng::Animator> Anim;
     /// Which normal strike the next press requests: false "CanAttack2", true "CanAttack1".
@@ -72,7 +72,7 @@ public:
 
     static void describe(eng::TypeBuilder<PlayerMovement>& t);
 
-private:
+  private:
     bool inState(std::string_view state) const;
     void setParam(std::string_view name, bool on);
     void listEnemy(eng::GameObject* enemy);

@@ -15,7 +15,7 @@ class PlayerMovement;
 class PlayerAttributes;
 
 class ResetKatiya : public eng::Behaviour {
-public:
+  public:
     /// Whether the heroine was revived (false at program start); read while she is in "Death".
     static bool Revived;
     /// The most recently started death screen; the advert revive acts on it.

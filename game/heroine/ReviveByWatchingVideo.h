@@ -7,7 +7,7 @@
 namespace game {
 
 class ReviveByWatchingVideo : public eng::Behaviour {
-public:
+  public:
     void ShowRewardedideo();
 
     static void describe(eng::TypeBuilder<ReviveByWatchingVideo>& t) {

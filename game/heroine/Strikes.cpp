@@ -5,8 +5,7 @@
 namespace game::strikes {
 
 namespace {
-template <class C>
-bool normalOrPower(eng::GameObject& enemy, bool power) {
+template <class C> bool normalOrPower(eng::GameObject& enemy, bool power) {
     C* c = enemy.getComponent<C>();
     if (!c) return false;
     if (power) {
@@ -23,12 +22,18 @@ bool normalOrPower(eng::GameObject& enemy, bool power) {
 
 bool strike(eng::GameObject& enemy, Health kind, bool power) {
     switch (kind) {
-    case Health::Enemy: return normalOrPower<EnemyHealth>(enemy, power);
-    case Health::EnemySoldier: return normalOrPower<EnemySoldierHealth>(enemy, power);
-    case Health::Geopardo: return normalOrPower<GeopardoHealthScript>(enemy, power);
-    case Health::Vulkan: return normalOrPower<VulkanHealthScript>(enemy, power);
-    case Health::Bilu: return normalOrPower<BiluHealthScript>(enemy, power);
-    case Health::Flin: return normalOrPower<FlinHealthScript>(enemy, power);
+    case Health::Enemy:
+        return normalOrPower<EnemyHealth>(enemy, power);
+    case Health::EnemySoldier:
+        return normalOrPower<EnemySoldierHealth>(enemy, power);
+    case Health::Geopardo:
+        return normalOrPower<GeopardoHealthScript>(enemy, power);
+    case Health::Vulkan:
+        return normalOrPower<VulkanHealthScript>(enemy, power);
+    case Health::Bilu:
+        return normalOrPower<BiluHealthScript>(enemy, power);
+    case Health::Flin:
+        return normalOrPower<FlinHealthScript>(enemy, power);
     }
     return false;
 }

@@ -1,23 +1,29 @@
 #include "game/heroine/TrainingDummy.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/CoinDrop.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/heroine/PlayerAttributes.h"
+#include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
-void TrainingDummy::start() { health_ = gameObject().getComponent<EnemyHealth>(); }
+void TrainingDummy::start() {
+    health_ = gameObject().getComponent<EnemyHealth>();
+}
 
 void TrainingDummy::frame() {
     if (dead_ || !health_ || !health_->IsDead) return;
     dead_ = true;
     target_ = nullptr;
+    if (anim_) anim_->setBool(anim::CanDie, true);
     // Out of everyone's reach at once, as a fallen soldier.
-    for (eng::Collider* c : gameObject().getComponents<eng::Collider>()) gameObject().removeComponent(c);
+    for (eng::Collider* c : gameObject().getComponents<eng::Collider>())
+        gameObject().removeComponent(c);
     SpawnCoin(*this, CoinPrefab, coinAfter);
     scene().destroy(&gameObject(), removeAfter);
 }
@@ -42,6 +48,12 @@ void TrainingDummy::strikeLoop() {
         return;
     }
     ++blows;
+    if (anim_) {
+        anim_->setBool(anim::CanAttack, true);
+        after(0.2f, [this] {
+            if (anim_) anim_->setBool(anim::CanAttack, false);
+        });
+    }
     if (heavy)
         her->TakeDamageFromBoss();
     else

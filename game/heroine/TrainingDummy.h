@@ -1,6 +1,7 @@
 #pragma once
 // A training-ground enemy: stands still, strikes the heroine at a steady pace while she is in
 // its reach (when told to), and dies like a soldier: it drops its coin and is removed.
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 
@@ -10,7 +11,7 @@ class EnemyHealth;
 class PlayerAttributes;
 
 class TrainingDummy : public eng::Behaviour {
-public:
+  public:
     eng::Prefab CoinPrefab;
     /// Seconds between its blows while the heroine is in reach; 0 never strikes.
     float attackEvery = 0;
@@ -28,9 +29,10 @@ public:
 
     static void describe(eng::TypeBuilder<TrainingDummy>& t);
 
-private:
+  private:
     void strikeLoop();
     eng::Ref<EnemyHealth> health_;
+    eng::Ref<eng::Animator> anim_;
     eng::Ref<PlayerAttributes> target_;
     bool dead_ = false;
     bool striking_ = false;

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void StoreDetails::start() { CoinsNumber = store().getInt(keys::Coin); }
+void StoreDetails::start() {
+    CoinsNumber = store().getInt(keys::Coin);
+}
 
 void StoreDetails::frame() {
     if (CoinText) CoinText->text = std::to_string(store().getInt(keys::Coin));

@@ -7,7 +7,7 @@
 namespace game {
 
 class StoreDetails : public eng::Behaviour {
-public:
+  public:
     /// In-memory coin balance: loaded from "Coin" when a StoreDetails starts.
     static int CoinsNumber;
 

@@ -18,7 +18,7 @@ inline constexpr const char* Sword = "Sword";
 /// Levels finished in order, 0 to 7.
 inline constexpr const char* Level = "Level";
 
-inline constexpr const char* All[] = {Coin,   Health, Mana,  WhiteGem, YellowGem, GreenGem, BlueGem,
-                                      Sheild, Chest,  Arm,   Leg,      Sword,     Level};
+inline constexpr const char* All[] = {Coin,   Health, Mana, WhiteGem, YellowGem, GreenGem, BlueGem,
+                                      Sheild, Chest,  Arm,  Leg,      Sword,     Level};
 
 } // namespace game::keys

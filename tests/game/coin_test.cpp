@@ -14,7 +14,10 @@ struct Coins : heroine_test::GameWorld {
 
     /// A scene with a "Player" body at the origin (no StoreDetails unless the scene has one).
     void enter(const std::string& sceneName) {
-        load(sceneName);
+        if (sceneName.rfind("Arena", 0) == 0)
+            load(sceneName);
+        else
+            loadEmpty(sceneName);
         her = scene().createObject("Her");
         her->setTag("Player");
         her->addComponent<eng::SphereCollider>()->radius = 0.5f;
@@ -57,8 +60,8 @@ TEST_F(Coins, APickupStartsFromTheSavedBalance) {
     };
     const Case cases[] = {
         {"a new-shop purchase", 1000, [](eng::Store& s) { s.setInt(keys::Coin, 400); }, "Coin25", 425},
-        {"an advert reward", 500, [](eng::Store& s) { s.setInt(keys::Coin, s.getInt(keys::Coin) + 400); }, "Coin100",
-         1000},
+        {"an advert reward", 500, [](eng::Store& s) { s.setInt(keys::Coin, s.getInt(keys::Coin) + 400); },
+         "Coin100", 1000},
         {"a full reset", 700, [](eng::Store& s) { s.deleteAll(); }, "Coin25", 25},
     };
     for (const Case& c : cases) {
@@ -104,4 +107,14 @@ TEST_F(Coins, OthersWalkingThroughLeaveItLying) {
     scene().wake(soldier);
     EXPECT_FALSE(pick("Coin100"));
     EXPECT_EQ(store().getInt(keys::Coin), 0);
+}
+
+TEST_F(Coins, ACoinPaysOnceEvenWhenTwoOfHerBodiesTouchIt) {
+    enter("Lvl1");
+    eng::GameObject* second = scene().createObject("HerReach");
+    second->setTag("Player");
+    second->addComponent<eng::SphereCollider>()->isTrigger = true;
+    scene().wake(second);
+    ASSERT_TRUE(pick("Coin100"));
+    EXPECT_EQ(store().getInt(keys::Coin), 100);
 }

@@ -15,15 +15,17 @@ enum Blow { N, P }; // normal hit, power hit
 
 struct HealthCase {
     const char* name;
-    float health;     // starting health as placed (0: the member's default)
-    float factor;     // HealthFactor, for EnemyHealth only
+    float health; // starting health as placed (0: the member's default)
+    float factor; // HealthFactor, for EnemyHealth only
     std::vector<Blow> blows;
     float healthAfter;
-    float barAfter;   // AmountHealth (not clamped)
+    float barAfter; // AmountHealth (not clamped)
     bool dead;
 };
 
-std::ostream& operator<<(std::ostream& os, const HealthCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const HealthCase& c) {
+    return os << c.name;
+}
 
 struct Probe {
     std::function<void(Blow)> hit;
@@ -37,8 +39,7 @@ struct HealthTable : heroine_test::GameWorld, ::testing::WithParamInterface<Heal
     eng::Image* bar = nullptr;
     eng::GameObject* frame = nullptr;
 
-    template <class T>
-    T* enemy(float health) {
+    template <class T> T* enemy(float health) {
         T* h = spawn<T>("Enemy");
         frame = scene().createObject("BarFrame");
         bar = scene().createObject("BarFill", frame)->addComponent<eng::Image>();
@@ -47,8 +48,7 @@ struct HealthTable : heroine_test::GameWorld, ::testing::WithParamInterface<Heal
         return h;
     }
 
-    template <class T>
-    Probe probe(T* h) {
+    template <class T> Probe probe(T* h) {
         Probe p;
         p.health = [h] { return h->Health; };
         p.amount = [h] { return h->AmountHealth; };
@@ -102,7 +102,8 @@ TEST_P(HealthTable, BlowsLowerHealthAndBarIndependently) {
     member = member.substr(0, member.find(':'));
     Probe p = build(*this, member, c.health, c.factor);
     frames(1); // start(): the bar's fill becomes AmountHealth
-    for (Blow b : c.blows) p.hit(b);
+    for (Blow b : c.blows)
+        p.hit(b);
     EXPECT_FLOAT_EQ(p.health(), c.healthAfter);
     EXPECT_NEAR(p.amount(), c.barAfter, 1e-5);
     EXPECT_NEAR(p.fill(), std::fmax(0.0f, c.barAfter), 1e-5);
@@ -141,7 +142,8 @@ TEST_F(HealthVariants, FlinLogsItsHitsAndItsDeath) {
     load("ArenaHeroine");
     auto* flin = spawn<FlinHealthScript>("Flin", "Flin");
     frames(1);
-    for (int i = 0; i < 10; ++i) flin->DamageTaken();
+    for (int i = 0; i < 10; ++i)
+        flin->DamageTaken();
     EXPECT_EQ(world().log().count("Damage taken"), 10u);
     EXPECT_EQ(world().log().count("Flin Died"), 1u);
     EXPECT_TRUE(flin->IsDead);
@@ -172,10 +174,12 @@ TEST_F(HealthVariants, Enemy2BarIsAScaleThatEmptiesBeforeHealth) {
     scene().wake(bar);
     e->HealthBar = bar;
     frames(1);
-    for (int i = 0; i < 8; ++i) e->DamageTaken();
+    for (int i = 0; i < 8; ++i)
+        e->DamageTaken();
     EXPECT_NEAR(bar->localScale().x, 0, 1e-6);
     EXPECT_FALSE(e->IsDead);
-    for (int i = 0; i < 4; ++i) e->DamageTaken();
+    for (int i = 0; i < 4; ++i)
+        e->DamageTaken();
     EXPECT_TRUE(e->IsDead);
     EXPECT_FLOAT_EQ(e->Health, 0);
     EXPECT_FALSE(bar->activeSelf());

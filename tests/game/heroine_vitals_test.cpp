@@ -33,7 +33,8 @@ struct Vitals : heroine_test::GameWorld {
 } // namespace
 
 TEST_F(Vitals, TwentySoldierBlowsOrTenBossBlowsEmptyAFullBar) {
-    for (int i = 0; i < 19; ++i) vitals->TakeDamageFromSoldier();
+    for (int i = 0; i < 19; ++i)
+        vitals->TakeDamageFromSoldier();
     EXPECT_FALSE(vitals->IsDead);
     EXPECT_NEAR(healthBar->fillAmount(), 0.05f, 1e-5);
     vitals->TakeDamageFromSoldier();
@@ -42,7 +43,8 @@ TEST_F(Vitals, TwentySoldierBlowsOrTenBossBlowsEmptyAFullBar) {
 
     vitals->AssignHealth(1);
     vitals->IsDead = false;
-    for (int i = 0; i < 9; ++i) vitals->TakeDamageFromBoss();
+    for (int i = 0; i < 9; ++i)
+        vitals->TakeDamageFromBoss();
     EXPECT_FALSE(vitals->IsDead);
     vitals->TakeDamageFromBoss();
     EXPECT_TRUE(vitals->IsDead); // at once, not when the hit reaction comes
@@ -107,4 +109,50 @@ TEST_F(Vitals, LowIndicatorsFollowTheBars) {
     EXPECT_TRUE(lowHealth->activeSelf());
     EXPECT_TRUE(lowPower->activeSelf());
     EXPECT_FALSE(GMLevel8::PlayCinematic2); // only in the final level
+}
+
+TEST_F(Vitals, HerControllerStartsTheLevelUnpausedAndCanRestartIt) {
+    loadEmpty("Lvl1"); // a level of the build order, so it can be restarted
+    world().time().timeScale = 0;
+    auto* restart = spawn<PlayerMovement>("Heroine", "Player");
+    frames(1);
+    EXPECT_EQ(world().time().timeScale, 1);
+    int loads = world().scenesLoaded();
+    restart->ResetGame();
+    frames(1);
+    EXPECT_EQ(world().scenesLoaded(), loads + 1);
+    EXPECT_EQ(world().sceneName(), "Lvl1");
+}
+
+TEST_F(Vitals, InTheFinalLevelHalfHealthStartsTheLastCinematicForGood) {
+    loadEmpty("Lvl8");
+    auto* her = spawn<PlayerAttributes>("Heroine", "Player");
+    frames(1);
+    her->AssignHealth(0.55f);
+    frames(1);
+    EXPECT_FALSE(GMLevel8::PlayCinematic2);
+    her->TakeDamageFromSoldier(); // 0.5
+    frames(1);
+    EXPECT_TRUE(GMLevel8::PlayCinematic2);
+    store().setInt(keys::Health, 1);
+    her->RefillHealth();
+    frames(1);
+    EXPECT_TRUE(GMLevel8::PlayCinematic2);
+}
+
+TEST_F(Vitals, ALowPowerBarAtTheStartStillAllowsOnePowerStrike) {
+    loadEmpty("Lvl3");
+    eng::GameObject* o = scene().createObject("Heroine");
+    eng::GameObject* barObject = scene().createObject("PowerBar", o);
+    auto* bar = barObject->addComponent<eng::Image>();
+    bar->setFillAmount(0.1f);
+    auto* her = o->addComponent<PlayerAttributes>();
+    her->PowerBar = bar;
+    scene().wake(o);
+    frames(1);
+    EXPECT_TRUE(her->CanPowerHit);
+    EXPECT_NEAR(her->AmountPower, 0.1f, 0.001f);
+    her->PowerHit();
+    EXPECT_FALSE(her->CanPowerHit);
+    EXPECT_EQ(bar->fillAmount(), 0);
 }

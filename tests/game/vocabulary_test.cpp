@@ -1,4 +1,5 @@
 // The shared vocabulary: the level-progress rule, the once-guard, the process-wide values.
+#include <climits>
 #include <set>
 #include <string>
 
@@ -20,9 +21,9 @@ namespace {
 
 struct ProgressCase {
     const char* scene;
-    int level;        // the level the exit reports finished
-    int checked;      // LevelChecking.level
-    int saved;        // "Level" before
+    int level;   // the level the exit reports finished
+    int checked; // LevelChecking.level
+    int saved;   // "Level" before
     int savedAfter;
 };
 
@@ -32,7 +33,7 @@ struct LevelProgress : heroine_test::GameWorld, ::testing::WithParamInterface<Pr
 
 TEST_P(LevelProgress, OnlyEverRaisesTheSavedLevel) {
     const ProgressCase& c = GetParam();
-    load(c.scene);
+    loadEmpty(c.scene);
     store().setInt(keys::Level, c.saved);
     LevelChecking::level = c.checked;
     recordLevelFinished(world(), c.level);
@@ -42,16 +43,15 @@ TEST_P(LevelProgress, OnlyEverRaisesTheSavedLevel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Exits, LevelProgress,
-    ::testing::Values(ProgressCase{"Lvl1", 1, 0, 0, 1},  // first finish
-                      ProgressCase{"Lvl1", 1, 4, 4, 4},  // replaying an earlier level
-                      ProgressCase{"Lvl6", 6, 5, 5, 6},  //
-                      ProgressCase{"Lvl7", 7, 6, 6, 7},  //
-                      ProgressCase{"Lvl2", 1, 0, 0, 0},  // an exit placed in another level's scene
-                      ProgressCase{"Lvl8", 8, 7, 7, 7},  // the last level writes nothing
+    ::testing::Values(ProgressCase{"Lvl1", 1, 0, 0, 1}, // first finish
+                      ProgressCase{"Lvl1", 1, 4, 4, 4}, // replaying an earlier level
+                      ProgressCase{"Lvl6", 6, 5, 5, 6}, //
+                      ProgressCase{"Lvl7", 7, 6, 6, 7}, //
+                      ProgressCase{"Lvl2", 1, 0, 0, 0}, // an exit placed in another level's scene
+                      ProgressCase{"Lvl8", 8, 7, 7, 7}, // the last level writes nothing
                       // The copy is 0 until level selection has been shown: the rule alone would
                       // write 3 over a saved 6 and lose progress.
-                      ProgressCase{"Lvl3", 3, 0, 6, 6},
-                      ProgressCase{"Lvl3", 3, 0, 2, 3}));
+                      ProgressCase{"Lvl3", 3, 0, 6, 6}, ProgressCase{"Lvl3", 3, 0, 2, 3}));
 
 TEST(OnceGuard, PassesOnceUntilReArmed) {
     int guard = 0;
@@ -61,6 +61,9 @@ TEST(OnceGuard, PassesOnceUntilReArmed) {
     EXPECT_EQ(guard, 3);
     guard = 0;
     EXPECT_TRUE(passOnce(guard));
+    guard = INT_MAX; // a heroine left in "Death" for years counts her frames here
+    EXPECT_FALSE(passOnce(guard));
+    EXPECT_EQ(guard, INT_MAX);
 }
 
 TEST(Vocabulary, ThirteenDistinctKeysAndTheFixedSceneNumbers) {
