@@ -66,6 +66,8 @@ public:
             context = o; // the copy's own references resolve inside it
         } else {
             o = scene_.createObject("", parent);
+            // A template file's root: its own references resolve inside the copy being made.
+            if (!context && at.empty()) context = o;
         }
         if (j.contains("name")) {
             if (!j["name"].is_string()) return fail(doc, at / "name", o, "name", "expected a text"), nullptr;

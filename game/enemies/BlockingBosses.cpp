@@ -69,7 +69,7 @@ void BlockingBoss::frame() {
 void BlockingBoss::Attacking() {
     *w_.x = random().range(0.0f, 20.0f);
     BlockerMove m = blockerMove(rule_, *w_.x);
-    request(*this, *w_.anim, m.parameter, m.reset);
+    request(*w_.anim, m.parameter, m.reset);
 }
 
 void BlockingBoss::deathSteps() {
@@ -102,7 +102,8 @@ void BlockingBoss::onEnter(eng::Collider& other) {
 void BlockingBoss::onLeave(eng::Collider& other) {
     if (!isPlayer(other)) return;
     *w_.triggered = false;
-    enable(*w_.nav, true);
+    // A fallen boss makes no more chase requests: its agent stays as its death left it.
+    if (!dying_) enable(*w_.nav, true);
     if (rule_.leaveUnblocksAndJogs) {
         set(*w_.anim, A::CanBlock, false);
         set(*w_.anim, A::CanJog, true);

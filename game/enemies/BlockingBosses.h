@@ -48,7 +48,7 @@ struct BlockerMove {
 BlockerMove blockerMove(const BlockingBossRule& rule, float x);
 
 /// The shared steps; each member wires in its own fields under their own names.
-class BlockingBoss : public eng::Behaviour {
+class BlockingBoss : public EnemyBehaviour {
 public:
     void start() override;
     void frame() override;

@@ -51,7 +51,7 @@ void ChasingBoss::steps() {
     if (Triggered) {
         set(Anim, rule_.reachLowers, false);
         if (rule_.reachClears)
-            request(*this, Anim, rule_.reachRaises, AttackClear);
+            request(Anim, rule_.reachRaises, AttackClear);
         else
             set(Anim, rule_.reachRaises, true);
         if (rule_.reachStops) stop(NavAgent);
@@ -68,8 +68,8 @@ void ChasingBoss::steps() {
             landed();
         }
         if (rule_.clearsAfterAttack) {
-            clearAfter(*this, Anim, A::CanAttack1, AttackClear);
-            clearAfter(*this, Anim, A::CanAttack2, AttackClear);
+            clearAfter(Anim, A::CanAttack1, AttackClear);
+            clearAfter(Anim, A::CanAttack2, AttackClear);
         }
     }
     if (healthIsDead()) dead();
@@ -80,14 +80,14 @@ void ChasingBoss::onEnter(eng::Collider& other) {
     Triggered = true;
     stop(NavAgent);
     set(Anim, rule_.chase, false);
-    request(*this, Anim, A::CanAttack2, AttackClear);
+    request(Anim, A::CanAttack2, AttackClear);
 }
 
 void ChasingBoss::onStay(eng::Collider& other) {
     if (!isPlayer(other)) return;
     Triggered = true;
     x = random().range(0, 10);
-    request(*this, Anim, chaserMove(x), AttackClear);
+    request(Anim, chaserMove(x), AttackClear);
 }
 
 void ChasingBoss::onLeave(eng::Collider& other) {
@@ -154,10 +154,13 @@ void ZahakAI::lookUpHealth() {
 
 void ZahakAI::landed() {
     y = inState(Anim, A::Attack1) ? 1 : 0;
-    after(ZahakEffectAfter, [this] {
+    // The effect follows the hit that started it, even if a later hit has changed y meanwhile;
+    // whether Zahak still lives is asked when it falls due.
+    const int fromAttack1 = y;
+    after(ZahakEffectAfter, [this, fromAttack1] {
         eng::GameObject* heroine = pAttributes.object();
         if (!heroine) return;
-        createAt(*this, y == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
+        createAt(*this, fromAttack1 == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
     });
 }
 

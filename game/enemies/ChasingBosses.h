@@ -49,7 +49,7 @@ inline constexpr ChasingBossRule Zahak{false, false, true, "CanWalk", 2, "CanWal
 const char* chaserMove(int x);
 
 /// What the four share; each member adds its own health field and death.
-class ChasingBoss : public eng::Behaviour {
+class ChasingBoss : public EnemyBehaviour {
 public:
     eng::Ref<eng::GameObject> PlayerTarget;
     eng::Ref<eng::Animator> Anim;
@@ -168,7 +168,7 @@ protected:
 };
 
 /// Lets Vulkan chase only while the heroine is inside this area.
-class VulkanActivator : public eng::Behaviour {
+class VulkanActivator : public EnemyBehaviour {
 public:
     eng::Ref<VulkanAI> vai;
     eng::Ref<eng::GameObject> Vulkan;

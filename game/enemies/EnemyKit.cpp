@@ -1,6 +1,7 @@
 #include "game/enemies/EnemyKit.h"
 
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
@@ -23,15 +24,25 @@ void HeroineLink::TakeDamageFromBoss() const {
     if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromBoss();
 }
 
-namespace kit {
-
-bool readFlag(const eng::Component* component, const char* field) {
-    if (!component || !component->typeInfo()) return false;
-    const eng::FieldInfo* f = component->typeInfo()->field(field);
-    if (!f) return false;
-    eng::Json v = f->write(*component);
-    return v.is_boolean() && v.get<bool>();
+void EnemyBehaviour::set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value) {
+    if (value) raisedIn_[parameter] = time().frameCount;
+    kit::set(anim, parameter, value);
 }
+
+void EnemyBehaviour::clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
+    after(seconds, [this, anim, parameter] {
+        auto it = raisedIn_.find(parameter);
+        if (it != raisedIn_.end() && it->second == time().frameCount) return; // renewed in this frame
+        kit::set(anim, parameter, false);
+    });
+}
+
+void EnemyBehaviour::request(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
+    set(anim, parameter, true);
+    clearAfter(anim, parameter, seconds);
+}
+
+namespace kit {
 
 bool isPlayer(const eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
 bool isWaypoint(const eng::Collider& other) { return other.gameObject().compareTag(tags::Navigation); }
@@ -49,13 +60,6 @@ bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const
     return false;
 }
 
-void clearAfter(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
-    self.after(seconds, [anim, parameter] { set(anim, parameter, false); });
-}
-void request(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
-    set(anim, parameter, true);
-    clearAfter(self, anim, parameter, seconds);
-}
 
 void face(eng::GameObject& self, eng::GameObject* target) {
     if (target) self.faceTowards(target->position());

@@ -3,6 +3,8 @@
 // the timed clears, the coin drop and the removal of its own parts. Every step tolerates a
 // part that is missing or already gone.
 #include <initializer_list>
+#include <map>
+#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -33,6 +35,22 @@ private:
     eng::Ref<PlayerMovement> movement_;
 };
 
+/// Base of every enemy behaviour: its animation requests. A request raised in a frame outlives
+/// the clears of earlier requests that fall due in that same frame: the frame runs physics steps
+/// before continuations, so otherwise the clear from one wait back would undo every renewal
+/// before the state machine sees it, and a soldier would strike once and then stand idle.
+class EnemyBehaviour : public eng::Behaviour {
+public:
+    void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
+    /// Lowers `parameter` after `seconds` of game time, unless it is raised again in that frame.
+    void clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+    /// An attack request: raises `parameter` now and lowers it after `seconds`.
+    void request(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
+
+private:
+    std::map<std::string, int64_t, std::less<>> raisedIn_;
+};
+
 namespace kit {
 
 /// The other collider belongs to the heroine (exact tag).
@@ -43,10 +61,6 @@ void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value)
 bool inState(const eng::Ref<eng::Animator>& anim, const char* state);
 bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states);
 
-/// Lowers `parameter` after `seconds` of game time.
-void clearAfter(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
-/// An attack request: raises `parameter` now and lowers it after `seconds`.
-void request(eng::Behaviour& self, const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
 
 /// Turns `self` about Y towards `target`; nothing when the target is gone.
 void face(eng::GameObject& self, eng::GameObject* target);
@@ -73,9 +87,3 @@ void destroySelf(eng::Behaviour& self, float seconds);
 
 } // namespace kit
 } // namespace game
-
-namespace game::kit {
-/// A boolean field of a component by its declared name (false when it has none): for the
-/// panel's pause flag, which enemies only read.
-bool readFlag(const eng::Component* component, const char* field);
-} // namespace game::kit

@@ -36,9 +36,7 @@ void showFirstChild(eng::GameObject& self) {
     if (eng::GameObject* c = self.child(0)) c->setActive(true);
 }
 
-eng::Component* panelOf(const eng::Ref<eng::GameObject>& o) {
-    return o ? o->getComponentByName("ButtonsScript") : nullptr;
-}
+ButtonsScript* panelOf(const eng::Ref<eng::GameObject>& o) { return o ? o->getComponent<ButtonsScript>() : nullptr; }
 
 // The boss's hit guard: the first step of an attack state with the heroine inside lands,
 // unless she blocks; the swing is spent either way.
@@ -61,7 +59,7 @@ void BiluAIScript::start() {
 
 void BiluAIScript::frame() {
     if (dialogueEnded(FlowChart4, "Flow4Ended")) {
-        setActive(PlayerController, !readFlag(BScript.get(), "OnPause"));
+        setActive(PlayerController, !(BScript && BScript->OnPause));
         if (!removalScheduled_) destroySelf(*this, DestroyAfterDialogue);
         removalScheduled_ = true;
     }
@@ -101,7 +99,7 @@ void BiluAIScript::onEnter(eng::Collider& other) {
     stop(navAgent);
     Triggered = true;
     set(anim, A::CanJog, false);
-    request(*this, anim, A::CanAttack2, BiluAttackClear);
+    request(anim, A::CanAttack2, BiluAttackClear);
 }
 
 void BiluAIScript::onStay(eng::Collider& other) {
@@ -112,7 +110,7 @@ void BiluAIScript::onStay(eng::Collider& other) {
     if (BHealth && BHealth->IsDead) return;
     float r = random().range(0.0f, 10.0f);
     AttackIndex = r;
-    request(*this, anim, biluMove(r), BiluAttackClear);
+    request(anim, biluMove(r), BiluAttackClear);
 }
 
 void BiluAIScript::onLeave(eng::Collider& other) {
@@ -188,12 +186,9 @@ void FlinAIScript::onStay(eng::Collider& other) {
     float r = random().range(0.0f, 10.0f);
     AttackIndex = r;
     set(anim, flinMove(r), true);
-    eng::Ref<eng::Animator> a = anim;
-    after(FlinAttackClear, [a] {
-        set(a, A::CanAttack2, false);
-        set(a, A::CanAttack1, false);
-        set(a, A::CanHairAttack, false);
-    });
+    clearAfter(anim, A::CanAttack2, FlinAttackClear);
+    clearAfter(anim, A::CanAttack1, FlinAttackClear);
+    clearAfter(anim, A::CanHairAttack, FlinAttackClear);
 }
 
 void FlinAIScript::onLeave(eng::Collider&) {

@@ -9,6 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyKit.h"
+#include "game/menus/ButtonsScript.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ const char* biluMove(float r);
 /// Flin's: "CanAttack1" below 3, "CanAttack2" below 7, else "CanHairAttack".
 const char* flinMove(float r);
 
-class BiluAIScript : public eng::Behaviour {
+class BiluAIScript : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
@@ -39,7 +40,7 @@ public:
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<eng::Component> BScript;
+    eng::Ref<ButtonsScript> BScript;
     eng::Ref<eng::GameObject> ButtonScript;
 
     void start() override;
@@ -53,7 +54,7 @@ private:
     bool removalScheduled_ = false;
 };
 
-class FlinAIScript : public eng::Behaviour {
+class FlinAIScript : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
@@ -69,7 +70,7 @@ public:
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<eng::Component> BScript;
+    eng::Ref<ButtonsScript> BScript;
     eng::Ref<eng::GameObject> ButtonScripts;
 
     void start() override;
@@ -84,7 +85,7 @@ private:
 };
 
 /// Wakes Bilu when the heroine enters its volume.
-class BiluActivator : public eng::Behaviour {
+class BiluActivator : public EnemyBehaviour {
 public:
     eng::Ref<BiluAIScript> bAIScript;
     eng::Ref<eng::GameObject> Bilu;

@@ -49,7 +49,7 @@ void GeopardoAI::onStay(eng::Collider& other) {
     Triggered = true;
     face(gameObject(), &other.gameObject());
     x = random().range(0.0f, 20.0f);
-    request(*this, Anim, geopardoMove(x), AttackClear);
+    request(Anim, geopardoMove(x), AttackClear);
 }
 
 void GeopardoAI::onLeave(eng::Collider& other) {

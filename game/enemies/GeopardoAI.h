@@ -19,7 +19,7 @@ inline constexpr float DestroyAfter = 3.0f;
 /// The attack a roll r in [0, 20] asks for: below 5, 10, 15 the first three, else the fourth.
 const char* geopardoMove(float r);
 
-class GeopardoAI : public eng::Behaviour {
+class GeopardoAI : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::GameObject> playerTarget;

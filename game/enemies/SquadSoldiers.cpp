@@ -17,7 +17,7 @@ namespace {
 
 // What both squad kinds do while the heroine stays within reach, and when she leaves.
 struct SquadReach {
-    eng::Behaviour& self;
+    EnemyBehaviour& self;
     const eng::Ref<eng::Animator>& anim;
     const eng::Ref<eng::NavAgent>& nav;
     const eng::Ref<EnemyHealth>& health;
@@ -31,7 +31,7 @@ struct SquadReach {
             set(anim, A::CanAttack, false);
             set(anim, A::CanJog, false);
             b = self.random().range(0, 10);
-            request(self, anim, squadMove(b), AttackClear);
+            self.request(anim, squadMove(b), AttackClear);
         }
         // Dealt here, so a swing under way when she leaves lands nothing.
         if (inAnyState(anim, {A::Attack1, A::Attack2}) && passOnce(counter)) heroine.TakeDamageFromSoldier();
@@ -111,7 +111,7 @@ void SoldierAI::onEnter(eng::Collider& other) {
         Triggered = true;
         set(anim, A::CanWalk, false);
         set(anim, A::CanJog, false);
-        request(*this, anim, A::CanAttack1, AttackClear);
+        request(anim, A::CanAttack1, AttackClear);
     }
 }
 
@@ -171,7 +171,7 @@ void Dazbog_Soldiers::onEnter(eng::Collider& other) {
     if (!isPlayer(other)) return;
     Triggered = true;
     set(anim, A::CanJog, false);
-    request(*this, anim, A::CanAttack1, AttackClear);
+    request(anim, A::CanAttack1, AttackClear);
 }
 
 void Dazbog_Soldiers::onStay(eng::Collider& other) {

@@ -26,7 +26,7 @@ inline constexpr int LastPatrolPoint = 5;
 /// The attack a roll b (an integer 0..9) asks for: "CanAttack1" below 5, else "CanAttack2".
 const char* squadMove(int b);
 
-class SoldierAI : public eng::Behaviour {
+class SoldierAI : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
@@ -54,7 +54,7 @@ private:
     bool dying_ = false;
 };
 
-class Dazbog_Soldiers : public eng::Behaviour {
+class Dazbog_Soldiers : public EnemyBehaviour {
 public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;

@@ -87,7 +87,7 @@ void Enemy2AI::onStay(eng::Collider& other) {
     if (EHealth && EHealth->IsDead) {
         set(Anim, A::CanDie, true);
     } else {
-        request(*this, Anim, A::CanAttack, waypoint_rules::Enemy2.attackClear);
+        request(Anim, A::CanAttack, waypoint_rules::Enemy2.attackClear);
     }
     if (inState(Anim, A::Attack)) soldierHitGuard(counter, pAttributes);
 }
@@ -130,7 +130,7 @@ void Good_SoldierAI::EnemyAttacking() {
     set(anim, A::CanWalk, false);
     set(anim, A::CanAttack, true);
     stop(navAgent);
-    clearAfter(*this, anim, A::CanAttack, waypoint_rules::GoodSoldier.attackClear);
+    clearAfter(anim, A::CanAttack, waypoint_rules::GoodSoldier.attackClear);
     face(gameObject(), pAttrubutes.object());
 }
 
@@ -179,7 +179,7 @@ void Good_SoldierAI::onStay(eng::Collider& other) {
     if (!isPlayer(other)) return;
     set(anim, A::CanAttack, true);
     if (inState(anim, A::Attack)) soldierHitGuard(counter, pAttrubutes);
-    clearAfter(*this, anim, A::CanAttack, waypoint_rules::GoodSoldier.attackClear);
+    clearAfter(anim, A::CanAttack, waypoint_rules::GoodSoldier.attackClear);
     // Only here, with the heroine inside, does a dead soldier start dying.
     if (EHealth && EHealth->IsDead) enemyCanDie = true;
 }
@@ -246,7 +246,7 @@ void EnemyLv6AI::onStay(eng::Collider& other) {
     if (EHealth && EHealth->IsDead)
         set(Anim, A::CanDie, true);
     else
-        request(*this, Anim, A::CanAttack, waypoint_rules::EnemyLv6.attackClear);
+        request(Anim, A::CanAttack, waypoint_rules::EnemyLv6.attackClear);
     if (inState(Anim, A::Attack)) soldierHitGuard(counter, pAttributes);
 }
 
@@ -319,7 +319,7 @@ void Enemy1AI::onStay(eng::Collider& other) {
     if (EHealth && EHealth->IsDead)
         set(Anim, A::CanDie, true);
     else
-        request(*this, Anim, A::CanAttack, waypoint_rules::Enemy1.attackClear);
+        request(Anim, A::CanAttack, waypoint_rules::Enemy1.attackClear);
     if (inState(Anim, A::Attack)) soldierHitGuard(counter, pAttributes);
 }
 

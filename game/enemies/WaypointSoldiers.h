@@ -43,7 +43,7 @@ int nextWaypoint(const WaypointSoldierRule& rule, int i, int count);
 /// only the first lands, and only when she is not blocking (a blocked swing is spent).
 void soldierHitGuard(int& counter, const HeroineLink& heroine);
 
-class Enemy2AI : public eng::Behaviour {
+class Enemy2AI : public EnemyBehaviour {
 public:
     eng::Ref<eng::NavAgent> Nav;
     std::vector<eng::Ref<eng::GameObject>> NavigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
@@ -70,7 +70,7 @@ private:
     bool dying_ = false;
 };
 
-class Good_SoldierAI : public eng::Behaviour {
+class Good_SoldierAI : public EnemyBehaviour {
 public:
     eng::Ref<eng::NavAgent> navAgent;
     std::vector<eng::Ref<eng::GameObject>> navigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
@@ -101,7 +101,7 @@ private:
     bool dying_ = false;
 };
 
-class EnemyLv6AI : public eng::Behaviour {
+class EnemyLv6AI : public EnemyBehaviour {
 public:
     eng::Ref<eng::NavAgent> Nav;
     eng::Ref<EnemyHealth> EHealth;
@@ -124,7 +124,7 @@ private:
     bool dying_ = false;
 };
 
-class Enemy1AI : public eng::Behaviour {
+class Enemy1AI : public EnemyBehaviour {
 public:
     eng::Ref<eng::NavAgent> Nav;
     std::vector<eng::Ref<eng::GameObject>> NavigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
