@@ -34,9 +34,6 @@ public:
     /// Declared last so that it goes first: the scene's adverts unhook from `ads` as it ends.
     eng::World world;
 
-    /// The adverts go before the world's scene: its advert callers must not reach them then.
-    ~Runtime() { world.setAds(nullptr); }
-
     /// Adds the scenario steps that drive the adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now
     ///   { "ads": "failNextShow" | "failNextInit" } makes the next show or initialisation fail
