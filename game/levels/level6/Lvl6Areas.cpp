@@ -5,6 +5,13 @@
 
 namespace game {
 
+// The table and the classes must tell the same story: only the last area is unguarded and
+// raises its barrier.
+static_assert(wave_rules::Area1.once && wave_rules::Area2.once && wave_rules::Area3.once &&
+              wave_rules::Area4.once && wave_rules::Area5.once && !wave_rules::Area6.once);
+static_assert(!wave_rules::Area1.barrierOnEntry && !wave_rules::Area5.barrierOnEntry &&
+              wave_rules::Area6.barrierOnEntry);
+
 namespace {
 eng::GameObject* entry(const std::vector<eng::Ref<eng::GameObject>>& list, int i) {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
