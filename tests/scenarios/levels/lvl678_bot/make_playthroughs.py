@@ -120,8 +120,8 @@ def level7():
     t = p.sweep(p.fight(t, 40))
     p.expect(t, "Tani.exists", **{"is": False})
     p.expect(t, "Portal.active", **{"is": True})
-    p.expect(t, "Guardians/GP1.active", **{"is": True})
-    p.expect(t, "Guardians/GP4.active", **{"is": True})
+    for gp in ["GP1", "GP2", "GP3", "GP4"]:  # normal strikes step on every one of her marks
+        p.expect(t, "Guardians/" + gp + ".active", **{"is": True})
     p.expect(t, "store.Level", **{"is": 6})
     t = p.walk(t, 30, release=False)  # the next level takes over mid-stride
     p.expect(t + 0.5, "scene", **{"is": "Lvl8"})
