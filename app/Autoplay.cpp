@@ -146,8 +146,14 @@ void Bot::say(const char* what, const GameObject* target) {
     GameObject* hero = world_.scene().findWithTag(game::tags::Player);
     auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
     Vec3 p = hero ? hero->position() : Vec3{};
-    std::printf("  bot %7.1f s: %s %s at (%.1f, %.1f), health %.2f\n", world_.time().realtime, what,
-                target ? target->path().c_str() : "-", p.x, p.z, vitals ? vitals->AmountHealth : 0.0f);
+    std::string state;
+    if (auto* anim = target ? target->getComponent<eng::Animator>() : nullptr)
+        state = " [" + anim->stateName() + " " + std::to_string(int(anim->normalizedTime() * 100)) + "%]";
+    if (auto* health = target ? target->getComponent<game::HealthCore>() : nullptr)
+        state += " health " + std::to_string(int(health->Health));
+    std::printf("  bot %7.1f s: %s %s%s at (%.1f, %.1f), health %.2f%s\n", world_.time().realtime, what,
+                target ? target->path().c_str() : "-", state.c_str(), p.x, p.z, vitals ? vitals->AmountHealth : 0.0f,
+                blocking_ ? ", guarding" : "");
 }
 
 void Bot::playMenu() {
@@ -302,10 +308,11 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
     // Face the enemy with a touch of the stick, then strike.
     Vec3 to = enemy.position() - hero.position();
     to.y = 0;
-    if (hero.forward().dot(to.normalized()) < 0.8f) {
-        stickTowards(hero, to * 0.2f);
+    if (hero.forward().dot(to.normalized()) < 0.8f && now < faceUntil_) {
+        stickTowards(hero, to.normalized() * 0.3f);
         return;
     }
+    faceUntil_ = now + 0.6; // the next turn to face it may take this long before striking anyway
     input_.stick(0, 0);
     // A boss's blow lands as its attack begins: guard through the start of each attack, strike
     // through the rest.

@@ -70,6 +70,7 @@ private:
     double nextSay_ = 0;
     double nextTap_ = 0;
     double nextStrike_ = 0;
+    double faceUntil_ = 0;
     int strikeCount_ = 0;
     bool blocking_ = false;
     int deaths_ = 0;
