@@ -2,12 +2,14 @@
 #include "engine/core/Type.h"
 #include "game/menus/AdsCall.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/menus/CarouselPages.h"
 #include "game/menus/KarvashLink.h"
 #include "game/menus/NewLevelSelection.h"
 #include "game/menus/NewShopScript.h"
 #include "game/menus/NewUpgradeScript.h"
 #include "game/menus/RewardScript.h"
 #include "game/menus/SceneLoad.h"
+#include "game/menus/ShownWithParent.h"
 #include "game/menus/ShowPauseItems.h"
 #include "game/menus/StoreScript.h"
 #include "game/menus/StoreTabs.h"
@@ -35,6 +37,8 @@ void registerMenusTypes(eng::TypeRegistry& r) {
     r.add<UpgradeScript>("UpgradeScript");
     r.add<AdsCall>("AdsCall");
     r.add<RewardScript>("RewardScript");
+    r.add<CarouselPages>("CarouselPages");
+    r.add<ShownWithParent>("ShownWithParent");
 }
 
 } // namespace game
