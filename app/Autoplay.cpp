@@ -38,6 +38,8 @@ constexpr float kReach = 1.7f;       // close enough to strike
 constexpr float kEngageRange = 14.f; // enemies this near are fought before anything else
 constexpr float kCoinRange = 12.f;
 constexpr double kGiveUpGoal = 40;   // seconds on one goal before trying another
+constexpr int kRefillPrice = 100;    // a health refill at the old shop
+constexpr int kRefillsWanted = 10;
 
 float flatDistance(Vec3 a, Vec3 b) {
     Vec3 d = a - b;
@@ -158,11 +160,26 @@ void Bot::say(const char* what, const GameObject* target) {
 
 void Bot::playMenu() {
     const std::string& scene = world_.sceneName();
+    const int coins = world_.store().getInt(game::keys::Coin);
+    const int refills = world_.store().getInt(game::keys::Health);
     if (scene == game::scenes::NewMainMenu) {
+        // Spend what the last run earned on health refills at the old shop, then play.
+        if (!shopped_ && coins >= kRefillPrice && refills < kRefillsWanted) {
+            const int oldStore = world_.buildNumberOf("OldStore");
+            if (!press("ButtonsScript.NextBackScene", oldStore)) input_.press("Canvas/SettingsButton");
+            return;
+        }
         press("SceneLoad.LoadLoadingScreen");
         return;
     }
+    if (scene == "OldStore") {
+        if (coins >= kRefillPrice && refills < kRefillsWanted && press("StoreScript.BuyHealth")) return;
+        shopped_ = true;
+        press("ButtonsScript.GotoManinMenu");
+        return;
+    }
     if (scene == game::scenes::NewLevelSelection) {
+        targetLevel = std::max(1, std::min(8, world_.store().getInt(game::keys::Level) + 1));
         // Level 1 goes through the loading screen; the others load directly.
         int wanted = std::clamp(targetLevel, 1, 8);
         int number = wanted == 1 ? world_.buildNumberOf("Loading") : world_.buildNumberOf(game::scenes::levelScene(wanted));
@@ -175,6 +192,7 @@ void Bot::playMenu() {
 
 void Bot::playLevel(GameObject& hero) {
     const double now = world_.time().realtime;
+    shopped_ = false; // next time in the menu, shop again
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
 
     // The opening tour: a player skips it.

@@ -73,6 +73,7 @@ private:
     double faceUntil_ = 0;
     int strikeCount_ = 0;
     bool blocking_ = false;
+    bool shopped_ = false;
     int deaths_ = 0;
     bool wasDead_ = false;
     std::vector<eng::Ref<eng::GameObject>> visited_;
