@@ -39,6 +39,13 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         name = rt->world.buildOrder()[n];
     }
 
+    // Broken data is refused at the door, with its messages, rather than met in the middle of a level.
+    if (auto problems = rt->content.checkAll(rt->world); !problems.empty()) {
+        for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        std::fprintf(stderr, "rodaz play: the data has %zu problem%s; `rodaz check` lists them\n", problems.size(),
+                     problems.size() == 1 ? "" : "s");
+        return 1;
+    }
     rt->world.log().addSink(eng::Log::terminalSink());
     if (!rt->world.loadSceneNow(name, error)) {
         std::fprintf(stderr, "cannot load scene '%s': %s\n", name.c_str(), error.c_str());
