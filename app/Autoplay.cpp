@@ -332,18 +332,25 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
     }
     faceUntil_ = now + 0.6; // the next turn to face it may take this long before striking anyway
     input_.stick(0, 0);
-    // A boss's blow lands as its attack begins: guard through the start of each attack, strike
+    // A blow lands as its attack begins: guard through the start of any attack in reach, strike
     // through the rest.
-    if (boss) {
-        auto* anim = enemy.getComponent<eng::Animator>();
-        const std::string state = anim ? anim->stateName() : "";
-        const bool attacking = state.find("Attack") != std::string::npos && anim->normalizedTime() < 0.35f;
-        if (attacking != blocking_) {
-            if (press(attacking ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = attacking;
-            return;
+    bool threatened = false;
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
+        auto* health = o->getComponent<game::HealthCore>();
+        auto* anim = o->getComponent<eng::Animator>();
+        if (!health || health->IsDead || !anim || flatDistance(o->position(), hero.position()) > kReach + 1.0f) continue;
+        if (anim->stateName().find("Attack") != std::string::npos && anim->normalizedTime() < 0.35f) {
+            threatened = true;
+            break;
         }
-        if (blocking_) return;
     }
+    (void)boss;
+    if (threatened != blocking_) {
+        if (press(threatened ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = threatened;
+        return;
+    }
+    if (blocking_) return;
     if (now < nextStrike_) return;
     nextStrike_ = now + 0.7;
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
