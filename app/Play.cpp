@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Autoplay.h"
 #include "app/Commands.h"
+#include "engine/content/PlayerInput.h"
 #include "app/Runtime.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
@@ -21,14 +23,22 @@ int playHeadless(Runtime& rt, double seconds) {
 }
 } // namespace
 
-int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after, int frames) {
+int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after, int frames,
+         const std::string& replayFile) {
     std::string error;
-    auto rt = Runtime::create({o.dataDir, o.savePath.empty() ? eng::defaultSavePath() : o.savePath, 1}, error);
+    // A replay starts where it was recorded, with its seed, and never touches the player's save.
+    eng::Replay replay;
+    if (!replayFile.empty() && !eng::Replay::load(replayFile, replay, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const std::string save = !replayFile.empty() ? ":memory:" : o.savePath.empty() ? eng::defaultSavePath() : o.savePath;
+    auto rt = Runtime::create({o.dataDir, save, replayFile.empty() ? 1 : replay.seed}, error);
     if (!rt) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::string name = scene;
+    std::string name = replayFile.empty() ? scene : replay.scene;
     if (name.empty()) name = rt->world.buildOrder().empty() ? "" : rt->world.buildOrder()[0];
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) {
         int n = std::atoi(name.c_str());
@@ -51,6 +61,14 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         std::fprintf(stderr, "cannot load scene '%s': %s\n", name.c_str(), error.c_str());
         return 1;
     }
+    // The recorded actions reach the world at the start of their frames, as they first did.
+    eng::PlayerInput input(rt->world, &rt->ads);
+    size_t next = 0;
+    if (!replayFile.empty())
+        rt->world.addFrameHook([&] {
+            const auto frame = uint64_t(rt->world.time().frameCount);
+            while (next < replay.actions.size() && replay.actions[next].frame <= frame) input.apply(replay.actions[next++]);
+        });
 
 #ifdef RODAZ_HAS_FRONTEND
     fe::WindowOptions window;
@@ -68,6 +86,17 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         if (!screenshot.empty()) {
             std::fprintf(stderr, "rodaz play: no display could be opened (%s), so no screenshot\n", message.c_str());
             return 1;
+        }
+        if (scene.empty() && replayFile.empty()) {
+            std::fprintf(stderr,
+                         "rodaz play: no display could be opened (%s), so the bot plays level 1 here instead.\n"
+                         "For the window, run it from a desktop session (or under xvfb-run to try it).\n",
+                         message.c_str());
+            AutoplayOptions bot;
+            bot.until = "Lvl1Interlude";
+            CommonOptions inMemory = o;
+            inMemory.savePath.clear(); // the bot never plays on the player's save
+            return autoplayCommand(inMemory, bot);
         }
         std::fprintf(stderr, "rodaz play: no display could be opened (%s); playing headless instead\n",
                      message.c_str());

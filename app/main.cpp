@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
+    std::string playReplay;
+    play->add_option("--replay", playReplay, "Play a recorded run back in the window");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after, frames);
+    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -30,7 +30,8 @@ struct SquadAreaTest : ::testing::TestWithParam<AreaCase> {
     game::SquadArea* area = nullptr;
     SphereCollider* heroine = nullptr;
     SphereCollider* stranger = nullptr;
-    std::vector<GameObject*> soldiers;
+    std::vector<GameObject*> soldiers; // only while the scene is being built
+    std::vector<eng::Ref<GameObject>> alive;
 
     void SetUp() override {
         world.setSceneSource(&source);
@@ -52,13 +53,16 @@ struct SquadAreaTest : ::testing::TestWithParam<AreaCase> {
         std::string err;
         ASSERT_TRUE(world.loadSceneNow("Lvl2", err)) << err;
         area->Soldiers.clear();
-        for (GameObject* o : soldiers)
+        for (GameObject* o : soldiers) {
             area->Soldiers.emplace_back(o->addComponent<game::SoldierAI>());
+            alive.emplace_back(o);
+        }
     }
     int engaged() const {
         int n = 0;
-        for (GameObject* o : soldiers)
-            if (!o->isDestroyed() && o->getComponent<game::SoldierAI>()->KatiyaEncountred) ++n;
+        // Handles, not pointers: a removed soldier's object is freed.
+        for (const eng::Ref<GameObject>& o : alive)
+            if (o && o->getComponent<game::SoldierAI>()->KatiyaEncountred) ++n;
         return n;
     }
 };
@@ -71,14 +75,14 @@ TEST_P(SquadAreaTest, EngagesItsSquadWhileTheHeroineIsInside) {
     EXPECT_EQ(engaged(), 0);
     area->onEnter(*heroine);
     EXPECT_EQ(engaged(), n);
-    EXPECT_FALSE(soldiers.back()->getComponent<game::SoldierAI>()->KatiyaEncountred) << "past the squad size";
+    EXPECT_FALSE(alive.back()->getComponent<game::SoldierAI>()->KatiyaEncountred) << "past the squad size";
     area->onLeave(*heroine);
     EXPECT_EQ(engaged(), 0);
 
     // The first soldier falls and is removed; the list keeps its entry.
     world.scene().destroy(soldiers.front());
     world.step(0.02f);
-    ASSERT_TRUE(soldiers.front()->isDestroyed());
+    ASSERT_FALSE(alive.front()) << "removed at the end of the frame";
     area->onEnter(*heroine);
     EXPECT_EQ(engaged(), n - 1);
 }
