@@ -125,7 +125,10 @@ void Scene::runPhysicsSteps(float dt) {
         Behaviour* b = behaviours_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->physicsStep();
     }
-    for (SceneSystem* s : orderedSystems_) s->physicsStep(dt);
+    // A system made during the pass (a camera switched on by a trigger) must not move the list
+    // under the loop: walk a copy, whose storage is kept from frame to frame.
+    walking_ = orderedSystems_;
+    for (SceneSystem* s : walking_) s->physicsStep(dt);
 }
 
 void Scene::runFrames() {
@@ -136,7 +139,8 @@ void Scene::runFrames() {
 }
 
 void Scene::runLateFrame(float dt) {
-    for (SceneSystem* s : orderedSystems_) s->lateFrame(dt);
+    walking_ = orderedSystems_;
+    for (SceneSystem* s : walking_) s->lateFrame(dt);
 }
 
 void Scene::runDestructions(double now) {

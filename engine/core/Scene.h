@@ -134,6 +134,7 @@ private:
     bool needsCompact_ = false;
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> orderedSystems_;
+    std::vector<SceneSystem*> walking_;
 };
 
 } // namespace eng

@@ -336,3 +336,32 @@ TEST_F(CoreTest, ARemovedBehaviourHearsItsEndAndRunsNoMoreHooks) {
     world.step(0.02f);
     EXPECT_TRUE(journal.empty());
 }
+
+namespace {
+struct LateComer : SceneSystem {
+    explicit LateComer(Scene&) {}
+    int order() const override { return -1; } // sorts in front of the one that made it
+    void physicsStep(float) override { journal.push_back("latecomer.physics"); }
+};
+struct Maker : SceneSystem {
+    Scene& scene;
+    explicit Maker(Scene& s) : scene(s) {}
+    int order() const override { return 5; }
+    void physicsStep(float) override {
+        // Many systems made mid-pass make the list grow under any loop that walks it directly.
+        scene.system<LateComer>();
+        scene.system<LateSystem>();
+        journal.push_back("maker.physics");
+    }
+};
+} // namespace
+
+TEST_F(CoreTest, ASystemMadeDuringAPassRunsFromTheNextPass) {
+    load([&](Scene& s) { s.system<Maker>(); });
+    world.step(0.02f);
+    EXPECT_EQ(countOf("maker.physics"), 1u);
+    EXPECT_EQ(countOf("latecomer.physics"), 0u) << "made during the pass, it waits for the next";
+    world.step(0.02f);
+    EXPECT_EQ(countOf("maker.physics"), 2u);
+    EXPECT_EQ(countOf("latecomer.physics"), 1u);
+}
