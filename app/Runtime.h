@@ -28,10 +28,11 @@ public:
     /// The world's scene goes after the provider: its advert listeners must not reach it then.
     ~Runtime() { world.setAds(nullptr); }
 
-    eng::World world;
     eng::ContentLibrary content;
     /// The local advertising provider; its callbacks arrive at the start of a frame.
     eng::SimulatedAds ads;
+    /// Declared last so that it goes first: the scene's adverts unhook from `ads` as it ends.
+    eng::World world;
 
     /// Adds the scenario steps that drive the adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now

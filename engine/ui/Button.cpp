@@ -32,7 +32,10 @@ bool Button::click(std::string* error) {
         if (error) *error = "button '" + gameObject().path() + "' has lost its target";
         return false;
     }
-    return invoke(*t, operation, argument, error);
+    if (!invoke(*t, operation, argument, error)) return false;
+    for (const std::string& also : alsoCalls)
+        if (!invoke(*t, also, 0, error)) return false;
+    return true;
 }
 
 } // namespace eng

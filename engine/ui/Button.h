@@ -2,6 +2,7 @@
 // A button calls one operation of a component when clicked: "Type.Operation" on its target
 // object (itself when no target is set), with an integer argument when the operation takes one.
 #include <string>
+#include <vector>
 
 #include "engine/ui/Widget.h"
 
@@ -14,6 +15,9 @@ public:
     /// "ButtonsScript.ResetButton"
     std::string operation;
     int argument = 0;
+    /// Further "Type.Operation"s called on the same target after `operation`, in order, without
+    /// argument: one press with several handlers (an advert that also revives).
+    std::vector<std::string> alsoCalls;
     std::string label;
     Color color{0.2f, 0.2f, 0.25f, 0.9f};
 
@@ -27,6 +31,7 @@ public:
         describeWidget(t);
         t.field("interactable", &Button::interactable).field("target", &Button::target);
         t.field("operation", &Button::operation).field("argument", &Button::argument);
+        t.field("alsoCalls", &Button::alsoCalls);
         t.field("label", &Button::label).field("color", &Button::color);
     }
 };

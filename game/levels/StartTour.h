@@ -1,6 +1,8 @@
 #pragma once
-// Starts the opening tour of level 1.
+// Starts the opening tour of level 1: the first time the heroine stands in this volume after the
+// game is launched, the tour camera, its path and the cinematic layer come on.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {
@@ -9,8 +11,29 @@ class StartTour : public eng::Behaviour {
 public:
     /// True while the opening tour runs.
     static bool IsRunning;
+    /// The tour has been started once since launch; a reload of the level does not replay it.
+    static bool CinematicPlayed;
 
-    static void describe(eng::TypeBuilder<StartTour>& t) {}
+    eng::Ref<eng::GameObject> TourCamera;
+    eng::Ref<eng::GameObject> TourLine;
+    eng::Ref<eng::GameObject> CinematicCanvas;
+
+    void onEnter(eng::Collider& other) override;
+
+    static void describe(eng::TypeBuilder<StartTour>& t) {
+        t.field("TourCamera", &StartTour::TourCamera)
+            .field("TourLine", &StartTour::TourLine)
+            .field("CinematicCanvas", &StartTour::CinematicCanvas);
+    }
 };
+
+namespace tour {
+/// The tour's camera, path and cinematic layer are switched together.
+inline void show(const eng::Ref<eng::GameObject>& camera, const eng::Ref<eng::GameObject>& line,
+                 const eng::Ref<eng::GameObject>& canvas, bool on) {
+    for (auto* o : {camera.get(), line.get(), canvas.get()})
+        if (o) o->setActive(on);
+}
+} // namespace tour
 
 } // namespace game

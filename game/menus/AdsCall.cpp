@@ -58,18 +58,26 @@ void AdsCall::loadRewarded(const char* placement) {
     if (eng::AdsService* ads = service()) ads->load(placement, this);
 }
 
-void AdsCall::LoadRewardedAd() { loadRewarded(placements::Rewarded_Android); }
+void AdsCall::LoadRewardedAd() {
+    loadRewarded(placements::Rewarded_Android);
+}
 
-void AdsCall::LoadReviveRewardedAd() { loadRewarded(placements::Rewarded_Revive); }
+void AdsCall::LoadReviveRewardedAd() {
+    loadRewarded(placements::Rewarded_Revive);
+}
 
 void AdsCall::LoadInterestialAd() {
     log().line(text(kLoadedText, placements::Interstitial_Android));
     if (eng::AdsService* ads = service()) ads->load(placements::Interstitial_Android, this);
 }
 
-void AdsCall::SetTimescalezero() { time().timeScale = 0.0f; }
+void AdsCall::SetTimescalezero() {
+    time().timeScale = 0.0f;
+}
 
-void AdsCall::onInitializationComplete() { log().line("Ads initialization complete"); }
+void AdsCall::onInitializationComplete() {
+    log().line("Ads initialization complete");
+}
 
 void AdsCall::onInitializationFailed(eng::AdsError error, std::string_view message) {
     log().error(text("Ads initialization failed: ", eng::name(error), text(" - ", message)));
@@ -81,16 +89,22 @@ void AdsCall::onAdLoaded(std::string_view placement) {
 }
 
 void AdsCall::onAdFailedToLoad(std::string_view placement, eng::AdsError error, std::string_view message) {
-    log().error(text("Error showing Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
+    log().error(
+        text("Error showing Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
 }
 
 void AdsCall::onShowFailure(std::string_view placement, eng::AdsError error, std::string_view message) {
-    log().error(text("Show failed for Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
+    log().error(
+        text("Show failed for Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
 }
 
-void AdsCall::onShowStart(std::string_view placement) { log().line(text("Ad show started: ", placement)); }
+void AdsCall::onShowStart(std::string_view placement) {
+    log().line(text("Ad show started: ", placement));
+}
 
-void AdsCall::onShowClick(std::string_view placement) { log().line(text("Ad clicked: ", placement)); }
+void AdsCall::onShowClick(std::string_view placement) {
+    log().line(text("Ad clicked: ", placement));
+}
 
 void AdsCall::onShowComplete(std::string_view placement, eng::AdsCompletion state) {
     log().line(text("Ad show completed: ", eng::name(state)));

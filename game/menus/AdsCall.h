@@ -21,7 +21,7 @@ class AdsCall : public eng::Behaviour,
                 public eng::AdsInitListener,
                 public eng::AdsLoadListener,
                 public eng::AdsShowListener {
-public:
+  public:
     std::string androidgame_Id;
     std::string IOSGame_ID;
     std::string gameID;
@@ -61,7 +61,7 @@ public:
         t.op("SetTimescalezero", &S::SetTimescalezero);
     }
 
-private:
+  private:
     eng::AdsService* service();
     ButtonsScript* panel();
     void setPause(bool on);

@@ -10,9 +10,13 @@
 
 namespace game {
 
-void ButtonsScript::GotoManinMenu() { world().loadScene(scenes::NewMainMenu); }
+void ButtonsScript::GotoManinMenu() {
+    world().loadScene(scenes::NewMainMenu);
+}
 
-void ButtonsScript::ResetGame() { store().deleteAll(); }
+void ButtonsScript::ResetGame() {
+    store().deleteAll();
+}
 
 void ButtonsScript::OnPauseMenu() {
     OnPause = true;
@@ -26,15 +30,25 @@ void ButtonsScript::OffPauseMenu() {
     OnPause = false;
 }
 
-void ButtonsScript::ResetButton() { world().loadScene(world().sceneNumber()); }
+void ButtonsScript::ResetButton() {
+    world().loadScene(world().sceneNumber());
+}
 
-void ButtonsScript::QuitLevel() { world().app().quit(); }
+void ButtonsScript::QuitLevel() {
+    world().app().quit();
+}
 
-void ButtonsScript::NextBackScene(int SceneNum) { world().loadScene(SceneNum); }
+void ButtonsScript::NextBackScene(int SceneNum) {
+    world().loadScene(SceneNum);
+}
 
-void ButtonsScript::On1stExitClick() { ui::setActive(ExitCanvas, true); }
+void ButtonsScript::On1stExitClick() {
+    ui::setActive(ExitCanvas, true);
+}
 
-void ButtonsScript::ExitNoClicked() { ui::setActive(ExitCanvas, false); }
+void ButtonsScript::ExitNoClicked() {
+    ui::setActive(ExitCanvas, false);
+}
 
 void ButtonsScript::OnSkipPressed() {
     ui::setActive(CinematicCanvas, false);
@@ -42,8 +56,12 @@ void ButtonsScript::OnSkipPressed() {
     StartTour::IsRunning = false;
 }
 
-void ButtonsScript::OnKarvashClick() { openStorePage(world(), settings::KarvashStorePage); }
+void ButtonsScript::OnKarvashClick() {
+    openStorePage(world(), settings::KarvashStorePage);
+}
 
-void ButtonsScript::OnTsrClick() { openStorePage(world(), settings::TsrStorePage); }
+void ButtonsScript::OnTsrClick() {
+    openStorePage(world(), settings::TsrStorePage);
+}
 
 } // namespace game

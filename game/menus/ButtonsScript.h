@@ -8,7 +8,7 @@
 namespace game {
 
 class ButtonsScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> PauseMenu;
     eng::Ref<eng::GameObject> NormalCanvas;
     eng::Ref<eng::GameObject> ExitCanvas;

@@ -7,7 +7,7 @@
 namespace game {
 
 class KarvashLink : public eng::Behaviour {
-public:
+  public:
     void LoadKarvashLink() { openStorePage(world(), settings::KarvashStorePage); }
     void LoadTSR() { openStorePage(world(), settings::TsrStorePage); }
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class LevelChecking : public eng::Behaviour {
-public:
+  public:
     /// In-memory copy of "Level", loaded when a LevelChecking starts; the level exits compare with it.
     static int level;
 

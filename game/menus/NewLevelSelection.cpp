@@ -15,14 +15,16 @@ constexpr int kLastPage = 7;
 void NewLevelSelection::collect(eng::GameObject& o) {
     for (auto* w : o.getComponents<eng::Widget>())
         carried_.push_back({w, w->offset});
-    for (auto* c : o.children()) collect(*c);
+    for (auto* c : o.children())
+        collect(*c);
 }
 
 void NewLevelSelection::start() {
     time().timeScale = 1.0f;
     x = 0;
     carried_.clear();
-    for (auto* c : gameObject().children()) collect(*c);
+    for (auto* c : gameObject().children())
+        collect(*c);
 }
 
 void NewLevelSelection::OnNextPressed() {

@@ -9,7 +9,7 @@
 namespace game {
 
 class NewLevelSelection : public eng::Behaviour {
-public:
+  public:
     /// Page in view: 0 (level 1) to 7 (level 8).
     int x = 0;
 
@@ -24,7 +24,7 @@ public:
         t.op("OnPreviousPressed", &NewLevelSelection::OnPreviousPressed);
     }
 
-private:
+  private:
     /// The interface elements on the strip, with their layout offsets when the strip stood at 0:
     /// the window draws elements by offset, so they follow the strip's position.
     struct Carried {

@@ -16,7 +16,9 @@ void NewShopScript::describe(eng::TypeBuilder<NewShopScript>& t) {
     t.field("coinText", &S::coinText).field("coinNumber", &S::coinNumber);
     t.field("CostText", &S::CostText).field("ChargeAmount", &S::ChargeAmount);
     t.field("Buy_Active", &S::Buy_Active).field("Buy_Deactive", &S::Buy_Deactive);
-    t.field("PicHealth", &S::PicHealth).field("PicEnergy", &S::PicEnergy).field("PicWhiteGem", &S::PicWhiteGem);
+    t.field("PicHealth", &S::PicHealth)
+        .field("PicEnergy", &S::PicEnergy)
+        .field("PicWhiteGem", &S::PicWhiteGem);
     t.field("PicYellowGem", &S::PicYellowGem).field("PicGreenGem", &S::PicGreenGem);
     t.field("PicBlueGem", &S::PicBlueGem);
     t.field("PreviousHealth", &S::PreviousHealth).field("PreviousEnergy", &S::PreviousEnergy);
@@ -36,19 +38,21 @@ void NewShopScript::describe(eng::TypeBuilder<NewShopScript>& t) {
 }
 
 int* NewShopScript::count(int item) {
-    int* counts[kShopItems] = {&HealthCharge,   &EnergyCharge,   &WhiteGemCharge,
+    int* counts[kShopItems] = {&HealthCharge,    &EnergyCharge,   &WhiteGemCharge,
                                &YellowGemCharge, &GreenGemCharge, &BlueGemCharge};
     return item >= 0 && item < kShopItems ? counts[item] : nullptr;
 }
 
 void NewShopScript::created() {
-    std::string* costs[kShopItems] = {&HealthCost, &EnergyCost, &WhiteGemCost, &YellowGemCost, &GreenGemCost,
-                                      &BlueGemCost};
-    for (int i = 0; i < kShopItems; ++i) *costs[i] = kShop[i].newCostLabel;
+    std::string* costs[kShopItems] = {&HealthCost,    &EnergyCost,   &WhiteGemCost,
+                                      &YellowGemCost, &GreenGemCost, &BlueGemCost};
+    for (int i = 0; i < kShopItems; ++i)
+        *costs[i] = kShop[i].newCostLabel;
 }
 
 void NewShopScript::readCounts() {
-    for (int i = 0; i < kShopItems; ++i) *count(i) = store().getInt(kShop[i].key);
+    for (int i = 0; i < kShopItems; ++i)
+        *count(i) = store().getInt(kShop[i].key);
 }
 
 void NewShopScript::start() {
@@ -64,8 +68,9 @@ void NewShopScript::frame() {
 
     const eng::Ref<eng::Image>* pics[kShopItems] = {&PicHealth,    &PicEnergy,   &PicWhiteGem,
                                                     &PicYellowGem, &PicGreenGem, &PicBlueGem};
-    const eng::Ref<eng::Image>* previous[kShopItems] = {&PreviousHealth,    &PreviousEnergy,   &PreviousWhiteGem,
-                                                        &PreviousYellowGem, &PreviousGreenGem, &PreviousBlueGem};
+    const eng::Ref<eng::Image>* previous[kShopItems] = {&PreviousHealth,   &PreviousEnergy,
+                                                        &PreviousWhiteGem, &PreviousYellowGem,
+                                                        &PreviousGreenGem, &PreviousBlueGem};
     const eng::Ref<eng::Image>* next[kShopItems] = {&NextHealth,    &NextEnergy,   &NextWhiteGem,
                                                     &NextYellowGem, &NextGreenGem, &NextBlueGem};
     const std::string* costs[kShopItems] = {&HealthCost,    &EnergyCost,   &WhiteGemCost,

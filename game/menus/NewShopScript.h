@@ -11,14 +11,14 @@
 namespace game {
 
 class NewShopScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> coinText;
     int coinNumber = 0;
     eng::Ref<eng::Text> CostText, ChargeAmount;
     eng::Ref<eng::GameObject> Buy_Active, Buy_Deactive;
     eng::Ref<eng::Image> PicHealth, PicEnergy, PicWhiteGem, PicYellowGem, PicGreenGem, PicBlueGem;
-    eng::Ref<eng::Image> PreviousHealth, PreviousEnergy, PreviousWhiteGem, PreviousYellowGem, PreviousGreenGem,
-        PreviousBlueGem;
+    eng::Ref<eng::Image> PreviousHealth, PreviousEnergy, PreviousWhiteGem, PreviousYellowGem,
+        PreviousGreenGem, PreviousBlueGem;
     eng::Ref<eng::Image> NextHealth, NextEnergy, NextWhiteGem, NextYellowGem, NextGreenGem, NextBlueGem;
     int shopItemNumber = 0;
     std::string HealthCost, EnergyCost, WhiteGemCost, YellowGemCost, GreenGemCost, BlueGemCost;
@@ -34,7 +34,7 @@ public:
 
     static void describe(eng::TypeBuilder<NewShopScript>& t);
 
-private:
+  private:
     void readCounts();
     int* count(int item);
 };

@@ -36,11 +36,13 @@ int* NewUpgradeScript::flag(int piece) {
 
 void NewUpgradeScript::created() {
     std::string* costs[kUpgradePieces] = {&ChestCost, &ArmCost, &LegsCost, &SwordCost};
-    for (int i = 0; i < kUpgradePieces; ++i) *costs[i] = kUpgrades[i].newCostLabel;
+    for (int i = 0; i < kUpgradePieces; ++i)
+        *costs[i] = kUpgrades[i].newCostLabel;
 }
 
 void NewUpgradeScript::readFlags() {
-    for (int i = 0; i < kUpgradePieces; ++i) *flag(i) = store().getInt(kUpgrades[i].key);
+    for (int i = 0; i < kUpgradePieces; ++i)
+        *flag(i) = store().getInt(kUpgrades[i].key);
 }
 
 void NewUpgradeScript::start() {

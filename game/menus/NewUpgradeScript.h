@@ -11,7 +11,7 @@
 namespace game {
 
 class NewUpgradeScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> coinText;
     int coinNumber = 0;
     eng::Ref<eng::Text> CostText;
@@ -33,7 +33,7 @@ public:
 
     static void describe(eng::TypeBuilder<NewUpgradeScript>& t);
 
-private:
+  private:
     void readFlags();
     int* flag(int piece);
 };

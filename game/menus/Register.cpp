@@ -2,6 +2,7 @@
 #include "engine/core/Type.h"
 #include "game/menus/AdsCall.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/menus/CarouselPages.h"
 #include "game/menus/KarvashLink.h"
 #include "game/menus/NewLevelSelection.h"
 #include "game/menus/NewShopScript.h"
@@ -35,6 +36,7 @@ void registerMenusTypes(eng::TypeRegistry& r) {
     r.add<UpgradeScript>("UpgradeScript");
     r.add<AdsCall>("AdsCall");
     r.add<RewardScript>("RewardScript");
+    r.add<CarouselPages>("CarouselPages");
 }
 
 } // namespace game

@@ -8,9 +8,13 @@
 
 namespace game {
 
-void SceneLoad::LoadLoadingScreen() { world().loadScene(scenes::NewLevelSelection); }
+void SceneLoad::LoadLoadingScreen() {
+    world().loadScene(scenes::NewLevelSelection);
+}
 
-void LoadPlayScene::start() { world().loadSceneAsync(SceneNumber); }
+void LoadPlayScene::start() {
+    world().loadSceneAsync(SceneNumber);
+}
 
 void StartLv2::onEnter(eng::Collider& other) {
     if (other.gameObject().compareTag(tags::Player)) world().loadScene(scenes::Level2);

@@ -8,22 +8,26 @@ namespace game {
 
 /// Opens the level-selection scene from a button.
 class SceneLoad : public eng::Behaviour {
-public:
+  public:
     void LoadLoadingScreen();
-    static void describe(eng::TypeBuilder<SceneLoad>& t) { t.op("LoadLoadingScreen", &SceneLoad::LoadLoadingScreen); }
+    static void describe(eng::TypeBuilder<SceneLoad>& t) {
+        t.op("LoadLoadingScreen", &SceneLoad::LoadLoadingScreen);
+    }
 };
 
 /// When it starts, loads scene SceneNumber in the background.
 class LoadPlayScene : public eng::Behaviour {
-public:
+  public:
     int SceneNumber = 0;
     void start() override;
-    static void describe(eng::TypeBuilder<LoadPlayScene>& t) { t.field("SceneNumber", &LoadPlayScene::SceneNumber); }
+    static void describe(eng::TypeBuilder<LoadPlayScene>& t) {
+        t.field("SceneNumber", &LoadPlayScene::SceneNumber);
+    }
 };
 
 /// Loads level 2 when the heroine enters its trigger volume.
 class StartLv2 : public eng::Behaviour {
-public:
+  public:
     void onEnter(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<StartLv2>&) {}
 };

@@ -10,12 +10,14 @@
 namespace game {
 
 class ShowPauseItems : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> CoinText;
 
     void frame() override { ui::setNumber(CoinText, store().getInt(keys::Coin)); }
 
-    static void describe(eng::TypeBuilder<ShowPauseItems>& t) { t.field("CoinText", &ShowPauseItems::CoinText); }
+    static void describe(eng::TypeBuilder<ShowPauseItems>& t) {
+        t.field("CoinText", &ShowPauseItems::CoinText);
+    }
 };
 
 } // namespace game

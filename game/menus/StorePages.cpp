@@ -14,12 +14,14 @@ bool openStorePage(eng::World& world, const char* setting) {
     }
     const auto at = nlohmann::json::json_pointer("/" + std::string(setting));
     if (!doc.root.is_object() || !doc.root.contains(setting) || !doc.root[setting].is_string()) {
-        world.log().error(eng::formatError(file, doc.lineOf(at), "", setting, "expected the store page's address"));
+        world.log().error(
+            eng::formatError(file, doc.lineOf(at), "", setting, "expected the store page's address"));
         return false;
     }
     const std::string url = doc.root[setting].get<std::string>();
     if (!world.app().openUrl(url)) {
-        world.log().error(eng::formatError(file, doc.lineOf(at), "", setting, "not a web address, not opened: " + url));
+        world.log().error(
+            eng::formatError(file, doc.lineOf(at), "", setting, "not a web address, not opened: " + url));
         return false;
     }
     return true;

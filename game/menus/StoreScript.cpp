@@ -18,7 +18,8 @@ void StoreScript::describe(eng::TypeBuilder<StoreScript>& t) {
     t.field("HealthBuyActive", &S::HealthBuyActive).field("HealthBuyDeActive", &S::HealthBuyDeActive);
     t.field("ManaBuyActive", &S::ManaBuyActive).field("ManaBuyDeActive", &S::ManaBuyDeActive);
     t.field("WhiteGemBuyActive", &S::WhiteGemBuyActive).field("WhiteGemBuyDeActive", &S::WhiteGemBuyDeActive);
-    t.field("YellowGemBuyActive", &S::YellowGemBuyActive).field("YellowGemBuyDeActive", &S::YellowGemBuyDeActive);
+    t.field("YellowGemBuyActive", &S::YellowGemBuyActive)
+        .field("YellowGemBuyDeActive", &S::YellowGemBuyDeActive);
     t.field("GreenGemBuyActive", &S::GreenGemBuyActive).field("GreenGemBuyDeActive", &S::GreenGemBuyDeActive);
     t.field("BlueGemBuyActive", &S::BlueGemBuyActive).field("BlueGemBuyDeActive", &S::BlueGemBuyDeActive);
     t.field("TotalHealth", &S::TotalHealth).field("TotalEnergy", &S::TotalEnergy);
@@ -39,15 +40,17 @@ void StoreScript::start() {
     log().line(std::to_string(StoreDetails::CoinsNumber));
     ui::setNumber(CoinCount, store().getInt(keys::Coin));
     CoinsCount = store().getInt(keys::Coin);
-    for (int i = 0; i < kShopItems; ++i) *count(i) = store().getInt(kShop[i].key);
+    for (int i = 0; i < kShopItems; ++i)
+        *count(i) = store().getInt(kShop[i].key);
 }
 
 void StoreScript::frame() {
-    const eng::Ref<eng::Widget>* active[kShopItems] = {&HealthBuyActive,    &ManaBuyActive,     &WhiteGemBuyActive,
-                                                       &YellowGemBuyActive, &GreenGemBuyActive, &BlueGemBuyActive};
-    const eng::Ref<eng::Widget>* inactive[kShopItems] = {&HealthBuyDeActive,    &ManaBuyDeActive,
-                                                         &WhiteGemBuyDeActive,  &YellowGemBuyDeActive,
-                                                         &GreenGemBuyDeActive,  &BlueGemBuyDeActive};
+    const eng::Ref<eng::Widget>* active[kShopItems] = {&HealthBuyActive,   &ManaBuyActive,
+                                                       &WhiteGemBuyActive, &YellowGemBuyActive,
+                                                       &GreenGemBuyActive, &BlueGemBuyActive};
+    const eng::Ref<eng::Widget>* inactive[kShopItems] = {&HealthBuyDeActive,   &ManaBuyDeActive,
+                                                         &WhiteGemBuyDeActive, &YellowGemBuyDeActive,
+                                                         &GreenGemBuyDeActive, &BlueGemBuyDeActive};
     const eng::Ref<eng::Text>* totals[kShopItems] = {&TotalHealth,    &TotalEnergy,   &TotalWhiteGem,
                                                      &TotalYellowGem, &TotalGreenGem, &TotalBlueGem};
     for (int i = 0; i < kShopItems; ++i) {

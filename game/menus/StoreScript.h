@@ -8,7 +8,7 @@
 namespace game {
 
 class StoreScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> CoinCount;
     int CoinsCount = 0;
     // The active buy image of each item is its pressable button; the inactive one its greyed look.
@@ -29,7 +29,7 @@ public:
 
     static void describe(eng::TypeBuilder<StoreScript>& t);
 
-private:
+  private:
     void buy(int item);
     int* count(int item);
 };

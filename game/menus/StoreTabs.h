@@ -7,7 +7,7 @@
 namespace game {
 
 class UltraNewStore : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> ShopScript, UpgradeScript;
     eng::Ref<eng::GameObject> ToBeDisabled1, ToBeDisabled2, ToBeDisabled3;
 
@@ -23,12 +23,12 @@ public:
         t.op("ShopClicked", &S::ShopClicked).op("UpgradeClicked", &S::UpgradeClicked);
     }
 
-private:
+  private:
     void show(bool shop);
 };
 
 class NewStoreScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> ShopScript, UpgradeScript, ShopCanvasPart, UpgradeCanvasPart;
 
     void start() override { show(true); }
@@ -42,7 +42,7 @@ public:
         t.op("ShopClicked", &S::ShopClicked).op("UpgradeClicked", &S::UpgradeClicked);
     }
 
-private:
+  private:
     void show(bool shop);
 };
 

@@ -10,16 +10,19 @@ namespace game {
 using namespace catalogue;
 
 int* UltraShopScript::count(int item) {
-    int* counts[kShopItems] = {&HealthCharge,   &EnergyCharge,    &WhiteGemCharge,
+    int* counts[kShopItems] = {&HealthCharge,    &EnergyCharge,   &WhiteGemCharge,
                                &YellowGemCharge, &GreenGemCharge, &BlueGemCharge};
     return item >= 0 && item < kShopItems ? counts[item] : nullptr;
 }
 
-int UltraShopScript::page() const { return SControl ? SControl->currentPage() : 0; }
+int UltraShopScript::page() const {
+    return SControl ? SControl->currentPage() : 0;
+}
 
 void UltraShopScript::start() {
     CoinNumber = store().getInt(keys::Coin);
-    for (int i = 0; i < kShopItems; ++i) *count(i) = store().getInt(kShop[i].key);
+    for (int i = 0; i < kShopItems; ++i)
+        *count(i) = store().getInt(kShop[i].key);
     if (SwipeControlShop) SControl = SwipeControlShop->getComponent<eng::Carousel>();
 }
 

@@ -10,7 +10,7 @@
 namespace game {
 
 class UltraShopScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> CoinText;
     /// The screen's balance; follows the saved "Coin" so a purchase elsewhere or an advert is seen.
     int CoinNumber = 0;
@@ -29,7 +29,8 @@ public:
 
     static void describe(eng::TypeBuilder<UltraShopScript>& t) {
         t.field("CoinText", &UltraShopScript::CoinText).field("CoinNumber", &UltraShopScript::CoinNumber);
-        t.field("HealthCharge", &UltraShopScript::HealthCharge).field("EnergyCharge", &UltraShopScript::EnergyCharge);
+        t.field("HealthCharge", &UltraShopScript::HealthCharge)
+            .field("EnergyCharge", &UltraShopScript::EnergyCharge);
         t.field("WhiteGemCharge", &UltraShopScript::WhiteGemCharge);
         t.field("GreenGemCharge", &UltraShopScript::GreenGemCharge);
         t.field("YellowGemCharge", &UltraShopScript::YellowGemCharge);
@@ -40,7 +41,7 @@ public:
         t.op("OnBuyPressed", &UltraShopScript::OnBuyPressed);
     }
 
-private:
+  private:
     int* count(int item);
     int page() const;
 };

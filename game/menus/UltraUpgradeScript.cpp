@@ -14,12 +14,15 @@ int* UltraUpgradeScript::flag(int piece) {
     return piece >= 0 && piece < kUpgradePieces ? flags[piece] : nullptr;
 }
 
-int UltraUpgradeScript::page() const { return SControl ? SControl->currentPage() : 0; }
+int UltraUpgradeScript::page() const {
+    return SControl ? SControl->currentPage() : 0;
+}
 
 void UltraUpgradeScript::start() {
     CoinNumber = store().getInt(keys::Coin);
     ui::setNumber(CoinText, CoinNumber);
-    for (int i = 0; i < kUpgradePieces; ++i) *flag(i) = store().getInt(kUpgrades[i].key);
+    for (int i = 0; i < kUpgradePieces; ++i)
+        *flag(i) = store().getInt(kUpgrades[i].key);
     if (SwipeControlUpgrade) SControl = SwipeControlUpgrade->getComponent<eng::Carousel>();
 }
 
@@ -27,8 +30,10 @@ void UltraUpgradeScript::frame() {
     CoinNumber = store().getInt(keys::Coin);
     int i = page();
     if (i >= 0 && i < kUpgradePieces) {
-        const eng::Ref<eng::GameObject>* captions[kUpgradePieces] = {&ChestText, &ArmText, &LegText, &SwordText};
-        for (int k = 0; k < kUpgradePieces; ++k) ui::setActive(*captions[k], k == i);
+        const eng::Ref<eng::GameObject>* captions[kUpgradePieces] = {&ChestText, &ArmText, &LegText,
+                                                                     &SwordText};
+        for (int k = 0; k < kUpgradePieces; ++k)
+            ui::setActive(*captions[k], k == i);
         ui::setText(CostText, kUpgrades[i].ultraCostLabel);
         if (*flag(i) == 1) {
             ui::setShown(CantBuyButton, true);

@@ -10,7 +10,7 @@
 namespace game {
 
 class UltraUpgradeScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> CoinText;
     /// The screen's balance; follows the saved "Coin" so purchases on the shop tab are seen.
     int CoinNumber = 0;
@@ -38,7 +38,7 @@ public:
         t.op("OnBuyPressed", &S::OnBuyPressed);
     }
 
-private:
+  private:
     int* flag(int piece);
     int page() const;
 };

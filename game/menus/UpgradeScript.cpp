@@ -13,9 +13,11 @@ void UpgradeScript::describe(eng::TypeBuilder<UpgradeScript>& t) {
     t.field("CoinCount", &S::CoinCount).field("CoinsCount", &S::CoinsCount);
     t.field("IsSheildBought", &S::IsSheildBought).field("IsArmBought", &S::IsArmBought);
     t.field("IsSwordBought", &S::IsSwordBought).field("IsLegBought", &S::IsLegBought);
-    t.field("SheildUpgradeActive", &S::SheildUpgradeActive).field("SheildUpgradeDeActive", &S::SheildUpgradeDeActive);
+    t.field("SheildUpgradeActive", &S::SheildUpgradeActive)
+        .field("SheildUpgradeDeActive", &S::SheildUpgradeDeActive);
     t.field("ArmUpgradeActive", &S::ArmUpgradeActive).field("ArmUpgradeDeActive", &S::ArmUpgradeDeActive);
-    t.field("SwordUpgradeActive", &S::SwordUpgradeActive).field("SwordUpgradeDeActive", &S::SwordUpgradeDeActive);
+    t.field("SwordUpgradeActive", &S::SwordUpgradeActive)
+        .field("SwordUpgradeDeActive", &S::SwordUpgradeDeActive);
     t.field("LegUpgradeActive", &S::LegUpgradeActive).field("LegUpgradeDeActive", &S::LegUpgradeDeActive);
     t.field("ChestUpgraded", &S::ChestUpgraded).field("ArmUpgraded", &S::ArmUpgraded);
     t.field("LegUpgraged", &S::LegUpgraged).field("SwordUpgraded", &S::SwordUpgraded);
@@ -25,19 +27,25 @@ void UpgradeScript::describe(eng::TypeBuilder<UpgradeScript>& t) {
 
 UpgradeScript::Row UpgradeScript::row(Piece p) {
     switch (p) {
-    case Chest: return {&IsSheildBought, &SheildUpgradeActive, &SheildUpgradeDeActive, &ChestUpgraded};
-    case Arm: return {&IsArmBought, &ArmUpgradeActive, &ArmUpgradeDeActive, &ArmUpgraded};
-    case Sword: return {&IsSwordBought, &SwordUpgradeActive, &SwordUpgradeDeActive, &SwordUpgraded};
-    case Leg: break;
+    case Chest:
+        return {&IsSheildBought, &SheildUpgradeActive, &SheildUpgradeDeActive, &ChestUpgraded};
+    case Arm:
+        return {&IsArmBought, &ArmUpgradeActive, &ArmUpgradeDeActive, &ArmUpgraded};
+    case Sword:
+        return {&IsSwordBought, &SwordUpgradeActive, &SwordUpgradeDeActive, &SwordUpgraded};
+    case Leg:
+        break;
     }
     return {&IsLegBought, &LegUpgradeActive, &LegUpgradeDeActive, &LegUpgraged};
 }
 
 void UpgradeScript::start() {
-    for (Piece p : {Chest, Arm, Sword, Leg}) ui::setShown(*row(p).badge, false);
+    for (Piece p : {Chest, Arm, Sword, Leg})
+        ui::setShown(*row(p).badge, false);
     ui::setNumber(CoinCount, store().getInt(keys::Coin));
     CoinsCount = store().getInt(keys::Coin);
-    for (Piece p : {Chest, Arm, Sword, Leg}) *row(p).bought = store().getInt(kUpgrades[p].oldKey);
+    for (Piece p : {Chest, Arm, Sword, Leg})
+        *row(p).bought = store().getInt(kUpgrades[p].oldKey);
 }
 
 void UpgradeScript::frame() {

@@ -9,7 +9,7 @@
 namespace game {
 
 class UpgradeScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Text> CoinCount;
     int CoinsCount = 0;
     int IsSheildBought = 0, IsArmBought = 0, IsSwordBought = 0, IsLegBought = 0;
@@ -27,7 +27,7 @@ public:
 
     static void describe(eng::TypeBuilder<UpgradeScript>& t);
 
-private:
+  private:
     // Catalogue indices; this screen lists them chest, arm, sword, leg.
     enum Piece { Chest = 0, Arm = 1, Leg = 2, Sword = 3 };
     struct Row {

@@ -10,13 +10,16 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "engine/content/StateDump.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "game/GameTypes.h"
 #include "game/menus/AdsCall.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/menus/SceneLoad.h"
 #include "game/menus/StoreDetails.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +52,8 @@ std::vector<std::string> journal(const fs::path& file) {
     if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) return keys;
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(db, "SELECT key FROM journal ORDER BY n", -1, &s, nullptr);
-    while (s && sqlite3_step(s) == SQLITE_ROW) keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    while (s && sqlite3_step(s) == SQLITE_ROW)
+        keys.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     sqlite3_finalize(s);
     sqlite3_close(db);
     return keys;
@@ -73,7 +77,8 @@ struct MenuRun {
         frames(1);
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world().step(1.0f / 60.0f);
+        for (int i = 0; i < n; ++i)
+            world().step(1.0f / 60.0f);
     }
     eng::GameObject& object(const std::string& path) {
         eng::GameObject* o = world().scene().find(path);
@@ -110,8 +115,13 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
     };
     const Case cases[] = {
         {"UltraStore", 101, {"ShopScreen/BuyButton"}, nullptr, 0, {"Coin", "Health"}, 1},
-        {"UltraStore", 20001, {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"}, "UpgradeScreen/SwipeControlUpgrade", 3,
-         {"Coin", "Sword"}, 1},
+        {"UltraStore",
+         20001,
+         {"Tabs/UpgradeTab", "UpgradeScreen/BuyButton"},
+         "UpgradeScreen/SwipeControlUpgrade",
+         3,
+         {"Coin", "Sword"},
+         1},
         {"NewStore", 100, {"ShopScreen/BuyActive"}, nullptr, 0, {"Coin", "Health"}, 0},
         {"NewUpgrades", 10000, {"UpgradeScreen/BuyActive"}, nullptr, 0, {"Coin", "Chest"}, 0},
         {"OldStore", 700, {"Shop/WhiteGemBuyActive"}, nullptr, 0, {"Coin", "WhiteGem"}, 200},
@@ -123,12 +133,14 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
         fs::path file = dir / "save.db";
         rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                      "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
-                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) VALUES(NEW.key); END;");
+                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
+                     "VALUES(NEW.key); END;");
         {
             MenuRun run(file.string());
             run.world().store().setInt("Coin", c.coins);
             run.load(c.scene);
-            for (size_t i = 0; i + 1 < c.presses.size(); ++i) run.press(c.presses[i]);
+            for (size_t i = 0; i + 1 < c.presses.size(); ++i)
+                run.press(c.presses[i]);
             if (c.carousel) {
                 run.object(c.carousel).getComponent<eng::Carousel>()->setPage(c.page);
                 run.frames(1);
@@ -186,13 +198,23 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         size_t errors;
     };
     const Case cases[] = {
-        {"https", R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
-         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash", "https://example.com/tsr"},
+        {"https",
+         R"j({"KarvashStorePage": "https://example.com/karvash", "TsrStorePage": "https://example.com/tsr"})j",
+         {"https://example.com/karvash", "https://example.com/tsr", "https://example.com/karvash",
+          "https://example.com/tsr"},
          0},
-        {"http", R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
-         {"http://example.com/k", "http://example.com/k"}, 2},
-        {"script", R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j", {}, 4},
-        {"shell", R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j", {}, 4},
+        {"http",
+         R"j({"KarvashStorePage": "http://example.com/k", "TsrStorePage": "ftp://example.com/t"})j",
+         {"http://example.com/k", "http://example.com/k"},
+         2},
+        {"script",
+         R"j({"KarvashStorePage": "javascript:alert(1)", "TsrStorePage": "file:///etc/passwd"})j",
+         {},
+         4},
+        {"shell",
+         R"j({"KarvashStorePage": "https://example.com/$(reboot)", "TsrStorePage": "https://a.com/x;ls"})j",
+         {},
+         4},
         {"missing", R"j({"KarvashStorePage": 7})j", {}, 4},
         {"malformed", R"j({"KarvashStorePage": "https://example.com")j", {}, 4},
         {"absent", nullptr, {}, 4},
@@ -207,7 +229,8 @@ TEST(MenusLinks, OnlyWebAddressesFromTheSettingsAreOpened) {
         run.press("Canvas/KarvashButton");
         run.press("Canvas/TsrButton");
         std::string error;
-        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error)) << error;
+        ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnKarvashClick", 0, &error))
+            << error;
         ASSERT_TRUE(eng::Button::invoke(run.object("Menu"), "ButtonsScript.OnTsrClick", 0, &error)) << error;
         EXPECT_EQ(run.world().app().openedUrls, c.opened);
         EXPECT_EQ(run.errorsContaining("settings.json"), c.errors);
@@ -221,7 +244,8 @@ TEST(MenusLinks, TheShippedSettingsOpenBothPages) {
     run.press("Canvas/KarvashButton");
     run.press("Canvas/TsrButton");
     ASSERT_EQ(run.world().app().openedUrls.size(), 2u);
-    for (auto& url : run.world().app().openedUrls) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    for (auto& url : run.world().app().openedUrls)
+        EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
     EXPECT_EQ(run.errorsContaining(""), 0u);
 }
 
@@ -238,4 +262,173 @@ TEST(MenusAdverts, TheGameIdentifierFollowsThePlatform) {
         EXPECT_EQ(ads->gameID, id);
         EXPECT_NE(ads->BScript.get(), nullptr);
     }
+}
+
+TEST(MenusScenes, OnlyTheHeroineEnteringStartsLevelTwo) {
+    MenuRun run;
+    run.load("ArenaMenusPanel");
+    eng::Scene& s = run.world().scene();
+    auto body = [&](const char* name, const char* tag, eng::Vec3 at, bool trigger) {
+        eng::GameObject* o = s.createObject(name);
+        o->setTag(tag);
+        o->setPosition(at);
+        auto* c = o->addComponent<eng::SphereCollider>();
+        c->isTrigger = trigger;
+        c->radius = 0.5f;
+        return o;
+    };
+    eng::GameObject* gate = body("Gate", "", {0, 0, 0}, true);
+    gate->addComponent<game::StartLv2>();
+    s.wake(gate);
+    s.wake(body("Crate", "Enemy", {0.2f, 0, 0}, false));
+    eng::GameObject* heroine = body("Rodaz", "Player", {10, 0, 0}, false);
+    s.wake(heroine);
+    run.frames(30);
+    EXPECT_EQ(run.world().sceneName(), "ArenaMenusPanel");
+    heroine->setPosition({0.3f, 0, 0});
+    run.frames(5);
+    EXPECT_EQ(run.world().sceneName(), "Lvl2");
+    EXPECT_EQ(run.world().sceneNumber(), 4);
+}
+
+// Each play control loads its level by the build order; level 1 goes through the loading screen.
+TEST(MenusScenes, PlayControlsLoadTheirLevels) {
+    for (int n = 1; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        MenuRun run;
+        run.world().store().setInt("Level", 7);
+        run.load("NewLevelSelection");
+        const std::string page = "Strip/Page" + std::to_string(n) + "/PlayLv" + std::to_string(n);
+        run.press(page);
+        run.frames(3);
+        EXPECT_EQ(run.world().sceneName(), "Lvl" + std::to_string(n));
+    }
+}
+
+namespace {
+/// One screen generation as the price table sees it.
+struct Screen {
+    const char* scene;
+    const char* screen;            // the object holding the screen's behaviour
+    const char* tab;               // pressed first to show the screen, or null
+    const char* carousel;          // swipe control choosing the item, or null
+    const char* itemField;         // "Type.field" choosing the item, or null
+    std::vector<const char*> buy;  // operation per item (one for all when a single entry)
+    std::vector<const char*> keys; // saved key per item
+    std::vector<int> prices;
+    bool moreThanPrice; // affordable only above the price
+};
+
+void choose(MenuRun& run, const Screen& s, int item) {
+    if (s.carousel) run.object(s.carousel).getComponent<eng::Carousel>()->setPage(item);
+    if (s.itemField) {
+        std::string error;
+        ASSERT_TRUE(eng::writePath(run.world(), std::string(s.screen) + "/" + s.itemField, item, error))
+            << error;
+    }
+}
+} // namespace
+
+// Every item of every generation at the edge of its price: one coin short buys nothing, the
+// smallest allowed balance buys exactly one and leaves the rest.
+TEST(MenusStore, EveryPriceAtItsBoundary) {
+    const Screen screens[] = {
+        {"UltraStore",
+         "ShopScreen",
+         nullptr,
+         "ShopScreen/SwipeControlShop",
+         nullptr,
+         {"UltraShopScript.OnBuyPressed"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         true},
+        {"NewStore",
+         "ShopScreen",
+         nullptr,
+         nullptr,
+         "NewShopScript.shopItemNumber",
+         {"NewShopScript.Buy"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 1000, 5000, 10000},
+         false},
+        {"OldStore",
+         "Shop",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"StoreScript.BuyHealth", "StoreScript.BuyMana", "StoreScript.BuyWG", "StoreScript.BuyYG",
+          "StoreScript.BuyGG", "StoreScript.BuyBG"},
+         {"Health", "Mana", "WhiteGem", "YellowGem", "GreenGem", "BlueGem"},
+         {100, 70, 500, 10000, 1000, 50000},
+         true},
+        {"UltraStore",
+         "UpgradeScreen",
+         "Tabs/UpgradeTab",
+         "UpgradeScreen/SwipeControlUpgrade",
+         nullptr,
+         {"UltraUpgradeScript.OnBuyPressed"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+        {"NewUpgrades",
+         "UpgradeScreen",
+         nullptr,
+         nullptr,
+         "NewUpgradeScript.shopItemNumber",
+         {"NewUpgradeScript.Buy"},
+         {"Chest", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         false},
+        {"OldUpgrades",
+         "Upgrades",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"UpgradeScript.ClickedShieldUpgrade", "UpgradeScript.ClickedArmUpgrade",
+          "UpgradeScript.ClickedLegUpgrade", "UpgradeScript.ClickedSwordUpgrade"},
+         {"Sheild", "Arm", "Leg", "Sword"},
+         {10000, 10000, 10000, 20000},
+         true},
+    };
+    for (const Screen& s : screens) {
+        for (size_t item = 0; item < s.keys.size(); ++item) {
+            SCOPED_TRACE(std::string(s.scene) + " " + s.keys[item]);
+            const int enough = s.prices[item] + (s.moreThanPrice ? 1 : 0);
+            MenuRun run;
+            run.world().store().setInt("Coin", enough - 1);
+            run.load(s.scene);
+            if (s.tab) run.press(s.tab);
+            choose(run, s, static_cast<int>(item));
+            run.frames(1);
+            const char* op = s.buy.size() == 1 ? s.buy[0] : s.buy[item];
+            std::string error;
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - 1);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 0);
+            run.world().store().setInt("Coin", enough);
+            run.frames(1);
+            ASSERT_TRUE(eng::Button::invoke(run.object(s.screen), op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt("Coin"), enough - s.prices[item]);
+            EXPECT_EQ(run.world().store().getInt(s.keys[item]), 1);
+        }
+    }
+}
+
+// The panel template may be renamed and carried twice: each copy's buttons and panels are its own.
+TEST(MenusPanel, EachCopyOfThePanelIsWiredInsideItself) {
+    MenuRun run;
+    run.load("ArenaMenusTwoPanels");
+    for (const char* copy : {"First", "Second"}) {
+        SCOPED_TRACE(copy);
+        const std::string root = copy;
+        auto* panel = run.object(root + "/Panel").getComponent<game::ButtonsScript>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->PauseMenu.get(), &run.object(root + "/PauseMenu"));
+        EXPECT_EQ(panel->NormalCanvas.get(), &run.object(root + "/NormalCanvas"));
+        auto* pause = run.object(root + "/NormalCanvas/PauseButton").getComponent<eng::Button>();
+        EXPECT_EQ(pause->target.get(), &run.object(root + "/Panel"));
+    }
+    run.press("Second/NormalCanvas/PauseButton");
+    EXPECT_TRUE(run.object("Second/PauseMenu").activeSelf());
+    EXPECT_FALSE(run.object("First/PauseMenu").activeSelf());
 }

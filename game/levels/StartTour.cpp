@@ -1,0 +1,17 @@
+#include "game/levels/StartTour.h"
+
+#include "engine/physics/Collider.h"
+#include "game/vocabulary/Tags.h"
+
+namespace game {
+
+bool StartTour::CinematicPlayed = false;
+
+void StartTour::onEnter(eng::Collider& other) {
+    if (!other.gameObject().compareTag(tags::Player) || CinematicPlayed) return;
+    IsRunning = true;
+    CinematicPlayed = true;
+    tour::show(TourCamera, TourLine, CinematicCanvas, true);
+}
+
+} // namespace game

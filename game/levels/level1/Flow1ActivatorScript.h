@@ -1,0 +1,29 @@
+#pragma once
+// Starts the first dialogue when the heroine arrives, and decides each frame whether the
+// player's on-screen controls are shown.
+#include "engine/core/Component.h"
+#include "engine/core/Type.h"
+
+namespace game {
+
+class ButtonsScript;
+
+class Flow1ActivatorScript : public eng::Behaviour {
+public:
+    eng::Ref<eng::GameObject> FlowChart1;
+    eng::Ref<eng::GameObject> PlayerController;
+    eng::Ref<eng::GameObject> Buttonscript;
+    eng::Ref<ButtonsScript> Bscript;
+
+    void start() override;
+    void frame() override;
+    void onEnter(eng::Collider& other) override;
+
+    static void describe(eng::TypeBuilder<Flow1ActivatorScript>& t) {
+        t.field("FlowChart1", &Flow1ActivatorScript::FlowChart1)
+            .field("PlayerController", &Flow1ActivatorScript::PlayerController)
+            .field("Buttonscript", &Flow1ActivatorScript::Buttonscript);
+    }
+};
+
+} // namespace game

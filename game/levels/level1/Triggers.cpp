@@ -1,0 +1,56 @@
+// Level 1's simple trigger volumes: each reacts only to the heroine.
+#include "engine/core/World.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/physics/Collider.h"
+#include "game/levels/StartTour.h"
+#include "game/levels/level1/BiluAreabarrier.h"
+#include "game/levels/level1/FlinReady.h"
+#include "game/levels/level1/Flow1ActivatorScript.h"
+#include "game/levels/level1/Flowchart5Actiivator.h"
+#include "game/menus/ButtonsScript.h"
+#include "game/vocabulary/Progress.h"
+#include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/Tags.h"
+
+namespace game {
+
+namespace {
+bool isHeroine(eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
+} // namespace
+
+void BiluAreabarrier::onEnter(eng::Collider& other) {
+    if (!isHeroine(other)) return;
+    for (auto* b : {Barrier1.get(), Barrier2.get(), Barrier3.get()})
+        if (b) b->setActive(true);
+}
+
+void FlinReady::onEnter(eng::Collider& other) {
+    if (isHeroine(other) && Flin) Flin->setActive(true);
+}
+
+void Flowchart5Actiivator::onEnter(eng::Collider& other) {
+    if (!isHeroine(other)) return;
+    if (world().sceneName() == scenes::Lvl1) recordLevelFinished(world(), 1);
+    if (world().sceneName() == scenes::Lvl3) recordLevelFinished(world(), 3);
+    world().loadScene(sceneNumber);
+}
+
+void Flow1ActivatorScript::start() {
+    Bscript = Buttonscript ? Buttonscript->getComponent<ButtonsScript>() : nullptr;
+}
+
+void Flow1ActivatorScript::onEnter(eng::Collider& other) {
+    if (isHeroine(other) && FlowChart1) FlowChart1->setActive(true);
+}
+
+void Flow1ActivatorScript::frame() {
+    if (!PlayerController) return;
+    // The controls are hidden while the tour or any dialogue runs, and while paused. This is
+    // the one rule that shows them; the scene runs it after every other behaviour, so within
+    // a frame nothing shows the controls that this rule then hides.
+    const bool paused = Bscript && Bscript->OnPause;
+    const bool cinematic = StartTour::IsRunning || eng::Flowchart::running(scene()) != nullptr;
+    PlayerController->setActive(!paused && !cinematic);
+}
+
+} // namespace game

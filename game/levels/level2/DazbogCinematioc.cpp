@@ -1,0 +1,25 @@
+#include "game/levels/level2/DazbogCinematioc.h"
+
+#include "engine/core/Scene.h"
+#include "game/vocabulary/Anim.h"
+
+namespace game {
+
+void DazbogCinematioc::start() { Anim = gameObject().getComponent<eng::Animator>(); }
+
+void DazbogCinematioc::StartCinematic() {
+    // The manager may call before this object's first frame step: look the machine up here too.
+    if (!Anim) Anim = gameObject().getComponent<eng::Animator>();
+    if (DazbogCamera) DazbogCamera->setActive(true);
+    if (Anim) Anim->setBool(anim::CanAttack2, true);
+    if (ppeff) ppeff->setActive(true);
+    scene().destroy(&gameObject(), RemoveAfter);
+}
+
+void DazbogCinematioc::describe(eng::TypeBuilder<DazbogCinematioc>& t) {
+    t.field("DazbogCamera", &DazbogCinematioc::DazbogCamera).field("Anim", &DazbogCinematioc::Anim);
+    t.field("ppeff", &DazbogCinematioc::ppeff);
+    t.op("StartCinematic", &DazbogCinematioc::StartCinematic);
+}
+
+} // namespace game
