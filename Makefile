@@ -23,6 +23,7 @@ check: build
 
 bench: build
 	@$(BUILD)/rodaz_bench
+	@$(BUILD)/rodaz bench
 
 test-sanitize: setup
 	@cmake --preset sanitize >/dev/null

@@ -3,6 +3,7 @@
 
 #include "app/Commands.h"
 #include "app/Autoplay.h"
+#include "app/Bench.h"
 #include "app/Monkey.h"
 
 int main(int argc, char** argv) {
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
     autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene, "Give up after this long in one scene");
     autoplay->add_flag("--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
 
+    double benchSeconds = 300;
+    auto* bench = cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
+    bench->add_option("--seconds", benchSeconds, "Game seconds of play per level at most (default 300)");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*bench) return app::benchCommand(common, benchSeconds);
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);

@@ -107,6 +107,6 @@ void BM_NavAgentsChasing(benchmark::State& state) {
     }
     state.counters["agents"] = agents;
 }
-BENCHMARK(BM_NavAgentsChasing)->Arg(10)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NavAgentsChasing)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
