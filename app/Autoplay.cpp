@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
@@ -372,6 +373,9 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     double sceneStart = 0;
     int levelsDone = 0;
     bool reached = world.sceneName() == until, gaveUp = false;
+    // Dying sends the heroine back through the menus: a level entered this often is lost.
+    std::map<std::string, int> entries;
+    constexpr int kTries = 3;
     auto progress = [&](const char* what) {
         std::printf("[%7.1f s] %-18s %s  coins %d, level %d, deaths %d\n", world.time().realtime,
                     world.sceneName().c_str(), what, world.store().getInt(game::keys::Coin),
@@ -391,6 +395,10 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
             bot.newScene();
             sceneStart = world.time().realtime;
             reached = world.sceneName() == until;
+            if (!reached && world.sceneName().rfind("Lvl", 0) == 0 && ++entries[world.sceneName()] > kTries) {
+                gaveUp = true;
+                break;
+            }
         }
         if (world.time().realtime - sceneStart > a.minutesPerScene * 60) {
             gaveUp = true;
@@ -401,6 +409,9 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     const auto& log = world.log().entries();
     int errors = 0;
     for (auto& e : log) errors += e.kind == eng::LogKind::Error;
+    if (gaveUp)
+        std::printf("autoplay could not finish '%s' within %.0f minutes of play\n", world.sceneName().c_str(),
+                    a.minutesPerScene);
     std::printf("autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
                 reached ? "reached its goal" : gaveUp ? "gave up" : "stopped", world.sceneName().c_str(),
                 world.time().realtime, world.store().getInt(game::keys::Coin),

@@ -9,6 +9,7 @@
 #include "game/menus/NewUpgradeScript.h"
 #include "game/menus/RewardScript.h"
 #include "game/menus/SceneLoad.h"
+#include "game/menus/ShownWithParent.h"
 #include "game/menus/ShowPauseItems.h"
 #include "game/menus/StoreScript.h"
 #include "game/menus/StoreTabs.h"
@@ -37,6 +38,7 @@ void registerMenusTypes(eng::TypeRegistry& r) {
     r.add<AdsCall>("AdsCall");
     r.add<RewardScript>("RewardScript");
     r.add<CarouselPages>("CarouselPages");
+    r.add<ShownWithParent>("ShownWithParent");
 }
 
 } // namespace game

@@ -16,7 +16,8 @@ int* UltraShopScript::count(int item) {
 }
 
 int UltraShopScript::page() const {
-    return SControl ? SControl->currentPage() : 0;
+    // Without its swipe control the screen has no item in view and sells nothing.
+    return SControl ? SControl->currentPage() : -1;
 }
 
 void UltraShopScript::start() {

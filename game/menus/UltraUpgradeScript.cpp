@@ -15,7 +15,8 @@ int* UltraUpgradeScript::flag(int piece) {
 }
 
 int UltraUpgradeScript::page() const {
-    return SControl ? SControl->currentPage() : 0;
+    // Without its swipe control the screen has no item in view and sells nothing.
+    return SControl ? SControl->currentPage() : -1;
 }
 
 void UltraUpgradeScript::start() {

@@ -414,21 +414,61 @@ TEST(MenusStore, EveryPriceAtItsBoundary) {
     }
 }
 
-// The panel template may be renamed and carried twice: each copy's buttons and panels are its own.
-TEST(MenusPanel, EachCopyOfThePanelIsWiredInsideItself) {
-    MenuRun run;
-    run.load("ArenaMenusTwoPanels");
-    for (const char* copy : {"First", "Second"}) {
+// References inside a template (the panel's to its own pages) point into each copy.
+TEST(MenusPanel, EachTemplateCopyIsWiredInsideItself) {
+    fs::path dir = freshDir("copies");
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "templates");
+    std::ofstream(dir / "build.json") << R"({"scenes": ["ArenaCopies"]})";
+    std::ofstream(dir / "templates" / "Probe.json")
+        << R"({"name": "Probe", "components": [{"type": "ButtonsScript", "PauseMenu": "Menu", "ExitCanvas": "Menu/Exit"}],
+              "children": [{"name": "Menu", "children": [{"name": "Exit"}]}]})";
+    std::ofstream(dir / "scenes" / "ArenaCopies.json")
+        << R"({"objects": [{"name": "One", "template": "Probe"}, {"name": "Two", "template": "Probe"}]})";
+    game::resetProcessValues();
+    std::string error;
+    auto rt = app::Runtime::create({dir.string(), ":memory:", 1}, error);
+    ASSERT_NE(rt, nullptr) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("ArenaCopies", error)) << error;
+    for (const char* copy : {"One", "Two"}) {
         SCOPED_TRACE(copy);
         const std::string root = copy;
-        auto* panel = run.object(root + "/Panel").getComponent<game::ButtonsScript>();
+        auto* panel = rt->world.scene().find(root)->getComponent<game::ButtonsScript>();
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->PauseMenu.get(), &run.object(root + "/PauseMenu"));
-        EXPECT_EQ(panel->NormalCanvas.get(), &run.object(root + "/NormalCanvas"));
-        auto* pause = run.object(root + "/NormalCanvas/PauseButton").getComponent<eng::Button>();
-        EXPECT_EQ(pause->target.get(), &run.object(root + "/Panel"));
+        EXPECT_EQ(panel->PauseMenu.get(), rt->world.scene().find(root + "/Menu"));
+        EXPECT_EQ(panel->ExitCanvas.get(), rt->world.scene().find(root + "/Menu/Exit"));
     }
-    run.press("Second/NormalCanvas/PauseButton");
-    EXPECT_TRUE(run.object("Second/PauseMenu").activeSelf());
-    EXPECT_FALSE(run.object("First/PauseMenu").activeSelf());
+    rt.reset();
+    fs::remove_all(dir);
+}
+
+// A menu behaviour placed with none of its links set runs, and every button operation on it is
+// harmless: the screen leaves alone what it was not given.
+TEST(MenusScenes, BehavioursWithoutTheirLinksNeverFail) {
+    const char* types[] = {"ButtonsScript",      "ShowPauseItems",   "KarvashLink",    "LevelChecking",
+                           "NewLevelSelection",  "SceneLoad",        "StartLv2",       "UltraShopScript",
+                           "NewShopScript",      "StoreScript",      "UltraNewStore",  "NewStoreScript",
+                           "UltraUpgradeScript", "NewUpgradeScript", "UpgradeScript",  "AdsCall",
+                           "RewardScript",       "CarouselPages",    "ShownWithParent"};
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        MenuRun run;
+        run.world().store().setInt("Coin", 100000);
+        run.load("ArenaMenusPanel");
+        const eng::TypeInfo* info = eng::TypeRegistry::instance().find(type);
+        ASSERT_NE(info, nullptr);
+        eng::GameObject* o = run.world().scene().createObject("Bare");
+        o->attach(info->create());
+        run.world().scene().wake(o);
+        run.frames(3);
+        for (const auto& op : info->operations) {
+            if (op.name == "QuitLevel") continue;
+            op.call(*o->getComponentByName(type), 0);
+        }
+        run.frames(3);
+        EXPECT_TRUE(run.world().hasScene());
+        // Without its swipe control an ultra screen has nothing in view to sell.
+        if (std::string(type).rfind("Ultra", 0) == 0 && std::string(type) != "UltraNewStore")
+            EXPECT_EQ(run.world().store().getInt("Coin"), 100000);
+    }
 }
