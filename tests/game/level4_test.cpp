@@ -35,12 +35,12 @@ struct Level4Scripts : ::testing::Test {
         ASSERT_TRUE(world.loadSceneNow("Hand", err)) << err;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(0.02f);
+        for (int i = 0; i < n; ++i)
+            world.step(0.02f);
     }
 };
 
-template <class Area>
-void checkArea(Level4Scripts& t, int woken, const char* name) {
+template <class Area> void checkArea(Level4Scripts& t, int woken, const char* name) {
     SCOPED_TRACE(name);
     std::vector<game::Enemy2AI*> ai;
     Area* area = nullptr;
@@ -67,11 +67,13 @@ void checkArea(Level4Scripts& t, int woken, const char* name) {
     t.world.scene().destroy(&ai[1]->gameObject());
     t.frames(1);
     area->onEnter(*stranger);
-    for (game::Enemy2AI* a : {ai[0], ai[2]}) EXPECT_FALSE(a->HasAttacked) << "only the heroine wakes them";
+    for (game::Enemy2AI* a : {ai[0], ai[2]})
+        EXPECT_FALSE(a->HasAttacked) << "only the heroine wakes them";
     area->onEnter(*heroine);
     area->onEnter(*heroine); // a second entry only sets the same flags again
     EXPECT_TRUE(ai[0]->HasAttacked);
-    for (int i = 2; i < woken; ++i) EXPECT_TRUE(ai[static_cast<size_t>(i)]->HasAttacked) << "soldier " << i;
+    for (int i = 2; i < woken; ++i)
+        EXPECT_TRUE(ai[static_cast<size_t>(i)]->HasAttacked) << "soldier " << i;
     EXPECT_FALSE(ai.back()->HasAttacked) << "beyond the area's count";
     EXPECT_EQ(t.world.log().entries().size(), 0u);
 }

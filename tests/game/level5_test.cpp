@@ -36,7 +36,8 @@ TEST(Lvl5Scene, HoldsWhatItsScriptsCount) {
         ASSERT_TRUE(part);
         EXPECT_NE(part.get(), heroine);
         bool under = false;
-        for (GameObject* p = part->parent(); p; p = p->parent()) under = under || p == heroine;
+        for (GameObject* p = part->parent(); p; p = p->parent())
+            under = under || p == heroine;
         EXPECT_TRUE(under) << part->path();
     }
     ASSERT_TRUE(closing->TransitionWindow);

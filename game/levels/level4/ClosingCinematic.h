@@ -22,7 +22,7 @@ inline constexpr float StartNextSceneWait = 1.0f;
 void hideUnlessHeroine(eng::Behaviour& self, const eng::Ref<eng::GameObject>& object);
 
 class ClosingCinematic : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Cam2;
     eng::Ref<eng::GameObject> PlayerPos;
     eng::Ref<eng::GameObject> Particle1;
@@ -38,9 +38,8 @@ public:
     void StopParticle2();
     void StartNextScene();
 
-protected:
-    template <class T>
-    static void describeShared(eng::TypeBuilder<T>& t) {
+  protected:
+    template <class T> static void describeShared(eng::TypeBuilder<T>& t) {
         t.field("Cam2", &T::Cam2).field("PlayerPos", &T::PlayerPos);
         t.field("Particle1", &T::Particle1).field("Particle2", &T::Particle2);
         t.field("TransitionWindow", &T::TransitionWindow);

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void GMlv4::start() { Bscripts = manager_steps::panelOn(ButtonScriptsGameobject); }
+void GMlv4::start() {
+    Bscripts = manager_steps::panelOn(ButtonScriptsGameobject);
+}
 
 void GMlv4::frame() {
     manager_steps::barriersPauseCensus(*this, manager_rules::GMlv4, Enemies, Bscripts, Barrier1, Barrier2);
@@ -19,7 +21,9 @@ void GMlv4::frame() {
 void GMlv4::describe(eng::TypeBuilder<GMlv4>& t) {
     t.field("Enemies", &GMlv4::Enemies).field("ButtonScriptsGameobject", &GMlv4::ButtonScriptsGameobject);
     t.field("Zahak", &GMlv4::Zahak).field("ZakCam2", &GMlv4::ZakCam2);
-    t.field("Barrier1", &GMlv4::Barrier1).field("Barrier2", &GMlv4::Barrier2).field("Barrier3", &GMlv4::Barrier3);
+    t.field("Barrier1", &GMlv4::Barrier1)
+        .field("Barrier2", &GMlv4::Barrier2)
+        .field("Barrier3", &GMlv4::Barrier3);
     t.prop("count", [](const GMlv4& m) { return eng::Json(m.Enemies.size()); });
 }
 

@@ -13,7 +13,7 @@ namespace game {
 class ZahakCinematicLevel_2;
 
 class GMlv4 : public eng::Behaviour {
-public:
+  public:
     /// Last frame's "Enemy" objects; the empty entries stand for the count before the first census.
     std::vector<eng::Ref<eng::GameObject>> Enemies =
         std::vector<eng::Ref<eng::GameObject>>(manager_rules::GMlv4.startingCount);

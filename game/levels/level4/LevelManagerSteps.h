@@ -30,8 +30,9 @@ namespace manager_steps {
 
 /// Steps 1 to 3 of both managers: barriers from the stored count, time scale, new census.
 void barriersPauseCensus(eng::Behaviour& self, const BarrierManagerRule& rule,
-                         std::vector<eng::Ref<eng::GameObject>>& enemies, const eng::Ref<ButtonsScript>& panel,
-                         const eng::Ref<eng::GameObject>& barrier1, const eng::Ref<eng::GameObject>& barrier2);
+                         std::vector<eng::Ref<eng::GameObject>>& enemies,
+                         const eng::Ref<ButtonsScript>& panel, const eng::Ref<eng::GameObject>& barrier1,
+                         const eng::Ref<eng::GameObject>& barrier2);
 
 /// The button panel on the designer's object, or null.
 ButtonsScript* panelOn(const eng::Ref<eng::GameObject>& holder);

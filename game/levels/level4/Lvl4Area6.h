@@ -10,7 +10,7 @@ namespace game {
 class ZahakCinematicLevel_1;
 
 class Lvl4Area6 : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Zahak;
     eng::Ref<eng::GameObject> ZakCam1;
     eng::Ref<ZahakCinematicLevel_1> Cinematic1;

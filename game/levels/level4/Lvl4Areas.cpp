@@ -7,7 +7,8 @@
 
 namespace game {
 
-void wakeSoldiers(const std::vector<eng::Ref<eng::GameObject>>& soldiers, int count, eng::Ref<Enemy2AI>& scratch) {
+void wakeSoldiers(const std::vector<eng::Ref<eng::GameObject>>& soldiers, int count,
+                  eng::Ref<Enemy2AI>& scratch) {
     const int n = std::min(count, static_cast<int>(soldiers.size()));
     for (int i = 0; i < n; ++i) {
         eng::GameObject* soldier = soldiers[static_cast<size_t>(i)].get();

@@ -49,10 +49,12 @@ void ZahakCinematicLevel_1::onEnter(eng::Collider& other) {
 }
 
 void ZahakCinematicLevel_1::describe(eng::TypeBuilder<ZahakCinematicLevel_1>& t) {
-    t.field("TargetPlayer", &ZahakCinematicLevel_1::TargetPlayer).field("Enemy", &ZahakCinematicLevel_1::Enemy);
+    t.field("TargetPlayer", &ZahakCinematicLevel_1::TargetPlayer)
+        .field("Enemy", &ZahakCinematicLevel_1::Enemy);
     t.field("barrier3", &ZahakCinematicLevel_1::barrier3).field("Reina", &ZahakCinematicLevel_1::Reina);
     t.field("CanWalk", &ZahakCinematicLevel_1::CanWalk).field("ZakCam", &ZahakCinematicLevel_1::ZakCam);
-    t.field("Position1", &ZahakCinematicLevel_1::Position1).field("Position2", &ZahakCinematicLevel_1::Position2);
+    t.field("Position1", &ZahakCinematicLevel_1::Position1)
+        .field("Position2", &ZahakCinematicLevel_1::Position2);
 }
 
 } // namespace game

@@ -16,7 +16,7 @@
 namespace game {
 
 class ZahakCinematicLevel_1 : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> NavAgent;
     eng::Ref<eng::GameObject> TargetPlayer;
@@ -44,7 +44,7 @@ public:
     void onEnter(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<ZahakCinematicLevel_1>& t);
 
-private:
+  private:
     eng::Camera* camera() const;
 };
 

@@ -11,10 +11,13 @@ void ZahakCinematicLevel_2::start() {
     hideUnlessHeroine(*this, Dis3);
     steps::setActive(Cam2, true);
     Anim = gameObject().getComponent<eng::Animator>();
-    if (eng::GameObject* mark = PlayerPos.get()) PP = world().instantiate(PlayerPrefab, mark->position(), eng::Quat{});
+    if (eng::GameObject* mark = PlayerPos.get())
+        PP = world().instantiate(PlayerPrefab, mark->position(), eng::Quat{});
 }
 
-void ZahakCinematicLevel_2::hideHeroine() { hideUnlessHeroine(*this, PP); }
+void ZahakCinematicLevel_2::hideHeroine() {
+    hideUnlessHeroine(*this, PP);
+}
 
 void ZahakCinematicLevel_2::describe(eng::TypeBuilder<ZahakCinematicLevel_2>& t) {
     t.field("Dis1", &ZahakCinematicLevel_2::Dis1).field("Dis2", &ZahakCinematicLevel_2::Dis2);

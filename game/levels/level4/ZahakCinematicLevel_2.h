@@ -7,7 +7,7 @@
 namespace game {
 
 class ZahakCinematicLevel_2 : public ClosingCinematic {
-public:
+  public:
     eng::Ref<eng::GameObject> Dis1;
     eng::Ref<eng::GameObject> Dis2;
     eng::Ref<eng::GameObject> Dis3;
@@ -18,7 +18,7 @@ public:
     void start() override;
     static void describe(eng::TypeBuilder<ZahakCinematicLevel_2>& t);
 
-protected:
+  protected:
     void hideHeroine() override;
 };
 

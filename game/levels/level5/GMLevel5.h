@@ -10,7 +10,7 @@
 namespace game {
 
 class GMLevel5 : public eng::Behaviour {
-public:
+  public:
     /// Last frame's "Enemy" objects; the empty entries stand for the count before the first census.
     std::vector<eng::Ref<eng::GameObject>> Enemies =
         std::vector<eng::Ref<eng::GameObject>>(manager_rules::GMLevel5.startingCount);

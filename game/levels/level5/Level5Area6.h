@@ -7,7 +7,7 @@
 namespace game {
 
 class Level5Area6 : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Barrier3;
 
     void onEnter(eng::Collider& other) override;

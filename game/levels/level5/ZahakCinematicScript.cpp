@@ -23,7 +23,8 @@ void ZahakCinematicScript::frame() {
 
 void ZahakCinematicScript::describe(eng::TypeBuilder<ZahakCinematicScript>& t) {
     t.field("Zahak", &ZahakCinematicScript::Zahak).field("Position1", &ZahakCinematicScript::Position1);
-    t.field("Position2", &ZahakCinematicScript::Position2).field("PlayerRodaz", &ZahakCinematicScript::PlayerRodaz);
+    t.field("Position2", &ZahakCinematicScript::Position2)
+        .field("PlayerRodaz", &ZahakCinematicScript::PlayerRodaz);
     t.field("ZakCam", &ZahakCinematicScript::ZakCam);
 }
 

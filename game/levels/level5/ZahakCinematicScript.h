@@ -9,7 +9,7 @@
 namespace game {
 
 class ZahakCinematicScript : public eng::Behaviour {
-public:
+  public:
     static bool CanWalk;
 
     eng::Ref<eng::GameObject> Zahak;

@@ -21,7 +21,8 @@ void ZahakLevel5Cinematic::hideHeroine() {
 
 void ZahakLevel5Cinematic::describe(eng::TypeBuilder<ZahakLevel5Cinematic>& t) {
     t.field("Player", &ZahakLevel5Cinematic::Player);
-    t.field("PlayerPart1", &ZahakLevel5Cinematic::PlayerPart1).field("PlayerPart2", &ZahakLevel5Cinematic::PlayerPart2);
+    t.field("PlayerPart1", &ZahakLevel5Cinematic::PlayerPart1)
+        .field("PlayerPart2", &ZahakLevel5Cinematic::PlayerPart2);
     t.field("PlayerPart3", &ZahakLevel5Cinematic::PlayerPart3);
     describeShared(t);
 }

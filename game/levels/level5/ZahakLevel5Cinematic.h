@@ -8,7 +8,7 @@
 namespace game {
 
 class ZahakLevel5Cinematic : public ClosingCinematic {
-public:
+  public:
     eng::Ref<eng::GameObject> Player;
     eng::Ref<PlayerMovement> patt;
     eng::Ref<eng::GameObject> PlayerPart1;
@@ -18,7 +18,7 @@ public:
     void start() override;
     static void describe(eng::TypeBuilder<ZahakLevel5Cinematic>& t);
 
-protected:
+  protected:
     void hideHeroine() override;
 };
 
