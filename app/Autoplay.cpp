@@ -6,6 +6,7 @@
 #include <map>
 
 #include "app/Runtime.h"
+#include "engine/anim/Animator.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/Camera.h"
@@ -63,12 +64,26 @@ bool isScriptTrigger(const GameObject& o) {
     return false;
 }
 
+// Whether the heroine stands inside a trigger's box, seen from above.
+bool standsIn(const GameObject& trigger, Vec3 p) {
+    auto* box = trigger.getComponent<eng::BoxCollider>();
+    if (!box) return false;
+    eng::Shape shape = box->worldShape();
+    auto* b = std::get_if<eng::Box>(&shape);
+    if (!b) return false;
+    float a = b->yawDegrees * eng::kDegToRad, cs = std::cos(a), sn = std::sin(a);
+    float dx = p.x - b->center.x, dz = p.z - b->center.z;
+    float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
+    return std::fabs(lx) <= b->halfExtents.x && std::fabs(lz) <= b->halfExtents.z;
+}
+
 } // namespace
 
 Bot::Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uint64_t seed)
     : world_(world), input_(input), ads_(ads), dice_(seed * 31 + 7) {}
 
 void Bot::newScene() {
+    blocking_ = false;
     visited_.clear();
     goal_.reset();
     goalSince_ = world_.time().realtime;
@@ -125,6 +140,16 @@ void Bot::think() {
         playMenu();
 }
 
+void Bot::say(const char* what, const GameObject* target) {
+    if (!explain || world_.time().realtime < nextSay_) return;
+    nextSay_ = world_.time().realtime + 1.0;
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
+    Vec3 p = hero ? hero->position() : Vec3{};
+    std::printf("  bot %7.1f s: %s %s at (%.1f, %.1f), health %.2f\n", world_.time().realtime, what,
+                target ? target->path().c_str() : "-", p.x, p.z, vitals ? vitals->AmountHealth : 0.0f);
+}
+
 void Bot::playMenu() {
     const std::string& scene = world_.sceneName();
     if (scene == game::scenes::NewMainMenu) {
@@ -162,6 +187,11 @@ void Bot::playLevel(GameObject& hero) {
         press("PlayerAttributes.RefillHealth");
 
     Vec3 pos = hero.position();
+    // Triggers crossed on the way (while fighting, say) count as reached.
+    for (auto& o : world_.scene().objects())
+        if (o->activeInHierarchy() && !o->isDestroyed() && isScriptTrigger(*o) && standsIn(*o, pos) &&
+            std::find(visited_.begin(), visited_.end(), eng::Ref<GameObject>(o.get())) == visited_.end())
+            visited_.push_back(o.get());
     if (flatDistance(pos, lastPos_) > 0.5f) {
         lastPos_ = pos;
         lastMoved_ = now;
@@ -169,10 +199,12 @@ void Bot::playLevel(GameObject& hero) {
 
     // Fight what is near; then coins; then the next trigger of the level; then anyone left.
     if (GameObject* enemy = chooseEnemy(hero, true)) {
+        say("fights", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
     if (GameObject* coin = nearestCoin(hero)) {
+        say("picks up", coin);
         steerTo(hero, coin->position());
         return;
     }
@@ -185,15 +217,17 @@ void Bot::playLevel(GameObject& hero) {
         goalSince_ = now;
     }
     if (goal) {
-        if (flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
+        if (standsIn(*goal, pos) || flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
             visited_.push_back(goal);
             goal_.reset();
             return;
         }
+        say("walks to", goal);
         steerTo(hero, goal->position());
         return;
     }
     if (GameObject* enemy = chooseEnemy(hero, false)) {
+        say("seeks out", enemy);
         fight(hero, *enemy, isBossTag(enemy->tag()));
         return;
     }
@@ -273,6 +307,17 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
         return;
     }
     input_.stick(0, 0);
+    // A boss's blow lands as its attack begins: hold the guard through its attacks.
+    if (boss) {
+        auto* anim = enemy.getComponent<eng::Animator>();
+        const std::string state = anim ? anim->stateName() : "";
+        const bool attacking = state.find("Attack") != std::string::npos;
+        if (attacking != blocking_) {
+            if (press(attacking ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = attacking;
+            return;
+        }
+        if (blocking_) return;
+    }
     if (now < nextStrike_) return;
     nextStrike_ = now + 0.7;
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
@@ -287,6 +332,7 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
 
 void Bot::steerTo(GameObject& hero, Vec3 goal) {
     const double now = world_.time().realtime;
+    if (blocking_ && press("PlayerMovement.StopBlocking")) blocking_ = false;
     if (now < unstickUntil_) {
         stickTowards(hero, unstickDir_);
         return;
@@ -365,6 +411,7 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     eng::PlayerInput input(world, &rt->ads);
     if (!a.record.empty()) input.record(&replay.actions);
     Bot bot(world, input, rt->ads, a.seed);
+    bot.explain = a.explain;
     bot.newScene();
     bot.targetLevel = std::max(1, world.store().getInt(game::keys::Level) + 1);
 

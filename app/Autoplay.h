@@ -30,6 +30,7 @@ struct AutoplayOptions {
     /// Game minutes the bot may spend in one scene before it gives up.
     double minutesPerScene = 20;
     bool quiet = true;
+    bool explain = false;
 };
 
 int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a);
@@ -42,10 +43,13 @@ public:
     /// The scene changed: forget what was learnt about the old one.
     void newScene();
     int deaths() const { return deaths_; }
+    /// Prints what the bot is after, once a second of play.
+    bool explain = false;
     /// The level scene the bot heads for from level selection (1 to 8).
     int targetLevel = 1;
 
 private:
+    void say(const char* what, const eng::GameObject* target);
     void playMenu();
     void playLevel(eng::GameObject& hero);
     bool press(const std::string& operation, int argument = -1);
@@ -63,9 +67,11 @@ private:
     eng::SimulatedAds& ads_;
     eng::Random dice_;
     double nextAct_ = 0;
+    double nextSay_ = 0;
     double nextTap_ = 0;
     double nextStrike_ = 0;
     int strikeCount_ = 0;
+    bool blocking_ = false;
     int deaths_ = 0;
     bool wasDead_ = false;
     std::vector<eng::Ref<eng::GameObject>> visited_;

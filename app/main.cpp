@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     autoplay->add_option("--save", common.savePath, "Save file (default: in memory)");
     autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene, "Give up after this long in one scene");
     autoplay->add_flag("--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
+    autoplay->add_flag("--explain", autoOptions.explain, "Print what the bot is after, once a second");
 
     double benchSeconds = 300;
     auto* bench = cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");

@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/core/ContentName.h"
+
 #include <algorithm>
 #include <map>
 
@@ -24,12 +26,24 @@ const std::string kNoState;
 void Animator::created() {
     if (machine_ || controller.empty()) return;
     std::string error;
+    if (!isSafeContentName(controller)) {
+        log().error("Animator on '" + gameObject().path() + "': controller '" + controller + "' is not a plain name");
+        return;
+    }
     machine_ = machineFor(world().dataDir() + "/animators/" + controller + ".json", error);
     if (!machine_) {
         log().error(error);
         return;
     }
     runtime_.emplace(machine_);
+}
+
+std::string Animator::dataProblem(const std::string& dataDir) const {
+    if (controller.empty()) return {};
+    if (!isSafeContentName(controller)) return "Animator.controller: '" + controller + "' is not a plain name";
+    std::string error;
+    if (!machineFor(dataDir + "/animators/" + controller + ".json", error)) return "Animator.controller: " + error;
+    return {};
 }
 
 void Animator::onEnabled() { scene().system<AnimationSystem>().add(*this); }

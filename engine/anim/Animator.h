@@ -32,6 +32,7 @@ public:
 
     void created() override;
     void onEnabled() override;
+    std::string dataProblem(const std::string& dataDir) const override;
     void onDisabled() override;
     /// Advances the machine by one frame (the animation system calls it).
     void advance(float dt);

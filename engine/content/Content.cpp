@@ -1,7 +1,12 @@
 #include "engine/content/Content.h"
 
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/ContentName.h"
+#include "engine/dialogue/DialogueScript.h"
+
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
 
 namespace eng {
@@ -234,12 +239,7 @@ const JsonDocument* Builder::templateDoc(const std::string& name, std::string& e
 
 ContentLibrary::ContentLibrary(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-bool ContentLibrary::isSafeName(const std::string& name) {
-    if (name.empty() || name.size() > 100 || name == "." || name == "..") return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
-    return name.find("..") == std::string::npos;
-}
+bool ContentLibrary::isSafeName(const std::string& name) { return isSafeContentName(name); }
 
 std::string ContentLibrary::scenePath(const std::string& name) const { return dataDir_ + "/scenes/" + name + ".json"; }
 std::string ContentLibrary::templatePath(const std::string& name) const {
@@ -339,11 +339,22 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     if (fs::exists(dataDir_ + "/scenes"))
         for (auto& e : fs::directory_iterator(dataDir_ + "/scenes"))
             if (e.path().extension() == ".json") names.insert(e.path().stem().string());
+    // Fields that name other files are only followed at run time: ask each component now.
+    auto askComponents = [&](Scene& scene, const std::string& file) {
+        for (auto& o : scene.objects())
+            for (auto& c : o->components())
+                if (std::string p = c->dataProblem(scratch.dataDir().empty() ? dataDir_ : scratch.dataDir());
+                    !p.empty())
+                    problems.push_back(file + ": object '" + o->path() + "': " + p);
+    };
     for (auto& name : names) {
         if (!fs::exists(scenePath(name))) continue;
         Scene scene(scratch, name, scratch.buildNumberOf(name));
         std::string err;
-        if (!build(scene, err)) problems.push_back(err);
+        if (!build(scene, err))
+            problems.push_back(err);
+        else
+            askComponents(scene, scenePath(name));
     }
     std::set<std::string> templates;
     if (fs::exists(dataDir_ + "/templates"))
@@ -352,7 +363,27 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     for (auto& name : templates) {
         Scene scene(scratch, "check", -1);
         std::string err;
-        if (!instantiate(scene, name, {}, {}, err)) problems.push_back(err);
+        if (!instantiate(scene, name, {}, {}, err))
+            problems.push_back(err);
+        else
+            askComponents(scene, templatePath(name));
+    }
+    // Every animator and dialogue file, used or not.
+    for (const char* folder : {"animators", "dialogues"}) {
+        fs::path dir = fs::path(dataDir_) / folder;
+        if (!fs::exists(dir)) continue;
+        std::vector<fs::path> files;
+        for (auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".json") files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            std::string err;
+            if (std::string(folder) == "animators") {
+                if (!AnimatorController::load(f.string(), &err)) problems.push_back(err);
+            } else if (auto r = loadDialogueScript(f.string()); !r.ok()) {
+                problems.push_back(r.error);
+            }
+        }
     }
     for (auto& check : checks_) check(problems);
     wakeOnBuild_ = wake;

@@ -34,6 +34,9 @@ public:
     virtual void created() {}
     /// Once, just before the component is destroyed (with its object or on removal).
     virtual void destroying() {}
+    /// A problem with the designer's data that would only show at run time (a field naming a
+    /// file that is missing or broken), or empty. `dataDir` is the data folder. For `rodaz check`.
+    virtual std::string dataProblem(const std::string& dataDir) const { return {}; }
 
 private:
     friend class GameObject;

@@ -1,5 +1,7 @@
 #include "engine/dialogue/Flowchart.h"
 
+#include "engine/core/ContentName.h"
+
 #include <map>
 
 #include "engine/core/GameObject.h"
@@ -22,12 +24,23 @@ void Flowchart::created() {
     if (loaded_) return;
     loaded_ = true;
     if (script.empty()) return;
+    if (!isSafeContentName(script)) {
+        log().error("Flowchart on '" + gameObject().path() + "': script '" + script + "' is not a plain name");
+        return;
+    }
     const DialogueLoadResult& r = scriptFor(world().dataDir() + "/dialogues/" + script + ".json");
     if (!r.ok()) {
         log().error(r.error);
         return;
     }
     runtime_ = FlowchartRuntime(*r.script);
+}
+
+std::string Flowchart::dataProblem(const std::string& dataDir) const {
+    if (script.empty()) return {};
+    if (!isSafeContentName(script)) return "Flowchart.script: '" + script + "' is not a plain name";
+    const DialogueLoadResult& r = scriptFor(dataDir + "/dialogues/" + script + ".json");
+    return r.ok() ? std::string() : "Flowchart.script: " + r.error;
 }
 
 void Flowchart::onEnabled() {

@@ -27,6 +27,7 @@ public:
 
     void created() override;
     void onEnabled() override;
+    std::string dataProblem(const std::string& dataDir) const override;
     void frame() override;
 
     static void describe(TypeBuilder<Flowchart>& t) {

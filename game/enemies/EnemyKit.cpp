@@ -1,7 +1,6 @@
 #include "game/enemies/EnemyKit.h"
 
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
@@ -25,16 +24,11 @@ void HeroineLink::TakeDamageFromBoss() const {
 }
 
 void EnemyBehaviour::set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value) {
-    if (value) raisedIn_[parameter] = time().frameCount;
     kit::set(anim, parameter, value);
 }
 
 void EnemyBehaviour::clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {
-    after(seconds, [this, anim, parameter] {
-        auto it = raisedIn_.find(parameter);
-        if (it != raisedIn_.end() && it->second == time().frameCount) return; // renewed in this frame
-        kit::set(anim, parameter, false);
-    });
+    after(seconds, [anim, parameter] { kit::set(anim, parameter, false); });
 }
 
 void EnemyBehaviour::request(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds) {

@@ -3,8 +3,6 @@
 // the timed clears, the coin drop and the removal of its own parts. Every step tolerates a
 // part that is missing or already gone.
 #include <initializer_list>
-#include <map>
-#include <string>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
@@ -35,20 +33,15 @@ private:
     eng::Ref<PlayerMovement> movement_;
 };
 
-/// Base of every enemy behaviour: its animation requests. A request raised in a frame outlives
-/// the clears of earlier requests that fall due in that same frame: the frame runs physics steps
-/// before continuations, so otherwise the clear from one wait back would undo every renewal
-/// before the state machine sees it, and a soldier would strike once and then stand idle.
+/// Base of every enemy behaviour: its animation requests. Each clear lowers its parameter when
+/// its wait ends, whatever was requested since.
 class EnemyBehaviour : public eng::Behaviour {
 public:
     void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
-    /// Lowers `parameter` after `seconds` of game time, unless it is raised again in that frame.
+    /// Lowers `parameter` after `seconds` of game time.
     void clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
     /// An attack request: raises `parameter` now and lowers it after `seconds`.
     void request(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
-
-private:
-    std::map<std::string, int64_t, std::less<>> raisedIn_;
 };
 
 namespace kit {

@@ -8,7 +8,7 @@
 namespace game {
 
 class StartTour : public eng::Behaviour {
-public:
+  public:
     /// True while the opening tour runs.
     static bool IsRunning;
     /// The tour has been started once since launch; a reload of the level does not replay it.

@@ -7,7 +7,7 @@
 namespace game {
 
 class StartTourLv2 : public eng::Behaviour {
-public:
+  public:
     static bool IsRunning;
     static bool CinematicPlayed;
 

@@ -6,7 +6,7 @@
 namespace game {
 
 class StopTour : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> TourCamera;
     eng::Ref<eng::GameObject> TourLine;
     eng::Ref<eng::GameObject> CinematicCanvas;

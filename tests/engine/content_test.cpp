@@ -134,3 +134,45 @@ TEST_F(ContentTest, SceneNamesCannotReachOutsideTheDataFolder) {
     EXPECT_FALSE(lib->build(scene, err));
     EXPECT_NE(err.find("bad scene name"), std::string::npos);
 }
+
+// One broken file at a time, each of a different kind: exactly one message naming it and its place.
+TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
+    struct Case {
+        const char* file;
+        const char* text;
+        std::vector<const char*> says;
+    } cases[] = {
+        {"build.json", R"({ "scenes": ["Main", "../up"] })", {"build.json", "scenes"}},
+        {"build.json", R"({ "scenes": ["Main", "Gone"] })", {"build.json", "Gone"}},
+        {"animators/Hero.json", R"({ "states": [ { "name": "Idle" } ], "transitions": [ { "from": "Idle" } ] })",
+         {"Hero.json", ":"}},
+        {"animators/Hero.json", "{ \"states\": [ ", {"Hero.json:1:", "end of input"}},
+        {"dialogues/Talk.json", R"({ "lines": [] })", {"Talk.json", "lines"}},
+        {"dialogues/Talk.json", R"({ "lines": [ { "speaker": 3, "text": "hi" } ] })", {"Talk.json", "speaker"}},
+        {"scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "Missing" } ] } ] })",
+         {"Main.json", "object 'A'", "Animator.controller", "Missing.json"}},
+        {"scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "../../x" } ] } ] })",
+         {"Main.json", "object 'A'", "not a plain name"}},
+        {"scenes/Main.json", R"({ "objects": [ { "name": "T", "components": [ { "type": "Flowchart", "script": "Nowhere" } ] } ] })",
+         {"Main.json", "object 'T'", "Flowchart.script", "Nowhere.json"}},
+    };
+    fs::create_directories(dir / "animators");
+    fs::create_directories(dir / "dialogues");
+    for (const Case& c : cases) {
+        // A clean folder but for this one file.
+        write("build.json", R"({ "scenes": ["Main"] })");
+        write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
+        fs::remove_all(dir / "animators");
+        fs::remove_all(dir / "dialogues");
+        fs::create_directories(dir / "animators");
+        fs::create_directories(dir / "dialogues");
+        write(c.file, c.text);
+        ContentLibrary fresh(dir.string());
+        World scratch;
+        scratch.setDataDir(dir.string());
+        auto problems = fresh.checkAll(scratch);
+        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text << "\n"
+                                       << (problems.empty() ? "" : problems[0]);
+        for (const char* s : c.says) EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
+    }
+}

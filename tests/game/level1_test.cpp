@@ -20,8 +20,8 @@ using namespace game;
 
 namespace {
 
-const std::vector<std::string> kOrder = {"NewMainMenu", "NewLevelSelection", "UltraStore", "Lvl1",
-                                         "Lvl2",        "Lvl3",              "Lvl1Interlude"};
+const std::vector<std::string> kOrder = {"NewMainMenu", "NewLevelSelection", "UltraStore", "Lvl1", "Lvl2",
+                                         "Lvl3",        "Lvl1Interlude"};
 
 struct Level1Triggers : ::testing::Test {
     eng::World world;
@@ -36,8 +36,7 @@ struct Level1Triggers : ::testing::Test {
     void TearDown() override { resetProcessValues(); }
 
     /// A scene of that name with the heroine's body standing inside a volume built by `volume`.
-    template <class F>
-    void load(const std::string& name, F volume) {
+    template <class F> void load(const std::string& name, F volume) {
         source.fill = [volume](eng::Scene& s) {
             eng::GameObject* area = s.createObject("Area");
             area->addComponent<eng::BoxCollider>()->isTrigger = true;
@@ -50,7 +49,8 @@ struct Level1Triggers : ::testing::Test {
         ASSERT_TRUE(world.loadSceneNow(name, err)) << err;
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(0.02f);
+        for (int i = 0; i < n; ++i)
+            world.step(0.02f);
     }
 };
 
@@ -66,15 +66,14 @@ TEST_F(Level1Triggers, TheExitRecordsOnlyItsOwnLevelAndAlwaysLoadsItsScene) {
         {"Lvl1", 3, 3, 3}, // replaying level 1 later
         {"Lvl1", 0, 4, 4}, // a stale in-memory copy never lowers the save
         {"Lvl3", 2, 2, 3}, // the same exit in level 3
-        {"Lvl3", 1, 1, 3},
-        {"Lvl3", 5, 5, 5},
-        {"Lvl2", 0, 0, 0}, // elsewhere it records nothing
+        {"Lvl3", 1, 1, 3}, {"Lvl3", 5, 5, 5}, {"Lvl2", 0, 0, 0}, // elsewhere it records nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " checked " + std::to_string(c.levelChecked));
         LevelChecking::level = c.levelChecked;
         world.store().setInt("Level", c.saved);
-        load(c.scene, [](eng::GameObject& area) { area.addComponent<Flowchart5Actiivator>()->sceneNumber = 6; });
+        load(c.scene,
+             [](eng::GameObject& area) { area.addComponent<Flowchart5Actiivator>()->sceneNumber = 6; });
         frames(2);
         EXPECT_EQ(world.store().getInt("Level"), c.expected);
         EXPECT_EQ(world.sceneName(), "Lvl1Interlude");

@@ -20,8 +20,7 @@ struct AreaCase {
     std::function<game::SquadArea*(GameObject*)> add;
 };
 
-template <class T>
-AreaCase areaCase(const char* name, int squad) {
+template <class T> AreaCase areaCase(const char* name, int squad) {
     return {name, squad, [](GameObject* o) -> game::SquadArea* { return o->addComponent<T>(); }};
 }
 
@@ -53,7 +52,8 @@ struct SquadAreaTest : ::testing::TestWithParam<AreaCase> {
         std::string err;
         ASSERT_TRUE(world.loadSceneNow("Lvl2", err)) << err;
         area->Soldiers.clear();
-        for (GameObject* o : soldiers) area->Soldiers.emplace_back(o->addComponent<game::SoldierAI>());
+        for (GameObject* o : soldiers)
+            area->Soldiers.emplace_back(o->addComponent<game::SoldierAI>());
     }
     int engaged() const {
         int n = 0;
@@ -83,16 +83,17 @@ TEST_P(SquadAreaTest, EngagesItsSquadWhileTheHeroineIsInside) {
     EXPECT_EQ(engaged(), n - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Level2, SquadAreaTest,
-    ::testing::Values(areaCase<game::AreaActivator1Script>("AreaActivator1Script", 3),
-                      areaCase<game::AreaActivator2Script>("AreaActivator2Script", 3),
-                      areaCase<game::AreaActivator3>("AreaActivator3", 4),
-                      areaCase<game::AreaActivator4>("AreaActivator4", 3),
-                      areaCase<game::AreaActivator5>("AreaActivator5", 3),
-                      areaCase<game::AreaActivator6>("AreaActivator6", 5),
-                      areaCase<game::AreaActivator7>("AreaActivator7", 5),
-                      areaCase<game::AreaActivator8>("AreaActivator8", 4)),
-    [](const ::testing::TestParamInfo<AreaCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Level2, SquadAreaTest,
+                         ::testing::Values(areaCase<game::AreaActivator1Script>("AreaActivator1Script", 3),
+                                           areaCase<game::AreaActivator2Script>("AreaActivator2Script", 3),
+                                           areaCase<game::AreaActivator3>("AreaActivator3", 4),
+                                           areaCase<game::AreaActivator4>("AreaActivator4", 3),
+                                           areaCase<game::AreaActivator5>("AreaActivator5", 3),
+                                           areaCase<game::AreaActivator6>("AreaActivator6", 5),
+                                           areaCase<game::AreaActivator7>("AreaActivator7", 5),
+                                           areaCase<game::AreaActivator8>("AreaActivator8", 4)),
+                         [](const ::testing::TestParamInfo<AreaCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

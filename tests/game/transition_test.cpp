@@ -20,7 +20,8 @@ struct OverlaySource : SceneSource {
     bool build(Scene& scene, std::string&) override {
         if (fill) fill(scene);
         fill = nullptr; // the scene loaded next is empty
-        for (GameObject* r : scene.roots()) scene.wake(r);
+        for (GameObject* r : scene.roots())
+            scene.wake(r);
         return true;
     }
     GameObject* instantiate(Scene&, const std::string&, Vec3, Quat, std::string& e) override {
@@ -42,8 +43,7 @@ struct TransitionTest : ::testing::Test {
     }
     void TearDown() override { game::LevelChecking::level = savedLevelChecking; }
 
-    template <class T>
-    T* load(const std::string& scene, float alpha) {
+    template <class T> T* load(const std::string& scene, float alpha) {
         T* made = nullptr;
         source.fill = [&](Scene& s) {
             GameObject* o = s.createObject("Overlay");
@@ -55,7 +55,8 @@ struct TransitionTest : ::testing::Test {
         return made;
     }
     void frames(int n, float dt = 0.02f) {
-        for (int i = 0; i < n; ++i) world.step(dt);
+        for (int i = 0; i < n; ++i)
+            world.step(dt);
     }
 };
 
@@ -67,8 +68,15 @@ TEST_F(TransitionTest, RecordsOnlyInTheLevelsThatEndByFading) {
         int savedAfter;
     };
     const Case cases[] = {
-        {"Lvl2", 1, 1, 2}, {"Lvl2", 0, 0, 2}, {"Lvl2", 2, 2, 2}, {"Lvl4", 3, 3, 4}, {"Lvl4", 4, 4, 4},
-        {"Lvl5", 4, 4, 5}, {"Lvl5", 5, 5, 5}, {"Lvl3", 2, 2, 2}, {"Lvl3Interlude", 0, 0, 0},
+        {"Lvl2", 1, 1, 2},
+        {"Lvl2", 0, 0, 2},
+        {"Lvl2", 2, 2, 2},
+        {"Lvl4", 3, 3, 4},
+        {"Lvl4", 4, 4, 4},
+        {"Lvl5", 4, 4, 5},
+        {"Lvl5", 5, 5, 5},
+        {"Lvl3", 2, 2, 2},
+        {"Lvl3Interlude", 0, 0, 0},
         // A stale in-memory copy never lowers what is saved.
         {"Lvl2", 0, 6, 6},
     };

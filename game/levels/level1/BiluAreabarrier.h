@@ -6,7 +6,7 @@
 namespace game {
 
 class BiluAreabarrier : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Barrier1;
     eng::Ref<eng::GameObject> Barrier2;
     eng::Ref<eng::GameObject> Barrier3;

@@ -4,7 +4,9 @@
 
 namespace game {
 
-void CameraFollow::start() { frame(); }
+void CameraFollow::start() {
+    frame();
+}
 
 void CameraFollow::frame() {
     if (!Target) return;

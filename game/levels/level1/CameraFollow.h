@@ -7,7 +7,7 @@
 namespace game {
 
 class CameraFollow : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Target;
     eng::Vec3 Offset{0, 9, -8};
     /// Height above the target's feet that the camera looks at.

@@ -6,7 +6,7 @@
 namespace game {
 
 class FlinReady : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Flin;
 
     void onEnter(eng::Collider& other) override;

@@ -9,7 +9,7 @@ namespace game {
 class ButtonsScript;
 
 class Flow1ActivatorScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> FlowChart1;
     eng::Ref<eng::GameObject> PlayerController;
     eng::Ref<eng::GameObject> Buttonscript;
@@ -19,11 +19,7 @@ public:
     void frame() override;
     void onEnter(eng::Collider& other) override;
 
-    static void describe(eng::TypeBuilder<Flow1ActivatorScript>& t) {
-        t.field("FlowChart1", &Flow1ActivatorScript::FlowChart1)
-            .field("PlayerController", &Flow1ActivatorScript::PlayerController)
-            .field("Buttonscript", &Flow1ActivatorScript::Buttonscript);
-    }
+    static void describe(eng::TypeBuilder<Flow1ActivatorScript>& t);
 };
 
 } // namespace game

@@ -6,7 +6,7 @@
 namespace game {
 
 class Flowchart5Actiivator : public eng::Behaviour {
-public:
+  public:
     int sceneNumber = 0;
 
     void onEnter(eng::Collider& other) override;

@@ -29,7 +29,8 @@ void setActive(const eng::Ref<eng::GameObject>& o, bool on) {
 
 std::vector<eng::Ref<eng::GameObject>> census(const eng::Scene& scene, const char* tag) {
     std::vector<eng::Ref<eng::GameObject>> out;
-    for (auto* o : scene.findAllWithTag(tag)) out.emplace_back(o);
+    for (auto* o : scene.findAllWithTag(tag))
+        out.emplace_back(o);
     return out;
 }
 
@@ -47,7 +48,9 @@ void GM::describe(eng::TypeBuilder<GM>& t) {
     t.field("Barrier1", &GM::Barrier1).field("Barrier2", &GM::Barrier2);
     t.field("PlayerController", &GM::PlayerController);
     t.field("HeroType", &GM::HeroType).field("VillainType", &GM::VillainType);
-    t.prop("BScript", [](const GM& g) { return eng::Json(static_cast<bool>(g.BScript)); });
+    t.prop("BScript", [](const GM& g) {
+        return eng::Json(eng::objectPath(g.BScript ? &g.BScript->gameObject() : nullptr));
+    });
     t.op("CheckBiluStatus", &GM::CheckBiluStatus).op("CheckFlinStatus", &GM::CheckFlinStatus);
 }
 
@@ -110,7 +113,9 @@ void GM::CheckEnemyNumber() {
     CountBadEnemy = static_cast<int>(BadEnemy.size());
 }
 
-void GM::CheckFlinStatus() { setActive(FlinnsBarrier, scene().findWithTag(tags::Flin) != nullptr); }
+void GM::CheckFlinStatus() {
+    setActive(FlinnsBarrier, scene().findWithTag(tags::Flin) != nullptr);
+}
 
 void GM::CheckBiluStatus() {
     if (!scene().findWithTag(tags::Bilu)) setActive(StageBarrier, false);

@@ -12,7 +12,7 @@ namespace game {
 class ButtonsScript;
 
 class GM : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::Ref<eng::GameObject>> GoodEnemy;
     std::vector<eng::Ref<eng::GameObject>> BadEnemy;
     int CountGoodEnemy = 0;
@@ -44,7 +44,7 @@ public:
 
     static void describe(eng::TypeBuilder<GM>& t);
 
-private:
+  private:
     void chooseSide();
     /// The side she fights is down to one soldier or none (read from the last census).
     bool villainNearlyGone() const;

@@ -10,7 +10,9 @@
 namespace game {
 
 namespace {
-bool isHeroine(eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
+bool isHeroine(eng::Collider& other) {
+    return other.gameObject().compareTag(tags::Player);
+}
 
 // The soldier's own state machine as its designer linked it, else the first one on the soldier.
 void raise(eng::GameObject& soldier, eng::Animator* linked, const char* parameter) {
@@ -52,7 +54,17 @@ void BadSoldierArea::onEnter(eng::Collider& other) {
     if (isHeroine(other)) soldier_wake::bad(Enemies1);
 }
 
-void Area1Script::start() { gm = gameManager ? gameManager->getComponent<GM>() : nullptr; }
+void Area1Script::describe(eng::TypeBuilder<Area1Script>& t) {
+    t.field("Enemies1", &Area1Script::Enemies1).field("Enemies2", &Area1Script::Enemies2);
+    t.field("gameManager", &Area1Script::gameManager);
+    t.prop("gm", [](const Area1Script& a) {
+        return eng::Json(eng::objectPath(a.gm ? &a.gm->gameObject() : nullptr));
+    });
+}
+
+void Area1Script::start() {
+    gm = gameManager ? gameManager->getComponent<GM>() : nullptr;
+}
 
 void Area1Script::onEnter(eng::Collider& other) {
     if (!isHeroine(other)) return;

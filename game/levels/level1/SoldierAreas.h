@@ -21,7 +21,7 @@ void bad(const SoldierPair& soldiers);
 } // namespace soldier_wake
 
 class GoodSoldierArea : public eng::Behaviour {
-public:
+  public:
     SoldierPair Enemies1;
     SoldierPair Enemies2;
     void onEnter(eng::Collider& other) override;
@@ -31,7 +31,7 @@ public:
 };
 
 class BadSoldierArea : public eng::Behaviour {
-public:
+  public:
     SoldierPair Enemies1;
     SoldierPair Enemies2;
     void onEnter(eng::Collider& other) override;
@@ -43,17 +43,14 @@ public:
 /// Sends the side the heroine fought: the good soldiers (`Enemies1`) for a "Bad Hero", the bad
 /// ones (`Enemies2`) otherwise, also before any side is chosen.
 class Area1Script : public eng::Behaviour {
-public:
+  public:
     SoldierPair Enemies1;
     SoldierPair Enemies2;
     eng::Ref<eng::GameObject> gameManager;
     eng::Ref<GM> gm;
     void start() override;
     void onEnter(eng::Collider& other) override;
-    static void describe(eng::TypeBuilder<Area1Script>& t) {
-        t.field("Enemies1", &Area1Script::Enemies1).field("Enemies2", &Area1Script::Enemies2);
-        t.field("gameManager", &Area1Script::gameManager);
-    }
+    static void describe(eng::TypeBuilder<Area1Script>& t);
 };
 
 } // namespace game

@@ -15,7 +15,9 @@
 namespace game {
 
 namespace {
-bool isHeroine(eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
+bool isHeroine(eng::Collider& other) {
+    return other.gameObject().compareTag(tags::Player);
+}
 } // namespace
 
 void BiluAreabarrier::onEnter(eng::Collider& other) {
@@ -33,6 +35,15 @@ void Flowchart5Actiivator::onEnter(eng::Collider& other) {
     if (world().sceneName() == scenes::Lvl1) recordLevelFinished(world(), 1);
     if (world().sceneName() == scenes::Lvl3) recordLevelFinished(world(), 3);
     world().loadScene(sceneNumber);
+}
+
+void Flow1ActivatorScript::describe(eng::TypeBuilder<Flow1ActivatorScript>& t) {
+    t.field("FlowChart1", &Flow1ActivatorScript::FlowChart1)
+        .field("PlayerController", &Flow1ActivatorScript::PlayerController)
+        .field("Buttonscript", &Flow1ActivatorScript::Buttonscript);
+    t.prop("Bscript", [](const Flow1ActivatorScript& f) {
+        return eng::Json(eng::objectPath(f.Bscript ? &f.Bscript->gameObject() : nullptr));
+    });
 }
 
 void Flow1ActivatorScript::start() {

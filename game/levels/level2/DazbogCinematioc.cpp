@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DazbogCinematioc::start() { Anim = gameObject().getComponent<eng::Animator>(); }
+void DazbogCinematioc::start() {
+    Anim = gameObject().getComponent<eng::Animator>();
+}
 
 void DazbogCinematioc::StartCinematic() {
     // The manager may call before this object's first frame step: look the machine up here too.

@@ -9,7 +9,7 @@
 namespace game {
 
 class DazbogCinematioc : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> DazbogCamera;
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::GameObject> ppeff;

@@ -9,7 +9,7 @@ namespace game {
 
 /// Starts the first dialogue when the heroine enters its volume.
 class Flowchart1Level2 : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> FF1;
     void onEnter(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Flowchart1Level2>& t) { t.field("FF1", &Flowchart1Level2::FF1); }

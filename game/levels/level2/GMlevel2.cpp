@@ -12,7 +12,8 @@ namespace game {
 namespace {
 std::vector<eng::Ref<eng::GameObject>> allWithTag(eng::Scene& scene, const char* tag) {
     std::vector<eng::Ref<eng::GameObject>> out;
-    for (eng::GameObject* o : scene.findAllWithTag(tag)) out.emplace_back(o);
+    for (eng::GameObject* o : scene.findAllWithTag(tag))
+        out.emplace_back(o);
     return out;
 }
 void deactivate(eng::Ref<eng::GameObject>& o) {

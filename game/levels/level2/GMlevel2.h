@@ -15,7 +15,7 @@ class ButtonsScript;
 class DazbogCinematioc;
 
 class GMlevel2 : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Flowchart> Flowchart2;
     std::vector<eng::Ref<eng::GameObject>> EnemyObject;
     std::vector<eng::Ref<eng::GameObject>> vulcanObject;
@@ -43,7 +43,7 @@ public:
 
     static void describe(eng::TypeBuilder<GMlevel2>& t);
 
-private:
+  private:
     void census();
     void ResetCamera();
 };

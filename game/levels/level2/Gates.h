@@ -12,43 +12,42 @@
 namespace game {
 
 class Gate : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> Barrier;
     bool Activator1 = false;
 
     void start() override { Activator1 = false; }
     void onEnter(eng::Collider& other) override;
 
-protected:
+  protected:
     virtual void entered() {}
-    template <class T>
-    static void describeGate(eng::TypeBuilder<T>& t) {
+    template <class T> static void describeGate(eng::TypeBuilder<T>& t) {
         t.field("Barrier", &T::Barrier).field("Activator1", &T::Activator1);
     }
 };
 
 class Lv2AreaActivator1 : public Gate {
-public:
+  public:
     static void describe(eng::TypeBuilder<Lv2AreaActivator1>& t) { describeGate(t); }
 };
 class Lv2AreaActivator2 : public Gate {
-public:
+  public:
     static void describe(eng::TypeBuilder<Lv2AreaActivator2>& t) { describeGate(t); }
 };
 class Lv2AreaActivator3 : public Gate {
-public:
+  public:
     static void describe(eng::TypeBuilder<Lv2AreaActivator3>& t) { describeGate(t); }
 };
 
 class Lv2AreaActivator4 : public Gate {
-public:
+  public:
     std::array<eng::Ref<Dazbog_Soldiers>, 4> DazbogSoldier;
     static void describe(eng::TypeBuilder<Lv2AreaActivator4>& t) {
         describeGate(t);
         t.field("DazbogSoldier", &Lv2AreaActivator4::DazbogSoldier);
     }
 
-protected:
+  protected:
     void entered() override;
 };
 

@@ -4,8 +4,8 @@
 #include "game/levels/level2/Flowchart1Level2.h"
 #include "game/levels/level2/GMlevel2.h"
 #include "game/levels/level2/Gates.h"
-#include "game/levels/level2/katdialogue.h"
 #include "game/levels/level2/SquadAreas.h"
+#include "game/levels/level2/katdialogue.h"
 
 namespace game {
 

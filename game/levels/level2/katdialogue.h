@@ -9,7 +9,7 @@ namespace game {
 
 /// Starts the second dialogue once the heroine's camera ("KatCamera") is back.
 class katdialogue : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> FlowChart2;
     void frame() override;
     static void describe(eng::TypeBuilder<katdialogue>& t) {
@@ -17,7 +17,7 @@ public:
         t.prop("started", [](const katdialogue& k) { return eng::Json(k.started_); });
     }
 
-private:
+  private:
     bool started_ = false;
 };
 

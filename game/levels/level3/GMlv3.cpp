@@ -31,7 +31,8 @@ void GMlv3::frame() {
     world().time().timeScale = Bscripts && Bscripts->OnPause ? 0.0f : 1.0f;
 
     Enemies.clear();
-    for (eng::GameObject* o : scene().findAllWithTag(tags::Enemy)) Enemies.emplace_back(o);
+    for (eng::GameObject* o : scene().findAllWithTag(tags::Enemy))
+        Enemies.emplace_back(o);
     if (Enemies.empty()) {
         setActive(DazCamera, true);
         setActive(Cinematics, true);

@@ -13,7 +13,7 @@ class ButtonsScript;
 class EnemyHealth;
 
 class GMlv3 : public eng::Behaviour {
-public:
+  public:
     /// Last census of "Enemy"; the designer's list counts in the first frame.
     std::vector<eng::Ref<eng::GameObject>> Enemies = std::vector<eng::Ref<eng::GameObject>>(15);
     eng::Ref<eng::GameObject> DazCamera;

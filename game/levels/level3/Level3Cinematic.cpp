@@ -40,7 +40,8 @@ void Level3Cinematic::SpawnDazbog() {
         if (a++ == 0) {
             show(DazbogPrefab);
             if (DazbogPrefab)
-                if (auto* anim = DazbogPrefab->getComponent<eng::Animator>()) anim->setBool(anim::CanAttack2, true);
+                if (auto* anim = DazbogPrefab->getComponent<eng::Animator>())
+                    anim->setBool(anim::CanAttack2, true);
             if (dazAI) dazAI->CanChase = true;
             if (particleEffect1) particleEffect1->setActive(false);
         }

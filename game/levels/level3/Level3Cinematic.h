@@ -12,7 +12,7 @@ namespace game {
 class DazbogAI;
 
 class Level3Cinematic : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> DazbogPrefab;
     eng::Ref<eng::GameObject> DazbogSoldierPrefab1, DazbogSoldierPrefab2;
     eng::Ref<eng::Camera> DazCamera;
@@ -30,7 +30,7 @@ public:
 
     static void describe(eng::TypeBuilder<Level3Cinematic>& t);
 
-private:
+  private:
     void repeatSpawnSoldiers(float wait);
     void SpawnDazbog();
     void StartParticle2();

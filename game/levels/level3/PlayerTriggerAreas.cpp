@@ -26,7 +26,8 @@ void SoldierTriggerArea::engage(bool on) {
 
 void PlayerTriggerArea2::frame() {
     DazbogSoldier.clear();
-    for (eng::GameObject* o : scene().findAllWithTag(tags::EnemyLevel2)) DazbogSoldier.emplace_back(o);
+    for (eng::GameObject* o : scene().findAllWithTag(tags::EnemyLevel2))
+        DazbogSoldier.emplace_back(o);
 }
 
 void PlayerTriggerArea2::engage(bool on) {

@@ -19,9 +19,12 @@ void SceneTransition::frame() {
     if (value.a < 1.0f) return;
     // Only the levels that end through a fade record here; any other scene just moves on.
     const std::string& scene = world().sceneName();
-    if (scene == scenes::Lvl2) recordLevelFinished(world(), 2);
-    else if (scene == scenes::Lvl4) recordLevelFinished(world(), 4);
-    else if (scene == scenes::Lvl5) recordLevelFinished(world(), 5);
+    if (scene == scenes::Lvl2)
+        recordLevelFinished(world(), 2);
+    else if (scene == scenes::Lvl4)
+        recordLevelFinished(world(), 4);
+    else if (scene == scenes::Lvl5)
+        recordLevelFinished(world(), 5);
     world().loadScene(SceneNumber);
 }
 

@@ -8,7 +8,7 @@
 namespace game {
 
 class SceneTransition : public eng::Behaviour {
-public:
+  public:
     /// The scene to load once the overlay is opaque.
     int SceneNumber = 0;
     /// The overlay's colour; its alpha rises and is not kept within 0..1.

@@ -7,7 +7,7 @@
 namespace game {
 
 class WhiteFlashScript : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::Image> wimage;
     /// The overlay's colour; its alpha climbs past 1 (up to 60) before it turns.
     eng::Color Value;
