@@ -49,6 +49,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     fe::WindowOptions window;
     window.screenshot = screenshot;
     if (frames > 0) window.frames = frames;
+    if (frames > 0 && screenshot.empty()) window.closeAfter = frames;
     else if (after > 0) window.frames = std::max(1, static_cast<int>(std::lround(after * 60)));
     std::string message;
     switch (fe::runWindow(rt->world, window, message)) {

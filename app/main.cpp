@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
     play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
-    play->add_option("--frames", frames, "Frames (at 60 a second) before the screenshot");
+    play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();

@@ -74,8 +74,11 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     if (number > 0) {
         char k[12];
         std::snprintf(k, sizeof k, "%d", number);
-        ImVec2 tl = p.at({c.x - s.x / 2 + 4 * scale, c.y + s.y / 2 - 2 * scale});
-        p.textAt(k, tl, 16 * scale, IM_COL32(255, 255, 210, 200));
+        // The number key in the top right corner, small, out of the label's way.
+        float size = std::max(10.0f, 14 * scale);
+        ImVec2 ts = p.font->CalcTextSizeA(size, FLT_MAX, 0, k);
+        ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
+        p.textAt(k, {tr.x - ts.x, tr.y}, size, IM_COL32(255, 255, 210, 170));
     }
 }
 
@@ -91,11 +94,14 @@ void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scal
 
 void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
-    float arrow = std::min(40 * scale, s.y * 0.3f);
-    p.text("<", {centre.x - s.x / 2 + arrow, centre.y}, arrow * 1.4f,
-           IM_COL32(255, 255, 255, c.currentPage() > 0 ? 220 : 60));
-    p.text(">", {centre.x + s.x / 2 - arrow, centre.y}, arrow * 1.4f,
-           IM_COL32(255, 255, 255, c.currentPage() < c.pageCount - 1 ? 220 : 60));
+    float arrow = std::min(22 * scale, s.y * 0.2f);
+    auto triangle = [&](float x, float dir, bool lit) {
+        ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}), a = p.at({x - dir * arrow * 0.6f, centre.y + arrow}),
+               b = p.at({x - dir * arrow * 0.6f, centre.y - arrow});
+        p.dl->AddTriangleFilled(tip, a, b, IM_COL32(255, 255, 255, lit ? 220 : 60));
+    };
+    triangle(centre.x - s.x / 2 + arrow * 1.5f, -1, c.currentPage() > 0);
+    triangle(centre.x + s.x / 2 - arrow * 1.5f, 1, c.currentPage() < c.pageCount - 1);
     float gap = 18 * scale;
     float x0 = centre.x - gap * (c.pageCount - 1) / 2;
     for (int i = 0; i < c.pageCount; ++i)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/PlayerInput.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
@@ -23,6 +24,20 @@ eng::SimulatedAds* playingAdvert(eng::World& w) {
 }
 
 bool onScreen(const eng::Widget& w) { return w.visible() && !isWorldSpaceWidget(w.gameObject()); }
+
+/// The engine's one way in for a player's actions (the one bots and replays use too).
+eng::PlayerInput player(eng::World& w) { return eng::PlayerInput(w, dynamic_cast<eng::SimulatedAds*>(w.ads())); }
+
+void moveStick(eng::World& w, eng::Joystick& stick, float h, float v) {
+    if (w.scene().findComponent<eng::Joystick>() == &stick) player(w).stick(h, v);
+    else stick.setInput(h, v); // a second stick: the player path knows only the first
+}
+
+void click(eng::World& w, eng::Button& b) {
+    const std::string path = b.gameObject().path();
+    if (w.scene().find(path) == &b.gameObject()) player(w).press(path);
+    else b.click(); // a name shared with an earlier object: click this one itself
+}
 
 } // namespace
 
@@ -58,6 +73,7 @@ void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
 }
 
 void InputMapper::press(int id, Vec2 p) {
+    if (grabs_.count(id)) release(id, p, true); // its lift was lost (focus, a window manager)
     Grab g;
     g.start = g.origin = p;
     if (playingAdvert(world_)) {
@@ -93,7 +109,7 @@ void InputMapper::drag(int id, Vec2 p) {
         g.origin = p - d * (radius / len);
         d = p - g.origin;
     }
-    stick->setInput(d.x / radius, d.y / radius);
+    moveStick(world_, *stick, d.x / radius, d.y / radius);
 }
 
 void InputMapper::release(int id, Vec2 p, bool cancelled) {
@@ -103,22 +119,22 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     grabs_.erase(it);
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
-            if (adSkipRect(screen_).contains(p)) ads->finishShow(eng::AdsCompletion::Skipped);
+            if (adSkipRect(screen_).contains(p)) player(world_).advert(false);
             else ads->clickShow();
         }
         return;
     }
     touch(id, p, cancelled ? PointerPhase::Cancel : PointerPhase::Up);
     if (cancelled) {
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) stick->setInput(0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
         return;
     }
     switch (g.kind) {
     case Grab::Stick:
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) stick->setInput(0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) b->click();
+        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) click(world_, *b);
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
@@ -175,8 +191,11 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
 
 void InputMapper::advanceDialogue() {
     if (!world_.hasScene()) return;
-    if (eng::Flowchart* f = eng::Flowchart::running(world_.scene()))
-        eng::Button::invoke(f->gameObject(), "Flowchart.Advance", 0, nullptr);
+    if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
+        const std::string path = f->gameObject().path();
+        if (world_.scene().find(path) == &f->gameObject()) player(world_).advance(path);
+        else f->Advance();
+    }
 }
 
 std::vector<eng::Button*> InputMapper::numberedButtons() const {
@@ -197,14 +216,13 @@ bool InputMapper::clickNumbered(const std::string& key) {
     auto buttons = numberedButtons();
     size_t i = static_cast<size_t>(key[0] - '1');
     if (i >= buttons.size()) return false;
-    buttons[i]->click();
+    click(world_, *buttons[i]);
     return true;
 }
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (!repeat) world_.input().keysPressed.insert(key);
-    world_.input().keysHeld.insert(key);
+    if (!repeat) player(world_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
     if (key == "Space" || key == "Return") advanceDialogue();
@@ -228,7 +246,8 @@ Vec2 InputMapper::keyStick() const {
     auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
     Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
     if (k.x == 0 && k.y == 0 && pad_.length() > 0.2f) k = pad_;
-    return k;
+    float len = k.length();
+    return len > 1 ? k * (1 / len) : k;
 }
 
 void InputMapper::beforeFrame() {
@@ -244,7 +263,7 @@ void InputMapper::beforeFrame() {
     Vec2 k = keyStick();
     bool pushed = k.x != 0 || k.y != 0;
     if (!pushed && !keysMovedStick_) return;
-    if (auto* stick = world_.scene().findComponent<eng::Joystick>()) stick->setInput(k.x, k.y);
+    player(world_).stick(k.x, k.y);
     keysMovedStick_ = pushed;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Turns the window's pointer and key events into the engine's own input paths, the same ones
-// the scenario runner drives: Input touches and keys, Joystick::setInput, Button::click,
-// Flowchart.Advance, the carousel's pages and the simulated advert's skip. It never writes
+// Turns the window's pointer and key events into the engine's own input paths: PlayerInput (the
+// stick, button presses, dialogue taps, keys, the advert's skip: the path bots and replays use),
+// Input touches as the scenario runner gives them, and the carousel's pages. It never writes
 // game state any other way. Positions come in window pixels with the origin top left.
 #include <map>
 #include <optional>

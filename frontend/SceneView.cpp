@@ -36,18 +36,40 @@ Mat4 rotZ(float deg) { return Mat4::rotation(Quat::fromAxisAngle({0, 0, 1}, deg)
 
 Color darker(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-/// Whatever walks: an animated, navigating or stick-driven object, or one with a body-shaped
-/// capsule (a cinematic camera on a path is not one).
-bool isCharacter(const GameObject& o) {
-    return o.getComponent<eng::Animator>() || o.getComponent<eng::NavAgent>() ||
-           o.getComponent<eng::CharacterMotor>() ||
-           (o.getComponent<eng::CapsuleCollider>() && !o.getComponent<eng::Camera>());
+/// True when some object from `o` up to (not including) `top` is placed away from its parent:
+/// a bar set over a character's head is, a screen bar that merely lives under her is not.
+bool placedOffOrigin(const GameObject& o, const GameObject& top) {
+    for (const GameObject* p = &o; p && p != &top; p = p->parent())
+        if (p->localPosition().lengthSq() > 1e-6f) return true;
+    return false;
 }
 
+/// A descendant image floats in the world over this object (a health bar over a dummy).
+bool carriesFloatingImage(const GameObject& o, const GameObject& top) {
+    for (const GameObject* c : o.children()) {
+        if (c->getComponent<eng::Image>() && placedOffOrigin(*c, top)) return true;
+        if (carriesFloatingImage(*c, top)) return true;
+    }
+    return false;
+}
+
+/// Whatever fights: an animated, navigating or stick-driven object, one with a body-shaped
+/// capsule (a cinematic camera on a path is not one), or a tagged one with a bar over it.
+bool isCharacter(const GameObject& o) {
+    if (o.getComponent<eng::Animator>() || o.getComponent<eng::NavAgent>() || o.getComponent<eng::CharacterMotor>())
+        return true;
+    if (o.getComponent<eng::Camera>()) return false;
+    if (o.getComponent<eng::CapsuleCollider>()) return true;
+    return !o.tag().empty() && o.tag() != "Untagged" && carriesFloatingImage(o, o);
+}
+
+/// The outermost character that holds `o` (itself included), or null. A character's parts
+/// (a model child with its own animator, a body part with a capsule) are drawn as one figure.
 const GameObject* characterAncestor(const GameObject& o) {
+    const GameObject* found = nullptr;
     for (const GameObject* p = &o; p; p = p->parent())
-        if (isCharacter(*p)) return p;
-    return nullptr;
+        if (isCharacter(*p)) found = p;
+    return found;
 }
 
 float worldScaleY(const GameObject& o) {
@@ -70,8 +92,9 @@ bool isMoving(const GameObject& o) {
     return path && path->isActiveAndEnabled() && path->isPlaying();
 }
 
+/// Coins and such: a small untagged trigger ball of its own.
 bool looksLikePickup(const GameObject& o) {
-    if (isCharacter(o) || characterAncestor(o)) return false;
+    if ((!o.tag().empty() && o.tag() != "Untagged") || characterAncestor(o)) return false;
     for (auto* s : o.getComponents<eng::SphereCollider>())
         if (s->isTrigger && s->enabled() && s->radius <= 1.0f) return true;
     return false;
@@ -92,7 +115,10 @@ Color colorForTag(const std::string& tag) {
     return kNamed[h % (sizeof kNamed / sizeof kNamed[0])];
 }
 
-bool isWorldSpaceWidget(const GameObject& object) { return characterAncestor(object) != nullptr; }
+bool isWorldSpaceWidget(const GameObject& object) {
+    const GameObject* owner = characterAncestor(object);
+    return owner && placedOffOrigin(object, *owner);
+}
 
 Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float height) {
     const float k = height / 1.8f;
@@ -172,10 +198,12 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             }
         }
 
-        if (isCharacter(o)) {
+        if (isCharacter(o) && characterAncestor(o) == &o) {
             std::string state;
             float t = 0;
-            if (auto* a = o.getComponent<eng::Animator>(); a && a->hasMachine()) {
+            auto* a = o.getComponent<eng::Animator>();
+            if (!a) a = o.getComponentInChildren<eng::Animator>();
+            if (a && a->hasMachine()) {
                 state = a->stateName();
                 t = a->normalizedTime();
             } else if (isMoving(o)) {
@@ -273,7 +301,7 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             r.base.push_back(s.base);
             r.tip.push_back(s.tip);
             float age = static_cast<float>(now - s.time) / life;
-            r.alpha.push_back(std::clamp(1 - age, 0.0f, 1.0f) * std::clamp(eng::TrailEffect::sharedLifetime, 0.0f, 1.0f));
+            r.alpha.push_back(std::clamp(1 - age, 0.0f, 1.0f));
         }
         out.ribbons.push_back(std::move(r));
     }

@@ -68,7 +68,8 @@ Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, fl
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);
 
-/// True for an image drawn in the world over a character rather than on the screen.
+/// True for a widget drawn in the world over a character (placed away from her under her
+/// object) rather than on the screen.
 bool isWorldSpaceWidget(const eng::GameObject& object);
 
 class SceneView {
@@ -78,7 +79,7 @@ public:
     void collect(const eng::Scene& scene, double realTime, ViewFrame& out);
 
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
-    static constexpr float kTrailSeconds = 0.35f;
+    static constexpr float kTrailSeconds = 0.5f;
 
 private:
     struct TrailSample {

@@ -17,21 +17,19 @@
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
+#include "frontend/SoundTap.h"
 
 namespace fe {
 
 namespace {
 
-/// Hands the clips the game played this frame to the mixer.
-void drainSounds(eng::World& world, AudioOut& audio, bool audible) {
-    if (!world.hasScene()) return;
-    for (auto& o : world.scene().objects())
-        for (auto* src : o->getComponents<eng::AudioSource>()) {
-            if (audible)
-                for (auto& s : src->pending()) audio.play(s.clip, s.volume, s.pitch);
-            src->pending().clear();
-        }
-}
+/// The window's sound sink lasts as long as the window.
+struct SinkScope {
+    explicit SinkScope(AudioOut* audio) {
+        if (audio) SoundTap::sink = [audio](const eng::PlayedSound& s) { audio->play(s.clip, s.volume, s.pitch); };
+    }
+    ~SinkScope() { SoundTap::sink = nullptr; }
+};
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -79,7 +77,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
-    SDL_GL_SetSwapInterval(capture ? 0 : 1);
+    // Without vsync the loop paces itself to about 60 frames a second.
+    const bool vsync = !capture && SDL_GL_SetSwapInterval(1) == 0;
+    if (capture) SDL_GL_SetSwapInterval(0);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -99,6 +99,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     // A screenshot run is silent: nobody listens, and the machine may have no sound card.
     const bool audible = !capture && audio.open(audioError);
     if (!audible && !capture) std::fprintf(stderr, "no sound: %s\n", audioError.c_str());
+    SinkScope sinkScope(audible ? &audio : nullptr);
 
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -116,6 +117,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool fullscreen = false;
     int frameNo = 0;
+    int scenesSeen = -1;
 
     while (!world.app().quitRequested) {
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
@@ -166,6 +168,13 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
                 break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) == e.cdevice.which) {
+                    SDL_GameControllerClose(pad);
+                    pad = nullptr;
+                    input.setPadStick({0, 0});
+                }
+                break;
             case SDL_CONTROLLERBUTTONDOWN: {
                 static const std::map<int, const char*> buttons = {
                     {SDL_CONTROLLER_BUTTON_A, "1"}, {SDL_CONTROLLER_BUTTON_B, "2"}, {SDL_CONTROLLER_BUTTON_X, "3"},
@@ -192,9 +201,15 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         dt = std::min(dt, 0.1f);
 
         input.beforeFrame();
+        if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         world.step(dt);
-        drainSounds(world, audio, audible);
+        if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
         if (world.app().quitRequested) break;
+        if (world.hasScene() && world.scenesLoaded() != scenesSeen) {
+            scenesSeen = world.scenesLoaded();
+            std::printf("now in scene '%s'\n", world.sceneName().c_str());
+            std::fflush(stdout);
+        }
 
         if (world.hasScene()) view.collect(world.scene(), world.time().realtime, frame);
         else frame = ViewFrame{};
@@ -216,6 +231,12 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             break;
         }
         SDL_GL_SwapWindow(sdl.window);
+        if (!capture && options.closeAfter > 0 && ++frameNo >= options.closeAfter) break;
+        const bool hidden = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED) != 0;
+        if (!vsync || hidden) { // a screenshot run keeps real time too, so outside input can reach it
+            double spent = (SDL_GetPerformanceCounter() - now) / ticks;
+            if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
+        }
     }
     if (pad) SDL_GameControllerClose(pad);
     world.app().openUrlHandler = nullptr;

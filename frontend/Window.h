@@ -12,6 +12,8 @@ struct WindowOptions {
     /// Write a PNG of the window to this file after `frames` frames, then close.
     std::string screenshot;
     int frames = 60;
+    /// Without a screenshot: close after this many frames (0: play until the game quits).
+    int closeAfter = 0;
     int width = 1280, height = 720;
 };
 

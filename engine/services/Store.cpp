@@ -260,7 +260,10 @@ bool Store::setInt(std::string_view key, int value) {
     else
         it->second = value;
     dirty_.emplace(key);
-    return flush("'" + std::string(key) + "' = " + std::to_string(value), earlier);
+    if (onWrite_) onWrite_(key, value, false);
+    const bool saved = flush("'" + std::string(key) + "' = " + std::to_string(value), earlier);
+    if (saved && onWrite_) onWrite_(key, value, true);
+    return saved;
 }
 
 bool Store::deleteAll() {

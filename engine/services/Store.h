@@ -57,6 +57,9 @@ class Store {
     /// Replaces the error handler (by default messages go to stderr). It is called from inside
     /// setInt/deleteAll and must not destroy the store.
     void setErrorHandler(ErrorHandler handler) { onError_ = std::move(handler); }
+    /// Told of each write as it starts (`saved` false) and once it has returned saved (`saved` true).
+    using WriteObserver = std::function<void(std::string_view key, int value, bool saved)>;
+    void setWriteObserver(WriteObserver observer) { onWrite_ = std::move(observer); }
     /// How long a write waits for another process that holds the file before it fails.
     void setBusyTimeout(int milliseconds);
 
@@ -76,6 +79,7 @@ class Store {
     bool clearPending_ = false;
     std::string lastError_;
     ErrorHandler onError_;
+    WriteObserver onWrite_;
 };
 
 /// Where the game keeps its save: $XDG_DATA_HOME/rodaz/save.db, else $HOME/.local/share/rodaz/save.db,

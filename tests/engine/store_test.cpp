@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -422,4 +423,38 @@ TEST(StoreTest, DefaultSavePathFollowsTheUsersDataFolder) {
         ScopedEnv home("HOME", c.home);
         EXPECT_EQ(eng::defaultSavePath(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
     }
+}
+
+// A disk that fills up in the middle of play: the failing write names the file, the value stays
+// in memory, and what was saved before stays saved.
+TEST_F(StoreFileTest, AFullDiskIsReportedAndLosesNothingSaved) {
+    fs::path p = dir_ / "full" / "save.db";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing us
+        std::vector<std::string> errors;
+        auto store = openStore(p, &errors);
+        if (!store || !store->setInt("Coin", 25)) _exit(10);
+        rlimit lim{64 * 1024, 64 * 1024};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        // Long keys fill the file quickly.
+        int failedAt = -1;
+        for (int i = 0; i < 5000 && failedAt < 0; ++i)
+            if (!store->setInt(std::string(300, 'k') + std::to_string(i), i)) failedAt = i;
+        if (failedAt < 0) _exit(11);
+        if (errors.empty() || errors.back().find(p.string()) == std::string::npos) _exit(12);
+        if (store->getInt(std::string(300, 'k') + std::to_string(failedAt)) != failedAt) _exit(13);
+        if (store->getInt("Coin") != 25) _exit(14);
+        if (!store->hasUnsavedChanges()) _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 open, 11 never full, 12 message, 13 memory, 14 old value, 15 unsaved";
+    // Whatever the full disk did, the file still opens and the first coin is there.
+    auto store = openStore(p);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("Coin"), 25);
 }

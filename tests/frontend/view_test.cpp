@@ -8,9 +8,12 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/anim/Animator.h"
 #include "engine/media/Effects.h"
+#include "engine/physics/CharacterMotor.h"
 #include "frontend/Pose.h"
 #include "frontend/SceneView.h"
+#include "frontend/SoundTap.h"
 #include "frontend/Synth.h"
 
 using fe::PoseKind;
@@ -111,24 +114,29 @@ TEST_F(ViewTest, BarriersShowWhileActiveAndBarsFloatOverTheirCharacter) {
     view.collect(rt->world.scene(), 0, frame);
     EXPECT_EQ(frame.solids.size(), withBarrier - 1) << "an open barrier is gone from view";
 
-    ASSERT_EQ(frame.bars.size(), 1u) << "only the bar under a character is drawn in the world";
-    const fe::WorldBar& bar = frame.bars[0];
+    // The soldier's and the dummy's bars float over them; the heroine's power bar, though it
+    // lives under her object, sits on the screen.
+    ASSERT_EQ(frame.bars.size(), 2u);
+    const fe::WorldBar& bar = frame.bars[0].fill == 0.6f ? frame.bars[0] : frame.bars[1];
     EXPECT_FLOAT_EQ(bar.fill, 0.6f);
     EXPECT_TRUE(bar.backed);
     EXPECT_NEAR(bar.position.x, 2.6f, 0.05f);
     EXPECT_GT(bar.position.y, 2.0f) << "over the head";
     rt->world.scene().find("Soldier/Bar")->setActive(false);
     view.collect(rt->world.scene(), 0, frame);
-    EXPECT_TRUE(frame.bars.empty()) << "a hidden bar (a dead enemy's) is not drawn";
+    ASSERT_EQ(frame.bars.size(), 1u) << "a hidden bar (a dead enemy's) is not drawn";
+    EXPECT_FLOAT_EQ(frame.bars[0].fill, 0.3f);
+    EXPECT_NEAR(frame.bars[0].position.y, 2.2f, 0.05f);
 }
 
 TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     view.collect(rt->world.scene(), 0, frame);
-    // Five characters, each with a head (a sphere of skin colour); one gold pickup.
+    // Six characters (the dummy too: tagged, with a bar over it), each with a head; one gold
+    // pickup (untagged).
     int heads = 0, coins = 0;
     for (auto& s : frame.solids)
         if (s.mesh == fe::Mesh::Sphere) (s.color.g > 0.7f && s.color.b < 0.3f ? coins : heads)++;
-    EXPECT_EQ(heads, 5);
+    EXPECT_EQ(heads, 6);
     EXPECT_EQ(coins, 1);
     EXPECT_FALSE(frame.glows.empty()) << "the fire is playing";
     EXPECT_TRUE(frame.ribbons.empty()) << "no trail effect in the scene";
@@ -149,11 +157,50 @@ TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     EXPECT_TRUE(frame.ribbons.empty());
 }
 
+TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
+    eng::Scene& scene = rt->world.scene();
+    eng::GameObject* walker = scene.createObject("Walker");
+    walker->setLocalPosition({4, 0, -3});
+    walker->addComponent<eng::CharacterMotor>();
+    eng::GameObject* model = scene.createObject("Model", walker);
+    model->addComponent<eng::Animator>()->controller = "StandDeath";
+    scene.wake(walker);
+    for (int i = 0; i < 90; ++i) rt->world.step(1.0f / 60);
+    view.collect(scene, 0, frame);
+    int heads = 0;
+    float walkerHead = 99;
+    for (auto& s : frame.solids)
+        if (s.mesh == fe::Mesh::Sphere && s.color.b > 0.3f) {
+            ++heads;
+            eng::Vec3 c = s.model.transformPoint({0, 0, 0});
+            if (std::fabs(c.x - 4) < 2 && std::fabs(c.z + 3) < 2) walkerHead = c.y;
+        }
+    EXPECT_EQ(heads, 7) << "six in the arena and the walker, not one more for its model";
+    EXPECT_LT(walkerHead, 0.5f) << "posed by the model's animator: dead on the ground";
+}
+
 TEST_F(ViewTest, LookingChangesNothingInTheGame) {
     rt->world.step(1.0f / 60);
     const eng::Json before = eng::dumpState(rt->world);
     for (int i = 0; i < 3; ++i) view.collect(rt->world.scene(), i * 0.5, frame);
     EXPECT_EQ(eng::dumpState(rt->world), before);
+}
+
+TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
+    eng::Scene& scene = rt->world.scene();
+    scene.system<fe::SoundTap>();
+    std::vector<std::string> heard;
+    fe::SoundTap::sink = [&](const eng::PlayedSound& s) { heard.push_back(s.clip); };
+    eng::GameObject* coin = scene.find("Coin");
+    auto* chime = coin->addComponent<eng::AudioSource>();
+    rt->world.atFrameStart([&] {
+        chime->playOneShot({"Chime"});
+        scene.destroy(coin); // picked up: gone at the end of this frame
+    });
+    rt->world.step(1.0f / 60);
+    fe::SoundTap::sink = nullptr;
+    EXPECT_EQ(scene.find("Coin"), nullptr);
+    EXPECT_EQ(heard, std::vector<std::string>{"Chime"});
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {

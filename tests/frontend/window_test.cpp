@@ -1,6 +1,7 @@
 // The real window under a virtual X display: a picture of the arena shows its characters, the
-// bar over a soldier, the interface's bars and buttons where the scene puts them; the game's
-// own scenes open; and without any display `rodaz play` says so and plays headless.
+// bar over a soldier, the interface's bars and buttons where the scene puts them; every scene of
+// the game opens and shows its bars and panels where it says; real clicks and keys reach the
+// game; and without any display `rodaz play` says so and plays headless.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -10,6 +11,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "app/Runtime.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "frontend/SceneView.h"
 #include "frontend/Mat4.h"
 #include "frontend/Screenshot.h"
 
@@ -38,10 +46,13 @@ int run(const std::string& command, std::string& output) {
 /// Takes a picture of a scene under xvfb-run; empty picture when that failed (with the output).
 fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int frames, std::string& output) {
     fs::path png = fs::temp_directory_path() / ("rodaz_" + scene + "_" + std::to_string(std::rand()) + ".png");
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " + scene +
+    // Parallel tests each start their own server: begin the search for a free display number at
+    // a place of our own, and try again if another server took it first.
+    std::string cmd = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " + scene +
                       " --save :memory: --screenshot " + png.string() + " --frames " + std::to_string(frames);
     fe::Picture pic;
-    if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
+    for (int attempt = 0; attempt < 3 && pic.width == 0; ++attempt)
+        if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
     fs::remove(png);
     return pic;
 }
@@ -118,18 +129,178 @@ TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     EXPECT_TRUE(near(pic, x, y, 6, [](Rgb c) { return c.g > 120 && c.r < 100 && c.b < 100; })) << "the green ally";
 }
 
-TEST(Window, TheGamesOwnScenesOpen) {
+TEST(Window, RealMouseAndKeyEventsReachTheGame) {
+    if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
+    fs::path png = fs::temp_directory_path() / ("rodaz_driven_" + std::to_string(::getpid()) + ".png");
+    // A click beside the controls and Space end the two-line dialogue, a drag leftward over the
+    // carousel turns its page, and D held down pushes the stick right when the picture is taken.
+    const std::string script =
+        kBin + " --data " + kFixtures + " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
+        png.string() +
+        " & pid=$!; "
+        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+        "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
+        "xdotool key space; sleep 0.2; "
+        "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 150 mousemove --window $w 550 150 "
+        "mouseup 1; sleep 0.2; "
+        "xdotool keydown d; wait $pid";
+    std::string output;
+    fe::Picture pic;
+    for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt) {
+        int status = run("xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                             " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+                         output);
+        if (status == 0) fe::readPng(png.string(), pic);
+    }
+    fs::remove(png);
+    ASSERT_EQ(pic.width, 1280) << output;
+
+    // No dialogue box any more at the bottom of the screen.
+    Rgb box = pixel(pic, 640, 650);
+    EXPECT_FALSE(box.r < 40 && box.g < 40 && box.b < 60) << "the dialogue box is still up";
+    // The carousel's second page dot is the bright one.
+    auto brightness = [&](int x, int y) {
+        Rgb c = pixel(pic, x, y);
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(brightness(640, 236), brightness(622, 236) + 60);
+    // The stick's knob sits at the right of its ring.
+    EXPECT_GT(brightness(220, 570), brightness(150, 570) + 60);
+}
+
+/// Where the visible button labelled `label` of a scene sits in a 1280 x 720 window, top left
+/// origin; found from the scene itself so a new layout needs no change here.
+bool buttonInWindow(const std::string& scene, const std::string& label, int& x, int& y) {
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    if (!rt || !rt->world.loadSceneNow(scene, error)) return false;
+    rt->world.step(1.0f / 60);
+    for (auto& o : rt->world.scene().objects())
+        if (auto* b = o->getComponent<eng::Button>(); b && b->visible() && b->label == label) {
+            eng::Vec2 c = b->screenCenter({1280, 720});
+            x = static_cast<int>(c.x);
+            y = static_cast<int>(720 - c.y);
+            return true;
+        }
+    return false;
+}
+
+TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
+    if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
+    int menuX = 0, menuY = 0, levelX = 0, levelY = 0;
+    ASSERT_TRUE(buttonInWindow("NewMainMenu", "Play", menuX, menuY)) << "the main menu has a Play button";
+    ASSERT_TRUE(buttonInWindow("NewLevelSelection", "Play", levelX, levelY)) << "level selection has a Play button";
+    const std::string script =
+        kBin + " play --save :memory: --frames 36000 & pid=$!; "
+        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1; "
+        "xdotool mousemove --window $w " + std::to_string(menuX) + " " + std::to_string(menuY) + " click 1; sleep 1.5; "
+        "xdotool mousemove --window $w " + std::to_string(levelX) + " " + std::to_string(levelY) + " click 1; "
+        "sleep 3; kill $pid; wait $pid"; // SDL turns the signal into a quit
+    std::string output;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        run("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) + " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+            output);
+        if (output.find("now in scene 'NewMainMenu'") != std::string::npos) break;
+    }
+    const size_t menu = output.find("now in scene 'NewMainMenu'");
+    const size_t selection = output.find("now in scene 'NewLevelSelection'");
+    const size_t level = output.find("now in scene 'Lvl1'");
+    ASSERT_NE(menu, std::string::npos) << output;
+    ASSERT_NE(selection, std::string::npos) << output;
+    ASSERT_NE(level, std::string::npos) << output;
+    EXPECT_LT(menu, selection);
+    EXPECT_LT(selection, level);
+}
+
+/// A point of an opaque screen image where nothing else is drawn over it, and its colour.
+struct Probe {
+    std::string what;
+    int x, y;
+    eng::Color color;
+};
+
+/// Plays a scene headless for `frames` frames, as the window does before its picture, and lists
+/// where its bars and panels must show. Nothing when a dialogue or an advert covers the screen.
+std::vector<Probe> probesOf(const std::string& scene, int frames) {
+    std::vector<Probe> probes;
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    if (!rt || !rt->world.loadSceneNow(scene, error)) return probes;
+    for (int i = 0; i < frames; ++i) rt->world.step(1.0f / 60);
+    if (!rt->world.hasScene() || rt->world.sceneName() != scene || eng::Flowchart::running(rt->world.scene()) ||
+        rt->ads.currentShow())
+        return probes;
+    const eng::Vec2 screen{1280, 720};
+    std::vector<eng::Widget*> widgets;
+    for (auto& o : rt->world.scene().objects())
+        for (auto& c : o->components())
+            if (auto* w = dynamic_cast<eng::Widget*>(c.get()); w && w->visible() && !fe::isWorldSpaceWidget(*o))
+                widgets.push_back(w);
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        auto* img = dynamic_cast<eng::Image*>(widgets[i]);
+        if (!img || img->color.a < 0.99f) continue;
+        eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
+        if (sz.x < 8 || sz.y < 8) continue;
+        // Inside the filled part, near its start: the left end of a bar, the bottom of a gauge.
+        eng::Vec2 p = c;
+        if (img->fill == "horizontal") {
+            if (img->fillAmount() < 0.2f) continue;
+            p.x = c.x - sz.x / 2 + sz.x * 0.1f;
+        } else if (img->fill == "vertical") {
+            if (img->fillAmount() < 0.2f) continue;
+            p.y = c.y - sz.y / 2 + sz.y * 0.1f;
+        }
+        bool covered = false;
+        for (size_t j = 0; j < widgets.size() && !covered; ++j)
+            if (j != i && widgets[j]->layer >= img->layer && widgets[j]->contains(p, screen) &&
+                (widgets[j]->layer > img->layer || j > i))
+                covered = true;
+        if (!covered) probes.push_back({img->gameObject().path(), int(p.x), int(720 - p.y), img->color});
+    }
+    return probes;
+}
+
+TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
-    std::vector<std::string> scenes = {"Demo"};
-    for (auto& e : fs::directory_iterator(fs::path(RODAZ_TEST_DIR).parent_path() / "data" / "scenes")) {
+    const std::string data = fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data";
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    std::vector<std::string> scenes = rt->world.buildOrder();
+    for (auto& e : fs::directory_iterator(fs::path(data) / "scenes")) {
         std::string name = e.path().stem().string();
-        if (name.rfind("Arena", 0) == 0) scenes.push_back(name);
+        if (name.find("Arena") != std::string::npos) scenes.push_back(name);
     }
+    // One virtual display for every picture.
+    const int frames = 30;
+    const fs::path dir = fs::temp_directory_path() / ("rodaz_scenes_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string loop = "for s in";
+    for (auto& scene : scenes) loop += " " + scene;
+    loop += "; do " + kBin + " --data " + data + " play --scene $s --save :memory: --frames " + std::to_string(frames) +
+            " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
+    std::string output;
+    for (int attempt = 0; attempt < 2 && !fs::exists(dir / (scenes.front() + ".png")); ++attempt)
+        run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
+            output);
+    int probed = 0;
     for (const std::string& scene : scenes) {
-        std::string output;
-        fe::Picture pic = screenshot(fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data", scene, 20, output);
-        EXPECT_EQ(pic.width, 1280) << scene << ": " << output;
+        fe::Picture pic;
+        fe::readPng((dir / (scene + ".png")).string(), pic);
+        ASSERT_EQ(pic.width, 1280) << scene << ": " << output;
+        for (const Probe& p : probesOf(scene, frames)) {
+            Rgb got = pixel(pic, p.x, p.y);
+            auto near = [](int a, float b) { return std::abs(a - static_cast<int>(b * 255)) <= 12; };
+            EXPECT_TRUE(near(got.r, p.color.r) && near(got.g, p.color.g) && near(got.b, p.color.b))
+                << scene << ": " << p.what << " at " << p.x << "," << p.y << " shows " << got.r << "," << got.g << ","
+                << got.b;
+            ++probed;
+        }
     }
+    fs::remove_all(dir);
+    EXPECT_GT(probed, 5) << "the game's scenes have bars and panels to look at";
 }
 
 TEST(Window, WithoutADisplayPlayGoesOnHeadless) {

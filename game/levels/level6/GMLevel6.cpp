@@ -1,0 +1,39 @@
+#include "game/levels/GMLevel6.h"
+
+#include "game/levels/level6/PanelPause.h"
+
+namespace game {
+
+namespace {
+void deactivate(const eng::Ref<eng::GameObject>& o) {
+    if (o) o->setActive(false);
+}
+} // namespace
+
+void GMLevel6::start() { BScript = findButtonsScript(ButtonScriptGameObject.get()); }
+
+void GMLevel6::frame() {
+    EnemiesCount = EnemiesKilledCount;
+    followPanelPause(*this, BScript);
+    // Barriers open in order and are never closed again: the count only rises.
+    const int c = EnemiesKilledCount;
+    if (c < Barrier1At) return;
+    deactivate(Barrier1);
+    if (c < Barrier2At) return;
+    deactivate(Barrier2);
+    if (c < Barrier3At) return;
+    deactivate(Barrier3);
+    if (c >= PortalAt && NextLevelPortal) NextLevelPortal->setActive(true);
+}
+
+void GMLevel6::describe(eng::TypeBuilder<GMLevel6>& t) {
+    t.field("EnemiesCount", &GMLevel6::EnemiesCount)
+        .field("Barrier1", &GMLevel6::Barrier1)
+        .field("Barrier2", &GMLevel6::Barrier2)
+        .field("Barrier3", &GMLevel6::Barrier3)
+        .field("NextLevelPortal", &GMLevel6::NextLevelPortal)
+        .field("ButtonScriptGameObject", &GMLevel6::ButtonScriptGameObject);
+    t.prop("BScript", [](const GMLevel6& m) { return eng::Json(m.BScript.get() != nullptr); });
+}
+
+} // namespace game

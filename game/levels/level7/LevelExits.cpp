@@ -1,0 +1,16 @@
+#include "game/levels/level7/LevelExits.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "game/vocabulary/Progress.h"
+#include "game/vocabulary/Tags.h"
+
+namespace game {
+
+void LevelExit::onEnter(eng::Collider& other) {
+    if (!other.gameObject().compareTag(tags::Player)) return;
+    recordLevelFinished(world(), rule_.level);
+    world().loadScene(rule_.nextScene);
+}
+
+} // namespace game
