@@ -307,11 +307,12 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
         return;
     }
     input_.stick(0, 0);
-    // A boss's blow lands as its attack begins: hold the guard through its attacks.
+    // A boss's blow lands as its attack begins: guard through the start of each attack, strike
+    // through the rest.
     if (boss) {
         auto* anim = enemy.getComponent<eng::Animator>();
         const std::string state = anim ? anim->stateName() : "";
-        const bool attacking = state.find("Attack") != std::string::npos;
+        const bool attacking = state.find("Attack") != std::string::npos && anim->normalizedTime() < 0.35f;
         if (attacking != blocking_) {
             if (press(attacking ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = attacking;
             return;

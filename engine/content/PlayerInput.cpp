@@ -36,6 +36,14 @@ void PlayerInput::keep(PlayerAction::Kind kind, const std::string& target, float
 bool PlayerInput::stick(float h, float v) {
     if (!world_.hasScene()) return false;
     Joystick* j = world_.scene().findComponent<Joystick>();
+    if (!j && h == 0 && v == 0) {
+        // Letting go works on a stick that has just been hidden too (a dialogue began).
+        for (auto& o : world_.scene().objects())
+            if (auto* hidden = o->getComponent<Joystick>(); hidden && !o->isDestroyed()) {
+                j = hidden;
+                break;
+            }
+    }
     if (!j) return false;
     if (j->rawHorizontal() == h && j->rawVertical() == v) return true; // nothing new to keep
     j->setInput(h, v);

@@ -91,3 +91,4 @@ TEST_F(MotionTest, ASwitchedOffStickReadsZeroAndMovesNothing) {
     stick->setInput(3, 4);
     EXPECT_NEAR(std::hypot(stick->Horizontal(), stick->Vertical()), 1.0f, 1e-5f);
 }
+
