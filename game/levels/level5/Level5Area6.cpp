@@ -1,0 +1,14 @@
+#include "game/levels/level5/Level5Area6.h"
+
+#include "engine/physics/Collider.h"
+#include "game/levels/level4/SceneSteps.h"
+#include "game/vocabulary/Tags.h"
+
+namespace game {
+
+void Level5Area6::onEnter(eng::Collider& other) {
+    if (!other.gameObject().compareTag(tags::Player)) return;
+    steps::setActive(Barrier3, true);
+}
+
+} // namespace game
