@@ -94,17 +94,6 @@ void Bot::newScene() {
     nextAct_ = world_.time().realtime + 0.5; // let the scene start
 }
 
-bool Bot::pressable(const std::string& operation, int argument) const {
-    for (auto& o : world_.scene().objects()) {
-        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
-        auto* b = o->getComponent<eng::Button>();
-        if (b && b->visible() && b->interactable && b->operation == operation &&
-            (argument < 0 || b->argument == argument))
-            return true;
-    }
-    return false;
-}
-
 bool Bot::press(const std::string& operation, int argument) {
     for (auto& o : world_.scene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroyed()) continue;

@@ -53,7 +53,6 @@ private:
     void playMenu();
     void playLevel(eng::GameObject& hero);
     bool press(const std::string& operation, int argument = -1);
-    bool pressable(const std::string& operation, int argument = -1) const;
     void steerTo(eng::GameObject& hero, eng::Vec3 goal);
     void stickTowards(eng::GameObject& hero, eng::Vec3 direction);
     void fight(eng::GameObject& hero, eng::GameObject& enemy, bool boss);

@@ -42,6 +42,26 @@ struct SquadReach {
         destination(nav, heroine.object());
         set(anim, A::CanJog, true);
     }
+    /// What both squad kinds do each step once they have moved: re-arm on "Idle", hold while she
+    /// is in reach, chase while she is not, face her while striking, and die once.
+    void afterMove(bool engaged, bool triggered, int& counter, bool& dying, eng::Ref<eng::NavAgent>& agent,
+                   const eng::Prefab& coin) const {
+        if (inState(anim, A::Idle)) counter = 0;
+        if (triggered && engaged) {
+            stop(nav);
+            set(anim, A::CanJog, false);
+        }
+        if (!triggered && engaged) {
+            resume(nav);
+            destination(nav, heroine.object());
+            speed(nav, ChaseSpeed);
+        }
+        if (inAnyState(anim, {A::Attack1, A::Attack2})) face(self.gameObject(), heroine.object());
+        if (health && health->IsDead) {
+            dying = true;
+            die(agent, coin);
+        }
+    }
     void die(eng::Ref<eng::NavAgent>& agent, const eng::Prefab& coin) const {
         removeAgent(self, agent);
         set(anim, A::CanAttack1, false);
@@ -86,21 +106,8 @@ void SoldierAI::physicsStep() {
         set(anim, A::CanJog, false);
         patrol();
     }
-    if (inState(anim, A::Idle)) counter = 0;
-    if (Triggered && KatiyaEncountred) {
-        stop(navAgent);
-        set(anim, A::CanJog, false);
-    }
-    if (!Triggered && KatiyaEncountred) {
-        resume(navAgent);
-        destination(navAgent, pAttributes.object());
-        speed(navAgent, ChaseSpeed);
-    }
-    if (inAnyState(anim, {A::Attack1, A::Attack2})) face(gameObject(), pAttributes.object());
-    if (EHealth && EHealth->IsDead) {
-        dying_ = true;
-        SquadReach{*this, anim, navAgent, EHealth, pAttributes}.die(navAgent, CoinPrefab);
-    }
+    SquadReach{*this, anim, navAgent, EHealth, pAttributes}.afterMove(KatiyaEncountred, Triggered, counter, dying_,
+                                                                      navAgent, CoinPrefab);
 }
 
 void SoldierAI::onEnter(eng::Collider& other) {
@@ -150,21 +157,8 @@ void Dazbog_Soldiers::frame() {
         destination(navAgent, pAttributes.object());
         speed(navAgent, ChaseSpeed);
     }
-    if (inState(anim, A::Idle)) counter = 0;
-    if (Triggered && AttackRodaz) {
-        stop(navAgent);
-        set(anim, A::CanJog, false);
-    }
-    if (!Triggered && AttackRodaz) {
-        resume(navAgent);
-        destination(navAgent, pAttributes.object());
-        speed(navAgent, ChaseSpeed);
-    }
-    if (inAnyState(anim, {A::Attack1, A::Attack2})) face(gameObject(), pAttributes.object());
-    if (EHealth && EHealth->IsDead) {
-        dying_ = true;
-        SquadReach{*this, anim, navAgent, EHealth, pAttributes}.die(navAgent, CoinPrefab);
-    }
+    SquadReach{*this, anim, navAgent, EHealth, pAttributes}.afterMove(AttackRodaz, Triggered, counter, dying_,
+                                                                      navAgent, CoinPrefab);
 }
 
 void Dazbog_Soldiers::onEnter(eng::Collider& other) {
