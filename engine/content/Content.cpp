@@ -221,13 +221,6 @@ private:
     GameObject* context_ = nullptr;
 };
 
-bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
 } // namespace
 
 // Builder needs the library's template cache; defined here to reach it.

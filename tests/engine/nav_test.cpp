@@ -72,7 +72,7 @@ TEST_F(NavTest, AgentWalksRoundAWallToItsDestination) {
         world.step(0.02f);
         Vec3 p = agentObj->position();
         // Never through the wall: crossing x = 0 happens only past its end.
-        if (std::fabs(p.x) < 0.5f) EXPECT_GT(p.z, 6.0f) << "at frame " << i;
+        if (std::fabs(p.x) < 0.5f) { EXPECT_GT(p.z, 6.0f) << "at frame " << i; }
         maxX = std::max(maxX, p.x);
     }
     EXPECT_LT(distXZ(agentObj->position(), {5, 0, 0}), 0.5f);

@@ -468,7 +468,8 @@ TEST(MenusScenes, BehavioursWithoutTheirLinksNeverFail) {
         run.frames(3);
         EXPECT_TRUE(run.world().hasScene());
         // Without its swipe control an ultra screen has nothing in view to sell.
-        if (std::string(type).rfind("Ultra", 0) == 0 && std::string(type) != "UltraNewStore")
+        if (std::string(type).rfind("Ultra", 0) == 0 && std::string(type) != "UltraNewStore") {
             EXPECT_EQ(run.world().store().getInt("Coin"), 100000);
+        }
     }
 }
