@@ -34,7 +34,11 @@ using eng::GameObject;
 using eng::Vec3;
 
 constexpr double kThinkEvery = 0.1;  // seconds between decisions
-constexpr float kReach = 1.7f;       // close enough to strike
+constexpr float kReach = 2.0f;       // close enough to strike
+constexpr float kHeroReach = 1.5f;   // the heroine's own reach, added to an enemy's
+constexpr float kSwingStart = 0.15f; // seconds of a swing in which its blow may still land
+constexpr float kGuardMargin = 0.6f;
+constexpr float kStepIn = 0.15f;     // how far she jogs in a frame or two
 constexpr float kEngageRange = 14.f; // enemies this near are fought before anything else
 constexpr float kCoinRange = 12.f;
 constexpr double kGiveUpGoal = 40;   // seconds on one goal before trying another
@@ -122,10 +126,13 @@ void Bot::think() {
         }
         return;
     }
+    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
+    auto* vitals = hero ? hero->getComponent<game::PlayerAttributes>() : nullptr;
+    // The guard is timed to the frame; everything else is decided a few times a second.
+    if (vitals && !vitals->IsDead) guard(*hero);
     if (now < nextAct_) return;
     nextAct_ = now + kThinkEvery;
-    GameObject* hero = world_.scene().findWithTag(game::tags::Player);
-    if (hero && hero->getComponent<game::PlayerAttributes>())
+    if (vitals)
         playLevel(*hero);
     else
         playMenu();
@@ -305,6 +312,32 @@ GameObject* Bot::nextTrigger(GameObject& hero) {
     return best;
 }
 
+bool Bot::threatened(GameObject& hero) {
+    // Every blow lands on the first step of a swing with the heroine inside the enemy's reach, or
+    // on the step she walks into a swing under way; the guard is up for exactly those moments.
+    auto* own = hero.getComponent<eng::Animator>();
+    const bool jogging = own && own->isState("Jog");
+    for (auto& o : world_.scene().objects()) {
+        if (!o->activeInHierarchy() || o->isDestroyed() || o->compareTag(game::tags::GoodEnemy)) continue;
+        auto* health = o->getComponent<game::HealthCore>();
+        auto* anim = o->getComponent<eng::Animator>();
+        if (!health || health->IsDead || !anim || anim->stateName().find("Attack") == std::string::npos) continue;
+        float reach = kHeroReach;
+        if (auto* sphere = o->getComponent<eng::SphereCollider>()) reach += sphere->radius;
+        const float d = flatDistance(o->position(), hero.position());
+        const bool boss = isBossTag(o->tag());
+        if (anim->timeInState() < kSwingStart && (boss || d < reach + kGuardMargin)) return true;
+        if (jogging && d > reach - kStepIn && d < reach + 2 * kStepIn) return true;
+    }
+    return false;
+}
+
+void Bot::guard(GameObject& hero) {
+    const bool wanted = threatened(hero);
+    if (wanted != blocking_ && press(wanted ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking"))
+        blocking_ = wanted;
+}
+
 void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
     const double now = world_.time().realtime;
     float d = flatDistance(hero.position(), enemy.position());
@@ -312,49 +345,25 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
         steerTo(hero, enemy.position());
         return;
     }
-    // Face the enemy with a touch of the stick, then strike.
-    Vec3 to = enemy.position() - hero.position();
-    to.y = 0;
-    if (hero.forward().dot(to.normalized()) < 0.8f && now < faceUntil_) {
-        stickTowards(hero, to.normalized() * 0.3f);
-        return;
-    }
-    faceUntil_ = now + 0.6; // the next turn to face it may take this long before striking anyway
     input_.stick(0, 0);
-    // A blow lands as its attack begins: guard through the start of any attack in reach, strike
-    // through the rest.
-    bool threatened = false;
-    for (auto& o : world_.scene().objects()) {
-        if (!o->activeInHierarchy() || o->isDestroyed()) continue;
-        auto* health = o->getComponent<game::HealthCore>();
-        auto* anim = o->getComponent<eng::Animator>();
-        if (!health || health->IsDead || !anim || flatDistance(o->position(), hero.position()) > kReach + 1.0f) continue;
-        if (anim->stateName().find("Attack") != std::string::npos && anim->normalizedTime() < 0.35f) {
-            threatened = true;
-            break;
-        }
-    }
-    (void)boss;
-    if (threatened != blocking_) {
-        if (press(threatened ? "PlayerMovement.StartBlocking" : "PlayerMovement.StopBlocking")) blocking_ = threatened;
-        return;
-    }
-    if (blocking_) return;
+    // Her blow lands as her swing begins and turns her to whoever it strikes: keep swinging.
+    auto* anim = hero.getComponent<eng::Animator>();
+    if (anim && anim->stateName().find("Attack") != std::string::npos && anim->normalizedTime() < 0.75f) return;
     if (now < nextStrike_) return;
-    nextStrike_ = now + 0.7;
+    nextStrike_ = now + 0.3;
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
-    if (boss && vitals->PowerBar && vitals->PowerBar->fillAmount() >= 0.3f &&
-        press(dice_.range(0, 2) == 0 ? "PlayerMovement.FirePowEffect" : "PlayerMovement.LigntingPowEffect"))
-        return;
-    ++strikeCount_;
-    if (strikeCount_ % 4 == 0 && press("PlayerMovement.SwingAttack")) return;
-    if (strikeCount_ % 2 == 0 && press("PlayerMovement.SpecialAttack")) return;
+    if (vitals->CanPowerHit && vitals->PowerBar && vitals->PowerBar->fillAmount() >= (boss ? 0.3f : 0.6f)) {
+        const int pick = dice_.range(0, 3);
+        const char* power = pick == 0 ? "PlayerMovement.FirePowEffect"
+                            : pick == 1 ? "PlayerMovement.LigntingPowEffect"
+                                        : "PlayerMovement.SpecialAttack";
+        if (press(power)) return;
+    }
     press("PlayerMovement.NormalAttack");
 }
 
 void Bot::steerTo(GameObject& hero, Vec3 goal) {
     const double now = world_.time().realtime;
-    if (blocking_ && press("PlayerMovement.StopBlocking")) blocking_ = false;
     if (now < unstickUntil_) {
         stickTowards(hero, unstickDir_);
         return;

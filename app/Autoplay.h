@@ -56,6 +56,8 @@ private:
     void steerTo(eng::GameObject& hero, eng::Vec3 goal);
     void stickTowards(eng::GameObject& hero, eng::Vec3 direction);
     void fight(eng::GameObject& hero, eng::GameObject& enemy, bool boss);
+    bool threatened(eng::GameObject& hero);
+    void guard(eng::GameObject& hero);
     eng::GameObject* chooseEnemy(eng::GameObject& hero, bool nearOnly);
     eng::GameObject* nearestCoin(eng::GameObject& hero);
     eng::GameObject* nextTrigger(eng::GameObject& hero);
@@ -69,8 +71,6 @@ private:
     double nextSay_ = 0;
     double nextTap_ = 0;
     double nextStrike_ = 0;
-    double faceUntil_ = 0;
-    int strikeCount_ = 0;
     bool blocking_ = false;
     bool shopped_ = false;
     int deaths_ = 0;

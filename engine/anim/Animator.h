@@ -28,6 +28,8 @@ public:
     const std::string& stateName() const;
     /// Time in the current state over its clip length (for drawing).
     float normalizedTime() const;
+    /// Seconds spent in the current state (wraps for a loop).
+    float timeInState() const { return runtime_ ? runtime_->timeInState() : 0.0f; }
     bool hasMachine() const { return runtime_.has_value(); }
 
     void created() override;
