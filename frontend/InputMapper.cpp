@@ -198,7 +198,7 @@ void InputMapper::advanceDialogue() {
     }
 }
 
-std::vector<eng::Button*> InputMapper::numberedButtons() const {
+std::vector<eng::Button*> InputMapper::numberedButtons(bool firstNine) const {
     std::vector<eng::Button*> out;
     if (!world_.hasScene()) return out;
     for (auto& o : world_.scene().objects()) {
@@ -207,7 +207,7 @@ std::vector<eng::Button*> InputMapper::numberedButtons() const {
             if (onScreen(*b) && b->interactable) out.push_back(b);
     }
     std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
-    if (out.size() > 9) out.resize(9);
+    if (firstNine && out.size() > 9) out.resize(9);
     return out;
 }
 
@@ -226,7 +226,17 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
     if (key == "Space" || key == "Return") advanceDialogue();
-    else clickNumbered(key);
+    else if (!clickNumbered(key)) clickKeyed(key);
+}
+
+bool InputMapper::clickKeyed(const std::string& key) {
+    // A hidden pause button leaves the key to the resume button that now shows.
+    for (eng::Button* b : numberedButtons(false))
+        if (b->key == key) {
+            click(world_, *b);
+            return true;
+        }
+    return false;
 }
 
 void InputMapper::keyUp(const std::string& key) {

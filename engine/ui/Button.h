@@ -19,6 +19,8 @@ public:
     /// argument: one press with several handlers (an advert that also revives).
     std::vector<std::string> alsoCalls;
     std::string label;
+    /// A keyboard key that also clicks it while it is on screen ("Escape"); none by default.
+    std::string key;
     Color color{0.2f, 0.2f, 0.25f, 0.9f};
 
     /// Calls the bound operation when the button is visible and interactable.
@@ -32,7 +34,7 @@ public:
         t.field("interactable", &Button::interactable).field("target", &Button::target);
         t.field("operation", &Button::operation).field("argument", &Button::argument);
         t.field("alsoCalls", &Button::alsoCalls);
-        t.field("label", &Button::label).field("color", &Button::color);
+        t.field("label", &Button::label).field("key", &Button::key).field("color", &Button::color);
     }
 };
 

@@ -256,6 +256,27 @@ TEST_F(InputTest, LosingFocusLetsGoOfKeysAndThumbs) {
     EXPECT_EQ(rt->world.input().touches[0].phase, eng::TouchPhase::Canceled) << "a lifted finger is cancelled, not ended";
 }
 
+TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl3", error)) << error;
+    fe::InputMapper input(rt->world);
+    input.setScreen({1280, 720});
+    auto frame = [&] {
+        input.beforeFrame();
+        rt->world.step(1.0f / 60);
+    };
+    frame();
+    ASSERT_EQ(rt->world.time().timeScale, 1.0f);
+    for (float expected : {0.0f, 1.0f, 0.0f}) {
+        input.keyDown("Escape");
+        input.keyUp("Escape");
+        frame();
+        EXPECT_EQ(rt->world.time().timeScale, expected);
+    }
+}
+
 TEST(KeyNames, SdlKeysGetTheEngineNames) {
     EXPECT_EQ(fe::engineKeyName(SDLK_a), "A");
     EXPECT_EQ(fe::engineKeyName(SDLK_d), "D");
