@@ -10,45 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ReadPosition.h"
+
 namespace eng {
 namespace {
 
 using json = nlohmann::json;
-
-size_t lineAt(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<size_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
-// Input iterator that records how far the parser has read; nlohmann's SAX events carry no
-// position, so this is how a value learns its line.
-class CountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* p, const char** furthest) : p_(p), furthest_(furthest) {}
-    reference operator*() const { return *p_; }
-    CountingIterator& operator++() {
-        *furthest_ = ++p_;
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator old = *this;
-        ++*this;
-        return old;
-    }
-    bool operator==(const CountingIterator& o) const { return p_ == o.p_; }
-    bool operator!=(const CountingIterator& o) const { return p_ != o.p_; }
-
-  private:
-    const char* p_;
-    const char** furthest_;
-};
 
 // Builds the document from SAX events and remembers the line of every field by its label
 // ("states[2].name"), so validation messages can point at what the designer wrote.
@@ -403,8 +370,8 @@ AnimatorController::parse(std::string_view text, std::string_view fileName, std:
     try {
         const char* furthest = text.data();
         DocumentBuilder builder(text, &furthest);
-        const bool parsed = json::sax_parse(CountingIterator(text.data(), &furthest),
-                                            CountingIterator(text.data() + text.size(), &furthest), &builder);
+        const bool parsed = json::sax_parse(FurthestReadIterator(text.data(), &furthest),
+                                            FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
         if (!parsed) return report(std::string(fileName) + ":" + builder.error());
 
         AnimatorControllerBuilder checker(fileName, builder.lines());

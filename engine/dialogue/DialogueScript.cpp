@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ReadPosition.h"
+
 namespace eng {
 namespace {
 
@@ -38,41 +40,6 @@ const Node* Node::find(std::string_view key) const {
         if (member.key == key) return &member.value;
     return nullptr;
 }
-
-size_t lineAt(std::string_view text, size_t offset) {
-    offset = std::min(offset, text.size());
-    return 1 + static_cast<size_t>(
-                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
-}
-
-// Input iterator that records how far the parser has read, since nlohmann's events carry
-// no position of their own.
-class CountingIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    CountingIterator(const char* p, const char** furthest) : p_(p), furthest_(furthest) {}
-    reference operator*() const { return *p_; }
-    CountingIterator& operator++() {
-        *furthest_ = ++p_;
-        return *this;
-    }
-    CountingIterator operator++(int) {
-        CountingIterator old = *this;
-        ++*this;
-        return old;
-    }
-    bool operator==(const CountingIterator& o) const { return p_ == o.p_; }
-    bool operator!=(const CountingIterator& o) const { return p_ != o.p_; }
-
-  private:
-    const char* p_;
-    const char** furthest_;
-};
 
 // Builds the Node tree from SAX events; stops at the first syntax error or duplicate key.
 class TreeBuilder {
@@ -295,8 +262,8 @@ DialogueLoadResult parseDialogueScript(std::string_view text, std::string_view f
     TreeBuilder builder(text, &furthest);
     bool parsed = false;
     try {
-        parsed = nlohmann::json::sax_parse(CountingIterator(text.data(), &furthest),
-                                           CountingIterator(text.data() + text.size(), &furthest), &builder);
+        parsed = nlohmann::json::sax_parse(FurthestReadIterator(text.data(), &furthest),
+                                           FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
     } catch (const std::exception& e) {
         // Not expected from SAX parsing; keep the loader's promise of never throwing.
         result.error = std::string(fileName) + ": " + e.what();
