@@ -284,7 +284,7 @@ bool ContentLibrary::build(Scene& scene, std::string& error) {
     }
     for (auto& [key, _] : doc.root.items())
         if (key != "objects" && key != "comment") {
-            error = formatError(doc.file, doc.lineOf(Pointer("/" + key)), "", key, "unknown key");
+            error = formatError(doc.file, doc.lineOf(Pointer() / key), "", key, "unknown key");
             return false;
         }
     std::vector<GameObject*> roots;

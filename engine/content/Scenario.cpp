@@ -138,7 +138,7 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
     if (!text.empty() && !parseJson(text, fileName, doc_, &error)) return false;
     const Json& r = doc_.root;
     auto bad = [&](const std::string& key, const std::string& msg) {
-        error = formatError(doc_.file, doc_.lineOf(Pointer("/" + key)), "", key, msg);
+        error = formatError(doc_.file, doc_.lineOf(key.empty() ? Pointer() : Pointer() / key), "", key, msg);
         return false;
     };
     if (!r.is_object()) return bad("", "a scenario is an object");

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/content/Scenario.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/StateDump.h"
 #include "engine/media/PathMover.h"
@@ -104,6 +105,8 @@ TEST_F(ContentTest, EachKindOfBadContentGivesOneClearMessage) {
         {"unknown template", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"Missing\" } ] }",
          {"Main.json:2", "template", "Missing"}},
         {"unknown key", "{ \"objects\": [\n { \"name\": \"A\", \"colour\": 1 } ] }", {"Main.json:2", "colour", "unknown key"}},
+        {"unknown top key that reads like a path", "{ \"objects\": [],\n \"a~b/c\": 1 }",
+         {"Main.json:2", "a~b/c", "unknown key"}},
         {"path outside the data", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"../../etc/passwd\" } ] }",
          {"Main.json:2", "bad template name"}},
     };
@@ -174,5 +177,28 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
         ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text << "\n"
                                        << (problems.empty() ? "" : problems[0]);
         for (const char* s : c.says) EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
+    }
+}
+
+TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> mustSay;
+    };
+    const Case cases[] = {
+        {"not an object", "[1]", {"run.json"}},
+        {"unknown top key that reads like a path", "{ \"scene\": \"Main\",\n \"a~b/c\": 1 }",
+         {"run.json:2", "a~b/c", "unknown key"}},
+        {"unknown step", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"dance\": 2 } ] }",
+         {"run.json:2", "unknown step 'dance'"}},
+    };
+    World world;
+    for (const Case& c : cases) {
+        ScenarioRunner runner(world);
+        std::string err;
+        EXPECT_FALSE(runner.parse(c.text, "run.json", err)) << c.what;
+        for (const std::string& part : c.mustSay)
+            EXPECT_NE(err.find(part), std::string::npos) << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
     }
 }
