@@ -31,7 +31,9 @@ test-sanitize: setup
 	@cd build/sanitize && ctest --output-on-failure -j $(JOBS) --timeout 900
 
 # Each fuzzer runs FUZZ_SECONDS from the committed seeds; what it finds new stays in build/fuzz.
+# A fixed FUZZ_SEED makes a run repeatable; FUZZ_SEED=0 explores afresh each time.
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= 1
 fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
@@ -39,7 +41,7 @@ fuzz: setup
 	  mkdir -p build/fuzz/corpus/$$f; \
 	  echo "fuzzing $$f for $(FUZZ_SECONDS) s"; \
 	  build/fuzz/$${f}_fuzz build/fuzz/corpus/$$f fuzz/corpus/$$f -max_total_time=$(FUZZ_SECONDS) \
-	    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 2>build/fuzz/$$f.log \
+	    -seed=$(FUZZ_SEED) -artifact_prefix=build/fuzz/$$f- -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 2>build/fuzz/$$f.log \
 	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
 	  grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units)" build/fuzz/$$f.log | tail -n 1; \
 	done
