@@ -1,11 +1,14 @@
 #include "frontend/Window.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 
 #include "engine/media/AudioSource.h"
@@ -59,6 +62,13 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         return WindowOutcome::NoDisplay;
     }
     SdlSession sdl;
+    // Without a display SDL falls back to drawing into memory: nobody would see that window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        message = "no screen to show a window on (only SDL's '" + driver + "' video driver)";
+        return WindowOutcome::NoDisplay;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -305,12 +305,16 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
 
 TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
     std::string output;
-    int status = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kBin + " --data " + kFixtures +
+    int status = 0;
+    // Told to use X, or left to SDL's own choice, which falls back to drawing into memory.
+    for (const char* driver : {"SDL_VIDEODRIVER=x11 ", "-u SDL_VIDEODRIVER "}) {
+        status = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(driver) + kBin + " --data " + kFixtures +
                          " play --scene FrontendArena --save :memory: --after 0.5",
                      output);
-    EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("no display could be opened"), std::string::npos) << output;
-    EXPECT_NE(output.find("played 'FrontendArena' headless"), std::string::npos) << output;
+        EXPECT_EQ(status, 0) << driver << output;
+        EXPECT_NE(output.find("no display could be opened"), std::string::npos) << driver << output;
+        EXPECT_NE(output.find("played 'FrontendArena' headless"), std::string::npos) << driver << output;
+    }
 
     status = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kBin + " --data " + kFixtures +
                      " play --scene FrontendArena --save :memory: --screenshot never.png",
