@@ -189,6 +189,14 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 ++kinds;
             }
             if (kinds != 1) return stepErr("a step does exactly one thing (stick, press, call, expect, ...)");
+            if (s.contains("expect")) {
+                if (!s["expect"].is_string()) return stepErr("\"expect\" needs a path (or \"log\", \"errors\")");
+                for (const char* k : {"within", "atLeast", "atMost"})
+                    if (s.contains(k) && !s[k].is_number()) return stepErr("\"" + std::string(k) + "\" needs a number");
+                if (s.contains("count") && !s["count"].is_number_unsigned())
+                    return stepErr("\"count\" needs a whole number");
+                if (s.contains("contains") && !s["contains"].is_string()) return stepErr("\"contains\" needs a text");
+            }
             steps_.push_back(s);
         }
     }
@@ -251,6 +259,16 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
 }
 
 bool ScenarioRunner::runStep(const Json& s, size_t index, ScenarioResult& result) {
+    // A step kind that reads a field of the wrong type stops the run with the step's place.
+    try {
+        return runStepChecked(s, index, result);
+    } catch (const Json::exception& e) {
+        result.error = where(index) + ": a field has the wrong kind of value (" + e.what() + ")";
+        return false;
+    }
+}
+
+bool ScenarioRunner::runStepChecked(const Json& s, size_t index, ScenarioResult& result) {
     if (s.contains("expect")) return expect(s, index, result);
     for (auto& [k, _] : s.items()) {
         if (kStepModifiers.count(k)) continue;

@@ -53,6 +53,7 @@ public:
 
 private:
     bool runStep(const Json& step, size_t index, ScenarioResult& result);
+    bool runStepChecked(const Json& step, size_t index, ScenarioResult& result);
     bool expect(const Json& step, size_t index, ScenarioResult& result);
     std::string where(size_t index) const;
 

@@ -192,6 +192,10 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
          {"run.json:2", "a~b/c", "unknown key"}},
         {"unknown step", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"dance\": 2 } ] }",
          {"run.json:2", "unknown step 'dance'"}},
+        {"expectation of no path", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": true } ] }",
+         {"run.json:2", "\"expect\" needs a path"}},
+        {"count that is no number", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
+         {"run.json:2", "\"count\" needs a whole number"}},
     };
     World world;
     for (const Case& c : cases) {
