@@ -22,6 +22,7 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/levels/StartTour.h"
+#include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/Tags.h"
@@ -37,7 +38,7 @@ constexpr double kThinkEvery = 0.1;  // seconds between decisions
 constexpr float kReach = 2.0f;       // close enough to strike
 constexpr float kHeroReach = 1.5f;   // the heroine's own reach, added to an enemy's
 constexpr float kSwingStart = 0.15f; // seconds of a swing in which its blow may still land
-constexpr float kGuardMargin = 0.6f;
+constexpr float kGuardMargin = 0.6f; // a swing this far beyond reach may still catch her
 constexpr float kStepIn = 0.15f;     // how far she jogs in a frame or two
 constexpr float kEngageRange = 14.f; // enemies this near are fought before anything else
 constexpr float kCoinRange = 12.f;
@@ -316,7 +317,7 @@ bool Bot::threatened(GameObject& hero) {
     // Every blow lands on the first step of a swing with the heroine inside the enemy's reach, or
     // on the step she walks into a swing under way; the guard is up for exactly those moments.
     auto* own = hero.getComponent<eng::Animator>();
-    const bool jogging = own && own->isState("Jog");
+    const bool jogging = own && own->isState(game::anim::Jog);
     for (auto& o : world_.scene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroyed() || o->compareTag(game::tags::GoodEnemy)) continue;
         auto* health = o->getComponent<game::HealthCore>();
