@@ -23,7 +23,8 @@ std::unique_ptr<ArenaRun> ArenaRun::start(int soldiers, std::string& error) {
     // Engaged, as a wake-up area would do it.
     for (auto& o : w.scene().objects())
         if (auto* ai = o->getComponent<game::Enemy2AI>()) ai->HasAttacked = true;
-    for (int i = 0; i < 30; ++i) run->frame();
+    for (int i = 0; i < 30; ++i)
+        run->frame();
     return run;
 }
 

@@ -9,7 +9,7 @@ namespace app {
 class Runtime;
 
 class ArenaRun {
-public:
+  public:
     /// Null with a message when the arena cannot be built.
     static std::unique_ptr<ArenaRun> start(int soldiers, std::string& error);
     ~ArenaRun();
@@ -17,7 +17,7 @@ public:
     void frame();
     int moving() const;
 
-private:
+  private:
     ArenaRun() = default;
     std::unique_ptr<Runtime> rt_;
     int soldiers_ = 0;

@@ -42,8 +42,8 @@ constexpr float kGuardMargin = 0.6f; // a swing this far beyond reach may still 
 constexpr float kStepIn = 0.15f;     // how far she jogs in a frame or two
 constexpr float kEngageRange = 14.f; // enemies this near are fought before anything else
 constexpr float kCoinRange = 12.f;
-constexpr double kGiveUpGoal = 40;   // seconds on one goal before trying another
-constexpr int kRefillPrice = 100;    // a health refill at the old shop
+constexpr double kGiveUpGoal = 40; // seconds on one goal before trying another
+constexpr int kRefillPrice = 100;  // a health refill at the old shop
 constexpr int kRefillsWanted = 10;
 
 float flatDistance(Vec3 a, Vec3 b) {
@@ -64,7 +64,8 @@ bool isScriptTrigger(const GameObject& o) {
     auto* box = o.getComponent<eng::BoxCollider>();
     if (!box || !box->isTrigger || !box->isActiveAndEnabled()) return false;
     if (o.compareTag(game::tags::Navigation) || o.compareTag(game::tags::TCam)) return false;
-    if (o.getComponent<game::HealthCore>() || o.getComponent<game::CoinPickup>() || o.getComponent<eng::NavAgent>())
+    if (o.getComponent<game::HealthCore>() || o.getComponent<game::CoinPickup>() ||
+        o.getComponent<eng::NavAgent>())
         return false;
     for (auto& c : o.components())
         if (c->isBehaviour() && c.get() != box && !dynamic_cast<eng::Collider*>(c.get())) return true;
@@ -151,8 +152,8 @@ void Bot::say(const char* what, const GameObject* target) {
     if (auto* health = target ? target->getComponent<game::HealthCore>() : nullptr)
         state += " health " + std::to_string(int(health->Health));
     std::printf("  bot %7.1f s: %s %s%s at (%.1f, %.1f), health %.2f%s\n", world_.time().realtime, what,
-                target ? target->path().c_str() : "-", state.c_str(), p.x, p.z, vitals ? vitals->AmountHealth : 0.0f,
-                blocking_ ? ", guarding" : "");
+                target ? target->path().c_str() : "-", state.c_str(), p.x, p.z,
+                vitals ? vitals->AmountHealth : 0.0f, blocking_ ? ", guarding" : "");
 }
 
 void Bot::playMenu() {
@@ -179,7 +180,8 @@ void Bot::playMenu() {
         targetLevel = std::max(1, std::min(8, world_.store().getInt(game::keys::Level) + 1));
         // Level 1 goes through the loading screen; the others load directly.
         int wanted = std::clamp(targetLevel, 1, 8);
-        int number = wanted == 1 ? world_.buildNumberOf("Loading") : world_.buildNumberOf(game::scenes::levelScene(wanted));
+        int number = wanted == 1 ? world_.buildNumberOf("Loading")
+                                 : world_.buildNumberOf(game::scenes::levelScene(wanted));
         if (!press("ButtonsScript.NextBackScene", number)) press("NewLevelSelection.OnNextPressed");
         return;
     }
@@ -230,7 +232,8 @@ void Bot::playLevel(GameObject& hero) {
         return;
     }
     GameObject* goal = goal_.get();
-    if (goal && (std::find(visited_.begin(), visited_.end(), goal_) != visited_.end() || !goal->activeInHierarchy()))
+    if (goal &&
+        (std::find(visited_.begin(), visited_.end(), goal_) != visited_.end() || !goal->activeInHierarchy()))
         goal = nullptr;
     if (!goal) {
         goal = nextTrigger(hero);
@@ -238,7 +241,8 @@ void Bot::playLevel(GameObject& hero) {
         goalSince_ = now;
     }
     if (goal) {
-        if (standsIn(*goal, pos) || flatDistance(pos, goal->position()) < 1.0f || now - goalSince_ > kGiveUpGoal) {
+        if (standsIn(*goal, pos) || flatDistance(pos, goal->position()) < 1.0f ||
+            now - goalSince_ > kGiveUpGoal) {
             visited_.push_back(goal);
             goal_.reset();
             return;
@@ -303,7 +307,8 @@ GameObject* Bot::nextTrigger(GameObject& hero) {
     float bestLen = 1e9f;
     for (auto& o : world_.scene().objects()) {
         if (!o->activeInHierarchy() || o->isDestroyed() || !isScriptTrigger(*o)) continue;
-        if (std::find(visited_.begin(), visited_.end(), eng::Ref<GameObject>(o.get())) != visited_.end()) continue;
+        if (std::find(visited_.begin(), visited_.end(), eng::Ref<GameObject>(o.get())) != visited_.end())
+            continue;
         float len = pathLength(hero.position(), o->position());
         if (len >= 0 && len < bestLen) {
             best = o.get();
@@ -322,7 +327,8 @@ bool Bot::threatened(GameObject& hero) {
         if (!o->activeInHierarchy() || o->isDestroyed() || o->compareTag(game::tags::GoodEnemy)) continue;
         auto* health = o->getComponent<game::HealthCore>();
         auto* anim = o->getComponent<eng::Animator>();
-        if (!health || health->IsDead || !anim || anim->stateName().find("Attack") == std::string::npos) continue;
+        if (!health || health->IsDead || !anim || anim->stateName().find("Attack") == std::string::npos)
+            continue;
         float reach = kHeroReach;
         if (auto* sphere = o->getComponent<eng::SphereCollider>()) reach += sphere->radius;
         const float d = flatDistance(o->position(), hero.position());
@@ -349,13 +355,14 @@ void Bot::fight(GameObject& hero, GameObject& enemy, bool boss) {
     input_.stick(0, 0);
     // Her blow lands as her swing begins and turns her to whoever it strikes: keep swinging.
     auto* anim = hero.getComponent<eng::Animator>();
-    if (anim && anim->stateName().find("Attack") != std::string::npos && anim->normalizedTime() < 0.75f) return;
+    if (anim && anim->stateName().find("Attack") != std::string::npos && anim->normalizedTime() < 0.75f)
+        return;
     if (now < nextStrike_) return;
     nextStrike_ = now + 0.3;
     auto* vitals = hero.getComponent<game::PlayerAttributes>();
     if (vitals->CanPowerHit && vitals->PowerBar && vitals->PowerBar->fillAmount() >= (boss ? 0.3f : 0.6f)) {
         const int pick = dice_.range(0, 3);
-        const char* power = pick == 0 ? "PlayerMovement.FirePowEffect"
+        const char* power = pick == 0   ? "PlayerMovement.FirePowEffect"
                             : pick == 1 ? "PlayerMovement.LigntingPowEffect"
                                         : "PlayerMovement.SpecialAttack";
         if (press(power)) return;
@@ -487,14 +494,18 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
     if (!a.record.empty() && !replay.save(a.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
     const auto& log = world.log().entries();
     int errors = 0;
-    for (auto& e : log) errors += e.kind == eng::LogKind::Error;
+    for (auto& e : log)
+        errors += e.kind == eng::LogKind::Error;
     if (gaveUp)
         std::printf("autoplay could not finish '%s' within %.0f minutes of play\n", world.sceneName().c_str(),
                     a.minutesPerScene);
-    std::printf("autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
-                reached ? "reached its goal" : gaveUp ? "gave up" : "stopped", world.sceneName().c_str(),
-                world.time().realtime, world.store().getInt(game::keys::Coin),
-                world.store().getInt(game::keys::Level), bot.deaths(), errors);
+    std::printf(
+        "autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
+        reached  ? "reached its goal"
+        : gaveUp ? "gave up"
+                 : "stopped",
+        world.sceneName().c_str(), world.time().realtime, world.store().getInt(game::keys::Coin),
+        world.store().getInt(game::keys::Level), bot.deaths(), errors);
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
     return reached ? 0 : 1;
 }

@@ -36,7 +36,7 @@ struct AutoplayOptions {
 int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a);
 
 class Bot {
-public:
+  public:
     Bot(eng::World& world, eng::PlayerInput& input, eng::SimulatedAds& ads, uint64_t seed);
     /// Decides and acts before the next frame.
     void think();
@@ -48,7 +48,7 @@ public:
     /// The level scene the bot heads for from level selection (1 to 8).
     int targetLevel = 1;
 
-private:
+  private:
     void say(const char* what, const eng::GameObject* target);
     void playMenu();
     void playLevel(eng::GameObject& hero);

@@ -22,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
@@ -88,14 +90,14 @@ int benchCommand(const CommonOptions& o, double seconds) {
         return met ? "met" : "MISSED";
     };
     std::printf("Levels under the bot's play (targets: load <= 150 ms, median <= 0.25 ms, p99 <= 1 ms)\n");
-    std::printf("%-8s %9s %8s %11s %11s %11s  %s\n", "level", "load ms", "frames", "median ms", "p99 ms", "worst ms",
-                "targets");
+    std::printf("%-8s %9s %8s %11s %11s %11s  %s\n", "level", "load ms", "frames", "median ms", "p99 ms",
+                "worst ms", "targets");
     for (const std::string& scene : rt->world.buildOrder()) {
         if (scene.rfind("Lvl", 0) != 0 || scene.find("Interlude") != std::string::npos) continue;
         LevelFigures f = measureLevel(o, scene, seconds);
         const bool met = f.loadMs <= 150 && f.median <= 0.25 && f.p99 <= 1.0;
-        std::printf("%-8s %9.2f %8zu %11.4f %11.4f %11.4f  %s\n", f.scene.c_str(), f.loadMs, f.frames, f.median, f.p99,
-                    f.worst, verdict(met));
+        std::printf("%-8s %9.2f %8zu %11.4f %11.4f %11.4f  %s\n", f.scene.c_str(), f.loadMs, f.frames,
+                    f.median, f.p99, f.worst, verdict(met));
     }
     const double peak = peakMegabytes();
     std::printf("peak memory %.1f MB (target <= 100 MB): %s\n", peak, verdict(peak <= 100));
@@ -112,7 +114,8 @@ int benchCommand(const CommonOptions& o, double seconds) {
         }
         const int frames = n >= 10000 ? 60 : 300;
         auto s = Clock::now();
-        for (int i = 0; i < frames; ++i) run->frame();
+        for (int i = 0; i < frames; ++i)
+            run->frame();
         double perFrame = ms(Clock::now() - s) / frames;
         arena.push_back({n, perFrame});
         std::printf("%9d %12.3f %10d\n", n, perFrame, run->moving());
@@ -120,8 +123,8 @@ int benchCommand(const CommonOptions& o, double seconds) {
     const double at1000 = arena[1].second;
     // n log n from 100 to 10,000 allows a factor of 100 * log(10000) / log(100) = 200.
     const double growth = arena[2].second / arena[0].second;
-    std::printf("1,000 soldiers: %.3f ms: %s; growth 100 -> 10,000: x%.0f (n log n allows x200): %s\n", at1000,
-                verdict(at1000 <= 4.0), growth, verdict(growth <= 200));
+    std::printf("1,000 soldiers: %.3f ms: %s; growth 100 -> 10,000: x%.0f (n log n allows x200): %s\n",
+                at1000, verdict(at1000 <= 4.0), growth, verdict(growth <= 200));
 
     // The store: durable writes to a real file.
     auto path = std::filesystem::temp_directory_path() / "rodaz-bench-store.db";
@@ -138,7 +141,8 @@ int benchCommand(const CommonOptions& o, double seconds) {
         writes.push_back(ms(Clock::now() - s));
     }
     store.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        std::filesystem::remove(path.string() + suffix);
     const double median = percentile(writes, 0.5);
     std::printf("\nstore write: median %.4f ms, p99 %.4f ms (target median <= 1 ms): %s\n", median,
                 percentile(writes, 0.99), verdict(median <= 1.0));

@@ -17,7 +17,8 @@ std::string savePathOr(const CommonOptions& o, const std::string& fallback) {
 }
 } // namespace
 
-int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile, bool quiet) {
+int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile,
+                bool quiet) {
     std::string error;
     auto rt = Runtime::create({o.dataDir, savePathOr(o, ":memory:"), 1}, error);
     if (!rt) {
@@ -34,7 +35,8 @@ int runScenario(const CommonOptions& o, const std::string& scenario, const std::
     if (!quiet) rt->world.log().addSink(eng::Log::terminalSink());
     eng::ScenarioResult result = runner.run();
     std::fflush(stderr);
-    for (auto& f : result.failures) std::printf("%s\n", f.c_str());
+    for (auto& f : result.failures)
+        std::printf("%s\n", f.c_str());
     if (!result.error.empty()) {
         std::printf("%s\n", result.error.c_str());
         ++result.failed;
@@ -59,7 +61,8 @@ int checkData(const CommonOptions& o) {
         return 1;
     }
     auto problems = rt->content.checkAll(rt->world);
-    for (auto& p : problems) std::printf("%s\n", p.c_str());
+    for (auto& p : problems)
+        std::printf("%s\n", p.c_str());
     if (problems.empty()) std::printf("data: all files are valid (%s)\n", rt->content.dataDir().c_str());
     return problems.empty() ? 0 : 1;
 }
@@ -74,7 +77,8 @@ int saveCommand(const CommonOptions& o, const std::string& action) {
     }
     if (action == "show") {
         std::printf("save: %s\n", path.c_str());
-        for (auto& [k, v] : store->all()) std::printf("%s = %d\n", k.c_str(), v);
+        for (auto& [k, v] : store->all())
+            std::printf("%s = %d\n", k.c_str(), v);
         return 0;
     }
     if (action == "reset") {

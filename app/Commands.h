@@ -12,7 +12,7 @@ struct CommonOptions {
 int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile, bool quiet);
 int checkData(const CommonOptions& o);
 int saveCommand(const CommonOptions& o, const std::string& action);
-int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after, int frames,
-         const std::string& replayFile = "");
+int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
+         int frames, const std::string& replayFile = "");
 
 } // namespace app

@@ -5,7 +5,9 @@
 
 namespace app {
 
-void DemoTicker::start() { after(1.0f, [this] { tick(); }); }
+void DemoTicker::start() {
+    after(1.0f, [this] { tick(); });
+}
 
 void DemoTicker::tick() {
     ++ticks;
@@ -34,7 +36,9 @@ void DemoCensus::frame() {
     count = n;
 }
 
-void DemoChaser::start() { replan(); }
+void DemoChaser::start() {
+    replan();
+}
 
 void DemoChaser::replan() {
     if (auto* agent = gameObject().getComponent<eng::NavAgent>(); agent && target)
@@ -49,7 +53,9 @@ void DemoChaser::frame() {
     closest = std::min(closest, d.length());
 }
 
-void DemoSwitch::start() { after(period, [this] { flip(); }); }
+void DemoSwitch::start() {
+    after(period, [this] { flip(); });
+}
 
 void DemoSwitch::flip() {
     if (target) {

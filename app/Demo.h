@@ -9,18 +9,18 @@ namespace app {
 
 /// Logs "tick N" once a second of game time through a chain of continuations.
 class DemoTicker : public eng::Behaviour {
-public:
+  public:
     int ticks = 0;
     void start() override;
     static void describe(eng::TypeBuilder<DemoTicker>& t) { t.field("ticks", &DemoTicker::ticks); }
 
-private:
+  private:
     void tick();
 };
 
 /// Pauses the game (time scale 0) between two real-time marks, to show what a pause holds.
 class DemoPause : public eng::Behaviour {
-public:
+  public:
     float pauseAt = 2.5f;
     float resumeAt = 4.0f;
     void frame() override;
@@ -31,7 +31,7 @@ public:
 
 /// Makes a copy of a template after a delay, and destroys it after another.
 class DemoSpawner : public eng::Behaviour {
-public:
+  public:
     eng::Prefab prefab;
     float spawnAfter = 1.0f;
     float lifetime = 2.0f;
@@ -48,7 +48,7 @@ public:
 
 /// Counts the active objects of a tag every frame, and logs when the count changes.
 class DemoCensus : public eng::Behaviour {
-public:
+  public:
     std::string tag = "Enemy";
     int count = -1;
     void frame() override;
@@ -60,7 +60,7 @@ public:
 /// Walks its navigation agent after a target, planning again every `replanEvery` seconds, and
 /// keeps the closest it has come.
 class DemoChaser : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> target;
     float replanEvery = 0.5f;
     float closest = 1e9f;
@@ -71,13 +71,13 @@ public:
         t.field("closest", &DemoChaser::closest);
     }
 
-private:
+  private:
     void replan();
 };
 
 /// Switches another object off and on again on a fixed period (a barrier opening and closing).
 class DemoSwitch : public eng::Behaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> target;
     float period = 10.0f;
     int switches = 0;
@@ -87,13 +87,13 @@ public:
         t.field("switches", &DemoSwitch::switches);
     }
 
-private:
+  private:
     void flip();
 };
 
 /// Counts what enters and leaves its object's trigger volume.
 class DemoZone : public eng::Behaviour {
-public:
+  public:
     int enters = 0;
     int leaves = 0;
     void onEnter(eng::Collider&) override { ++enters; }

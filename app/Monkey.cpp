@@ -45,13 +45,15 @@ int replayCommand(const CommonOptions& o, const std::string& file, bool quiet) {
     game::resetProcessValues();
     if (!quiet) rt->world.log().addSink(eng::Log::terminalSink());
     if (!rt->world.loadSceneNow(replay.scene, error)) {
-        std::fprintf(stderr, "%s: cannot load scene '%s': %s\n", file.c_str(), replay.scene.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: cannot load scene '%s': %s\n", file.c_str(), replay.scene.c_str(),
+                     error.c_str());
         return 2;
     }
     eng::PlayerInput input(rt->world, &rt->ads);
     const size_t skipped = eng::playReplay(rt->world, input, replay);
     std::printf("replayed %llu frames, %zu actions (%zu no longer applied), scene '%s'\n",
-                (unsigned long long)replay.frames, replay.actions.size(), skipped, rt->world.sceneName().c_str());
+                (unsigned long long)replay.frames, replay.actions.size(), skipped,
+                rt->world.sceneName().c_str());
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(rt->world));
     return skipped == 0 ? 0 : 1;
 }
@@ -75,8 +77,8 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
     std::vector<std::string> broken;
     auto breakRule = [&](const std::string& what) {
         if (broken.size() < 50)
-            broken.push_back("frame " + std::to_string(world.time().frameCount) + " in '" + world.sceneName() +
-                             "': " + what);
+            broken.push_back("frame " + std::to_string(world.time().frameCount) + " in '" +
+                             world.sceneName() + "': " + what);
     };
     size_t logSeen = 0;
     int coins = world.store().getInt("Coin");
@@ -145,11 +147,13 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
             const int delta = nowCoins - coins;
             // Pickups and the advert reward add whole 25s; spending and the full reset need a press.
             if (delta > 0 && delta % 25 != 0) breakRule("coins rose by " + std::to_string(delta));
-            if (delta < 0 && !pressedNow) breakRule("coins fell by " + std::to_string(-delta) + " with no press");
+            if (delta < 0 && !pressedNow)
+                breakRule("coins fell by " + std::to_string(-delta) + " with no press");
             coins = nowCoins;
         }
         for (auto& obj : world.scene().objects())
-            if (auto* img = obj->getComponent<eng::Image>(); img && (img->fillAmount() < 0 || img->fillAmount() > 1))
+            if (auto* img = obj->getComponent<eng::Image>();
+                img && (img->fillAmount() < 0 || img->fillAmount() > 1))
                 breakRule("bar '" + obj->path() + "' filled to " + std::to_string(img->fillAmount()));
         // The level managers turn the pause signal into the time scale within the frame.
         if (world.sceneName().rfind("Lvl", 0) == 0)
@@ -158,12 +162,14 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
                 breakRule("paused with the time scale at " + std::to_string(world.time().timeScale));
     }
     if (!m.record.empty() && !replay.save(m.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    for (auto& b : broken) std::printf("BROKEN %s\n", b.c_str());
+    for (auto& b : broken)
+        std::printf("BROKEN %s\n", b.c_str());
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
-    std::printf("monkey: %s, seed %llu, %.0f min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "
-                "%zu broken rules\n",
-                m.scene.c_str(), (unsigned long long)m.seed, m.minutes, presses, advances, adverts, loads,
-                broken.size());
+    std::printf(
+        "monkey: %s, seed %llu, %.0f min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "
+        "%zu broken rules\n",
+        m.scene.c_str(), (unsigned long long)m.seed, m.minutes, presses, advances, adverts, loads,
+        broken.size());
     return broken.empty() ? 0 : 1;
 }
 

@@ -4,8 +4,8 @@
 
 #include "app/Autoplay.h"
 #include "app/Commands.h"
-#include "engine/content/PlayerInput.h"
 #include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
 #include "frontend/Window.h"
@@ -17,14 +17,15 @@ namespace {
 // Without a window: play the scene headless for a while and show its log.
 int playHeadless(Runtime& rt, double seconds) {
     const float dt = 1.0f / 60.0f;
-    for (int f = 0; f < static_cast<int>(seconds * 60) && !rt.world.app().quitRequested; ++f) rt.world.step(dt);
+    for (int f = 0; f < static_cast<int>(seconds * 60) && !rt.world.app().quitRequested; ++f)
+        rt.world.step(dt);
     std::printf("played '%s' headless for %.0f s of game time\n", rt.world.sceneName().c_str(), seconds);
     return 0;
 }
 } // namespace
 
-int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after, int frames,
-         const std::string& replayFile) {
+int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
+         int frames, const std::string& replayFile) {
     std::string error;
     // A replay starts where it was recorded, with its seed, and never touches the player's save.
     eng::Replay replay;
@@ -32,7 +33,9 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    const std::string save = !replayFile.empty() ? ":memory:" : o.savePath.empty() ? eng::defaultSavePath() : o.savePath;
+    const std::string save = !replayFile.empty()  ? ":memory:"
+                             : o.savePath.empty() ? eng::defaultSavePath()
+                                                  : o.savePath;
     auto rt = Runtime::create({o.dataDir, save, replayFile.empty() ? 1 : replay.seed}, error);
     if (!rt) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -51,9 +54,10 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
 
     // Broken data is refused at the door, with its messages, rather than met in the middle of a level.
     if (auto problems = rt->content.checkAll(rt->world); !problems.empty()) {
-        for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-        std::fprintf(stderr, "rodaz play: the data has %zu problem%s; `rodaz check` lists them\n", problems.size(),
-                     problems.size() == 1 ? "" : "s");
+        for (auto& p : problems)
+            std::fprintf(stderr, "%s\n", p.c_str());
+        std::fprintf(stderr, "rodaz play: the data has %zu problem%s; `rodaz check` lists them\n",
+                     problems.size(), problems.size() == 1 ? "" : "s");
         return 1;
     }
     rt->world.log().addSink(eng::Log::terminalSink());
@@ -67,31 +71,37 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     if (!replayFile.empty())
         rt->world.addFrameHook([&] {
             const auto frame = uint64_t(rt->world.time().frameCount);
-            while (next < replay.actions.size() && replay.actions[next].frame <= frame) input.apply(replay.actions[next++]);
+            while (next < replay.actions.size() && replay.actions[next].frame <= frame)
+                input.apply(replay.actions[next++]);
         });
 
 #ifdef RODAZ_HAS_FRONTEND
     fe::WindowOptions window;
     window.screenshot = screenshot;
     if (frames > 0) window.frames = frames;
-    if (frames > 0 && screenshot.empty()) window.closeAfter = frames;
-    else if (after > 0) window.frames = std::max(1, static_cast<int>(std::lround(after * 60)));
+    if (frames > 0 && screenshot.empty())
+        window.closeAfter = frames;
+    else if (after > 0)
+        window.frames = std::max(1, static_cast<int>(std::lround(after * 60)));
     std::string message;
     switch (fe::runWindow(rt->world, window, message)) {
-    case fe::WindowOutcome::Closed: return 0;
+    case fe::WindowOutcome::Closed:
+        return 0;
     case fe::WindowOutcome::Failed:
         std::fprintf(stderr, "rodaz play: %s\n", message.c_str());
         return 1;
     case fe::WindowOutcome::NoDisplay:
         if (!screenshot.empty()) {
-            std::fprintf(stderr, "rodaz play: no display could be opened (%s), so no screenshot\n", message.c_str());
+            std::fprintf(stderr, "rodaz play: no display could be opened (%s), so no screenshot\n",
+                         message.c_str());
             return 1;
         }
         if (scene.empty() && replayFile.empty()) {
-            std::fprintf(stderr,
-                         "rodaz play: no display could be opened (%s), so the bot plays level 1 here instead.\n"
-                         "For the window, run it from a desktop session (or under xvfb-run to try it).\n",
-                         message.c_str());
+            std::fprintf(
+                stderr,
+                "rodaz play: no display could be opened (%s), so the bot plays level 1 here instead.\n"
+                "For the window, run it from a desktop session (or under xvfb-run to try it).\n",
+                message.c_str());
             AutoplayOptions bot;
             bot.until = "Lvl1Interlude";
             CommonOptions inMemory = o;

@@ -46,9 +46,11 @@ void Runtime::addScenarioSteps(eng::ScenarioRunner& runner) {
     eng::SimulatedAds* ads = &this->ads;
     runner.addStepKind("ads", [ads](eng::World&, const eng::Json& s, std::string& err) {
         const std::string what = s["ads"].is_string() ? s["ads"].get<std::string>() : "";
-        const std::string placement = s.contains("on") && s["on"].is_string() ? s["on"].get<std::string>() : "";
+        const std::string placement =
+            s.contains("on") && s["on"].is_string() ? s["on"].get<std::string>() : "";
         if (what == "complete" || what == "skip") {
-            if (ads->finishShow(what == "complete" ? eng::AdsCompletion::Completed : eng::AdsCompletion::Skipped))
+            if (ads->finishShow(what == "complete" ? eng::AdsCompletion::Completed
+                                                   : eng::AdsCompletion::Skipped))
                 return true;
             return err = "no advert is playing", false;
         }

@@ -22,7 +22,7 @@ struct RuntimeOptions {
 };
 
 class Runtime {
-public:
+  public:
     /// Null with a message naming the file when the data or the save cannot be opened.
     static std::unique_ptr<Runtime> create(const RuntimeOptions& options, std::string& error);
     /// The world's scene goes after the provider: its advert listeners must not reach it then.
@@ -41,7 +41,7 @@ public:
     ///   { "ads": "fill", "on": "Rewarded_Android" }   and find one again
     void addScenarioSteps(eng::ScenarioRunner& runner);
 
-private:
+  private:
     explicit Runtime(const std::string& dataDir) : content(dataDir) {}
 };
 

@@ -1,9 +1,9 @@
 // rodaz: play the game, run scenarios headless, check data, manage the save.
 #include <CLI/CLI.hpp>
 
-#include "app/Commands.h"
 #include "app/Autoplay.h"
 #include "app/Bench.h"
+#include "app/Commands.h"
 #include "app/Monkey.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     play->add_option("--scene", scene, "Scene name or build number to start in");
     play->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
     play->add_option("--screenshot", screenshot, "Write a PNG of the window and exit");
-    play->add_option("--after", after, "Seconds of game time before the screenshot (or before a headless play ends)");
+    play->add_option("--after", after,
+                     "Seconds of game time before the screenshot (or before a headless play ends)");
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
     std::string playReplay;
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
@@ -39,12 +40,14 @@ int main(int argc, char** argv) {
     save->add_option("--save", common.savePath, "Save file (default: the user's data folder)");
 
     std::string replayFile;
-    auto* replay = cli.add_subcommand("replay", "Play a recorded run back headless and print its final state hash");
+    auto* replay =
+        cli.add_subcommand("replay", "Play a recorded run back headless and print its final state hash");
     replay->add_option("file", replayFile, "Replay file")->required();
     replay->add_flag("--quiet", quiet, "Do not print the game's log");
 
     app::MonkeyOptions monkeyOptions;
-    auto* monkey = cli.add_subcommand("monkey", "Play a scene with seeded random input, checking the game's rules");
+    auto* monkey =
+        cli.add_subcommand("monkey", "Play a scene with seeded random input, checking the game's rules");
     monkey->add_option("scene", monkeyOptions.scene, "Scene name")->required();
     monkey->add_option("--seed", monkeyOptions.seed, "Random seed");
     monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
@@ -57,12 +60,15 @@ int main(int argc, char** argv) {
     autoplay->add_option("--seed", autoOptions.seed, "Random seed");
     autoplay->add_option("--record", autoOptions.record, "Write the run as a replay file");
     autoplay->add_option("--save", common.savePath, "Save file (default: in memory)");
-    autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene, "Give up after this long in one scene");
-    autoplay->add_flag("--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
+    autoplay->add_option("--minutes-per-scene", autoOptions.minutesPerScene,
+                         "Give up after this long in one scene");
+    autoplay->add_flag(
+        "--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
     autoplay->add_flag("--explain", autoOptions.explain, "Print what the bot is after, once a second");
 
     double benchSeconds = 300;
-    auto* bench = cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
+    auto* bench =
+        cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
     bench->add_option("--seconds", benchSeconds, "Game seconds of play per level at most (default 300)");
 
     CLI11_PARSE(cli, argc, argv);

@@ -13,10 +13,16 @@ void BM_ArenaSoldiersChasing(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    for (auto _ : state) run->frame();
+    for (auto _ : state)
+        run->frame();
     state.counters["soldiers"] = double(state.range(0));
     state.counters["moving"] = run->moving();
 }
-BENCHMARK(BM_ArenaSoldiersChasing)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ArenaSoldiersChasing)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace

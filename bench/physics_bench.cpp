@@ -27,10 +27,18 @@ struct Crowd {
         for (int i = 0; i < count; ++i) {
             const Vec3 c{uniform(0, kArea), 0, uniform(0, kArea)};
             switch (i % 4) {
-            case 0: shapes.push_back(Sphere{c, uniform(0.5f, 2)}); break;
-            case 1: shapes.push_back(Capsule{c, uniform(0.4f, 1.5f), 2}); break;
-            case 2: shapes.push_back(Box{c, {uniform(0.5f, 3), 1, uniform(0.5f, 3)}, uniform(-180, 180)}); break;
-            default: shapes.push_back(Sphere{c, uniform(1, 3)}); break;
+            case 0:
+                shapes.push_back(Sphere{c, uniform(0.5f, 2)});
+                break;
+            case 1:
+                shapes.push_back(Capsule{c, uniform(0.4f, 1.5f), 2});
+                break;
+            case 2:
+                shapes.push_back(Box{c, {uniform(0.5f, 3), 1, uniform(0.5f, 3)}, uniform(-180, 180)});
+                break;
+            default:
+                shapes.push_back(Sphere{c, uniform(1, 3)});
+                break;
             }
             velocities.push_back({uniform(-4, 4), 0, uniform(-4, 4)});
         }
@@ -51,13 +59,16 @@ void BM_PhysicsStepMovingTriggers(benchmark::State& state) {
     Crowd crowd(int(state.range(0)));
     CollisionWorld world;
     std::vector<BodyId> ids;
-    for (const Shape& s : crowd.shapes) ids.push_back(world.add({s, true}));
+    for (const Shape& s : crowd.shapes)
+        ids.push_back(world.add({s, true}));
     std::vector<PairEvent> events;
-    for (int i = 0; i < 50; ++i) world.step(events); // warm the buffers
+    for (int i = 0; i < 50; ++i)
+        world.step(events); // warm the buffers
     size_t reported = 0;
     for (auto _ : state) {
         crowd.move();
-        for (size_t i = 0; i < ids.size(); ++i) world.setShape(ids[i], crowd.shapes[i]);
+        for (size_t i = 0; i < ids.size(); ++i)
+            world.setShape(ids[i], crowd.shapes[i]);
         world.step(events);
         reported += events.size();
         benchmark::DoNotOptimize(events.data());
@@ -84,8 +95,10 @@ void BM_PhysicsAllPairsMovingTriggers(benchmark::State& state) {
         for (size_t i = 0; i < footprints.size(); ++i) {
             for (size_t j = i + 1; j < footprints.size(); ++j) {
                 const auto &a = bounds[i], &b = bounds[j];
-                if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.z > b.max.z || b.min.z > a.max.z) continue;
-                if (physics_detail::overlaps(footprints[i], footprints[j])) pairs.push_back((uint64_t(i) << 32) | j);
+                if (a.min.x > b.max.x || b.min.x > a.max.x || a.min.z > b.max.z || b.min.z > a.max.z)
+                    continue;
+                if (physics_detail::overlaps(footprints[i], footprints[j]))
+                    pairs.push_back((uint64_t(i) << 32) | j);
             }
         }
         reported += pairs.size();
@@ -99,7 +112,8 @@ BENCHMARK(BM_PhysicsAllPairsMovingTriggers)->Arg(250)->Arg(1000)->Arg(4000)->Uni
 void BM_PhysicsSlideMove(benchmark::State& state) {
     Crowd crowd(1000);
     CollisionWorld world;
-    for (size_t i = 0; i < crowd.shapes.size(); ++i) world.add({crowd.shapes[i], i % 2 == 0});
+    for (size_t i = 0; i < crowd.shapes.size(); ++i)
+        world.add({crowd.shapes[i], i % 2 == 0});
     Capsule heroine{{kArea / 2, 0, kArea / 2}, 0.4f, 1.8f};
     std::mt19937 rng(3);
     std::uniform_real_distribution<float> turn(-1, 1);

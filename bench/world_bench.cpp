@@ -6,9 +6,9 @@
 #include <functional>
 
 #include "engine/core/World.h"
-#include "tests/support/FnSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/FnSource.h"
 
 using namespace eng;
 
@@ -43,11 +43,16 @@ void BM_FrameWithCensus(benchmark::State& state) {
     world.setBuildOrder({"Big"});
     std::string err;
     world.loadSceneNow("Big", err);
-    for (auto _ : state) world.step(1.0f / 60.0f);
+    for (auto _ : state)
+        world.step(1.0f / 60.0f);
     state.counters["objects"] = objects;
     state.counters["tagged"] = tagged;
 }
-BENCHMARK(BM_FrameWithCensus)->Args({2000, 200})->Args({2000, 20})->Args({20000, 200})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithCensus)
+    ->Args({2000, 200})
+    ->Args({2000, 20})
+    ->Args({20000, 200})
+    ->Unit(benchmark::kMicrosecond);
 
 // Only the census: it must grow with the tagged objects, not with the scene.
 void BM_CensusOnly(benchmark::State& state) {
@@ -65,7 +70,8 @@ void BM_CensusOnly(benchmark::State& state) {
     std::string err;
     world.loadSceneNow("Big", err);
     int n = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(n += world.scene().countWithTag("Enemy"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(n += world.scene().countWithTag("Enemy"));
 }
 BENCHMARK(BM_CensusOnly)->Args({2000, 200})->Args({20000, 200})->Args({2000, 20});
 
@@ -101,7 +107,8 @@ void BM_NavAgentsChasing(benchmark::State& state) {
         float t = float(frame) / 60.0f;
         target->setPosition({25.0f * std::cos(t * 0.3f), 0, 25.0f * std::sin(t * 0.3f)});
         // Each agent re-plans twice a second, spread over the frames.
-        for (size_t i = size_t(frame % 30); i < chasers.size(); i += 30) chasers[i]->setDestination(target->position());
+        for (size_t i = size_t(frame % 30); i < chasers.size(); i += 30)
+            chasers[i]->setDestination(target->position());
         world.step(1.0f / 60.0f);
         ++frame;
     }

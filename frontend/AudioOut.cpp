@@ -40,12 +40,14 @@ void AudioOut::play(const std::string& clip, float volume, float pitch) {
     auto& samples = clips_[clip];
     if (!samples) samples = std::make_shared<const std::vector<float>>(synthesizeClip(clip, rate_));
     SDL_LockAudioDevice(device_);
-    if (voices_.size() < 32) voices_.push_back({samples, 0, std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, 0.1f, 4.0f)});
+    if (voices_.size() < 32)
+        voices_.push_back({samples, 0, std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, 0.1f, 4.0f)});
     SDL_UnlockAudioDevice(device_);
 }
 
 void AudioOut::callback(void* self, unsigned char* stream, int bytes) {
-    static_cast<AudioOut*>(self)->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
+    static_cast<AudioOut*>(self)->mix(reinterpret_cast<float*>(stream),
+                                      bytes / static_cast<int>(sizeof(float)));
 }
 
 void AudioOut::mix(float* out, int frames) {
@@ -60,7 +62,8 @@ void AudioOut::mix(float* out, int frames) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const Voice& v) { return v.position >= v.samples->size(); }),
                   voices_.end());
-    for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (int i = 0; i < frames; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 } // namespace fe

@@ -8,7 +8,7 @@
 namespace fe {
 
 class AudioOut {
-public:
+  public:
     AudioOut() = default;
     ~AudioOut();
     AudioOut(const AudioOut&) = delete;
@@ -19,7 +19,7 @@ public:
     /// Starts a clip over whatever plays; `pitch` scales its speed.
     void play(const std::string& clip, float volume, float pitch);
 
-private:
+  private:
     struct Voice {
         std::shared_ptr<const std::vector<float>> samples;
         double position = 0;

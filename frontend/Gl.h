@@ -4,36 +4,36 @@
 
 namespace fe::gl {
 
-#define FE_GL_FUNCTIONS(X)                                                                            \
-    X(PFNGLCREATESHADERPROC, CreateShader)                                                          \
-    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                          \
-    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                        \
-    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                            \
-    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                  \
-    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                        \
-    X(PFNGLATTACHSHADERPROC, AttachShader)                                                          \
-    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                            \
-    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                          \
-    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                \
-    X(PFNGLDELETESHADERPROC, DeleteShader)                                                          \
-    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                        \
-    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                              \
-    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                              \
-    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                  \
-    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                \
-    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                \
-    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                \
-    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                    \
-    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                    \
-    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                              \
-    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                              \
-    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                              \
-    X(PFNGLBUFFERDATAPROC, BufferData)                                                              \
-    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                        \
-    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                    \
-    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                            \
-    X(PFNGLVERTEXATTRIB3FPROC, VertexAttrib3f)                                                      \
-    X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                                      \
+#define FE_GL_FUNCTIONS(X)                                                                                   \
+    X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                                                                 \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                                                                     \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)                                                           \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                                                                 \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                                                                   \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                                                                     \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                                                                   \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)                                                         \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                                                                   \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                                                                 \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                                                                       \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)                                                       \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                                           \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                                                                         \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                                                                         \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                                                                         \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                                                             \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                                                             \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)                                                       \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                                                                       \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                                                                       \
+    X(PFNGLBUFFERDATAPROC, BufferData)                                                                       \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                                 \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray)                                             \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
+    X(PFNGLVERTEXATTRIB3FPROC, VertexAttrib3f)                                                               \
+    X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                                               \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)
 
 #define FE_GL_DECLARE(type, name) extern type name;

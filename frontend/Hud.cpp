@@ -34,10 +34,12 @@ struct Painter {
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
     void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
-        dl->AddRectFilled(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding);
+        dl->AddRectFilled(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col,
+                          rounding);
     }
     void frame(Vec2 c, Vec2 s, ImU32 col, float rounding, float thick) const {
-        dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0, thick);
+        dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
+                    thick);
     }
     void text(const char* s, Vec2 centre, float size, ImU32 col, float wrap = 0) const {
         ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, s);
@@ -54,8 +56,10 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         float f = img.fillAmount();
         p.box(c, s, IM_COL32(20, 20, 24, 150));
         if (f <= 0) return;
-        if (img.fill == "horizontal") p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
-        else p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        if (img.fill == "horizontal")
+            p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
+        else
+            p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
         return;
     }
     p.box(c, s, rgba(img.color));
@@ -64,13 +68,15 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
 void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, int number) {
     eng::Color col = b.color;
     float alpha = b.interactable ? 1.0f : 0.45f;
-    if (held) col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f), col.a};
+    if (held)
+        col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f),
+               col.a};
     float round = std::min(s.x, s.y) * 0.25f;
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
     if (!b.label.empty())
-        p.text(b.label.c_str(), c, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale), IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
-               s.x * 0.95f);
+        p.text(b.label.c_str(), c, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale),
+               IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)), s.x * 0.95f);
     if (number > 0) {
         char k[12];
         std::snprintf(k, sizeof k, "%d", number);
@@ -96,7 +102,8 @@ void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s,
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
     float arrow = std::min(22 * scale, s.y * 0.2f);
     auto triangle = [&](float x, float dir, bool lit) {
-        ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}), a = p.at({x - dir * arrow * 0.6f, centre.y + arrow}),
+        ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}),
+               a = p.at({x - dir * arrow * 0.6f, centre.y + arrow}),
                b = p.at({x - dir * arrow * 0.6f, centre.y - arrow});
         p.dl->AddTriangleFilled(tip, a, b, IM_COL32(255, 255, 255, lit ? 220 : 60));
     };
@@ -106,7 +113,8 @@ void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s,
     float x0 = centre.x - gap * (c.pageCount - 1) / 2;
     for (int i = 0; i < c.pageCount; ++i)
         p.dl->AddCircleFilled(p.at({x0 + gap * i, centre.y - s.y / 2 + 14 * scale}), 5 * scale,
-                              i == c.currentPage() ? IM_COL32(255, 255, 255, 230) : IM_COL32(255, 255, 255, 80));
+                              i == c.currentPage() ? IM_COL32(255, 255, 255, 230)
+                                                   : IM_COL32(255, 255, 255, 80));
 }
 
 void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
@@ -136,7 +144,8 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
     p.text("ADVERTISEMENT", {screen.x / 2, screen.y * 0.62f}, 54 * s, IM_COL32(255, 255, 255, 255));
     p.text(show.placement.c_str(), {screen.x / 2, screen.y * 0.52f}, 24 * s, IM_COL32(170, 170, 190, 255));
     char count[48];
-    std::snprintf(count, sizeof count, "ends in %d s", static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
+    std::snprintf(count, sizeof count, "ends in %d s",
+                  static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
     p.text(count, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255));
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
@@ -155,22 +164,28 @@ void Hud::draw(eng::World& world, const InputMapper& input) {
         for (auto& o : world.scene().objects()) {
             if (o->isDestroyed() || !o->activeInHierarchy()) continue;
             for (auto& c : o->components())
-                if (auto* w = dynamic_cast<eng::Widget*>(c.get()); w && w->visible() && !isWorldSpaceWidget(*o))
+                if (auto* w = dynamic_cast<eng::Widget*>(c.get());
+                    w && w->visible() && !isWorldSpaceWidget(*o))
                     widgets.push_back(w);
         }
-        std::stable_sort(widgets.begin(), widgets.end(), [](auto* a, auto* b) { return a->layer < b->layer; });
+        std::stable_sort(widgets.begin(), widgets.end(),
+                         [](auto* a, auto* b) { return a->layer < b->layer; });
         auto numbered = input.numberedButtons();
         for (eng::Widget* w : widgets) {
             Vec2 c = w->screenCenter(screen), s = w->screenSize(screen);
-            if (auto* img = dynamic_cast<eng::Image*>(w)) drawImage(p, *img, c, s);
+            if (auto* img = dynamic_cast<eng::Image*>(w))
+                drawImage(p, *img, c, s);
             else if (auto* t = dynamic_cast<eng::Text*>(w))
-                p.text(t->text.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color), std::max(s.x, 40.0f));
+                p.text(t->text.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
+                       std::max(s.x, 40.0f));
             else if (auto* b = dynamic_cast<eng::Button*>(w)) {
                 auto it = std::find(numbered.begin(), numbered.end(), b);
-                drawButton(p, *b, c, s, scale, input.isHeld(*b), it == numbered.end() ? 0 : int(it - numbered.begin()) + 1);
+                drawButton(p, *b, c, s, scale, input.isHeld(*b),
+                           it == numbered.end() ? 0 : int(it - numbered.begin()) + 1);
             } else if (auto* j = dynamic_cast<eng::Joystick*>(w))
                 drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
-            else if (auto* car = dynamic_cast<eng::Carousel*>(w)) drawCarousel(p, *car, c, s, scale);
+            else if (auto* car = dynamic_cast<eng::Carousel*>(w))
+                drawCarousel(p, *car, c, s, scale);
         }
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     }

@@ -10,12 +10,12 @@ struct ImFont;
 namespace fe {
 
 class Hud {
-public:
+  public:
     explicit Hud(ImFont* font) : font_(font) {}
     /// Draws into ImGui's foreground for a screen of the InputMapper's size.
     void draw(eng::World& world, const InputMapper& input);
 
-private:
+  private:
     ImFont* font_;
 };
 

@@ -15,7 +15,9 @@ struct Rect {
 };
 
 /// Reference pixels to screen pixels, as the engine's widgets scale.
-inline float uiScale(eng::Vec2 screen) { return std::min(screen.x / 1280.0f, screen.y / 720.0f); }
+inline float uiScale(eng::Vec2 screen) {
+    return std::min(screen.x / 1280.0f, screen.y / 720.0f);
+}
 
 inline Rect dialogueBoxRect(eng::Vec2 screen) {
     float s = uiScale(screen);

@@ -23,20 +23,28 @@ eng::SimulatedAds* playingAdvert(eng::World& w) {
     return ads && ads->currentShow() ? ads : nullptr;
 }
 
-bool onScreen(const eng::Widget& w) { return w.visible() && !isWorldSpaceWidget(w.gameObject()); }
+bool onScreen(const eng::Widget& w) {
+    return w.visible() && !isWorldSpaceWidget(w.gameObject());
+}
 
 /// The engine's one way in for a player's actions (the one bots and replays use too).
-eng::PlayerInput player(eng::World& w) { return eng::PlayerInput(w, dynamic_cast<eng::SimulatedAds*>(w.ads())); }
+eng::PlayerInput player(eng::World& w) {
+    return eng::PlayerInput(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+}
 
 void moveStick(eng::World& w, eng::Joystick& stick, float h, float v) {
-    if (w.scene().findComponent<eng::Joystick>() == &stick) player(w).stick(h, v);
-    else stick.setInput(h, v); // a second stick: the player path knows only the first
+    if (w.scene().findComponent<eng::Joystick>() == &stick)
+        player(w).stick(h, v);
+    else
+        stick.setInput(h, v); // a second stick: the player path knows only the first
 }
 
 void click(eng::World& w, eng::Button& b) {
     const std::string path = b.gameObject().path();
-    if (w.scene().find(path) == &b.gameObject()) player(w).press(path);
-    else b.click(); // a name shared with an earlier object: click this one itself
+    if (w.scene().find(path) == &b.gameObject())
+        player(w).press(path);
+    else
+        b.click(); // a name shared with an earlier object: click this one itself
 }
 
 } // namespace
@@ -55,7 +63,8 @@ eng::Widget* InputMapper::widgetAt(Vec2 p) const {
             auto* w = dynamic_cast<eng::Widget*>(c.get());
             if (!w || !onScreen(*w) || !w->contains(p, screen_)) continue;
             auto* b = dynamic_cast<eng::Button*>(w);
-            bool grabbable = (b && b->interactable) || dynamic_cast<eng::Joystick*>(w) || dynamic_cast<eng::Carousel*>(w);
+            bool grabbable =
+                (b && b->interactable) || dynamic_cast<eng::Joystick*>(w) || dynamic_cast<eng::Carousel*>(w);
             if (grabbable && (!best || w->layer >= best->layer)) best = w;
         }
     }
@@ -65,10 +74,18 @@ eng::Widget* InputMapper::widgetAt(Vec2 p) const {
 void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
-    case PointerPhase::Down: press(id, p); break;
-    case PointerPhase::Move: drag(id, p); break;
-    case PointerPhase::Up: release(id, p, false); break;
-    case PointerPhase::Cancel: release(id, p, true); break;
+    case PointerPhase::Down:
+        press(id, p);
+        break;
+    case PointerPhase::Move:
+        drag(id, p);
+        break;
+    case PointerPhase::Up:
+        release(id, p, false);
+        break;
+    case PointerPhase::Cancel:
+        release(id, p, true);
+        break;
     }
 }
 
@@ -84,9 +101,12 @@ void InputMapper::press(int id, Vec2 p) {
     touch(id, p, PointerPhase::Down);
     if (eng::Widget* w = widgetAt(p)) {
         g.widget = w;
-        if (dynamic_cast<eng::Joystick*>(w)) g.kind = Grab::Stick;
-        else if (dynamic_cast<eng::Carousel*>(w)) g.kind = Grab::Swipe;
-        else g.kind = Grab::Press;
+        if (dynamic_cast<eng::Joystick*>(w))
+            g.kind = Grab::Stick;
+        else if (dynamic_cast<eng::Carousel*>(w))
+            g.kind = Grab::Swipe;
+        else
+            g.kind = Grab::Press;
     } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
         g.kind = Grab::Dialogue;
     }
@@ -119,8 +139,10 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     grabs_.erase(it);
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
-            if (adSkipRect(screen_).contains(p)) player(world_).advert(false);
-            else ads->clickShow();
+            if (adSkipRect(screen_).contains(p))
+                player(world_).advert(false);
+            else
+                ads->clickShow();
         }
         return;
     }
@@ -134,15 +156,18 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
         if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) click(world_, *b);
+        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_))
+            click(world_, *b);
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
             float dx = p.x - g.start.x;
             Vec2 centre = c->screenCenter(screen_), size = c->screenSize(screen_);
             if (std::fabs(dx) > c->swipeDistance * uiScale(screen_)) {
-                if (dx < 0) c->next();
-                else c->previous();
+                if (dx < 0)
+                    c->next();
+                else
+                    c->previous();
             } else if (p.x < centre.x - size.x * 0.3f) {
                 c->previous(); // the arrow at the left edge
             } else if (p.x > centre.x + size.x * 0.3f) {
@@ -150,8 +175,11 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
             }
         }
         break;
-    case Grab::Dialogue: advanceDialogue(); break;
-    default: break;
+    case Grab::Dialogue:
+        advanceDialogue();
+        break;
+    default:
+        break;
     }
 }
 
@@ -166,7 +194,8 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
                 if (v == f) return true;
             return false;
         };
-        while (used(id)) ++id;
+        while (used(id))
+            ++id;
         fingers_[pointer] = id;
         touches.push_back({id, p, eng::TouchPhase::Began});
         return;
@@ -193,8 +222,10 @@ void InputMapper::advanceDialogue() {
     if (!world_.hasScene()) return;
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
-        if (world_.scene().find(path) == &f->gameObject()) player(world_).advance(path);
-        else f->Advance();
+        if (world_.scene().find(path) == &f->gameObject())
+            player(world_).advance(path);
+        else
+            f->Advance();
     }
 }
 
@@ -225,8 +256,10 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (!repeat) player(world_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
-    if (key == "Space" || key == "Return") advanceDialogue();
-    else if (!clickNumbered(key)) clickKeyed(key);
+    if (key == "Space" || key == "Return")
+        advanceDialogue();
+    else if (!clickNumbered(key))
+        clickKeyed(key);
 }
 
 bool InputMapper::clickKeyed(const std::string& key) {
@@ -246,9 +279,12 @@ void InputMapper::keyUp(const std::string& key) {
 
 void InputMapper::releaseAll() {
     std::vector<int> ids;
-    for (auto& [id, _] : grabs_) ids.push_back(id);
-    for (int id : ids) release(id, grabs_[id].start, true);
-    for (const auto& k : held_) world_.input().keysHeld.erase(k);
+    for (auto& [id, _] : grabs_)
+        ids.push_back(id);
+    for (int id : ids)
+        release(id, grabs_[id].start, true);
+    for (const auto& k : held_)
+        world_.input().keysHeld.erase(k);
     held_.clear();
 }
 

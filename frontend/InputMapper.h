@@ -25,7 +25,7 @@ namespace fe {
 enum class PointerPhase { Down, Move, Up, Cancel };
 
 class InputMapper {
-public:
+  public:
     explicit InputMapper(eng::World& world) : world_(world) {}
 
     /// The window's size in pixels; also what the engine reads as its screen.
@@ -56,7 +56,7 @@ public:
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
     eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
 
-private:
+  private:
     struct Grab {
         enum Kind { None, Stick, Press, Swipe, Dialogue, Advert } kind = None;
         eng::Ref<eng::Widget> widget;
@@ -77,7 +77,7 @@ private:
     eng::World& world_;
     eng::Vec2 screen_{1280, 720};
     std::map<int, Grab> grabs_;
-    std::map<int, int> fingers_; // pointer -> engine finger id
+    std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
     std::set<std::string> held_;
     bool keysMovedStick_ = false;

@@ -17,7 +17,8 @@ struct Mat4 {
         for (int c = 0; c < 4; ++c)
             for (int rr = 0; rr < 4; ++rr) {
                 float s = 0;
-                for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
+                for (int k = 0; k < 4; ++k)
+                    s += at(rr, k) * o.at(k, c);
                 r.at(rr, c) = s;
             }
         return r;
@@ -29,7 +30,8 @@ struct Mat4 {
     }
     /// x, y, z, w of a projected point.
     void project(eng::Vec3 p, float out[4]) const {
-        for (int r = 0; r < 4; ++r) out[r] = at(r, 0) * p.x + at(r, 1) * p.y + at(r, 2) * p.z + at(r, 3);
+        for (int r = 0; r < 4; ++r)
+            out[r] = at(r, 0) * p.x + at(r, 1) * p.y + at(r, 2) * p.z + at(r, 3);
     }
 
     static Mat4 translation(eng::Vec3 t) {

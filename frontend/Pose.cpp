@@ -13,11 +13,14 @@ constexpr float kPi = 3.14159265358979f;
 
 std::string lower(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 
-bool has(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+bool has(const std::string& s, const char* part) {
+    return s.find(part) != std::string::npos;
+}
 
 float smooth(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
@@ -31,7 +34,9 @@ float swingCurve(float t) {
     return -1 + smooth((t - 0.55f) / 0.45f);
 }
 
-float wrap(float t) { return t - std::floor(t); }
+float wrap(float t) {
+    return t - std::floor(t);
+}
 
 } // namespace
 

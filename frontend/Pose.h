@@ -10,17 +10,17 @@ enum class PoseKind { Idle, Walk, Jog, Attack, PowerAttack, Block, Hit, Death };
 /// Joint angles in degrees. Forward means toward the figure's facing (+Z).
 struct FigurePose {
     PoseKind kind = PoseKind::Idle;
-    float lean = 0;       ///< upper body tipped forward
-    float twist = 0;      ///< upper body turned about the vertical
-    float fall = 0;       ///< whole figure tipped over at the feet (-90: flat on its back)
-    float crouch = 0;     ///< hips lowered, in figure heights
-    float bob = 0;        ///< whole figure raised, in figure heights
-    float rightArm = 0;   ///< sword arm raised forward
-    float rightArmOut = 0;///< sword arm raised to the side
+    float lean = 0;        ///< upper body tipped forward
+    float twist = 0;       ///< upper body turned about the vertical
+    float fall = 0;        ///< whole figure tipped over at the feet (-90: flat on its back)
+    float crouch = 0;      ///< hips lowered, in figure heights
+    float bob = 0;         ///< whole figure raised, in figure heights
+    float rightArm = 0;    ///< sword arm raised forward
+    float rightArmOut = 0; ///< sword arm raised to the side
     float leftArm = 0;
-    float leftLeg = 0;    ///< legs swung forward
+    float leftLeg = 0; ///< legs swung forward
     float rightLeg = 0;
-    float sword = 0;      ///< sword tipped forward from the line of the arm
+    float sword = 0; ///< sword tipped forward from the line of the arm
 };
 
 /// Sorts a state name into a pose family ("Attack2" is an attack, "jog" and "Jog" both jog).

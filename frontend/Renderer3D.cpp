@@ -56,7 +56,8 @@ unsigned compile(unsigned kind, const char* src, std::string& error) {
 }
 
 void pushFace(std::vector<float>& v, eng::Vec3 n, eng::Vec3 a, eng::Vec3 b, eng::Vec3 c, eng::Vec3 d) {
-    for (eng::Vec3 p : {a, b, c, a, c, d}) v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, 1.0f});
+    for (eng::Vec3 p : {a, b, c, a, c, d})
+        v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, 1.0f});
 }
 
 std::vector<float> cubeVertices() {
@@ -187,13 +188,16 @@ void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     gl::UseProgram(program_);
 
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
-    const Mat4 viewProj = Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
-    for (const Solid& s : f.solids) drawSolid(s, viewProj);
+    const Mat4 viewProj =
+        Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
+    for (const Solid& s : f.solids)
+        drawSolid(s, viewProj);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Solid& s : f.glows) drawSolid(s, viewProj);
+    for (const Solid& s : f.glows)
+        drawSolid(s, viewProj);
 
     for (const Ribbon& r : f.ribbons) {
         std::vector<float> v;
@@ -218,7 +222,8 @@ void Renderer3D::draw(const ViewFrame& f, int width, int height) {
             eng::Vec3 p0 = o + right * (b.width * from) - up * (b.height / 2);
             eng::Vec3 p1 = o + right * (b.width * to) - up * (b.height / 2);
             eng::Vec3 p2 = p1 + up * b.height, p3 = p0 + up * b.height;
-            for (eng::Vec3 p : {p0, p1, p2, p0, p2, p3}) v.insert(v.end(), {p.x, p.y, p.z, 0, 1, 0, 1});
+            for (eng::Vec3 p : {p0, p1, p2, p0, p2, p3})
+                v.insert(v.end(), {p.x, p.y, p.z, 0, 1, 0, 1});
             return v;
         };
         if (b.backed) drawTriangles(quad(0, 1), {0.08f, 0.08f, 0.1f, 0.8f}, viewProj);

@@ -8,7 +8,7 @@
 namespace fe {
 
 class Renderer3D {
-public:
+  public:
     Renderer3D() = default;
     ~Renderer3D();
     Renderer3D(const Renderer3D&) = delete;
@@ -19,7 +19,7 @@ public:
     /// Clears and draws the frame into a viewport of `width` x `height` pixels.
     void draw(const ViewFrame& frame, int width, int height);
 
-private:
+  private:
     struct MeshBuffers {
         unsigned vao = 0, vbo = 0;
         int count = 0;

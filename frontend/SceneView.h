@@ -50,8 +50,8 @@ struct ViewFrame {
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
     float fieldOfView = 60;
-    std::vector<Solid> solids;     // opaque first
-    std::vector<Solid> glows;      // unlit, blended (effects, barriers)
+    std::vector<Solid> solids; // opaque first
+    std::vector<Solid> glows;  // unlit, blended (effects, barriers)
     std::vector<WorldBar> bars;
     std::vector<Ribbon> ribbons;
 };
@@ -73,7 +73,7 @@ eng::Color colorForTag(const std::string& tag);
 bool isWorldSpaceWidget(const eng::GameObject& object);
 
 class SceneView {
-public:
+  public:
     /// Gathers everything to draw. `realTime` drives the window's own animation (coin spin,
     /// trail ageing); game state is read as it stands.
     void collect(const eng::Scene& scene, double realTime, ViewFrame& out);
@@ -81,7 +81,7 @@ public:
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
     static constexpr float kTrailSeconds = 0.5f;
 
-private:
+  private:
     struct TrailSample {
         eng::Vec3 base, tip;
         double time;

@@ -25,7 +25,8 @@ Picture readFramebuffer(int width, int height) {
         std::memcpy(a, b, row);
         std::memcpy(b, tmp.data(), row);
     }
-    for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255; // the window is opaque
+    for (size_t i = 3; i < p.rgba.size(); i += 4)
+        p.rgba[i] = 255; // the window is opaque
     return p;
 }
 

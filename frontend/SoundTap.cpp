@@ -8,7 +8,8 @@ void SoundTap::drain(const eng::Scene& scene) {
     for (auto& o : scene.objects())
         for (auto* src : o->getComponents<eng::AudioSource>()) {
             if (sink)
-                for (auto& s : src->pending()) sink(s);
+                for (auto& s : src->pending())
+                    sink(s);
             src->pending().clear();
         }
 }

@@ -9,7 +9,7 @@
 namespace fe {
 
 class SoundTap : public eng::SceneSystem {
-public:
+  public:
     explicit SoundTap(eng::Scene& scene) : scene_(scene) {}
     int order() const override { return 1000; } // after navigation and animation
     void lateFrame(float) override { drain(scene_); }
@@ -19,7 +19,7 @@ public:
     /// Where sounds go; one window at a time.
     static inline std::function<void(const eng::PlayedSound&)> sink;
 
-private:
+  private:
     eng::Scene& scene_;
 };
 

@@ -21,9 +21,11 @@ bool mentions(const std::string& lowerName, std::initializer_list<const char*> w
 
 std::vector<float> synthesizeClip(const std::string& name, int rate) {
     std::string n = name;
-    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : n)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     uint32_t h = 2166136261u;
-    for (char c : n) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (char c : n)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     const float base = 220.0f + static_cast<float>(h % 500);
     uint32_t noise = h | 1u;
     auto white = [&] {
@@ -32,10 +34,14 @@ std::vector<float> synthesizeClip(const std::string& name, int rate) {
     };
 
     enum { Swish, Chime, Fall, Thud, Beep } kind = Beep;
-    if (mentions(n, {"death", "die", "dead", "scream"})) kind = Fall;
-    else if (mentions(n, {"coin", "gold", "buy", "reward", "pick"})) kind = Chime;
-    else if (mentions(n, {"sword", "swing", "slash", "attack", "strike", "whoosh"})) kind = Swish;
-    else if (mentions(n, {"hit", "punch", "hurt", "block", "impact", "fire", "light"})) kind = Thud;
+    if (mentions(n, {"death", "die", "dead", "scream"}))
+        kind = Fall;
+    else if (mentions(n, {"coin", "gold", "buy", "reward", "pick"}))
+        kind = Chime;
+    else if (mentions(n, {"sword", "swing", "slash", "attack", "strike", "whoosh"}))
+        kind = Swish;
+    else if (mentions(n, {"hit", "punch", "hurt", "block", "impact", "fire", "light"}))
+        kind = Thud;
 
     const float seconds = kind == Fall ? 0.7f : kind == Chime ? 0.35f : kind == Swish ? 0.25f : 0.2f;
     const int count = std::max(1, static_cast<int>(seconds * rate));

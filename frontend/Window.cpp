@@ -29,7 +29,8 @@ namespace {
 /// The window's sound sink lasts as long as the window.
 struct SinkScope {
     explicit SinkScope(AudioOut* audio) {
-        if (audio) SoundTap::sink = [audio](const eng::PlayedSound& s) { audio->play(s.clip, s.volume, s.pitch); };
+        if (audio)
+            SoundTap::sink = [audio](const eng::PlayedSound& s) { audio->play(s.clip, s.volume, s.pitch); };
     }
     ~SinkScope() { SoundTap::sink = nullptr; }
 };
@@ -74,8 +75,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window = SDL_CreateWindow("Rodaz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    sdl.window =
+        SDL_CreateWindow("Rodaz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) {
         message = SDL_GetError();
         return WindowOutcome::NoDisplay;
@@ -139,7 +141,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         while (SDL_PollEvent(&e)) {
             ImGui_ImplSDL2_ProcessEvent(&e);
             switch (e.type) {
-            case SDL_QUIT: world.app().quit(); break;
+            case SDL_QUIT:
+                world.app().quit();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
                 break;
@@ -151,7 +155,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
-                input.pointer(PointerPhase::Move, -1, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                input.pointer(PointerPhase::Move, -1,
+                              {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -159,7 +164,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 if (e.type == SDL_FINGERDOWN) fingers.emplace(e.tfinger.fingerId, nextFinger++);
                 auto it = fingers.find(e.tfinger.fingerId);
                 if (it == fingers.end()) break;
-                PointerPhase ph = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                PointerPhase ph = e.type == SDL_FINGERDOWN ? PointerPhase::Down
                                   : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                            : PointerPhase::Move;
                 input.pointer(ph, it->second, {e.tfinger.x * winW, e.tfinger.y * winH});
@@ -174,7 +179,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 }
                 input.keyDown(engineKeyName(e.key.keysym.sym), e.key.repeat != 0);
                 break;
-            case SDL_KEYUP: input.keyUp(engineKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP:
+                input.keyUp(engineKeyName(e.key.keysym.sym));
+                break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
                 break;
@@ -186,20 +193,25 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN: {
-                static const std::map<int, const char*> buttons = {
-                    {SDL_CONTROLLER_BUTTON_A, "1"}, {SDL_CONTROLLER_BUTTON_B, "2"}, {SDL_CONTROLLER_BUTTON_X, "3"},
-                    {SDL_CONTROLLER_BUTTON_Y, "4"}, {SDL_CONTROLLER_BUTTON_START, "Escape"}};
+                static const std::map<int, const char*> buttons = {{SDL_CONTROLLER_BUTTON_A, "1"},
+                                                                   {SDL_CONTROLLER_BUTTON_B, "2"},
+                                                                   {SDL_CONTROLLER_BUTTON_X, "3"},
+                                                                   {SDL_CONTROLLER_BUTTON_Y, "4"},
+                                                                   {SDL_CONTROLLER_BUTTON_START, "Escape"}};
                 if (auto b = buttons.find(e.cbutton.button); b != buttons.end()) {
                     input.keyDown(b->second);
                     input.keyUp(b->second);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         }
         if (pad) {
-            auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(pad, a) / 32767.0f; };
+            auto axis = [&](SDL_GameControllerAxis a) {
+                return SDL_GameControllerGetAxis(pad, a) / 32767.0f;
+            };
             input.setPadStick({axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
         }
         if (world.app().quitRequested) break;
@@ -221,8 +233,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             std::fflush(stdout);
         }
 
-        if (world.hasScene()) view.collect(world.scene(), world.time().realtime, frame);
-        else frame = ViewFrame{};
+        if (world.hasScene())
+            view.collect(world.scene(), world.time().realtime, frame);
+        else
+            frame = ViewFrame{};
         renderer.draw(frame, pixW, pixH);
 
         ImGui_ImplOpenGL3_NewFrame();

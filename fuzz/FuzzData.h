@@ -43,7 +43,8 @@ inline void loadAndRun(const std::string& dir) {
     if (!rt) return;
     game::resetProcessValues();
     if (rt->world.loadSceneNow("Fuzz", error))
-        for (int i = 0; i < 10; ++i) rt->world.step(1.0f / 60.0f);
+        for (int i = 0; i < 10; ++i)
+            rt->world.step(1.0f / 60.0f);
 }
 
 inline void writeFile(const std::string& path, const uint8_t* data, size_t size) {

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     eng::JsonDocument doc;
     std::string error;
     eng::Replay replay;
-    if (!eng::parseJson(text, "fuzz.json", doc, &error) || !eng::Replay::fromJson(doc, replay, error)) return 0;
+    if (!eng::parseJson(text, "fuzz.json", doc, &error) || !eng::Replay::fromJson(doc, replay, error))
+        return 0;
     if (replay.frames > 600) return 0;
     auto rt = app::Runtime::create({"", ":memory:", replay.seed}, error);
     if (!rt) return 0;

@@ -17,7 +17,8 @@ bool short_(std::string_view text) {
     if (j.contains("end") && j["end"].is_number()) last = j["end"].get<double>();
     if (j.contains("steps") && j["steps"].is_array())
         for (auto& s : j["steps"])
-            if (s.is_object() && s.contains("at") && s["at"].is_number()) last = std::max(last, s["at"].get<double>());
+            if (s.is_object() && s.contains("at") && s["at"].is_number())
+                last = std::max(last, s["at"].get<double>());
     if (j.contains("fps") && (!j["fps"].is_number() || j["fps"].get<double>() > 240)) return false;
     return last <= 3.0;
 }

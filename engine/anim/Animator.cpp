@@ -27,7 +27,8 @@ void Animator::created() {
     if (machine_ || controller.empty()) return;
     std::string error;
     if (!isSafeContentName(controller)) {
-        log().error("Animator on '" + gameObject().path() + "': controller '" + controller + "' is not a plain name");
+        log().error("Animator on '" + gameObject().path() + "': controller '" + controller +
+                    "' is not a plain name");
         return;
     }
     machine_ = machineFor(world().dataDir() + "/animators/" + controller + ".json", error);
@@ -40,22 +41,36 @@ void Animator::created() {
 
 std::string Animator::dataProblem(const std::string& dataDir) const {
     if (controller.empty()) return {};
-    if (!isSafeContentName(controller)) return "Animator.controller: '" + controller + "' is not a plain name";
+    if (!isSafeContentName(controller))
+        return "Animator.controller: '" + controller + "' is not a plain name";
     std::string error;
-    if (!machineFor(dataDir + "/animators/" + controller + ".json", error)) return "Animator.controller: " + error;
+    if (!machineFor(dataDir + "/animators/" + controller + ".json", error))
+        return "Animator.controller: " + error;
     return {};
 }
 
-void Animator::onEnabled() { scene().system<AnimationSystem>().add(*this); }
-void Animator::onDisabled() { scene().system<AnimationSystem>().remove(*this); }
+void Animator::onEnabled() {
+    scene().system<AnimationSystem>().add(*this);
+}
+void Animator::onDisabled() {
+    scene().system<AnimationSystem>().remove(*this);
+}
 
 void Animator::setBool(std::string_view name, bool value) {
     if (runtime_) runtime_->setBool(name, value);
 }
-bool Animator::getBool(std::string_view name) const { return runtime_ && runtime_->getBool(name); }
-bool Animator::isState(std::string_view name) const { return runtime_ && runtime_->isState(name); }
-const std::string& Animator::stateName() const { return runtime_ ? runtime_->stateName() : kNoState; }
-float Animator::normalizedTime() const { return runtime_ ? runtime_->normalizedTime() : 0.0f; }
+bool Animator::getBool(std::string_view name) const {
+    return runtime_ && runtime_->getBool(name);
+}
+bool Animator::isState(std::string_view name) const {
+    return runtime_ && runtime_->isState(name);
+}
+const std::string& Animator::stateName() const {
+    return runtime_ ? runtime_->stateName() : kNoState;
+}
+float Animator::normalizedTime() const {
+    return runtime_ ? runtime_->normalizedTime() : 0.0f;
+}
 
 void Animator::advance(float dt) {
     if (!runtime_) return;

@@ -14,7 +14,7 @@
 namespace eng {
 
 class Animator : public Behaviour {
-public:
+  public:
     /// The machine's file name under animators/ (without ".json").
     std::string controller;
     /// Playback speed: scales clip time.
@@ -45,26 +45,27 @@ public:
         t.prop("parameters", [](const Animator& a) {
             Json j = Json::object();
             if (a.machine_)
-                for (auto& p : a.machine_->parameters()) j[p] = a.getBool(p);
+                for (auto& p : a.machine_->parameters())
+                    j[p] = a.getBool(p);
             return j;
         });
     }
 
-private:
+  private:
     std::shared_ptr<const AnimatorController> machine_;
     std::optional<AnimatorRuntime> runtime_;
 };
 
 /// Advances every active animator once per frame, after the continuations.
 class AnimationSystem : public SceneSystem {
-public:
+  public:
     explicit AnimationSystem(Scene&) {}
     int order() const override { return 200; }
     void lateFrame(float dt) override;
     void add(Animator& a) { animators_.push_back(&a); }
     void remove(Animator& a);
 
-private:
+  private:
     std::vector<Ref<Animator>> animators_;
 };
 

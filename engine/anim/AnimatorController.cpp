@@ -370,8 +370,9 @@ AnimatorController::parse(std::string_view text, std::string_view fileName, std:
     try {
         const char* furthest = text.data();
         DocumentBuilder builder(text, &furthest);
-        const bool parsed = json::sax_parse(FurthestReadIterator(text.data(), &furthest),
-                                            FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
+        const bool parsed =
+            json::sax_parse(FurthestReadIterator(text.data(), &furthest),
+                            FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
         if (!parsed) return report(std::string(fileName) + ":" + builder.error());
 
         AnimatorControllerBuilder checker(fileName, builder.lines());

@@ -4,9 +4,9 @@
 #include "engine/core/ContentName.h"
 #include "engine/dialogue/DialogueScript.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <set>
 
 namespace eng {
@@ -16,21 +16,22 @@ using Pointer = Json::json_pointer;
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",     "position", "rotation",
-                                           "scale",    "template", "components", "set",      "children"};
+const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",     "position", "rotation",
+                                           "scale", "template", "components", "set",      "children"};
 
 /// One component's fields waiting for every object of the build to exist.
 struct PendingFields {
     Component* component;
     const JsonDocument* doc;
-    Pointer at;             // the component's JSON object, or the single value of a "set" entry
-    std::string onlyField;  // set for a "set" entry
+    Pointer at;              // the component's JSON object, or the single value of a "set" entry
+    std::string onlyField;   // set for a "set" entry
     GameObject* contextRoot; // template copy the component came from, for relative references
 };
 
 class Builder : public FieldContext {
-public:
-    Builder(ContentLibrary& lib, Scene& scene, std::string& error) : lib_(lib), scene_(scene), error_(error) {}
+  public:
+    Builder(ContentLibrary& lib, Scene& scene, std::string& error)
+        : lib_(lib), scene_(scene), error_(error) {}
 
     GameObject* findObject(const std::string& path) override {
         if (path == ".") return owner_;
@@ -62,7 +63,8 @@ public:
         GameObject* o = nullptr;
         if (j.contains("template")) {
             const Json& t = j["template"];
-            if (!t.is_string()) return fail(doc, at / "template", parent, "template", "expected a name"), nullptr;
+            if (!t.is_string())
+                return fail(doc, at / "template", parent, "template", "expected a name"), nullptr;
             std::string terr;
             const JsonDocument* tdoc = templateDoc(t.get<std::string>(), terr);
             if (!tdoc) return fail(doc, at / "template", parent, "template", terr), nullptr;
@@ -85,7 +87,8 @@ public:
             o->setTag(j["tag"].get<std::string>());
         }
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) return fail(doc, at / "active", o, "active", "expected true or false"), nullptr;
+            if (!j["active"].is_boolean())
+                return fail(doc, at / "active", o, "active", "expected true or false"), nullptr;
             o->setActive(j["active"].get<bool>());
         }
         for (const char* key : {"position", "rotation", "scale"}) {
@@ -93,13 +96,17 @@ public:
             Vec3 v;
             std::string err;
             if (!detail::readVec3(v, j[key], err)) return fail(doc, at / key, o, key, err), nullptr;
-            if (key[0] == 'p') o->setLocalPosition(v);
-            else if (key[0] == 'r') o->setLocalRotation(Quat::fromEuler(v));
-            else o->setLocalScale(v);
+            if (key[0] == 'p')
+                o->setLocalPosition(v);
+            else if (key[0] == 'r')
+                o->setLocalRotation(Quat::fromEuler(v));
+            else
+                o->setLocalScale(v);
         }
         if (j.contains("components")) {
             const Json& cs = j["components"];
-            if (!cs.is_array()) return fail(doc, at / "components", o, "components", "expected a list"), nullptr;
+            if (!cs.is_array())
+                return fail(doc, at / "components", o, "components", "expected a list"), nullptr;
             for (size_t i = 0; i < cs.size(); ++i)
                 if (!component(doc, at / "components" / i, o, context)) return nullptr;
         }
@@ -137,7 +144,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool component(const JsonDocument& doc, const Pointer& at, GameObject* o, GameObject* context) {
         const Json& c = doc.root.at(at);
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -149,7 +156,8 @@ private:
         if (!comp) comp = o->attach(type->create());
         if (c.contains("enabled")) {
             if (!c["enabled"].is_boolean() || !comp->isBehaviour())
-                return fail(doc, at / "enabled", o, typeName + ".enabled", "expected true or false on a behaviour"),
+                return fail(doc, at / "enabled", o, typeName + ".enabled",
+                            "expected true or false on a behaviour"),
                        false;
             static_cast<Behaviour*>(comp)->setEnabled(c["enabled"].get<bool>());
         }
@@ -184,11 +192,13 @@ private:
         if (!comp) return fail(doc, at, target, key, "no component " + typeName), false;
         if (field == "enabled") {
             const Json& v = doc.root.at(at);
-            if (!v.is_boolean() || !comp->isBehaviour()) return fail(doc, at, target, key, "expected true or false"), false;
+            if (!v.is_boolean() || !comp->isBehaviour())
+                return fail(doc, at, target, key, "expected true or false"), false;
             static_cast<Behaviour*>(comp)->setEnabled(v.get<bool>());
             return true;
         }
-        if (!comp->typeInfo()->field(field)) return fail(doc, at, target, key, "unknown field of " + typeName), false;
+        if (!comp->typeInfo()->field(field))
+            return fail(doc, at, target, key, "unknown field of " + typeName), false;
         pending_.push_back({comp, &doc, at, field, context});
         return true;
     }
@@ -196,16 +206,19 @@ private:
     bool assign(Component& c, const TypeInfo& type, const std::string& key, const Json& value,
                 const JsonDocument& doc, const Pointer& at) {
         const FieldInfo* f = type.field(key);
-        if (!f) return fail(doc, at, &c.gameObject(), type.name + "." + key, "unknown field of " + type.name), false;
+        if (!f)
+            return fail(doc, at, &c.gameObject(), type.name + "." + key, "unknown field of " + type.name),
+                   false;
         std::string err;
-        if (!f->read(c, value, *this, err)) return fail(doc, at, &c.gameObject(), type.name + "." + key, err), false;
+        if (!f->read(c, value, *this, err))
+            return fail(doc, at, &c.gameObject(), type.name + "." + key, err), false;
         return true;
     }
 
-public:
+  public:
     const JsonDocument* templateDoc(const std::string& name, std::string& err);
 
-private:
+  private:
     void fail(const JsonDocument& doc, const Pointer& at, GameObject* o, const std::string& field,
               const std::string& message) {
         if (!error_.empty()) return;
@@ -232,9 +245,13 @@ const JsonDocument* Builder::templateDoc(const std::string& name, std::string& e
 
 ContentLibrary::ContentLibrary(std::string dataDir) : dataDir_(std::move(dataDir)) {}
 
-bool ContentLibrary::isSafeName(const std::string& name) { return isSafeContentName(name); }
+bool ContentLibrary::isSafeName(const std::string& name) {
+    return isSafeContentName(name);
+}
 
-std::string ContentLibrary::scenePath(const std::string& name) const { return dataDir_ + "/scenes/" + name + ".json"; }
+std::string ContentLibrary::scenePath(const std::string& name) const {
+    return dataDir_ + "/scenes/" + name + ".json";
+}
 std::string ContentLibrary::templatePath(const std::string& name) const {
     return dataDir_ + "/templates/" + name + ".json";
 }
@@ -251,7 +268,8 @@ bool ContentLibrary::loadBuildOrder(std::vector<std::string>& names, std::string
     names.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (!s[i].is_string() || !isSafeName(s[i].get<std::string>())) {
-            error = formatError(path, doc.lineOf(Pointer("/scenes") / i), "", "scenes", "expected a scene name");
+            error =
+                formatError(path, doc.lineOf(Pointer("/scenes") / i), "", "scenes", "expected a scene name");
             return false;
         }
         names.push_back(s[i].get<std::string>());
@@ -296,7 +314,8 @@ bool ContentLibrary::build(Scene& scene, std::string& error) {
     }
     if (!b.resolve()) return false;
     if (wakeOnBuild_)
-        for (GameObject* r : roots) scene.wake(r);
+        for (GameObject* r : roots)
+            scene.wake(r);
     return true;
 }
 
@@ -328,7 +347,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     if (!loadBuildOrder(order, error)) problems.push_back(error);
     std::set<std::string> names(order.begin(), order.end());
     for (auto& name : order)
-        if (!fs::exists(scenePath(name))) problems.push_back(dataDir_ + "/build.json: scene '" + name + "' has no file");
+        if (!fs::exists(scenePath(name)))
+            problems.push_back(dataDir_ + "/build.json: scene '" + name + "' has no file");
     if (fs::exists(dataDir_ + "/scenes"))
         for (auto& e : fs::directory_iterator(dataDir_ + "/scenes"))
             if (e.path().extension() == ".json") names.insert(e.path().stem().string());
@@ -378,7 +398,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
             }
         }
     }
-    for (auto& check : checks_) check(problems);
+    for (auto& check : checks_)
+        check(problems);
     wakeOnBuild_ = wake;
     return problems;
 }

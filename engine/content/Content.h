@@ -24,7 +24,7 @@
 namespace eng {
 
 class ContentLibrary : public SceneSource {
-public:
+  public:
     /// `dataDir` holds build.json, scenes/, templates/, animators/, dialogues/.
     explicit ContentLibrary(std::string dataDir);
 
@@ -48,14 +48,16 @@ public:
     /// Validates every data file; returns the messages (empty when all is well).
     std::vector<std::string> checkAll(World& scratch);
     /// Adds a check run by checkAll (animators, dialogues, ...); it appends its messages.
-    void addCheck(std::function<void(std::vector<std::string>&)> check) { checks_.push_back(std::move(check)); }
+    void addCheck(std::function<void(std::vector<std::string>&)> check) {
+        checks_.push_back(std::move(check));
+    }
     /// Builds without waking objects (validation: no behaviour runs).
     void setWakeOnBuild(bool on) { wakeOnBuild_ = on; }
 
     /// The parsed template file, cached; null with a message when it is missing or malformed.
     const JsonDocument* templateDocPublic(const std::string& name, std::string& error);
 
-private:
+  private:
     std::string dataDir_;
     bool wakeOnBuild_ = true;
     std::vector<std::function<void(std::vector<std::string>&)>> checks_;

@@ -143,7 +143,8 @@ class LineRecordingBuilder : public nlohmann::json_sax<json> {
 
     bool escaped(size_t quote) const {
         size_t backslashes = 0;
-        while (quote > backslashes && text_[quote - backslashes - 1] == '\\') ++backslashes;
+        while (quote > backslashes && text_[quote - backslashes - 1] == '\\')
+            ++backslashes;
         return backslashes % 2 == 1;
     }
 
@@ -212,8 +213,8 @@ bool parseJson(std::string_view text, std::string file, JsonDocument& out, std::
         ReadPosition position;
         LineRecordingBuilder builder(text, doc.file, position, doc);
         const char* begin = text.data();
-        bool ok = json::sax_parse(CountingIterator(begin, &position), CountingIterator(begin + text.size(), &position),
-                                  &builder);
+        bool ok = json::sax_parse(CountingIterator(begin, &position),
+                                  CountingIterator(begin + text.size(), &position), &builder);
         if (!ok) problem = builder.error().empty() ? doc.file + ": cannot be parsed" : builder.error();
     } catch (const std::exception& e) {
         problem = doc.file + ": " + e.what();
@@ -248,10 +249,12 @@ bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error
     return parseJson(text.str(), path, out, error);
 }
 
-std::string ContentError::text() const { return formatError(file, line, objectPath, field, message); }
+std::string ContentError::text() const {
+    return formatError(file, line, objectPath, field, message);
+}
 
-std::string formatError(const std::string& file, int line, const std::string& objectPath, const std::string& field,
-                        const std::string& message) {
+std::string formatError(const std::string& file, int line, const std::string& objectPath,
+                        const std::string& field, const std::string& message) {
     std::string out = file;
     if (line > 0) out += ":" + std::to_string(line);
     out += ": ";

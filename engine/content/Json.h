@@ -42,7 +42,7 @@ struct ContentError {
 
 /// "file:line: object 'Path', field 'Field': message". An empty object path or field is left out,
 /// and a line of 0 or less (unknown) too.
-std::string formatError(const std::string& file, int line, const std::string& objectPath, const std::string& field,
-                        const std::string& message);
+std::string formatError(const std::string& file, int line, const std::string& objectPath,
+                        const std::string& field, const std::string& message);
 
 } // namespace eng

@@ -13,11 +13,16 @@ namespace eng {
 namespace {
 const char* kindName(PlayerAction::Kind k) {
     switch (k) {
-    case PlayerAction::Kind::Stick: return "stick";
-    case PlayerAction::Kind::Press: return "press";
-    case PlayerAction::Kind::Advance: return "advance";
-    case PlayerAction::Kind::Key: return "key";
-    case PlayerAction::Kind::Advert: return "advert";
+    case PlayerAction::Kind::Stick:
+        return "stick";
+    case PlayerAction::Kind::Press:
+        return "press";
+    case PlayerAction::Kind::Advance:
+        return "advance";
+    case PlayerAction::Kind::Key:
+        return "key";
+    case PlayerAction::Kind::Advert:
+        return "advert";
     }
     return "";
 }
@@ -82,18 +87,25 @@ void PlayerInput::key(const std::string& name) {
 }
 
 bool PlayerInput::advert(bool watchToEnd) {
-    if (!ads_ || !ads_->finishShow(watchToEnd ? AdsCompletion::Completed : AdsCompletion::Skipped)) return false;
+    if (!ads_ || !ads_->finishShow(watchToEnd ? AdsCompletion::Completed : AdsCompletion::Skipped))
+        return false;
     keep(PlayerAction::Kind::Advert, watchToEnd ? "complete" : "skip");
     return true;
 }
 
 bool PlayerInput::apply(const PlayerAction& a) {
     switch (a.kind) {
-    case PlayerAction::Kind::Stick: return stick(a.x, a.y);
-    case PlayerAction::Kind::Press: return press(a.target);
-    case PlayerAction::Kind::Advance: return advance(a.target);
-    case PlayerAction::Kind::Key: key(a.target); return true;
-    case PlayerAction::Kind::Advert: return advert(a.target == "complete");
+    case PlayerAction::Kind::Stick:
+        return stick(a.x, a.y);
+    case PlayerAction::Kind::Press:
+        return press(a.target);
+    case PlayerAction::Kind::Advance:
+        return advance(a.target);
+    case PlayerAction::Kind::Key:
+        key(a.target);
+        return true;
+    case PlayerAction::Kind::Advert:
+        return advert(a.target == "complete");
     }
     return false;
 }
@@ -106,7 +118,11 @@ Json Replay::toJson() const {
         if (a.kind == PlayerAction::Kind::Stick) j["axes"] = Json::array({a.x, a.y});
         actionsJson.push_back(std::move(j));
     }
-    return {{"scene", scene}, {"seed", seed}, {"fps", fps}, {"frames", frames}, {"actions", std::move(actionsJson)}};
+    return {{"scene", scene},
+            {"seed", seed},
+            {"fps", fps},
+            {"frames", frames},
+            {"actions", std::move(actionsJson)}};
 }
 
 bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) {
@@ -116,12 +132,17 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         return false;
     };
     if (!r.is_object()) return fail("", "a replay is an object");
-    if (!r.contains("scene") || !r["scene"].is_string()) return fail("/scene", "\"scene\" needs the scene's name");
-    if (!r.contains("seed") || !r["seed"].is_number_unsigned()) return fail("/seed", "\"seed\" needs a whole number");
-    if (!r.contains("fps") || !r["fps"].is_number() || r["fps"].get<double>() < 1 || r["fps"].get<double>() > 1000)
+    if (!r.contains("scene") || !r["scene"].is_string())
+        return fail("/scene", "\"scene\" needs the scene's name");
+    if (!r.contains("seed") || !r["seed"].is_number_unsigned())
+        return fail("/seed", "\"seed\" needs a whole number");
+    if (!r.contains("fps") || !r["fps"].is_number() || r["fps"].get<double>() < 1 ||
+        r["fps"].get<double>() > 1000)
         return fail("/fps", "\"fps\" needs a frame rate from 1 to 1000");
-    if (!r.contains("frames") || !r["frames"].is_number_unsigned()) return fail("/frames", "\"frames\" needs a count");
-    if (!r.contains("actions") || !r["actions"].is_array()) return fail("/actions", "\"actions\" needs a list");
+    if (!r.contains("frames") || !r["frames"].is_number_unsigned())
+        return fail("/frames", "\"frames\" needs a count");
+    if (!r.contains("actions") || !r["actions"].is_array())
+        return fail("/actions", "\"actions\" needs a list");
     Replay rep;
     rep.scene = r["scene"].get<std::string>();
     rep.seed = r["seed"].get<uint64_t>();
@@ -138,7 +159,8 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         if (act.frame < last) return fail(at + "/frame", "actions must be in frame order");
         last = act.frame;
         if (!a.contains("kind") || !a["kind"].is_string() || !kindOf(a["kind"].get<std::string>(), act.kind))
-            return fail(at, "action " + std::to_string(i) + ": \"kind\" is stick, press, advance, key or advert");
+            return fail(at,
+                        "action " + std::to_string(i) + ": \"kind\" is stick, press, advance, key or advert");
         if (act.kind == PlayerAction::Kind::Stick) {
             const Json& ax = a.value("axes", Json());
             if (!ax.is_array() || ax.size() != 2 || !ax[0].is_number() || !ax[1].is_number())

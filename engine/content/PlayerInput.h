@@ -26,7 +26,7 @@ struct PlayerAction {
 };
 
 class PlayerInput {
-public:
+  public:
     PlayerInput(World& world, SimulatedAds* ads) : world_(world), ads_(ads) {}
 
     /// Sets the scene's on-screen stick (the first one); false when the scene has none.
@@ -44,7 +44,7 @@ public:
     /// Applies one recorded action; false when it no longer applies.
     bool apply(const PlayerAction& a);
 
-private:
+  private:
     void keep(PlayerAction::Kind kind, const std::string& target, float x = 0, float y = 0);
     World& world_;
     SimulatedAds* ads_;

@@ -16,9 +16,9 @@ using Pointer = Json::json_pointer;
 namespace {
 
 const std::set<std::string> kTopKeys = {"scene", "seed", "fps", "end", "store", "values", "steps", "comment"};
-const std::set<std::string> kStepModifiers = {"at",   "on",     "arg",   "value", "position", "is",    "not",
-                                              "near", "within", "atLeast", "atMost", "contains", "count", "x",
-                                              "y",    "finger", "comment"};
+const std::set<std::string> kStepModifiers = {"at",    "on",   "arg",    "value",   "position", "is",
+                                              "not",   "near", "within", "atLeast", "atMost",   "contains",
+                                              "count", "x",    "y",      "finger",  "comment"};
 
 bool sameValue(const Json& a, const Json& b, double tolerance) {
     if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
@@ -31,7 +31,9 @@ bool sameValue(const Json& a, const Json& b, double tolerance) {
     return a == b;
 }
 
-std::string show(const Json& j) { return j.dump(); }
+std::string show(const Json& j) {
+    return j.dump();
+}
 
 TouchPhase phaseOf(const std::string& s, bool& ok) {
     ok = true;
@@ -119,7 +121,8 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         return true;
     });
     addStepKind("set", [](World& w, const Json& s, std::string& err) {
-        if (!s["set"].is_string() || !s.contains("value")) return err = "\"set\" needs a path and a \"value\"", false;
+        if (!s["set"].is_string() || !s.contains("value"))
+            return err = "\"set\" needs a path and a \"value\"", false;
         return writePath(w, s["set"].get<std::string>(), s["value"], err);
     });
 }
@@ -190,19 +193,23 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
             }
             if (kinds != 1) return stepErr("a step does exactly one thing (stick, press, call, expect, ...)");
             if (s.contains("expect")) {
-                if (!s["expect"].is_string()) return stepErr("\"expect\" needs a path (or \"log\", \"errors\")");
+                if (!s["expect"].is_string())
+                    return stepErr("\"expect\" needs a path (or \"log\", \"errors\")");
                 for (const char* k : {"within", "atLeast", "atMost"})
-                    if (s.contains(k) && !s[k].is_number()) return stepErr("\"" + std::string(k) + "\" needs a number");
+                    if (s.contains(k) && !s[k].is_number())
+                        return stepErr("\"" + std::string(k) + "\" needs a number");
                 if (s.contains("count") && !s["count"].is_number_unsigned())
                     return stepErr("\"count\" needs a whole number");
-                if (s.contains("contains") && !s["contains"].is_string()) return stepErr("\"contains\" needs a text");
+                if (s.contains("contains") && !s["contains"].is_string())
+                    return stepErr("\"contains\" needs a text");
             }
             steps_.push_back(s);
         }
     }
     end_ = last;
     if (r.contains("end")) {
-        if (!r["end"].is_number() || r["end"].get<double>() < last) return bad("end", "must not come before the last step");
+        if (!r["end"].is_number() || r["end"].get<double>() < last)
+            return bad("end", "must not come before the last step");
         end_ = r["end"].get<double>();
     }
     if (end_ > 4 * 3600) return bad("end", "a scenario lasts at most four hours of game time");
@@ -235,7 +242,9 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
             ok = n > 0;
             want = "at least 1";
         }
-        if (!ok) return fail(path + " lines containing \"" + needle + "\": " + std::to_string(n) + ", expected " + want);
+        if (!ok)
+            return fail(path + " lines containing \"" + needle + "\": " + std::to_string(n) + ", expected " +
+                        want);
         ++result.passed;
         return true;
     }
@@ -248,11 +257,13 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
     if (s.contains("not") && sameValue(value, s["not"], tol))
         return fail(path + " is " + show(value) + ", expected anything else");
     if (s.contains("near") && !sameValue(value, s["near"], s.value("within", 0.1)))
-        return fail(path + " is " + show(value) + ", expected within " + std::to_string(s.value("within", 0.1)) +
-                    " of " + show(s["near"]));
-    if (s.contains("atLeast") && !(value.is_number() && value.get<double>() >= s["atLeast"].get<double>() - 1e-9))
+        return fail(path + " is " + show(value) + ", expected within " +
+                    std::to_string(s.value("within", 0.1)) + " of " + show(s["near"]));
+    if (s.contains("atLeast") &&
+        !(value.is_number() && value.get<double>() >= s["atLeast"].get<double>() - 1e-9))
         return fail(path + " is " + show(value) + ", expected at least " + show(s["atLeast"]));
-    if (s.contains("atMost") && !(value.is_number() && value.get<double>() <= s["atMost"].get<double>() + 1e-9))
+    if (s.contains("atMost") &&
+        !(value.is_number() && value.get<double>() <= s["atMost"].get<double>() + 1e-9))
         return fail(path + " is " + show(value) + ", expected at most " + show(s["atMost"]));
     ++result.passed;
     return true;
@@ -286,7 +297,8 @@ ScenarioResult ScenarioRunner::run() {
     ScenarioResult result;
     world_.random().reseed(seed_);
     world_.log().setRecording(true);
-    for (auto& [k, v] : store_.items()) world_.store().setInt(k, v.get<int>());
+    for (auto& [k, v] : store_.items())
+        world_.store().setInt(k, v.get<int>());
     for (auto& [k, v] : values_.items()) {
         std::string err;
         if (!ProcessValues::instance().set(k, v, err)) {

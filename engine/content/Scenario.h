@@ -28,7 +28,7 @@ struct ScenarioResult {
 };
 
 class ScenarioRunner {
-public:
+  public:
     /// A step kind: acts on the world; false with a message when it cannot be carried out.
     using StepHandler = std::function<bool(World&, const Json& step, std::string& error)>;
 
@@ -51,7 +51,7 @@ public:
     /// Applies the store and value settings and loads the scene; then runs the timeline.
     ScenarioResult run();
 
-private:
+  private:
     bool runStep(const Json& step, size_t index, ScenarioResult& result);
     bool runStepChecked(const Json& step, size_t index, ScenarioResult& result);
     bool expect(const Json& step, size_t index, ScenarioResult& result);

@@ -22,7 +22,8 @@ Json dumpObject(const GameObject& o) {
         cj["type"] = t->name;
         if (c->isBehaviour()) cj["enabled"] = static_cast<const Behaviour&>(*c).enabled();
         Json fields = Json::object();
-        for (auto& f : t->fields) fields[f.name] = f.write(*c);
+        for (auto& f : t->fields)
+            fields[f.name] = f.write(*c);
         cj["fields"] = std::move(fields);
         comps.push_back(std::move(cj));
     }
@@ -64,7 +65,8 @@ Json dumpState(World& world) {
             if (!o->isDestroyed()) objs.push_back(dumpObject(*o));
     j["objects"] = std::move(objs);
     Json store = Json::object();
-    for (auto& [k, v] : world.store().all()) store[k] = v;
+    for (auto& [k, v] : world.store().all())
+        store[k] = v;
     j["store"] = std::move(store);
     j["values"] = ProcessValues::instance().dump();
     return j;

@@ -20,7 +20,7 @@ struct Input;
 struct TypeInfo;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
     /// The object this component sits on; valid for the component's whole life.
     GameObject& gameObject() const { return *owner_; }
@@ -38,13 +38,13 @@ public:
     /// file that is missing or broken), or empty. `dataDir` is the data folder. For `rodaz check`.
     virtual std::string dataProblem(const std::string& dataDir) const { return {}; }
 
-private:
+  private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
 };
 
 class Behaviour : public Component {
-public:
+  public:
     bool isBehaviour() const override { return true; }
     bool enabled() const { return enabled_; }
     /// Enabling or disabling calls onEnabled / onDisabled when the object is active.
@@ -77,7 +77,7 @@ public:
     Input& input() const;
     Store& store() const;
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
     bool enabled_ = true;

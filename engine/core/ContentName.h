@@ -9,7 +9,8 @@ namespace eng {
 inline bool isSafeContentName(const std::string& name) {
     if (name.empty() || name.size() > 100 || name.find("..") != std::string::npos) return false;
     for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ' || c == '.'))
+            return false;
     return true;
 }
 

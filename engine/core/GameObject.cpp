@@ -11,7 +11,9 @@ GameObject::GameObject(Scene& scene, std::string name, uint64_t sequence)
 
 GameObject::~GameObject() = default;
 
-World& GameObject::world() const { return scene_->world(); }
+World& GameObject::world() const {
+    return scene_->world();
+}
 
 void GameObject::setTag(const std::string& tag) {
     if (tag == tag_) return;
@@ -33,11 +35,13 @@ void GameObject::updateHierarchy(bool parentActive) {
     if (live_) {
         if (now && !awoken_) {
             awoken_ = true;
-            for (size_t i = 0; i < components_.size(); ++i) components_[i]->created();
+            for (size_t i = 0; i < components_.size(); ++i)
+                components_[i]->created();
         }
         enableComponents(now);
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->updateHierarchy(now);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->updateHierarchy(now);
 }
 
 void GameObject::enableComponents(bool on) {
@@ -173,10 +177,16 @@ std::string GameObject::path() const {
 
 // ---- Component / Behaviour -----------------------------------------------------------------
 
-Scene& Component::scene() const { return owner_->scene(); }
-World& Component::world() const { return owner_->world(); }
+Scene& Component::scene() const {
+    return owner_->scene();
+}
+World& Component::world() const {
+    return owner_->world();
+}
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::instance().find(std::type_index(typeid(*this))); }
+const TypeInfo* Component::typeInfo() const {
+    return TypeRegistry::instance().find(std::type_index(typeid(*this)));
+}
 
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -191,16 +201,28 @@ void Behaviour::setEnabled(bool on) {
     }
 }
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && !dead_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && !dead_ && gameObject().activeInHierarchy();
+}
 
 void Behaviour::after(float seconds, std::function<void()> step) {
     world().after(&gameObject(), seconds, std::move(step));
 }
 
-Log& Behaviour::log() const { return world().log(); }
-Random& Behaviour::random() const { return world().random(); }
-Time& Behaviour::time() const { return world().time(); }
-Input& Behaviour::input() const { return world().input(); }
-Store& Behaviour::store() const { return world().store(); }
+Log& Behaviour::log() const {
+    return world().log();
+}
+Random& Behaviour::random() const {
+    return world().random();
+}
+Time& Behaviour::time() const {
+    return world().time();
+}
+Input& Behaviour::input() const {
+    return world().input();
+}
+Store& Behaviour::store() const {
+    return world().store();
+}
 
 } // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
@@ -56,22 +56,19 @@ public:
     void faceTowards(Vec3 target);
 
     // Components.
-    template <class T>
-    T* getComponent() const {
+    template <class T> T* getComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> getComponents() const {
+    template <class T> std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
     /// The first component in this object or its descendants (depth first), active or not.
-    template <class T>
-    T* getComponentInChildren() const {
+    template <class T> T* getComponentInChildren() const {
         if (auto* t = getComponent<T>()) return t;
         for (auto* c : children_)
             if (auto* t = c->getComponentInChildren<T>()) return t;
@@ -82,8 +79,7 @@ public:
     Component* getComponentByName(std::string_view typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    template <class T, class... Args>
-    T* addComponent(Args&&... args) {
+    template <class T, class... Args> T* addComponent(Args&&... args) {
         auto* c = new T(std::forward<Args>(args)...);
         attach(std::unique_ptr<Component>(c));
         return c;
@@ -101,7 +97,7 @@ public:
     bool isDestroyed() const { return destroyed_; }
     uint64_t sequence() const { return sequence_; }
 
-private:
+  private:
     friend class Scene;
     friend class Behaviour;
     explicit GameObject(Scene& scene, std::string name, uint64_t sequence);
@@ -114,8 +110,8 @@ private:
     std::string tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
-    bool live_ = false;    // built and handed to the world
-    bool awoken_ = false;  // created() has run
+    bool live_ = false;   // built and handed to the world
+    bool awoken_ = false; // created() has run
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     uint64_t sequence_;

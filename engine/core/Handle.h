@@ -12,7 +12,7 @@ class Object;
 /// Generation-checked slot of a live Object. Owned by the process; objects register on
 /// construction and unregister on destruction, which bumps the slot's generation.
 class ObjectSlots {
-public:
+  public:
     struct Id {
         uint32_t index = 0;
         uint32_t generation = 0; // 0 never names a live object
@@ -29,7 +29,7 @@ public:
     }
     static size_t liveCount();
 
-private:
+  private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
@@ -40,27 +40,25 @@ private:
 
 /// Base of everything a handle can point at (game objects and components).
 class Object {
-public:
+  public:
     Object() : id_(ObjectSlots::add(this)) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { ObjectSlots::remove(id_); }
     ObjectSlots::Id objectId() const { return id_; }
 
-private:
+  private:
     ObjectSlots::Id id_;
 };
 
 /// A weak reference: `get()` is null once the target is destroyed. Never dangles.
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->objectId() : ObjectSlots::Id{}) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return static_cast<T*>(ObjectSlots::get(id_)); }
     T* operator->() const { return get(); }
@@ -73,7 +71,7 @@ public:
     bool destroyed() const { return id_.generation != 0 && get() == nullptr; }
     ObjectSlots::Id id() const { return id_; }
 
-private:
+  private:
     ObjectSlots::Id id_;
 };
 

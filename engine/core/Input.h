@@ -34,10 +34,12 @@ struct Input {
         keysPressed.clear();
         touches.erase(std::remove_if(touches.begin(), touches.end(),
                                      [](const Touch& t) {
-                                         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                         return t.phase == TouchPhase::Ended ||
+                                                t.phase == TouchPhase::Canceled;
                                      }),
                       touches.end());
-        for (auto& t : touches) t.phase = TouchPhase::Stationary;
+        for (auto& t : touches)
+            t.phase = TouchPhase::Stationary;
     }
 };
 

@@ -6,7 +6,8 @@ namespace eng {
 
 void Log::write(LogKind kind, std::string_view text) {
     if (recording_) entries_.push_back({kind, std::string(text)});
-    for (auto& s : sinks_) s(kind, text);
+    for (auto& s : sinks_)
+        s(kind, text);
 }
 
 size_t Log::addSink(Sink sink) {

@@ -15,7 +15,7 @@ struct LogEntry {
 };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogKind, std::string_view)>;
     /// Writes a plain line.
     void line(std::string_view text) { write(LogKind::Line, text); }
@@ -37,7 +37,7 @@ public:
     /// How an entry is printed by the terminal and file sinks.
     static std::string format(LogKind kind, std::string_view text);
 
-private:
+  private:
     std::vector<Sink> sinks_;
     std::vector<LogEntry> entries_;
     bool recording_ = false;

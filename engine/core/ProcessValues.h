@@ -10,22 +10,20 @@
 namespace eng {
 
 class ProcessValues {
-public:
+  public:
     static ProcessValues& instance();
 
     /// Registers a value under `name` ("ResetKatiya.Revived") with its starting value.
-    template <class T>
-    void add(const std::string& name, T* value, T initial) {
-        entries_[name] = Entry{
-            [value] { return Json(*value); },
-            [value](const Json& j, std::string& err) {
-                struct NoRefs : FieldContext {
-                    GameObject* findObject(const std::string&) override { return nullptr; }
-                    bool hasPrefab(const std::string&) override { return false; }
-                } ctx;
-                return FieldCodec<T>::read(*value, j, ctx, err);
-            },
-            [value, initial] { *value = initial; }};
+    template <class T> void add(const std::string& name, T* value, T initial) {
+        entries_[name] = Entry{[value] { return Json(*value); },
+                               [value](const Json& j, std::string& err) {
+                                   struct NoRefs : FieldContext {
+                                       GameObject* findObject(const std::string&) override { return nullptr; }
+                                       bool hasPrefab(const std::string&) override { return false; }
+                                   } ctx;
+                                   return FieldCodec<T>::read(*value, j, ctx, err);
+                               },
+                               [value, initial] { *value = initial; }};
     }
     bool has(const std::string& name) const { return entries_.count(name) != 0; }
     Json get(const std::string& name) const { return entries_.at(name).get(); }
@@ -36,15 +34,17 @@ public:
     }
     /// Every value back to its starting value (program start).
     void resetAll() {
-        for (auto& [_, e] : entries_) e.reset();
+        for (auto& [_, e] : entries_)
+            e.reset();
     }
     Json dump() const {
         Json j = Json::object();
-        for (auto& [n, e] : entries_) j[n] = e.get();
+        for (auto& [n, e] : entries_)
+            j[n] = e.get();
         return j;
     }
 
-private:
+  private:
     struct Entry {
         std::function<Json()> get;
         std::function<bool(const Json&, std::string&)> set;

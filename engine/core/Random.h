@@ -5,7 +5,7 @@
 namespace eng {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed) {
         state_ = 0;
@@ -28,7 +28,8 @@ public:
         // Rejection keeps the distribution even.
         uint32_t limit = UINT32_MAX - UINT32_MAX % span;
         uint32_t r;
-        do r = next();
+        do
+            r = next();
         while (r >= limit);
         return lo + static_cast<int>(r % span);
     }
@@ -38,7 +39,7 @@ public:
         return lo + (hi - lo) * u;
     }
 
-private:
+  private:
     uint64_t state_ = 0, inc_ = 1;
 };
 

@@ -12,7 +12,8 @@ namespace eng {
 /// The 1-based line of a byte offset (clamped to the text).
 inline size_t lineAt(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
-    return 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    return 1 + static_cast<size_t>(
+                   std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
 /// Input iterator over a text that leaves in `*furthest` the position after the last character read.

@@ -7,7 +7,9 @@ namespace eng {
 Scene::Scene(World& world, std::string name, int buildNumber)
     : world_(&world), name_(std::move(name)), buildNumber_(buildNumber) {}
 
-Scene::~Scene() { clear(); }
+Scene::~Scene() {
+    clear();
+}
 
 GameObject* Scene::createObject(std::string name, GameObject* parent) {
     auto* o = new GameObject(*this, std::move(name), nextSequence_++);
@@ -19,7 +21,9 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) {
     return o;
 }
 
-void Scene::wake(GameObject* root) { root->wake(); }
+void Scene::wake(GameObject* root) {
+    root->wake();
+}
 
 void Scene::destroy(GameObject* object, float delay) {
     if (!object || object->destroyed_) return;
@@ -128,7 +132,8 @@ void Scene::runPhysicsSteps(float dt) {
     // A system made during the pass (a camera switched on by a trigger) must not move the list
     // under the loop: walk a copy, whose storage is kept from frame to frame.
     walking_ = orderedSystems_;
-    for (SceneSystem* s : walking_) s->physicsStep(dt);
+    for (SceneSystem* s : walking_)
+        s->physicsStep(dt);
 }
 
 void Scene::runFrames() {
@@ -140,14 +145,16 @@ void Scene::runFrames() {
 
 void Scene::runLateFrame(float dt) {
     walking_ = orderedSystems_;
-    for (SceneSystem* s : walking_) s->lateFrame(dt);
+    for (SceneSystem* s : walking_)
+        s->lateFrame(dt);
 }
 
 void Scene::runDestructions(double now) {
     if (!pendingDestroy_.empty()) {
         std::vector<PendingDestroy> due;
         std::vector<PendingDestroy> later;
-        for (auto& p : pendingDestroy_) (p.due <= now ? due : later).push_back(p);
+        for (auto& p : pendingDestroy_)
+            (p.due <= now ? due : later).push_back(p);
         if (!due.empty()) {
             pendingDestroy_ = std::move(later);
             std::stable_sort(due.begin(), due.end(), [](const PendingDestroy& a, const PendingDestroy& b) {
@@ -170,8 +177,10 @@ void Scene::runDestructions(double now) {
                     auto* b = static_cast<Behaviour*>(c);
                     if (b->isActiveAndEnabled()) b->onDisabled();
                     // Freed just below: no list may keep it for compact() to read.
-                    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b), behaviours_.end());
-                    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b), pendingStart_.end());
+                    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
+                                      behaviours_.end());
+                    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b),
+                                        pendingStart_.end());
                 }
                 c->destroying();
                 comps.erase(it);
@@ -214,8 +223,9 @@ void Scene::destroyNow(GameObject* root) {
 
 void Scene::compact() {
     needsCompact_ = false;
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->dead_; }),
-                      behaviours_.end());
+    behaviours_.erase(
+        std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->dead_; }),
+        behaviours_.end());
     pendingStart_.erase(
         std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
         pendingStart_.end());
@@ -223,7 +233,8 @@ void Scene::compact() {
     std::vector<std::unique_ptr<GameObject>> dead;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<GameObject>& o) { return !o->destroyed_; });
-    for (auto it = keep; it != objects_.end(); ++it) dead.push_back(std::move(*it));
+    for (auto it = keep; it != objects_.end(); ++it)
+        dead.push_back(std::move(*it));
     objects_.erase(keep, objects_.end());
     dead.clear();
 }

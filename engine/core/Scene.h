@@ -16,7 +16,7 @@ class World;
 
 /// A per-scene engine service stepped by the world (physics, navigation, animation, ...).
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     /// Lower runs first.
     virtual int order() const = 0;
@@ -27,7 +27,7 @@ public:
 };
 
 class Scene {
-public:
+  public:
     Scene(World& world, std::string name, int buildNumber);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -59,8 +59,7 @@ public:
     int countWithTag(std::string_view tag) const;
 
     /// The first active and enabled component of type T in scene order, or null.
-    template <class T>
-    T* findComponent() const {
+    template <class T> T* findComponent() const {
         for (auto& o : objects_) {
             if (!o->activeInHierarchy() || o->destroyed_) continue;
             for (auto& c : o->components_) {
@@ -76,8 +75,7 @@ public:
     }
 
     /// The scene's system of type T, made on first use.
-    template <class T>
-    T& system() {
+    template <class T> T& system() {
         auto it = systems_.find(typeid(T));
         if (it != systems_.end()) return static_cast<T&>(*it->second);
         auto sys = std::make_unique<T>(*this);
@@ -88,8 +86,7 @@ public:
         systems_[typeid(T)] = std::move(sys);
         return ref;
     }
-    template <class T>
-    T* findSystem() const {
+    template <class T> T* findSystem() const {
         auto it = systems_.find(typeid(T));
         return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
@@ -106,7 +103,7 @@ public:
 
     const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Behaviour;
     void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }

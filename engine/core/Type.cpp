@@ -11,11 +11,14 @@ TypeRegistry& TypeRegistry::instance() {
 
 std::vector<std::string> TypeRegistry::names() const {
     std::vector<std::string> out;
-    for (auto& [n, _] : byName_) out.push_back(n);
+    for (auto& [n, _] : byName_)
+        out.push_back(n);
     return out;
 }
 
-std::string objectPath(const GameObject* object) { return object ? object->path() : std::string(); }
+std::string objectPath(const GameObject* object) {
+    return object ? object->path() : std::string();
+}
 
 namespace detail {
 
@@ -35,12 +38,20 @@ bool readObjectRef(GameObject*& out, const Json& j, FieldContext& ctx, std::stri
     return true;
 }
 
-Json writeObjectRef(const GameObject* o) { return o ? Json(o->path()) : Json(); }
+Json writeObjectRef(const GameObject* o) {
+    return o ? Json(o->path()) : Json();
+}
 
-size_t componentCount(const GameObject* o) { return o->components().size(); }
-Component* componentAt(const GameObject* o, size_t i) { return o->components()[i].get(); }
+size_t componentCount(const GameObject* o) {
+    return o->components().size();
+}
+Component* componentAt(const GameObject* o, size_t i) {
+    return o->components()[i].get();
+}
 
-const GameObject* ownerOf(const Component* c) { return c ? &c->gameObject() : nullptr; }
+const GameObject* ownerOf(const Component* c) {
+    return c ? &c->gameObject() : nullptr;
+}
 
 const char* typeNameOf(std::type_index t) {
     const TypeInfo* info = TypeRegistry::instance().find(t);

@@ -4,12 +4,12 @@
 #include <array>
 #include <climits>
 #include <cstddef>
-#include <type_traits>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -41,7 +41,7 @@ struct SoundClip {
 
 /// What a field reader needs from the loader: references resolve against the scene being loaded.
 class FieldContext {
-public:
+  public:
     virtual ~FieldContext() = default;
     /// The object at `path` ("Parent/Child" or a unique name), or null.
     virtual GameObject* findObject(const std::string& path) = 0;
@@ -54,8 +54,7 @@ public:
 /// Writes values for the state dump.
 std::string objectPath(const GameObject* object);
 
-template <class F>
-struct FieldCodec; // specialised below for each supported field type
+template <class F> struct FieldCodec; // specialised below for each supported field type
 
 struct FieldInfo {
     std::string name;
@@ -92,21 +91,21 @@ struct TypeInfo {
 };
 
 /// Builder handed to each component's `static void describe(TypeBuilder<T>&)`.
-template <class T>
-class TypeBuilder {
-public:
+template <class T> class TypeBuilder {
+  public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     template <class F, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const char* name, F C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const char* name, F C::*member) {
         FieldInfo f;
         f.name = name;
         f.kind = FieldCodec<F>::kind();
         f.read = [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
             return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx, err);
         };
-        f.write = [member](const Component& c) { return FieldCodec<F>::write(static_cast<const T&>(c).*member); };
+        f.write = [member](const Component& c) {
+            return FieldCodec<F>::write(static_cast<const T&>(c).*member);
+        };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -116,7 +115,9 @@ public:
         f.name = name;
         f.kind = "readonly";
         f.readOnly = true;
-        f.read = [](Component&, const Json&, FieldContext&, std::string& err) { return err = "read-only", false; };
+        f.read = [](Component&, const Json&, FieldContext&, std::string& err) {
+            return err = "read-only", false;
+        };
         f.write = [get](const Component& c) { return get(static_cast<const T&>(c)); };
         info_.fields.push_back(std::move(f));
         return *this;
@@ -130,18 +131,17 @@ public:
         return *this;
     }
 
-private:
+  private:
     TypeInfo& info_;
 };
 
 /// Every component type the content files may name. Filled once at start-up.
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     /// Registers T under `name`; T provides `static void describe(TypeBuilder<T>&)`.
-    template <class T>
-    void add(const char* name) {
+    template <class T> void add(const char* name) {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
@@ -161,7 +161,7 @@ public:
     }
     std::vector<std::string> names() const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, const TypeInfo*> byType_;
 };
@@ -178,8 +178,7 @@ const GameObject* ownerOf(const Component* c);
 const char* typeNameOf(std::type_index t);
 } // namespace detail
 
-template <>
-struct FieldCodec<bool> {
+template <> struct FieldCodec<bool> {
     static const char* kind() { return "bool"; }
     static bool read(bool& v, const Json& j, FieldContext&, std::string& err) {
         if (!j.is_boolean()) return err = "expected true or false", false;
@@ -189,8 +188,7 @@ struct FieldCodec<bool> {
     static Json write(bool v) { return v; }
 };
 
-template <>
-struct FieldCodec<int> {
+template <> struct FieldCodec<int> {
     static const char* kind() { return "int"; }
     static bool read(int& v, const Json& j, FieldContext&, std::string& err) {
         if (!j.is_number_integer()) return err = "expected a whole number", false;
@@ -202,8 +200,7 @@ struct FieldCodec<int> {
     static Json write(int v) { return v; }
 };
 
-template <>
-struct FieldCodec<float> {
+template <> struct FieldCodec<float> {
     static const char* kind() { return "float"; }
     static bool read(float& v, const Json& j, FieldContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
@@ -213,8 +210,7 @@ struct FieldCodec<float> {
     static Json write(float v) { return v; }
 };
 
-template <>
-struct FieldCodec<std::string> {
+template <> struct FieldCodec<std::string> {
     static const char* kind() { return "string"; }
     static bool read(std::string& v, const Json& j, FieldContext&, std::string& err) {
         if (!j.is_string()) return err = "expected a text", false;
@@ -224,54 +220,55 @@ struct FieldCodec<std::string> {
     static Json write(const std::string& v) { return v; }
 };
 
-template <>
-struct FieldCodec<Vec3> {
+template <> struct FieldCodec<Vec3> {
     static const char* kind() { return "vec3"; }
-    static bool read(Vec3& v, const Json& j, FieldContext&, std::string& err) { return detail::readVec3(v, j, err); }
+    static bool read(Vec3& v, const Json& j, FieldContext&, std::string& err) {
+        return detail::readVec3(v, j, err);
+    }
     static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
 };
 
-template <>
-struct FieldCodec<Color> {
+template <> struct FieldCodec<Color> {
     static const char* kind() { return "color"; }
     static bool read(Color& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return err = "expected [r, g, b] or [r, g, b, a]", false;
+        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+            return err = "expected [r, g, b] or [r, g, b, a]", false;
         for (auto& e : j)
             if (!e.is_number()) return err = "expected numbers in the colour", false;
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+             j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;
     }
     static Json write(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
 };
 
-template <>
-struct FieldCodec<Prefab> {
+template <> struct FieldCodec<Prefab> {
     static const char* kind() { return "template"; }
     static bool read(Prefab& v, const Json& j, FieldContext& ctx, std::string& err) {
         if (j.is_null()) return v = {}, true;
         if (!j.is_string()) return err = "expected a template name", false;
-        if (!ctx.hasPrefab(j.get<std::string>())) return err = "unknown template '" + j.get<std::string>() + "'", false;
+        if (!ctx.hasPrefab(j.get<std::string>()))
+            return err = "unknown template '" + j.get<std::string>() + "'", false;
         v.name = j.get<std::string>();
         return true;
     }
     static Json write(const Prefab& v) { return v.empty() ? Json() : Json(v.name); }
 };
 
-template <>
-struct FieldCodec<SoundClip> {
+template <> struct FieldCodec<SoundClip> {
     static const char* kind() { return "clip"; }
     static bool read(SoundClip& v, const Json& j, FieldContext& ctx, std::string& err) {
         if (j.is_null()) return v = {}, true;
         if (!j.is_string()) return err = "expected a sound clip name", false;
-        if (!ctx.hasClip(j.get<std::string>())) return err = "unknown sound clip '" + j.get<std::string>() + "'", false;
+        if (!ctx.hasClip(j.get<std::string>()))
+            return err = "unknown sound clip '" + j.get<std::string>() + "'", false;
         v.name = j.get<std::string>();
         return true;
     }
     static Json write(const SoundClip& v) { return v.empty() ? Json() : Json(v.name); }
 };
 
-template <class T>
-struct FieldCodec<Ref<T>> {
+template <class T> struct FieldCodec<Ref<T>> {
     static const char* kind() { return "ref"; }
     static bool read(Ref<T>& v, const Json& j, FieldContext& ctx, std::string& err) {
         GameObject* o = nullptr;
@@ -300,37 +297,40 @@ struct FieldCodec<Ref<T>> {
     }
 };
 
-template <class E>
-struct FieldCodec<std::vector<E>> {
+template <class E> struct FieldCodec<std::vector<E>> {
     static const char* kind() { return "list"; }
     static bool read(std::vector<E>& v, const Json& j, FieldContext& ctx, std::string& err) {
         if (!j.is_array()) return err = "expected a list", false;
         std::vector<E> out(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<E>::read(out[i], j[i], ctx, err)) return err = "item " + std::to_string(i) + ": " + err, false;
+            if (!FieldCodec<E>::read(out[i], j[i], ctx, err))
+                return err = "item " + std::to_string(i) + ": " + err, false;
         }
         v = std::move(out);
         return true;
     }
     static Json write(const std::vector<E>& v) {
         Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldCodec<E>::write(e));
+        for (auto& e : v)
+            a.push_back(FieldCodec<E>::write(e));
         return a;
     }
 };
 
-template <class E, size_t N>
-struct FieldCodec<std::array<E, N>> {
+template <class E, size_t N> struct FieldCodec<std::array<E, N>> {
     static const char* kind() { return "array"; }
     static bool read(std::array<E, N>& v, const Json& j, FieldContext& ctx, std::string& err) {
-        if (!j.is_array() || j.size() > N) return err = "expected a list of at most " + std::to_string(N), false;
+        if (!j.is_array() || j.size() > N)
+            return err = "expected a list of at most " + std::to_string(N), false;
         for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<E>::read(v[i], j[i], ctx, err)) return err = "item " + std::to_string(i) + ": " + err, false;
+            if (!FieldCodec<E>::read(v[i], j[i], ctx, err))
+                return err = "item " + std::to_string(i) + ": " + err, false;
         return true;
     }
     static Json write(const std::array<E, N>& v) {
         Json a = Json::array();
-        for (auto& e : v) a.push_back(FieldCodec<E>::write(e));
+        for (auto& e : v)
+            a.push_back(FieldCodec<E>::write(e));
         return a;
     }
 };

@@ -30,7 +30,9 @@ Store& World::store() {
     return *store_;
 }
 
-void World::setStore(std::unique_ptr<Store> store) { store_ = std::move(store); }
+void World::setStore(std::unique_ptr<Store> store) {
+    store_ = std::move(store);
+}
 
 int World::buildNumberOf(std::string_view name) const {
     for (size_t i = 0; i < buildOrder_.size(); ++i)
@@ -43,7 +45,9 @@ const std::string& World::sceneName() const {
     return scene_ ? scene_->name() : none;
 }
 
-int World::sceneNumber() const { return scene_ ? scene_->buildNumber() : -1; }
+int World::sceneNumber() const {
+    return scene_ ? scene_->buildNumber() : -1;
+}
 
 bool World::loadSceneNow(const std::string& name, std::string& error) {
     if (!source_) {
@@ -113,7 +117,8 @@ void World::runContinuations() {
         if (!owner || owner->isDestroyed()) continue;
         c.fn();
     }
-    for (auto& c : deferred) continuations_.push(std::move(c));
+    for (auto& c : deferred)
+        continuations_.push(std::move(c));
 }
 
 void World::applySceneLoad() {
@@ -129,12 +134,14 @@ void World::applySceneLoad() {
 }
 
 void World::step(float frameSeconds) {
-    for (auto& hook : frameHooks_) hook();
+    for (auto& hook : frameHooks_)
+        hook();
 
     // 1. Input and button presses.
     std::vector<std::function<void()>> queued;
     queued.swap(frameStartQueue_);
-    for (auto& fn : queued) fn();
+    for (auto& fn : queued)
+        fn();
 
     // 2. Time.
     float real = std::max(0.0f, frameSeconds);

@@ -24,7 +24,7 @@ class AdsService;
 
 /// Builds scenes and template copies from content; the content module provides it.
 class SceneSource {
-public:
+  public:
     virtual ~SceneSource() = default;
     /// Fills `scene` with the objects of the scene named `name`. False with a message on failure.
     virtual bool build(Scene& scene, std::string& error) = 0;
@@ -51,7 +51,7 @@ struct App {
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -107,7 +107,7 @@ public:
     /// Runs one frame of `frameSeconds` real time.
     void step(float frameSeconds);
 
-private:
+  private:
     struct Continuation {
         double due;
         uint64_t order;

@@ -262,8 +262,9 @@ DialogueLoadResult parseDialogueScript(std::string_view text, std::string_view f
     TreeBuilder builder(text, &furthest);
     bool parsed = false;
     try {
-        parsed = nlohmann::json::sax_parse(FurthestReadIterator(text.data(), &furthest),
-                                           FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
+        parsed =
+            nlohmann::json::sax_parse(FurthestReadIterator(text.data(), &furthest),
+                                      FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
     } catch (const std::exception& e) {
         // Not expected from SAX parsing; keep the loader's promise of never throwing.
         result.error = std::string(fileName) + ": " + e.what();

@@ -25,7 +25,8 @@ void Flowchart::created() {
     loaded_ = true;
     if (script.empty()) return;
     if (!isSafeContentName(script)) {
-        log().error("Flowchart on '" + gameObject().path() + "': script '" + script + "' is not a plain name");
+        log().error("Flowchart on '" + gameObject().path() + "': script '" + script +
+                    "' is not a plain name");
         return;
     }
     const DialogueLoadResult& r = scriptFor(world().dataDir() + "/dialogues/" + script + ".json");

@@ -10,7 +10,7 @@
 namespace eng {
 
 class Flowchart : public Behaviour {
-public:
+  public:
     /// The dialogue file's name under dialogues/ (without ".json").
     std::string script;
     /// Seconds per line when nobody taps (0: wait for a tap).
@@ -40,13 +40,15 @@ public:
         });
         t.prop("variables", [](const Flowchart& f) {
             Json j = Json::object();
-            for (auto& v : f.runtime_.script().variables) j[v.name] = f.GetBooleanVariable(v.name);
-            for (auto& v : f.runtime_.script().onEnd) j[v.name] = f.GetBooleanVariable(v.name);
+            for (auto& v : f.runtime_.script().variables)
+                j[v.name] = f.GetBooleanVariable(v.name);
+            for (auto& v : f.runtime_.script().onEnd)
+                j[v.name] = f.GetBooleanVariable(v.name);
             return j;
         });
     }
 
-private:
+  private:
     void handle(FlowStep step);
     FlowchartRuntime runtime_;
     bool loaded_ = false;

@@ -17,7 +17,7 @@ struct PlayedSound {
 };
 
 class AudioSource : public Behaviour {
-public:
+  public:
     float volume = 1.0f;
     float pitch = 1.0f;
 
@@ -34,7 +34,7 @@ public:
         t.field("playCount", &AudioSource::playCount_).field("lastClip", &AudioSource::lastClip_);
     }
 
-private:
+  private:
     std::vector<PlayedSound> pending_;
     int playCount_ = 0;
     std::string lastClip_;

@@ -11,7 +11,7 @@ namespace eng {
 namespace {
 // The scene's enabled, active cameras, so that finding the main one never walks the scene.
 class CameraSet : public SceneSystem {
-public:
+  public:
     explicit CameraSet(Scene&) {}
     int order() const override { return 0; }
     std::vector<Ref<Camera>> cameras;

@@ -8,7 +8,7 @@ namespace eng {
 class Scene;
 
 class Camera : public Behaviour {
-public:
+  public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;
     float depth = 0.0f;

@@ -19,6 +19,8 @@ void ParticleEffect::frame() {
     if (elapsed_ >= duration) playing_ = false;
 }
 
-void AutoDestroy::start() { scene().destroy(&gameObject(), seconds); }
+void AutoDestroy::start() {
+    scene().destroy(&gameObject(), seconds);
+}
 
 } // namespace eng

@@ -9,7 +9,7 @@ namespace eng {
 
 /// A particle effect the window draws while it plays.
 class ParticleEffect : public Behaviour {
-public:
+  public:
     /// "fire", "lightning", "spark", "smoke", "heal", ...
     std::string kind = "spark";
     Color color{1, 0.8f, 0.3f, 1};
@@ -31,7 +31,7 @@ public:
         t.field("timesPlayed", &ParticleEffect::timesPlayed_);
     }
 
-private:
+  private:
     bool playing_ = false;
     float elapsed_ = 0;
     int timesPlayed_ = 0;
@@ -39,7 +39,7 @@ private:
 
 /// A sword trail; every trail's lifetime is one shared value.
 class TrailEffect : public Behaviour {
-public:
+  public:
     /// Shared by every sword trail; 0 hides the trail, 1 is a full trail.
     static float sharedLifetime;
     Color color{0.8f, 0.9f, 1, 0.8f};
@@ -49,7 +49,7 @@ public:
 
 /// Destroys its object a set time after it starts (effect copies clean themselves up).
 class AutoDestroy : public Behaviour {
-public:
+  public:
     float seconds = 2.0f;
     void start() override;
     static void describe(TypeBuilder<AutoDestroy>& t) { t.field("seconds", &AutoDestroy::seconds); }

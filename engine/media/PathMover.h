@@ -8,7 +8,7 @@
 namespace eng {
 
 class PathMover : public Behaviour {
-public:
+  public:
     std::vector<Ref<GameObject>> markers;
     float speed = 5.0f;
     bool loop = false;
@@ -27,12 +27,14 @@ public:
     void frame() override;
 
     static void describe(TypeBuilder<PathMover>& t) {
-        t.field("markers", &PathMover::markers).field("speed", &PathMover::speed).field("loop", &PathMover::loop);
+        t.field("markers", &PathMover::markers)
+            .field("speed", &PathMover::speed)
+            .field("loop", &PathMover::loop);
         t.field("playOnStart", &PathMover::playOnStart).field("faceAlongPath", &PathMover::faceAlongPath);
         t.op("Play", &PathMover::Play).op("Stop", &PathMover::Stop);
     }
 
-private:
+  private:
     bool playing_ = false;
     bool finished_ = false;
     int next_ = 0;

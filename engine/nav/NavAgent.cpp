@@ -15,14 +15,18 @@ float yawOf(const GameObject& o) {
     Vec3 f = o.forward();
     return std::atan2(f.x, f.z) / kDegToRad;
 }
-NavAgentParams paramsOf(const NavAgent& a) { return {a.radius, a.speed, a.acceleration}; }
+NavAgentParams paramsOf(const NavAgent& a) {
+    return {a.radius, a.speed, a.acceleration};
+}
 // Moved by hand since the last frame by more than this: the agent jumps there.
 constexpr float kWarpDistance = 0.25f;
 } // namespace
 
 // --- obstacles ---
 
-void NavObstacle::onEnabled() { scene().system<NavSystem>().obstacleChanged(*this, true); }
+void NavObstacle::onEnabled() {
+    scene().system<NavSystem>().obstacleChanged(*this, true);
+}
 void NavObstacle::onDisabled() {
     if (auto* s = scene().findSystem<NavSystem>()) s->obstacleChanged(*this, false);
 }
@@ -32,7 +36,9 @@ void NavObstacle::destroying() {
 
 // --- agents ---
 
-void NavAgent::onEnabled() { scene().system<NavSystem>().addAgent(*this); }
+void NavAgent::onEnabled() {
+    scene().system<NavSystem>().addAgent(*this);
+}
 void NavAgent::onDisabled() {
     if (auto* s = scene().findSystem<NavSystem>()) s->removeAgent(*this);
 }
@@ -58,7 +64,8 @@ void NavAgent::stop() {
 void NavAgent::resume() {
     if (!stopped_) return;
     stopped_ = false;
-    if (agent_ >= 0 && hasDestination_ && !arrived_) scene().system<NavSystem>().nav().setTarget(agent_, destination_);
+    if (agent_ >= 0 && hasDestination_ && !arrived_)
+        scene().system<NavSystem>().nav().setTarget(agent_, destination_);
 }
 
 void NavAgent::setSpeed(float s) {
@@ -141,7 +148,8 @@ void NavSystem::build() {
         for (auto* box : obj->getComponents<BoxCollider>()) {
             if (box->isTrigger || !box->enabled()) continue;
             Shape s = box->worldShape();
-            if (auto* b = std::get_if<Box>(&s)) in.solids.push_back({b->center, b->halfExtents, b->yawDegrees});
+            if (auto* b = std::get_if<Box>(&s))
+                in.solids.push_back({b->center, b->halfExtents, b->yawDegrees});
         }
     }
     for (auto& r : agents_)
@@ -154,7 +162,8 @@ void NavSystem::build() {
     for (auto& r : agents_)
         if (NavAgent* a = r.get()) {
             nav_.teleport(a->agent_, a->gameObject().position());
-            if (a->hasDestination_ && !a->stopped_ && !a->arrived_) nav_.setTarget(a->agent_, a->destination_);
+            if (a->hasDestination_ && !a->stopped_ && !a->arrived_)
+                nav_.setTarget(a->agent_, a->destination_);
         }
 }
 

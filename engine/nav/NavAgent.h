@@ -11,29 +11,31 @@ class NavSystem;
 
 /// A walkable rectangle of ground centred on its object, `size` x by z.
 class Ground : public Behaviour {
-public:
+  public:
     Vec3 size{40, 0, 40};
     Color color{0.35f, 0.42f, 0.3f, 1};
-    static void describe(TypeBuilder<Ground>& t) { t.field("size", &Ground::size).field("color", &Ground::color); }
+    static void describe(TypeBuilder<Ground>& t) {
+        t.field("size", &Ground::size).field("color", &Ground::color);
+    }
 };
 
 /// Blocks agents while active and enabled: a box of `size` at its object.
 class NavObstacle : public Behaviour {
-public:
+  public:
     Vec3 size{1, 2, 1};
     void onEnabled() override;
     void onDisabled() override;
     void destroying() override;
     static void describe(TypeBuilder<NavObstacle>& t) { t.field("size", &NavObstacle::size); }
 
-private:
+  private:
     friend class NavSystem;
     int obstacle_ = -1;
 };
 
 /// Walks its object over the navigation mesh toward a destination.
 class NavAgent : public Behaviour {
-public:
+  public:
     float speed = 3.5f;
     float radius = 0.4f;
     float acceleration = 20.0f;
@@ -63,7 +65,8 @@ public:
 
     static void describe(TypeBuilder<NavAgent>& t) {
         t.field("speed", &NavAgent::speed).field("radius", &NavAgent::radius);
-        t.field("acceleration", &NavAgent::acceleration).field("stoppingDistance", &NavAgent::stoppingDistance);
+        t.field("acceleration", &NavAgent::acceleration)
+            .field("stoppingDistance", &NavAgent::stoppingDistance);
         t.field("updateRotation", &NavAgent::updateRotation);
         t.prop("isStopped", [](const NavAgent& a) { return Json(a.isStopped()); });
         t.prop("destination", [](const NavAgent& a) {
@@ -72,7 +75,7 @@ public:
         });
     }
 
-private:
+  private:
     friend class NavSystem;
     int agent_ = -1;
     bool arrived_ = false;

@@ -13,7 +13,7 @@ class NavAgent;
 class NavObstacle;
 
 class NavSystem : public SceneSystem {
-public:
+  public:
     explicit NavSystem(Scene& scene) : scene_(scene) {}
     int order() const override { return 150; }
     void lateFrame(float dt) override;
@@ -29,7 +29,7 @@ public:
     void removeAgent(NavAgent& a);
     void obstacleChanged(NavObstacle& o, bool blocking);
 
-private:
+  private:
     void build();
     Scene& scene_;
     NavWorld nav_;

@@ -47,10 +47,13 @@ void markBox(rcContext& ctx, rcCompactHeightfield& chf, const NavBox& b, float g
         verts[i * 3 + 1] = b.center.y;
         verts[i * 3 + 2] = c[i][1];
     }
-    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfSize.y - 1.0f, b.center.y + b.halfSize.y, area, chf);
+    rcMarkConvexPolyArea(&ctx, verts, 4, b.center.y - b.halfSize.y - 1.0f, b.center.y + b.halfSize.y, area,
+                         chf);
 }
 
-float dist3(const float* a, const float* b) { return dtVdist(a, b); }
+float dist3(const float* a, const float* b) {
+    return dtVdist(a, b);
+}
 } // namespace
 
 struct NavWorld::Agent {
@@ -135,14 +138,16 @@ bool NavWorld::build(const NavBuildInput& in) {
             rcFreePolyMeshDetail(dmesh);
         }
     } o;
-    if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return false;
+    if (!rcCreateHeightfield(&ctx, *o.hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        return false;
     std::vector<unsigned char> areas(tris.size() / 3, RC_WALKABLE_AREA);
     if (!rcRasterizeTriangles(&ctx, verts.data(), int(verts.size() / 3), tris.data(), areas.data(),
                               int(areas.size()), *o.hf, cfg.walkableClimb))
         return false;
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return false;
-    for (const NavBox& b : in.solids) markBox(ctx, *o.chf, b, 0.0f, RC_NULL_AREA);
+    for (const NavBox& b : in.solids)
+        markBox(ctx, *o.chf, b, 0.0f, RC_NULL_AREA);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
     // Each obstacle gets an area of its own so its footprint becomes separate polygons.
     for (size_t i = 0; i < in.obstacles.size(); ++i)
@@ -151,10 +156,12 @@ bool NavWorld::build(const NavBuildInput& in) {
     if (!rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
     if (!rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return false;
     if (!rcBuildPolyMesh(&ctx, *o.cset, cfg.maxVertsPerPoly, *o.pmesh)) return false;
-    if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *o.dmesh))
+    if (!rcBuildPolyMeshDetail(&ctx, *o.pmesh, *o.chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *o.dmesh))
         return false;
     if (o.pmesh->npolys == 0) return false;
-    for (int i = 0; i < o.pmesh->npolys; ++i) o.pmesh->flags[i] = kWalk;
+    for (int i = 0; i < o.pmesh->npolys; ++i)
+        o.pmesh->flags[i] = kWalk;
 
     dtNavMeshCreateParams p{};
     p.verts = o.pmesh->verts;
@@ -205,7 +212,8 @@ bool NavWorld::build(const NavBuildInput& in) {
         cx /= poly.vertCount;
         cz /= poly.vertCount;
         for (size_t j = area - 1; j < in.obstacles.size(); j += 62)
-            if (insideBox(in.obstacles[j], in.agentRadius + cfg.cs, cx, cz)) obstacles_[j].polys.push_back(base | dtPolyRef(i));
+            if (insideBox(in.obstacles[j], in.agentRadius + cfg.cs, cx, cz))
+                obstacles_[j].polys.push_back(base | dtPolyRef(i));
     }
 
     maxRadius_ = std::max(in.agentRadius, 0.4f);
@@ -228,7 +236,8 @@ void NavWorld::applyFlags(const Obstacle& o, bool) {
     for (dtPolyRef ref : o.polys) {
         bool blocked = false;
         for (const Obstacle& other : obstacles_)
-            if (other.blocking && std::find(other.polys.begin(), other.polys.end(), ref) != other.polys.end()) {
+            if (other.blocking &&
+                std::find(other.polys.begin(), other.polys.end(), ref) != other.polys.end()) {
                 blocked = true;
                 break;
             }
@@ -273,7 +282,8 @@ bool NavWorld::findPath(Vec3 from, Vec3 to, std::vector<Vec3>& corners) const {
     float straight[kMax * 3];
     int ns = 0;
     query_->findStraightPath(na, nb, path, n, straight, nullptr, nullptr, &ns, kMax);
-    for (int i = 0; i < ns; ++i) corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    for (int i = 0; i < ns; ++i)
+        corners.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     return ns > 0;
 }
 
@@ -281,7 +291,8 @@ float NavWorld::pathLength(Vec3 from, Vec3 to) const {
     std::vector<Vec3> corners;
     if (!findPath(from, to, corners)) return -1;
     float len = 0;
-    for (size_t i = 1; i < corners.size(); ++i) len += (corners[i] - corners[i - 1]).length();
+    for (size_t i = 1; i < corners.size(); ++i)
+        len += (corners[i] - corners[i - 1]).length();
     return len;
 }
 
@@ -293,7 +304,8 @@ static dtCrowdAgentParams toCrowd(const NavAgentParams& p) {
     ap.maxSpeed = p.speed;
     ap.collisionQueryRange = p.radius * 8.0f;
     ap.pathOptimizationRange = p.radius * 30.0f;
-    ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+    ap.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
     ap.separationWeight = 1.5f;
     ap.obstacleAvoidanceType = 0;
     return ap;
@@ -325,8 +337,9 @@ void NavWorld::growCrowd() {
     for (auto& [a, pos] : live)
         if (a->hasTarget) {
             Agent* self = a;
-            int id = int(std::find_if(agents_.begin(), agents_.end(), [&](auto& x) { return x.get() == self; }) -
-                         agents_.begin());
+            int id =
+                int(std::find_if(agents_.begin(), agents_.end(), [&](auto& x) { return x.get() == self; }) -
+                    agents_.begin());
             setTarget(id, a->target);
         }
 }
@@ -429,9 +442,11 @@ float NavWorld::remaining(int id) const {
     const dtCrowdAgent* ag = crowd_->getAgent(ci);
     const Vec3 t = agents_[id]->target;
     float target[3] = {t.x, t.y, t.z};
-    if (ag->ncorners == 0) return dist3(ag->npos, ag->targetState == DT_CROWDAGENT_TARGET_VALID ? ag->targetPos : target);
+    if (ag->ncorners == 0)
+        return dist3(ag->npos, ag->targetState == DT_CROWDAGENT_TARGET_VALID ? ag->targetPos : target);
     float len = dist3(ag->npos, &ag->cornerVerts[0]);
-    for (int i = 1; i < ag->ncorners; ++i) len += dist3(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    for (int i = 1; i < ag->ncorners; ++i)
+        len += dist3(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
     if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
         len += dist3(&ag->cornerVerts[(ag->ncorners - 1) * 3], ag->targetPos);
     return len;
@@ -441,6 +456,8 @@ void NavWorld::update(float dt) {
     if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
 }
 
-int NavWorld::agentCount() const { return liveAgents_; }
+int NavWorld::agentCount() const {
+    return liveAgents_;
+}
 
 } // namespace eng

@@ -40,7 +40,7 @@ struct NavAgentParams {
 };
 
 class NavWorld {
-public:
+  public:
     NavWorld();
     ~NavWorld();
     NavWorld(const NavWorld&) = delete;
@@ -77,7 +77,7 @@ public:
     void update(float dt);
     int agentCount() const;
 
-private:
+  private:
     struct Agent;
     struct Obstacle {
         std::vector<unsigned long long> polys;

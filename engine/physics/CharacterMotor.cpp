@@ -9,8 +9,12 @@
 
 namespace eng {
 
-void CharacterMotor::onEnabled() { scene().system<PhysicsSystem>().addMotor(*this); }
-void CharacterMotor::onDisabled() { scene().system<PhysicsSystem>().removeMotor(*this); }
+void CharacterMotor::onEnabled() {
+    scene().system<PhysicsSystem>().addMotor(*this);
+}
+void CharacterMotor::onDisabled() {
+    scene().system<PhysicsSystem>().removeMotor(*this);
+}
 
 void CharacterMotor::move(float dt) {
     Joystick* stick = joystick.get();

@@ -8,7 +8,7 @@
 namespace eng {
 
 class CharacterMotor : public Behaviour {
-public:
+  public:
     Ref<Joystick> joystick;
     /// Scene units per second at full deflection.
     float speed = 4.0f;

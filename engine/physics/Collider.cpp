@@ -12,7 +12,8 @@ namespace eng {
 namespace {
 Vec3 worldScale(const GameObject& o) {
     Vec3 s = o.localScale();
-    for (GameObject* p = o.parent(); p; p = p->parent()) s = s.scaled(p->localScale());
+    for (GameObject* p = o.parent(); p; p = p->parent())
+        s = s.scaled(p->localScale());
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
 float yawOf(const GameObject& o) {
@@ -26,8 +27,12 @@ Vec3 Collider::worldCenter() const {
     return o.position() + o.rotation().rotate(center.scaled(worldScale(o)));
 }
 
-void Collider::onEnabled() { scene().system<PhysicsSystem>().add(*this); }
-void Collider::onDisabled() { scene().system<PhysicsSystem>().remove(*this); }
+void Collider::onEnabled() {
+    scene().system<PhysicsSystem>().add(*this);
+}
+void Collider::onDisabled() {
+    scene().system<PhysicsSystem>().remove(*this);
+}
 void Collider::destroying() {
     if (body_ != kNoBody)
         if (auto* sys = scene().findSystem<PhysicsSystem>()) sys->remove(*this);

@@ -10,7 +10,7 @@ namespace eng {
 class PhysicsSystem;
 
 class Collider : public Behaviour {
-public:
+  public:
     /// A trigger reports overlaps and never blocks; a solid blocks the character motor.
     bool isTrigger = false;
     /// Offset from the object's position, in the object's frame.
@@ -24,20 +24,19 @@ public:
     void onDisabled() override;
     void destroying() override;
 
-protected:
+  protected:
     Vec3 worldCenter() const;
-    template <class T>
-    static void describeCollider(TypeBuilder<T>& t) {
+    template <class T> static void describeCollider(TypeBuilder<T>& t) {
         t.field("isTrigger", &T::isTrigger).field("center", &T::center);
     }
 
-private:
+  private:
     friend class PhysicsSystem;
     BodyId body_ = kNoBody;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     Shape worldShape() const override;
     static void describe(TypeBuilder<SphereCollider>& t) {
@@ -47,7 +46,7 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     /// Full size along the object's axes (scaled by the object's scale).
     Vec3 size{1, 1, 1};
     Shape worldShape() const override;
@@ -58,7 +57,7 @@ public:
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     Shape worldShape() const override;

@@ -32,8 +32,12 @@ bool boundsOverlap(const Aabb& a, const Aabb& b) {
            a.min.z <= b.max.z && b.min.z <= a.max.z;
 }
 
-float dot(P2 a, P2 b) { return a.x * b.x + a.z * b.z; }
-float sign(float v) { return v < 0 ? -1.0f : 1.0f; }
+float dot(P2 a, P2 b) {
+    return a.x * b.x + a.z * b.z;
+}
+float sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
 
 // Signed ground distance from point p to the rounded rectangle `o` (negative inside), with the
 // outward normal at the nearest surface point.
@@ -164,7 +168,9 @@ void CollisionWorld::clear() {
     pairs_.clear();
 }
 
-bool CollisionWorld::contains(BodyId id) const { return find(id) != nullptr; }
+bool CollisionWorld::contains(BodyId id) const {
+    return find(id) != nullptr;
+}
 
 void CollisionWorld::setShape(BodyId id, const Shape& shape) {
     if (Body* body = find(id)) {
@@ -224,7 +230,8 @@ void CollisionWorld::findOverlappingPairs() {
 
     // Table about as long as the entry count will be (most bodies cover a few cells).
     size_t tableSize = 64;
-    while (tableSize < 3 * widths_.size()) tableSize *= 2;
+    while (tableSize < 3 * widths_.size())
+        tableSize *= 2;
     const uint32_t mask = uint32_t(tableSize - 1);
 
     ranges_.resize(bodies_.size());
@@ -242,12 +249,14 @@ void CollisionWorld::findOverlappingPairs() {
         }
         for (int32_t cz = r.z0; cz <= r.z1; ++cz)
             for (int32_t cx = r.x0; cx <= r.x1; ++cx)
-                entries_.push_back({cx, cz, i, ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask});
+                entries_.push_back(
+                    {cx, cz, i, ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask});
     }
 
     // Counting sort of the entries by hash bucket.
     bucketStart_.assign(tableSize, 0);
-    for (const GridEntry& e : entries_) ++bucketStart_[e.bucket];
+    for (const GridEntry& e : entries_)
+        ++bucketStart_[e.bucket];
     uint32_t running = 0;
     for (uint32_t& start : bucketStart_) {
         const uint32_t n = start;
@@ -255,7 +264,8 @@ void CollisionWorld::findOverlappingPairs() {
         running += n;
     }
     buckets_.resize(entries_.size());
-    for (const GridEntry& e : entries_) buckets_[bucketStart_[e.bucket]++] = e;
+    for (const GridEntry& e : entries_)
+        buckets_[bucketStart_[e.bucket]++] = e;
 
     auto test = [this](uint32_t i, uint32_t j) {
         const Body& a = bodies_[i];
@@ -330,8 +340,9 @@ void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, Bod
     obstacles_.clear();
     const Footprint self = physics_detail::footprintOf(capsule);
     const float grow = capsule.radius + margin;
-    const Aabb region{{std::min(from.x, to.x) - grow, self.y0 - capsule.radius, std::min(from.z, to.z) - grow},
-                      {std::max(from.x, to.x) + grow, self.y1 + capsule.radius, std::max(from.z, to.z) + grow}};
+    const Aabb region{
+        {std::min(from.x, to.x) - grow, self.y0 - capsule.radius, std::min(from.z, to.z) - grow},
+        {std::max(from.x, to.x) + grow, self.y1 + capsule.radius, std::max(from.z, to.z) + grow}};
     for (const Body& b : bodies_) {
         if (!b.enabled || b.isTrigger || b.id == ignore || !boundsOverlap(region, b.bounds)) continue;
         const float reach = capsule.radius + b.footprint.radius;

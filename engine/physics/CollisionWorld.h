@@ -46,7 +46,7 @@ struct SlideOptions {
 
 /// Owns the bodies. Not thread-safe; one world per scene.
 class CollisionWorld {
-public:
+  public:
     /// Adds a body and returns its id.
     BodyId add(const BodyDef& def);
     /// Removes a body. Its pairs end silently: no leave event. Unknown ids are ignored.
@@ -96,7 +96,7 @@ public:
     /// The same for any shape.
     void overlapShape(const Shape& shape, std::vector<BodyId>& out) const;
 
-private:
+  private:
     struct Body {
         BodyId id = kNoBody;
         Shape shape;
@@ -122,8 +122,8 @@ private:
     void endPairsOf(BodyId id);
     void refresh(Body& body);
     void findOverlappingPairs();
-    void gatherObstacles(const Capsule& capsule, physics_detail::P2 from, physics_detail::P2 to, BodyId ignore,
-                         float margin);
+    void gatherObstacles(const Capsule& capsule, physics_detail::P2 from, physics_detail::P2 to,
+                         BodyId ignore, float margin);
 
     std::vector<Body> bodies_; // sorted by id
     BodyId nextId_ = 1;

@@ -18,11 +18,11 @@ struct Aabb {
 
 /// A shape as (point or rectangle on XZ) x [y0, y1], grown by `radius`.
 struct Footprint {
-    float x = 0, z = 0;       ///< ground center
-    float cos = 1, sin = 0;   ///< yaw; local x axis is (cos, -sin), local z axis is (sin, cos)
-    float hx = 0, hz = 0;     ///< rectangle half extents; both 0 for a point
-    float y0 = 0, y1 = 0;     ///< vertical interval
-    float radius = 0;         ///< rounding added all around
+    float x = 0, z = 0;     ///< ground center
+    float cos = 1, sin = 0; ///< yaw; local x axis is (cos, -sin), local z axis is (sin, cos)
+    float hx = 0, hz = 0;   ///< rectangle half extents; both 0 for a point
+    float y0 = 0, y1 = 0;   ///< vertical interval
+    float radius = 0;       ///< rounding added all around
     bool isRect() const { return hx > 0 || hz > 0; }
     /// World ground offset (dx, dz) expressed in the rectangle's own frame.
     P2 toLocal(float dx, float dz) const { return {dx * cos - dz * sin, dx * sin + dz * cos}; }

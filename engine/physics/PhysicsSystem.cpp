@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Collider* PhysicsSystem::collider(BodyId id) const { return id < byBody_.size() ? byBody_[id].get() : nullptr; }
+Collider* PhysicsSystem::collider(BodyId id) const {
+    return id < byBody_.size() ? byBody_[id].get() : nullptr;
+}
 
 void PhysicsSystem::add(Collider& c) {
     if (c.body_ != kNoBody) return;
@@ -30,7 +32,9 @@ void PhysicsSystem::remove(Collider& c) {
     c.body_ = kNoBody;
 }
 
-void PhysicsSystem::addMotor(CharacterMotor& m) { motors_.push_back(&m); }
+void PhysicsSystem::addMotor(CharacterMotor& m) {
+    motors_.push_back(&m);
+}
 
 void PhysicsSystem::removeMotor(CharacterMotor& m) {
     motors_.erase(std::remove_if(motors_.begin(), motors_.end(),
@@ -41,10 +45,12 @@ void PhysicsSystem::removeMotor(CharacterMotor& m) {
 void PhysicsSystem::physicsStep(float dt) {
     for (size_t i = 0; i < motors_.size(); ++i)
         if (CharacterMotor* m = motors_[i].get(); m && m->isActiveAndEnabled()) m->move(dt);
-    for (Collider* c : live_) world_.setShape(c->body_, c->worldShape());
+    for (Collider* c : live_)
+        world_.setShape(c->body_, c->worldShape());
     world_.step(events_);
     // Handlers may disable or destroy colliders: look each side up again for every event.
-    for (size_t i = 0; i < events_.size(); ++i) dispatch(events_[i]);
+    for (size_t i = 0; i < events_.size(); ++i)
+        dispatch(events_[i]);
 }
 
 void PhysicsSystem::dispatch(const PairEvent& e) {
@@ -59,9 +65,15 @@ void PhysicsSystem::dispatch(const PairEvent& e) {
             auto* b = static_cast<Behaviour*>(comp);
             if (!b->isActiveAndEnabled() || !b->started()) continue;
             switch (e.kind) {
-            case PairEvent::Kind::Enter: b->onEnter(*other); break;
-            case PairEvent::Kind::Stay: b->onStay(*other); break;
-            case PairEvent::Kind::Leave: b->onLeave(*other); break;
+            case PairEvent::Kind::Enter:
+                b->onEnter(*other);
+                break;
+            case PairEvent::Kind::Stay:
+                b->onStay(*other);
+                break;
+            case PairEvent::Kind::Leave:
+                b->onLeave(*other);
+                break;
             }
             // The other side may have gone meanwhile.
             other = collider(otherId);

@@ -12,7 +12,7 @@ class Collider;
 class CharacterMotor;
 
 class PhysicsSystem : public SceneSystem {
-public:
+  public:
     explicit PhysicsSystem(Scene& scene) : scene_(scene) {}
     int order() const override { return 100; }
     void physicsStep(float dt) override;
@@ -26,7 +26,7 @@ public:
     void addMotor(CharacterMotor& m);
     void removeMotor(CharacterMotor& m);
 
-private:
+  private:
     void dispatch(const PairEvent& e);
     Scene& scene_;
     CollisionWorld world_;

@@ -55,8 +55,10 @@ static bool rectanglesOverlap(const Footprint& a, const Footprint& b) {
     const P2 axes[4] = {{a.cos, -a.sin}, {a.sin, a.cos}, {b.cos, -b.sin}, {b.sin, b.cos}};
     const float dx = b.x - a.x, dz = b.z - a.z;
     for (const P2& u : axes) {
-        const float ra = a.hx * std::fabs(a.cos * u.x - a.sin * u.z) + a.hz * std::fabs(a.sin * u.x + a.cos * u.z);
-        const float rb = b.hx * std::fabs(b.cos * u.x - b.sin * u.z) + b.hz * std::fabs(b.sin * u.x + b.cos * u.z);
+        const float ra =
+            a.hx * std::fabs(a.cos * u.x - a.sin * u.z) + a.hz * std::fabs(a.sin * u.x + a.cos * u.z);
+        const float rb =
+            b.hx * std::fabs(b.cos * u.x - b.sin * u.z) + b.hz * std::fabs(b.sin * u.x + b.cos * u.z);
         if (std::fabs(dx * u.x + dz * u.z) > ra + rb) return false;
     }
     return true;

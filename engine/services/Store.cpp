@@ -20,7 +20,9 @@ namespace {
 // Long enough for `rodaz save show` to finish a read; short enough not to freeze the game.
 constexpr int kDefaultBusyTimeoutMs = 1000;
 
-std::string where(const std::string& path) { return "save file '" + path + "'"; }
+std::string where(const std::string& path) {
+    return "save file '" + path + "'";
+}
 
 /// Finalizes the statement when it goes out of scope.
 struct Statement {
@@ -125,7 +127,8 @@ int inspect(sqlite3* db, std::string& problem, bool& missing) {
 
 } // namespace
 
-Store::Store(std::string path, sqlite3* db, bool readOnly) : path_(std::move(path)), db_(db), readOnly_(readOnly) {
+Store::Store(std::string path, sqlite3* db, bool readOnly)
+    : path_(std::move(path)), db_(db), readOnly_(readOnly) {
     onError_ = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
 }
 
@@ -158,7 +161,9 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
             readOnly = writeProtected(file) || writeProtected(folder.empty() ? fs::path(".") : folder);
         } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
             fs::create_directories(folder, ec);
-            if (ec) return failed(where(path) + ": cannot create folder '" + folder.string() + "': " + ec.message());
+            if (ec)
+                return failed(where(path) + ": cannot create folder '" + folder.string() +
+                              "': " + ec.message());
         }
     }
 
@@ -195,7 +200,8 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
         std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
-            return failed(where(path) + " is damaged or not a save file (" + why + "); it was left untouched");
+            return failed(where(path) + " is damaged or not a save file (" + why +
+                          "); it was left untouched");
         return failed(where(path) + " cannot be read: " + why);
     }
     if (!problem.empty()) {
@@ -273,11 +279,17 @@ bool Store::deleteAll() {
     return flush("the deletion of every key", 0);
 }
 
-std::vector<std::pair<std::string, int>> Store::all() const { return {values_.begin(), values_.end()}; }
+std::vector<std::pair<std::string, int>> Store::all() const {
+    return {values_.begin(), values_.end()};
+}
 
-void Store::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_, milliseconds); }
+void Store::setBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
 
-bool Store::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Store::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 void Store::fail(const std::string& message) {
     lastError_ = message;
@@ -286,7 +298,8 @@ void Store::fail(const std::string& message) {
 
 bool Store::flush(const std::string& what, size_t earlier) {
     auto describe = [&] {
-        return earlier == 0 ? what : what + " (and " + std::to_string(earlier) + " earlier unsaved change(s))";
+        return earlier == 0 ? what
+                            : what + " (and " + std::to_string(earlier) + " earlier unsaved change(s))";
     };
     if (readOnly_) {
         fail(where(path_) + " is read-only: could not save " + describe());

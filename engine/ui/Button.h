@@ -9,7 +9,7 @@
 namespace eng {
 
 class Button : public Widget {
-public:
+  public:
     bool interactable = true;
     Ref<GameObject> target;
     /// "ButtonsScript.ResetButton"

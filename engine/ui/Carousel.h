@@ -5,7 +5,7 @@
 namespace eng {
 
 class Carousel : public Widget {
-public:
+  public:
     int pageCount = 1;
     /// How far a swipe must travel to turn a page, in reference pixels.
     float swipeDistance = 60;
@@ -22,7 +22,7 @@ public:
         t.field("page", &Carousel::page_);
     }
 
-private:
+  private:
     int page_ = 0;
 };
 

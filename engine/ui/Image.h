@@ -7,7 +7,7 @@
 namespace eng {
 
 class Image : public Widget {
-public:
+  public:
     /// Fill fraction of a bar; always kept within 0..1.
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v) { fillAmount_ = clamp01(v); }
@@ -19,11 +19,13 @@ public:
 
     static void describe(TypeBuilder<Image>& t) {
         describeWidget(t);
-        t.field("fillAmount", &Image::fillAmount_).field("color", &Image::color).field("picture", &Image::picture);
+        t.field("fillAmount", &Image::fillAmount_)
+            .field("color", &Image::color)
+            .field("picture", &Image::picture);
         t.field("fill", &Image::fill);
     }
 
-private:
+  private:
     float fillAmount_ = 1.0f;
 };
 

@@ -5,7 +5,7 @@
 namespace eng {
 
 class Joystick : public Widget {
-public:
+  public:
     /// Switched on or off by the game each frame.
     bool activated = true;
     /// How far the thumb may travel from the stick's centre, in reference pixels.
@@ -27,7 +27,7 @@ public:
         t.field("activated", &Joystick::activated).field("radius", &Joystick::radius);
     }
 
-private:
+  private:
     float h_ = 0, v_ = 0;
 };
 

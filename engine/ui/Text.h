@@ -7,7 +7,7 @@
 namespace eng {
 
 class Text : public Widget {
-public:
+  public:
     std::string text;
     Color color;
     float fontSize = 24;

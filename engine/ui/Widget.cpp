@@ -5,7 +5,9 @@
 namespace eng {
 
 namespace {
-float scaleFor(Vec2 screen) { return std::min(screen.x / 1280.0f, screen.y / 720.0f); }
+float scaleFor(Vec2 screen) {
+    return std::min(screen.x / 1280.0f, screen.y / 720.0f);
+}
 } // namespace
 
 Vec2 Widget::screenCenter(Vec2 screen) const {

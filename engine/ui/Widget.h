@@ -7,7 +7,7 @@
 namespace eng {
 
 class Widget : public Behaviour {
-public:
+  public:
     /// Anchor point on the screen, (0,0) bottom left, (1,1) top right.
     Vec3 anchor{0.5f, 0.5f, 0};
     /// Offset of the rectangle's centre from the anchor, in reference pixels.
@@ -25,9 +25,11 @@ public:
     /// True when a screen point (origin bottom left) falls inside the rectangle.
     bool contains(Vec2 point, Vec2 screen) const;
 
-    template <class T>
-    static void describeWidget(TypeBuilder<T>& t) {
-        t.field("anchor", &T::anchor).field("offset", &T::offset).field("size", &T::size).field("layer", &T::layer);
+    template <class T> static void describeWidget(TypeBuilder<T>& t) {
+        t.field("anchor", &T::anchor)
+            .field("offset", &T::offset)
+            .field("size", &T::size)
+            .field("layer", &T::layer);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "game/enemies/BlockingBosses.h"
 
 #include "engine/core/Random.h"
-#include "game/levels/GMLevel8.h"
 #include "game/enemies/CoinDrop.h"
+#include "game/levels/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -42,8 +42,9 @@ void BlockingBoss::frame() {
     *w_.blocking = inState(anim, A::Block);
     // Karvash keeps these steps until the level disables him (at the latest the next frame).
     if (!dead || rule_.death == BlockerDeath::Cinematic) {
-        const bool attacking = rule_.attackStates == 3 ? inAnyState(anim, {A::Attack1, A::Attack2, A::Attack3})
-                                                       : inAnyState(anim, {A::Attack1, A::Attack2});
+        const bool attacking = rule_.attackStates == 3
+                                   ? inAnyState(anim, {A::Attack1, A::Attack2, A::Attack3})
+                                   : inAnyState(anim, {A::Attack1, A::Attack2});
         if (rule_.agentOffInAttack) enable(nav, !attacking);
         if (attacking) {
             face(gameObject(), heroine);
@@ -112,15 +113,16 @@ void BlockingBoss::onLeave(eng::Collider& other) {
 }
 
 namespace {
-template <class T>
-void describeShared(eng::TypeBuilder<T>& t) {
+template <class T> void describeShared(eng::TypeBuilder<T>& t) {
     t.field("Triggered", &T::Triggered).field("x", &T::x).field("counter", &T::counter);
 }
 } // namespace
 
 // ---- Guena -------------------------------------------------------------------------------------
 
-void GuenaAI::dropCoin() { SpawnCoin(*this, Coin100Prefab, CoinAfter); }
+void GuenaAI::dropCoin() {
+    SpawnCoin(*this, Coin100Prefab, CoinAfter);
+}
 void GuenaAI::describe(eng::TypeBuilder<GuenaAI>& t) {
     t.field("targetPlayer", &GuenaAI::targetPlayer).field("CanChasePlayer", &GuenaAI::CanChasePlayer);
     describeShared(t);
@@ -137,13 +139,16 @@ void AsmodeousAI::dropCoin() {
 void AsmodeousAI::describe(eng::TypeBuilder<AsmodeousAI>& t) {
     t.field("targetPlayer", &AsmodeousAI::targetPlayer).field("CanChasePlayer", &AsmodeousAI::CanChasePlayer);
     describeShared(t);
-    t.field("AsmodeousBlocking", &AsmodeousAI::AsmodeousBlocking).field("Coin100Prefab", &AsmodeousAI::Coin100Prefab);
+    t.field("AsmodeousBlocking", &AsmodeousAI::AsmodeousBlocking)
+        .field("Coin100Prefab", &AsmodeousAI::Coin100Prefab);
     t.field("a", &AsmodeousAI::a);
 }
 
 // ---- Tani ----------------------------------------------------------------------------------------
 
-void TaniAI::dropCoin() { SpawnCoin(*this, Coin100Prefab, CoinAfter); }
+void TaniAI::dropCoin() {
+    SpawnCoin(*this, Coin100Prefab, CoinAfter);
+}
 
 void TaniAI::StopParticle() {
     if (eng::GameObject* p = particlesystem.get()) p->setActive(false);
@@ -188,7 +193,10 @@ void TaniAI::describe(eng::TypeBuilder<TaniAI>& t) {
     t.field("AsmodeousGP3", &TaniAI::AsmodeousGP3).field("AsmodeousGP4", &TaniAI::AsmodeousGP4);
     t.field("particlesystem", &TaniAI::particlesystem);
     t.field("TaniPosition1", &TaniAI::TaniPosition1).field("TaniPosition2", &TaniAI::TaniPosition2);
-    t.field("one", &TaniAI::one).field("two", &TaniAI::two).field("three", &TaniAI::three).field("four", &TaniAI::four);
+    t.field("one", &TaniAI::one)
+        .field("two", &TaniAI::two)
+        .field("three", &TaniAI::three)
+        .field("four", &TaniAI::four);
     t.field("NextLev", &TaniAI::NextLev);
 }
 

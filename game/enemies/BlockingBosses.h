@@ -33,11 +33,16 @@ namespace blocker_rules {
 inline constexpr float CoinAfter = 2.9f;
 inline constexpr float DestroyAfter = 3.0f;
 inline constexpr float ParticleFor = 0.5f;
-//                                  start  chase     speed wait   hits agent  blocks  resets                      leave         death
-inline constexpr BlockingBossRule Guena{false, "CanJog", 3, false, 3, false, true, 0.3f, 0.3f, 0.3f, 0.3f, false, false, BlockerDeath::Full};
-inline constexpr BlockingBossRule Asmodeous{true, "CanJog", 3, false, 2, false, false, 0.3f, 0.3f, 0, 0, false, false, BlockerDeath::AgentOffNoAttack3};
-inline constexpr BlockingBossRule Tani{false, "CanJog", 3, false, 2, true, false, 0.75f, 0.67f, 0, 0, true, false, BlockerDeath::NoAttack3};
-inline constexpr BlockingBossRule Karvash{false, "CanWalk", 2, true, 3, true, true, 0.1f, 0.1f, 0.1f, 0.1f, false, true, BlockerDeath::Cinematic};
+//                                  start  chase     speed wait   hits agent  blocks  resets leave death
+inline constexpr BlockingBossRule Guena{false, "CanJog", 3,    false, 3,     false, true,
+                                        0.3f,  0.3f,     0.3f, 0.3f,  false, false, BlockerDeath::Full};
+inline constexpr BlockingBossRule Asmodeous{
+    true, "CanJog", 3, false, 2,     false, false,
+    0.3f, 0.3f,     0, 0,     false, false, BlockerDeath::AgentOffNoAttack3};
+inline constexpr BlockingBossRule Tani{false, "CanJog", 3, false, 2,    true,  false,
+                                       0.75f, 0.67f,    0, 0,     true, false, BlockerDeath::NoAttack3};
+inline constexpr BlockingBossRule Karvash{false, "CanWalk", 2,    true, 3,     true, true,
+                                          0.1f,  0.1f,      0.1f, 0.1f, false, true, BlockerDeath::Cinematic};
 } // namespace blocker_rules
 
 /// The parameter a draw x in [0, 20] raises, and the wait before it is lowered again.
@@ -49,13 +54,13 @@ BlockerMove blockerMove(const BlockingBossRule& rule, float x);
 
 /// The shared steps; each member wires in its own fields under their own names.
 class BlockingBoss : public EnemyBehaviour {
-public:
+  public:
     void start() override;
     void frame() override;
     void onEnter(eng::Collider& other) override;
     void onLeave(eng::Collider& other) override;
 
-protected:
+  protected:
     struct Wiring {
         eng::Ref<eng::Animator>* anim;
         eng::Ref<eng::NavAgent>* nav;
@@ -74,7 +79,7 @@ protected:
     /// Runs every frame after the death step (Tani's phases).
     virtual void afterDeathStep() {}
 
-private:
+  private:
     void Attacking();
     void deathSteps();
     const BlockingBossRule& rule_;
@@ -83,7 +88,7 @@ private:
 };
 
 class GuenaAI : public BlockingBoss {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> targetPlayer;
@@ -98,16 +103,16 @@ public:
     eng::Prefab Coin100Prefab;
 
     GuenaAI()
-        : BlockingBoss(blocker_rules::Guena, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered, &pAtt, &x,
-                                              &counter, &GuenaBlocking, &EHealth}) {}
+        : BlockingBoss(blocker_rules::Guena, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered,
+                                              &pAtt, &x, &counter, &GuenaBlocking, &EHealth}) {}
     static void describe(eng::TypeBuilder<GuenaAI>& t);
 
-protected:
+  protected:
     void dropCoin() override;
 };
 
 class AsmodeousAI : public BlockingBoss {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> targetPlayer;
@@ -123,16 +128,17 @@ public:
     int a = 0;
 
     AsmodeousAI()
-        : BlockingBoss(blocker_rules::Asmodeous, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered, &pAtt,
-                                                  &x, &counter, &AsmodeousBlocking, &EHealth}) {}
+        : BlockingBoss(blocker_rules::Asmodeous,
+                       {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered, &pAtt, &x, &counter,
+                        &AsmodeousBlocking, &EHealth}) {}
     static void describe(eng::TypeBuilder<AsmodeousAI>& t);
 
-protected:
+  protected:
     void dropCoin() override;
 };
 
 class TaniAI : public BlockingBoss {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> targetPlayer;
@@ -151,18 +157,18 @@ public:
     eng::Ref<eng::GameObject> NextLev;
 
     TaniAI()
-        : BlockingBoss(blocker_rules::Tani, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered, &pAtt, &x,
-                                             &counter, &TaniBlocking, &EHealth}) {}
+        : BlockingBoss(blocker_rules::Tani, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered,
+                                             &pAtt, &x, &counter, &TaniBlocking, &EHealth}) {}
     void StopParticle();
     static void describe(eng::TypeBuilder<TaniAI>& t);
 
-protected:
+  protected:
     void dropCoin() override;
     void afterDeathStep() override;
 };
 
 class KarvashAI : public BlockingBoss {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> NavAgent;
     eng::Ref<eng::GameObject> TargetPlayer;
@@ -176,8 +182,8 @@ public:
     eng::Ref<EnemyHealth> EHealth;
 
     KarvashAI()
-        : BlockingBoss(blocker_rules::Karvash, {&Anim, &NavAgent, &TargetPlayer, &CanChase, &Triggered, &pAtt, &x,
-                                                &counter, &KarvashBlocking, &EHealth}) {}
+        : BlockingBoss(blocker_rules::Karvash, {&Anim, &NavAgent, &TargetPlayer, &CanChase, &Triggered, &pAtt,
+                                                &x, &counter, &KarvashBlocking, &EHealth}) {}
     static void describe(eng::TypeBuilder<KarvashAI>& t);
 };
 

@@ -14,7 +14,9 @@ using namespace kit;
 namespace A = anim;
 using namespace chaser_rules;
 
-const char* chaserMove(int x) { return x < 5 ? A::CanAttack1 : A::CanAttack2; }
+const char* chaserMove(int x) {
+    return x < 5 ? A::CanAttack1 : A::CanAttack2;
+}
 
 void ChasingBoss::start() {
     pAttributes.lookUp(PlayerTarget.get());
@@ -99,7 +101,9 @@ void ChasingBoss::onLeave(eng::Collider& other) {
 
 // ---- Dazbog ----------------------------------------------------------------------------------
 
-void DazbogAI::lookUpHealth() { DHscript = gameObject().getComponent<EnemyHealth>(); }
+void DazbogAI::lookUpHealth() {
+    DHscript = gameObject().getComponent<EnemyHealth>();
+}
 
 void DazbogAI::dead() {
     if (dying_) return;
@@ -130,14 +134,18 @@ void coinAndRemove(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav, const eng
 }
 } // namespace
 
-void VulkanAI::lookUpHealth() { VHscript = gameObject().getComponent<VulkanHealthScript>(); }
+void VulkanAI::lookUpHealth() {
+    VHscript = gameObject().getComponent<VulkanHealthScript>();
+}
 void VulkanAI::dead() {
     if (dying_) return;
     dying_ = true;
     coinAndRemove(*this, NavAgent, Anim, Coin50prefab);
 }
 
-void ReinaAI::lookUpHealth() { RHscript = gameObject().getComponent<EnemyHealth>(); }
+void ReinaAI::lookUpHealth() {
+    RHscript = gameObject().getComponent<EnemyHealth>();
+}
 void ReinaAI::dead() {
     if (dying_) return;
     dying_ = true;
@@ -160,7 +168,8 @@ void ZahakAI::landed() {
     after(ZahakEffectAfter, [this, fromAttack1] {
         eng::GameObject* heroine = pAttributes.object();
         if (!heroine) return;
-        createAt(*this, fromAttack1 == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
+        createAt(*this, fromAttack1 == 0 && CanAttack ? Particle1Prefab : Particle2Prefab,
+                 heroine->position());
     });
 }
 

@@ -38,11 +38,16 @@ inline constexpr float ZahakEffectAfter = 2.2f;
 inline constexpr int DazbogNextScene = 13;
 inline constexpr int DazbogLevel = 3;
 
-//                                 physics start  agent  chase      speed  reach: lowers  raises      stops  clears  face   clears hit    leave
-inline constexpr ChasingBossRule Dazbog{false, false, true, "CanJog", 2, "CanRun", "CanAttack1", true, false, false, true, true, "CanRun"};
-inline constexpr ChasingBossRule Vulkan{true, true, false, "CanRun", 3, "CanRun", "CanAttack2", false, false, true, false, false, "CanRun"};
-inline constexpr ChasingBossRule Reina{false, true, true, "CanJog", 3, "CanJog", "CanAttack2", false, true, false, false, false, "CanJog"};
-inline constexpr ChasingBossRule Zahak{false, false, true, "CanWalk", 2, "CanWalk", "CanAttack1", true, false, false, true, true, "CanWalk"};
+//                                 physics start  agent  chase      speed  reach: lowers  raises      stops
+//                                 clears  face   clears hit    leave
+inline constexpr ChasingBossRule Dazbog{false, false, true,  "CanJog", 2,    "CanRun", "CanAttack1",
+                                        true,  false, false, true,     true, "CanRun"};
+inline constexpr ChasingBossRule Vulkan{true,  true,  false, "CanRun", 3,     "CanRun", "CanAttack2",
+                                        false, false, true,  false,    false, "CanRun"};
+inline constexpr ChasingBossRule Reina{false, true, true,  "CanJog", 3,     "CanJog", "CanAttack2",
+                                       false, true, false, false,    false, "CanJog"};
+inline constexpr ChasingBossRule Zahak{false, false, true,  "CanWalk", 2,    "CanWalk", "CanAttack1",
+                                       true,  false, false, true,      true, "CanWalk"};
 } // namespace chaser_rules
 
 /// The attack a roll x (an integer 0..9) asks for: "CanAttack1" below 5, else "CanAttack2".
@@ -50,7 +55,7 @@ const char* chaserMove(int x);
 
 /// What the four share; each member adds its own health field and death.
 class ChasingBoss : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::GameObject> PlayerTarget;
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::NavAgent> NavAgent;
@@ -68,9 +73,8 @@ public:
     void onStay(eng::Collider& other) override;
     void onLeave(eng::Collider& other) override;
 
-protected:
-    template <class T>
-    static void describeShared(eng::TypeBuilder<T>& t) {
+  protected:
+    template <class T> static void describeShared(eng::TypeBuilder<T>& t) {
         t.field("PlayerTarget", &T::PlayerTarget).field("CanChase", &T::CanChase);
         t.field("Triggered", &T::Triggered).field("x", &T::x).field("counter", &T::counter);
     }
@@ -81,28 +85,28 @@ protected:
     /// Runs in every step in which the health reports dead.
     virtual void dead() = 0;
 
-private:
+  private:
     void steps();
     const ChasingBossRule& rule_;
 };
 
 class DazbogAI : public ChasingBoss {
-public:
+  public:
     eng::Ref<EnemyHealth> DHscript;
     DazbogAI() : ChasingBoss(chaser_rules::Dazbog) {}
     static void describe(eng::TypeBuilder<DazbogAI>& t) { describeShared(t); }
 
-protected:
+  protected:
     void lookUpHealth() override;
     bool healthIsDead() const override { return DHscript && DHscript->IsDead; }
     void dead() override;
 
-private:
+  private:
     bool dying_ = false;
 };
 
 class VulkanAI : public ChasingBoss {
-public:
+  public:
     eng::Ref<VulkanHealthScript> VHscript;
     eng::Prefab Coin50prefab;
     VulkanAI() : ChasingBoss(chaser_rules::Vulkan) {}
@@ -111,17 +115,17 @@ public:
         t.field("Coin50prefab", &VulkanAI::Coin50prefab);
     }
 
-protected:
+  protected:
     void lookUpHealth() override;
     bool healthIsDead() const override { return VHscript && VHscript->IsDead; }
     void dead() override;
 
-private:
+  private:
     bool dying_ = false;
 };
 
 class ReinaAI : public ChasingBoss {
-public:
+  public:
     eng::Ref<EnemyHealth> RHscript;
     eng::Prefab Coin50prefab;
     ReinaAI() : ChasingBoss(chaser_rules::Reina) {}
@@ -130,17 +134,17 @@ public:
         t.field("Coin50prefab", &ReinaAI::Coin50prefab);
     }
 
-protected:
+  protected:
     void lookUpHealth() override;
     bool healthIsDead() const override { return RHscript && RHscript->IsDead; }
     void dead() override;
 
-private:
+  private:
     bool dying_ = false;
 };
 
 class ZahakAI : public ChasingBoss {
-public:
+  public:
     /// The closing cinematic on Zahak's own object, found by its name: it is only enabled here.
     eng::Ref<eng::Behaviour> Zak5CineMatic;
     eng::Ref<eng::GameObject> ZakCam2;
@@ -156,11 +160,12 @@ public:
         t.field("ZakCam2", &ZahakAI::ZakCam2);
         describeShared(t);
         t.field("y", &ZahakAI::y).field("HealthObject", &ZahakAI::HealthObject);
-        t.field("Particle1Prefab", &ZahakAI::Particle1Prefab).field("Particle2Prefab", &ZahakAI::Particle2Prefab);
+        t.field("Particle1Prefab", &ZahakAI::Particle1Prefab)
+            .field("Particle2Prefab", &ZahakAI::Particle2Prefab);
         t.field("CanAttack", &ZahakAI::CanAttack);
     }
 
-protected:
+  protected:
     void lookUpHealth() override;
     bool healthIsDead() const override { return DHscript && DHscript->IsDead; }
     void landed() override;
@@ -169,7 +174,7 @@ protected:
 
 /// Lets Vulkan chase only while the heroine is inside this area.
 class VulkanActivator : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<VulkanAI> vai;
     eng::Ref<eng::GameObject> Vulkan;
 

@@ -14,7 +14,9 @@ void HeroineLink::lookUp(eng::GameObject* heroine) {
     movement_ = heroine ? heroine->getComponent<PlayerMovement>() : nullptr;
 }
 
-bool HeroineLink::isBlocking() const { return movement_ && movement_->IsBlocking; }
+bool HeroineLink::isBlocking() const {
+    return movement_ && movement_->IsBlocking;
+}
 // A blow on a heroine who is gone (or a stand-in without vitals) lands nowhere.
 void HeroineLink::TakeDamageFromSoldier() const {
     if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromSoldier();
@@ -38,8 +40,12 @@ void EnemyBehaviour::request(const eng::Ref<eng::Animator>& anim, const char* pa
 
 namespace kit {
 
-bool isPlayer(const eng::Collider& other) { return other.gameObject().compareTag(tags::Player); }
-bool isWaypoint(const eng::Collider& other) { return other.gameObject().compareTag(tags::Navigation); }
+bool isPlayer(const eng::Collider& other) {
+    return other.gameObject().compareTag(tags::Player);
+}
+bool isWaypoint(const eng::Collider& other) {
+    return other.gameObject().compareTag(tags::Navigation);
+}
 
 void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value) {
     if (eng::Animator* a = anim.get()) a->setBool(parameter, value);
@@ -53,7 +59,6 @@ bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const
         if (inState(anim, s)) return true;
     return false;
 }
-
 
 void face(eng::GameObject& self, eng::GameObject* target) {
     if (target) self.faceTowards(target->position());
@@ -100,7 +105,9 @@ void removeReach(eng::Behaviour& self) {
     }
 }
 
-void destroySelf(eng::Behaviour& self, float seconds) { self.scene().destroy(&self.gameObject(), seconds); }
+void destroySelf(eng::Behaviour& self, float seconds) {
+    self.scene().destroy(&self.gameObject(), seconds);
+}
 
 } // namespace kit
 } // namespace game

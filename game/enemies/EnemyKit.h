@@ -18,7 +18,7 @@ class PlayerMovement;
 
 /// The heroine as an enemy sees her: her object, her vitals and her guard.
 class HeroineLink {
-public:
+  public:
     /// Takes her vitals and controller from her object (once, when the enemy starts).
     void lookUp(eng::GameObject* heroine);
     /// Her object, or null once it is gone.
@@ -27,7 +27,7 @@ public:
     void TakeDamageFromSoldier() const;
     void TakeDamageFromBoss() const;
 
-private:
+  private:
     eng::Ref<eng::GameObject> object_;
     eng::Ref<PlayerAttributes> attributes_;
     eng::Ref<PlayerMovement> movement_;
@@ -36,7 +36,7 @@ private:
 /// Base of every enemy behaviour: its animation requests. Each clear lowers its parameter when
 /// its wait ends, whatever was requested since.
 class EnemyBehaviour : public eng::Behaviour {
-public:
+  public:
     void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
     /// Lowers `parameter` after `seconds` of game time.
     void clearAfter(const eng::Ref<eng::Animator>& anim, const char* parameter, float seconds);
@@ -53,7 +53,6 @@ bool isWaypoint(const eng::Collider& other);
 void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
 bool inState(const eng::Ref<eng::Animator>& anim, const char* state);
 bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states);
-
 
 /// Turns `self` about Y towards `target`; nothing when the target is gone.
 void face(eng::GameObject& self, eng::GameObject* target);

@@ -13,7 +13,9 @@ using namespace kit;
 namespace A = anim;
 using namespace first_boss_rules;
 
-const char* biluMove(float r) { return r < 5 ? A::CanAttack1 : A::CanAttack2; }
+const char* biluMove(float r) {
+    return r < 5 ? A::CanAttack1 : A::CanAttack2;
+}
 const char* flinMove(float r) {
     if (r < 3) return A::CanAttack1;
     if (r < 7) return A::CanAttack2;
@@ -36,7 +38,9 @@ void showFirstChild(eng::GameObject& self) {
     if (eng::GameObject* c = self.child(0)) c->setActive(true);
 }
 
-ButtonsScript* panelOf(const eng::Ref<eng::GameObject>& o) { return o ? o->getComponent<ButtonsScript>() : nullptr; }
+ButtonsScript* panelOf(const eng::Ref<eng::GameObject>& o) {
+    return o ? o->getComponent<ButtonsScript>() : nullptr;
+}
 
 // The boss's hit guard: the first step of an attack state with the heroine inside lands,
 // unless she blocks; the swing is spent either way.
@@ -211,7 +215,9 @@ void FlinAIScript::describe(eng::TypeBuilder<FlinAIScript>& t) {
 
 // ---- BiluActivator -------------------------------------------------------------------------------
 
-void BiluActivator::start() { bAIScript = Bilu ? Bilu->getComponent<BiluAIScript>() : nullptr; }
+void BiluActivator::start() {
+    bAIScript = Bilu ? Bilu->getComponent<BiluAIScript>() : nullptr;
+}
 
 void BiluActivator::onEnter(eng::Collider& other) {
     if (!isPlayer(other)) return;
@@ -221,6 +227,8 @@ void BiluActivator::onEnter(eng::Collider& other) {
     bilu->CanNavigate = true;
 }
 
-void BiluActivator::describe(eng::TypeBuilder<BiluActivator>& t) { t.field("Bilu", &BiluActivator::Bilu); }
+void BiluActivator::describe(eng::TypeBuilder<BiluActivator>& t) {
+    t.field("Bilu", &BiluActivator::Bilu);
+}
 
 } // namespace game

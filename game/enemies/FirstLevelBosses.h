@@ -25,7 +25,7 @@ const char* biluMove(float r);
 const char* flinMove(float r);
 
 class BiluAIScript : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> Target;
@@ -50,12 +50,12 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<BiluAIScript>& t);
 
-private:
+  private:
     bool removalScheduled_ = false;
 };
 
 class FlinAIScript : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> Target;
@@ -80,13 +80,13 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<FlinAIScript>& t);
 
-private:
+  private:
     bool removalScheduled_ = false;
 };
 
 /// Wakes Bilu when the heroine enters its volume.
 class BiluActivator : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<BiluAIScript> bAIScript;
     eng::Ref<eng::GameObject> Bilu;
 

@@ -28,13 +28,15 @@ void GeopardoAI::start() {
 void GeopardoAI::physicsStep() {
     if (GHScript && GHScript->IsDead && !dying_) {
         dying_ = true;
-        for (const char* p : {A::CanAttack1, A::CanAttack2, A::CanAttack3, A::CanAttack4}) set(Anim, p, false);
+        for (const char* p : {A::CanAttack1, A::CanAttack2, A::CanAttack3, A::CanAttack4})
+            set(Anim, p, false);
         set(Anim, A::CanDie, true);
         SpawnCoin(*this, Coin100prefab, CoinAfter);
         destroySelf(*this, DestroyAfter);
     }
     if (inState(Anim, A::Idle)) counter = 0;
-    if (Triggered && inAnyState(Anim, {A::Attack1, A::Attack2, A::Attack3, A::Attack4}) && passOnce(counter)) {
+    if (Triggered && inAnyState(Anim, {A::Attack1, A::Attack2, A::Attack3, A::Attack4}) &&
+        passOnce(counter)) {
         log().line("Geopardo Hitting");
         pAttributes.TakeDamageFromBoss();
     }

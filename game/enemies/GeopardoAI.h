@@ -20,7 +20,7 @@ inline constexpr float DestroyAfter = 3.0f;
 const char* geopardoMove(float r);
 
 class GeopardoAI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::Animator> Anim;
     eng::Ref<eng::GameObject> playerTarget;
     bool Triggered = false;
@@ -37,7 +37,7 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<GeopardoAI>& t);
 
-private:
+  private:
     bool dying_ = false;
 };
 

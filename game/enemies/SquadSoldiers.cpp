@@ -11,7 +11,9 @@ using namespace kit;
 namespace A = anim;
 using namespace squad_rules;
 
-const char* squadMove(int b) { return b < 5 ? A::CanAttack1 : A::CanAttack2; }
+const char* squadMove(int b) {
+    return b < 5 ? A::CanAttack1 : A::CanAttack2;
+}
 
 namespace {
 
@@ -106,8 +108,8 @@ void SoldierAI::physicsStep() {
         set(anim, A::CanJog, false);
         patrol();
     }
-    SquadReach{*this, anim, navAgent, EHealth, pAttributes}.afterMove(KatiyaEncountred, Triggered, counter, dying_,
-                                                                      navAgent, CoinPrefab);
+    SquadReach{*this, anim, navAgent, EHealth, pAttributes}.afterMove(KatiyaEncountred, Triggered, counter,
+                                                                      dying_, navAgent, CoinPrefab);
 }
 
 void SoldierAI::onEnter(eng::Collider& other) {

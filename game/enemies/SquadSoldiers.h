@@ -15,7 +15,7 @@ namespace game {
 
 namespace squad_rules {
 inline constexpr float PatrolSpeed = 1;
-inline constexpr float EngagedSpeed = 2;  // overwritten by ChaseSpeed in the same step
+inline constexpr float EngagedSpeed = 2; // overwritten by ChaseSpeed in the same step
 inline constexpr float ChaseSpeed = 2.5f;
 inline constexpr float AttackClear = 0.1f;
 inline constexpr float CoinAfter = 2.95f;
@@ -27,7 +27,7 @@ inline constexpr int LastPatrolPoint = 5;
 const char* squadMove(int b);
 
 class SoldierAI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
     std::vector<eng::Ref<eng::GameObject>> PatrolPoint = std::vector<eng::Ref<eng::GameObject>>(6);
@@ -49,13 +49,13 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<SoldierAI>& t);
 
-private:
+  private:
     void patrol();
     bool dying_ = false;
 };
 
 class Dazbog_Soldiers : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::Animator> anim;
     eng::Ref<eng::NavAgent> navAgent;
     eng::Ref<eng::GameObject> Playertarget;
@@ -74,7 +74,7 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Dazbog_Soldiers>& t);
 
-private:
+  private:
     bool dying_ = false;
 };
 

@@ -21,8 +21,7 @@ void soldierHitGuard(int& counter, const HeroineLink& heroine) {
 
 namespace {
 // The designer fields the family shares, under each member's own names.
-template <class T>
-void describeCounters(eng::TypeBuilder<T>& t) {
+template <class T> void describeCounters(eng::TypeBuilder<T>& t) {
     t.field("counter", &T::counter);
 }
 } // namespace
@@ -194,7 +193,8 @@ void Good_SoldierAI::describe(eng::TypeBuilder<Good_SoldierAI>& t) {
     describeCounters(t);
     t.field("triggered", &Good_SoldierAI::triggered).field("ifAttcked", &Good_SoldierAI::ifAttcked);
     t.field("enemyCanDie", &Good_SoldierAI::enemyCanDie).field("CoinPrefab", &Good_SoldierAI::CoinPrefab);
-    t.op("EnemyPatrolling", &Good_SoldierAI::EnemyPatrolling).op("EnemyAttacking", &Good_SoldierAI::EnemyAttacking);
+    t.op("EnemyPatrolling", &Good_SoldierAI::EnemyPatrolling)
+        .op("EnemyAttacking", &Good_SoldierAI::EnemyAttacking);
     t.op("EnemyFollowPlayer", &Good_SoldierAI::EnemyFollowPlayer);
     t.op("CheckIfPlayerDied", &Good_SoldierAI::CheckIfPlayerDied);
 }

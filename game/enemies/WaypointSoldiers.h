@@ -44,7 +44,7 @@ int nextWaypoint(const WaypointSoldierRule& rule, int i, int count);
 void soldierHitGuard(int& counter, const HeroineLink& heroine);
 
 class Enemy2AI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::NavAgent> Nav;
     std::vector<eng::Ref<eng::GameObject>> NavigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
     eng::Ref<EnemyHealth> EHealth;
@@ -65,13 +65,13 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Enemy2AI>& t);
 
-private:
+  private:
     void deathSteps();
     bool dying_ = false;
 };
 
 class Good_SoldierAI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::NavAgent> navAgent;
     std::vector<eng::Ref<eng::GameObject>> navigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
     eng::Ref<eng::Animator> anim;
@@ -97,12 +97,12 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Good_SoldierAI>& t);
 
-private:
+  private:
     bool dying_ = false;
 };
 
 class EnemyLv6AI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::NavAgent> Nav;
     eng::Ref<EnemyHealth> EHealth;
     eng::Ref<eng::Animator> Anim;
@@ -120,12 +120,12 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<EnemyLv6AI>& t);
 
-private:
+  private:
     bool dying_ = false;
 };
 
 class Enemy1AI : public EnemyBehaviour {
-public:
+  public:
     eng::Ref<eng::NavAgent> Nav;
     std::vector<eng::Ref<eng::GameObject>> NavigationWayPoint = std::vector<eng::Ref<eng::GameObject>>(6);
     eng::Ref<EnemyHealth> EHealth;
@@ -144,7 +144,7 @@ public:
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Enemy1AI>& t);
 
-private:
+  private:
     bool reachRemoved_ = false;
     bool removalScheduled_ = false;
 };

@@ -9,7 +9,7 @@
 namespace game {
 
 class GMLevel6 : public eng::Behaviour {
-public:
+  public:
     /// 25-coins picked up in "Lvl6" in this run of the program; never reset.
     static int EnemiesKilledCount;
 

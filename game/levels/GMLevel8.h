@@ -6,15 +6,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
-#include "game/menus/ButtonsScript.h"
 #include "engine/media/Camera.h"
 #include "game/enemies/BlockingBosses.h"
 #include "game/levels/level8/KarvashCinematic.h"
+#include "game/menus/ButtonsScript.h"
 
 namespace game {
 
 class GMLevel8 : public eng::Behaviour {
-public:
+  public:
     /// Set once the final cinematic should play; never set back to false.
     static bool PlayCinematic2;
 
@@ -39,7 +39,7 @@ public:
 
     static void describe(eng::TypeBuilder<GMLevel8>& t);
 
-private:
+  private:
     void finalCinematic();
     void fight();
     bool closingStarted_ = false;

@@ -9,12 +9,13 @@
 namespace game {
 
 class ShownWithParent : public eng::Behaviour {
-public:
+  public:
     void frame() override {
         eng::GameObject* parent = gameObject().parent();
         auto* picture = parent ? parent->getComponent<eng::Image>() : nullptr;
         if (!picture) return;
-        for (auto* w : gameObject().getComponents<eng::Widget>()) w->setEnabled(picture->enabled());
+        for (auto* w : gameObject().getComponents<eng::Widget>())
+            w->setEnabled(picture->enabled());
     }
 
     static void describe(eng::TypeBuilder<ShownWithParent>&) {}

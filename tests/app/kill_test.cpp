@@ -27,7 +27,8 @@ namespace {
     if (!rt) _exit(3);
     game::resetProcessValues();
     rt->world.store().setWriteObserver([fd](std::string_view key, int value, bool saved) {
-        std::string line = std::string(saved ? "A " : "B ") + std::string(key) + " " + std::to_string(value) + "\n";
+        std::string line =
+            std::string(saved ? "A " : "B ") + std::string(key) + " " + std::to_string(value) + "\n";
         if (::write(fd, line.data(), line.size()) < 0) _exit(4);
     });
     eng::World& w = rt->world;
@@ -40,7 +41,8 @@ namespace {
         for (;;) {
             std::vector<std::string> buys;
             for (auto& o : w.scene().objects())
-                if (auto* b = o->getComponent<eng::Button>(); b && b->visible() && b->operation.rfind("StoreScript.", 0) == 0)
+                if (auto* b = o->getComponent<eng::Button>();
+                    b && b->visible() && b->operation.rfind("StoreScript.", 0) == 0)
                     buys.push_back(o->path());
             if (!buys.empty()) input.press(buys[size_t(dice.range(0, int(buys.size())))]);
             w.step(1.0f / 60.0f);
@@ -58,7 +60,7 @@ namespace {
 }
 
 struct Seen {
-    int returned = 0;          // last value whose write returned
+    int returned = 0; // last value whose write returned
     bool anyReturned = false;
     std::vector<int> inFlight; // started after that one
 };
@@ -98,9 +100,11 @@ TEST(KilledGame, EveryWriteThatReturnedIsInTheSave) {
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, size_t(n));
+        for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+            text.append(buf, size_t(n));
         ::close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the game stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status))
+            << "round " << round << ": the game stopped by itself, status " << status;
         ASSERT_GE(lines, wanted) << "round " << round << ": the game wrote too little:\n" << text;
 
         std::map<std::string, Seen> seen;
@@ -125,8 +129,8 @@ TEST(KilledGame, EveryWriteThatReturnedIsInTheSave) {
             const int saved = store->getInt(k);
             bool ok = saved == s.returned ||
                       std::find(s.inFlight.begin(), s.inFlight.end(), saved) != s.inFlight.end();
-            EXPECT_TRUE(ok) << "round " << round << ": '" << k << "' returned " << s.returned << " but the save holds "
-                            << saved;
+            EXPECT_TRUE(ok) << "round " << round << ": '" << k << "' returned " << s.returned
+                            << " but the save holds " << saved;
             ++checkedKeys;
         }
         store.reset();

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
-#include "engine/content/Scenario.h"
 #include "engine/content/EngineTypes.h"
+#include "engine/content/Scenario.h"
 #include "engine/content/StateDump.h"
 #include "engine/media/PathMover.h"
 #include "engine/ui/Button.h"
@@ -94,32 +94,46 @@ TEST_F(ContentTest, EachKindOfBadContentGivesOneClearMessage) {
     };
     const Case cases[] = {
         {"malformed JSON", "{ \"objects\": [\n  { \"name\": \"A\",, }\n] }", {"Main.json:2:"}},
-        {"unknown component", "{ \"objects\": [\n { \"name\": \"A\",\n   \"components\": [ { \"type\": \"Nope\" } ] } ] }",
+        {"unknown component",
+         "{ \"objects\": [\n { \"name\": \"A\",\n   \"components\": [ { \"type\": \"Nope\" } ] } ] }",
          {"Main.json:3", "'A'", "unknown component 'Nope'"}},
-        {"unknown field", "{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [\n { \"type\": \"Image\", \"fil\": 1 } ] } ] }",
+        {"unknown field",
+         "{ \"objects\": [\n { \"name\": \"A\",\n \"components\": [\n { \"type\": \"Image\", \"fil\": 1 } ] "
+         "} ] }",
          {"Main.json:4", "'A'", "Image.fil", "unknown field"}},
-        {"wrong type", "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Image\",\n \"fillAmount\": \"full\" } ] } ] }",
+        {"wrong type",
+         "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Image\",\n \"fillAmount\": "
+         "\"full\" } ] } ] }",
          {"Main.json:3", "Image.fillAmount", "expected a number"}},
-        {"broken reference", "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Button\", \"target\": \"Ghost\" } ] } ] }",
+        {"broken reference",
+         "{ \"objects\": [ { \"name\": \"A\", \"components\": [\n { \"type\": \"Button\", \"target\": "
+         "\"Ghost\" } ] } ] }",
          {"Main.json:2", "Button.target", "no object 'Ghost'"}},
-        {"unknown template", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"Missing\" } ] }",
+        {"unknown template",
+         "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"Missing\" } ] }",
          {"Main.json:2", "template", "Missing"}},
-        {"unknown key", "{ \"objects\": [\n { \"name\": \"A\", \"colour\": 1 } ] }", {"Main.json:2", "colour", "unknown key"}},
-        {"unknown top key that reads like a path", "{ \"objects\": [],\n \"a~b/c\": 1 }",
+        {"unknown key",
+         "{ \"objects\": [\n { \"name\": \"A\", \"colour\": 1 } ] }",
+         {"Main.json:2", "colour", "unknown key"}},
+        {"unknown top key that reads like a path",
+         "{ \"objects\": [],\n \"a~b/c\": 1 }",
          {"Main.json:2", "a~b/c", "unknown key"}},
-        {"path outside the data", "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"../../etc/passwd\" } ] }",
+        {"path outside the data",
+         "{ \"objects\": [\n { \"name\": \"A\", \"template\": \"../../etc/passwd\" } ] }",
          {"Main.json:2", "bad template name"}},
     };
     for (const Case& c : cases) {
         std::string err = load(c.scene);
         for (const std::string& part : c.mustSay)
-            EXPECT_NE(err.find(part), std::string::npos) << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
+            EXPECT_NE(err.find(part), std::string::npos)
+                << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
     }
 }
 
 TEST_F(ContentTest, CheckReportsEveryBrokenFileAndAcceptsGoodOnes) {
     write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
-    write("scenes/Broken.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })");
+    write("scenes/Broken.json",
+          R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })");
     write("templates/BadTemplate.json", R"({ "name": "T", "tag": 3 })");
     auto problems = lib->checkAll(world);
     ASSERT_EQ(problems.size(), 2u);
@@ -147,16 +161,22 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
     } cases[] = {
         {"build.json", R"({ "scenes": ["Main", "../up"] })", {"build.json", "scenes"}},
         {"build.json", R"({ "scenes": ["Main", "Gone"] })", {"build.json", "Gone"}},
-        {"animators/Hero.json", R"({ "states": [ { "name": "Idle" } ], "transitions": [ { "from": "Idle" } ] })",
+        {"animators/Hero.json",
+         R"({ "states": [ { "name": "Idle" } ], "transitions": [ { "from": "Idle" } ] })",
          {"Hero.json", ":"}},
         {"animators/Hero.json", "{ \"states\": [ ", {"Hero.json:1:", "end of input"}},
         {"dialogues/Talk.json", R"({ "lines": [] })", {"Talk.json", "lines"}},
-        {"dialogues/Talk.json", R"({ "lines": [ { "speaker": 3, "text": "hi" } ] })", {"Talk.json", "speaker"}},
-        {"scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "Missing" } ] } ] })",
+        {"dialogues/Talk.json",
+         R"({ "lines": [ { "speaker": 3, "text": "hi" } ] })",
+         {"Talk.json", "speaker"}},
+        {"scenes/Main.json",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "Missing" } ] } ] })",
          {"Main.json", "object 'A'", "Animator.controller", "Missing.json"}},
-        {"scenes/Main.json", R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "../../x" } ] } ] })",
+        {"scenes/Main.json",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Animator", "controller": "../../x" } ] } ] })",
          {"Main.json", "object 'A'", "not a plain name"}},
-        {"scenes/Main.json", R"({ "objects": [ { "name": "T", "components": [ { "type": "Flowchart", "script": "Nowhere" } ] } ] })",
+        {"scenes/Main.json",
+         R"({ "objects": [ { "name": "T", "components": [ { "type": "Flowchart", "script": "Nowhere" } ] } ] })",
          {"Main.json", "object 'T'", "Flowchart.script", "Nowhere.json"}},
     };
     fs::create_directories(dir / "animators");
@@ -176,7 +196,8 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
         auto problems = fresh.checkAll(scratch);
         ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text << "\n"
                                        << (problems.empty() ? "" : problems[0]);
-        for (const char* s : c.says) EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
+        for (const char* s : c.says)
+            EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
     }
 }
 
@@ -188,13 +209,17 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
     };
     const Case cases[] = {
         {"not an object", "[1]", {"run.json"}},
-        {"unknown top key that reads like a path", "{ \"scene\": \"Main\",\n \"a~b/c\": 1 }",
+        {"unknown top key that reads like a path",
+         "{ \"scene\": \"Main\",\n \"a~b/c\": 1 }",
          {"run.json:2", "a~b/c", "unknown key"}},
-        {"unknown step", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"dance\": 2 } ] }",
+        {"unknown step",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"dance\": 2 } ] }",
          {"run.json:2", "unknown step 'dance'"}},
-        {"expectation of no path", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": true } ] }",
+        {"expectation of no path",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": true } ] }",
          {"run.json:2", "\"expect\" needs a path"}},
-        {"count that is no number", "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
+        {"count that is no number",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
          {"run.json:2", "\"count\" needs a whole number"}},
     };
     World world;
@@ -203,6 +228,7 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
         std::string err;
         EXPECT_FALSE(runner.parse(c.text, "run.json", err)) << c.what;
         for (const std::string& part : c.mustSay)
-            EXPECT_NE(err.find(part), std::string::npos) << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
+            EXPECT_NE(err.find(part), std::string::npos)
+                << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
     }
 }

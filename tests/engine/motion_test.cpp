@@ -5,10 +5,10 @@
 #include <functional>
 
 #include "engine/core/World.h"
-#include "tests/support/FnSource.h"
 #include "engine/media/Camera.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/FnSource.h"
 
 using namespace eng;
 
@@ -44,7 +44,8 @@ struct MotionTest : ::testing::Test {
         ASSERT_TRUE(world.loadSceneNow("M", err)) << err;
     }
     void run(float seconds) {
-        for (int i = 0; i < int(seconds * 50); ++i) world.step(0.02f);
+        for (int i = 0; i < int(seconds * 50); ++i)
+            world.step(0.02f);
     }
 };
 
@@ -91,4 +92,3 @@ TEST_F(MotionTest, ASwitchedOffStickReadsZeroAndMovesNothing) {
     stick->setInput(3, 4);
     EXPECT_NEAR(std::hypot(stick->Horizontal(), stick->Vertical()), 1.0f, 1e-5f);
 }
-

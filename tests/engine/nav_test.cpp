@@ -4,10 +4,10 @@
 #include <functional>
 
 #include "engine/core/World.h"
-#include "tests/support/FnSource.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/FnSource.h"
 
 using namespace eng;
 
@@ -48,7 +48,8 @@ struct NavTest : ::testing::Test {
     }
     NavAgent& agent() { return *agentObj->getComponent<NavAgent>(); }
     void run(float seconds) {
-        for (int i = 0; i < int(seconds * 50); ++i) world.step(0.02f);
+        for (int i = 0; i < int(seconds * 50); ++i)
+            world.step(0.02f);
     }
     static float distXZ(Vec3 a, Vec3 b) {
         Vec3 d = a - b;
@@ -72,7 +73,9 @@ TEST_F(NavTest, AgentWalksRoundAWallToItsDestination) {
         world.step(0.02f);
         Vec3 p = agentObj->position();
         // Never through the wall: crossing x = 0 happens only past its end.
-        if (std::fabs(p.x) < 0.5f) { EXPECT_GT(p.z, 6.0f) << "at frame " << i; }
+        if (std::fabs(p.x) < 0.5f) {
+            EXPECT_GT(p.z, 6.0f) << "at frame " << i;
+        }
         maxX = std::max(maxX, p.x);
     }
     EXPECT_LT(distXZ(agentObj->position(), {5, 0, 0}), 0.5f);

@@ -82,7 +82,8 @@ TEST(Replay, RecordedInputPlaysBackToTheSameState) {
 
     // Without the input the run ends elsewhere: the hash sees the difference.
     Session idle;
-    for (int f = 0; f < 300; ++f) idle.world.step(1.0f / 60);
+    for (int f = 0; f < 300; ++f)
+        idle.world.step(1.0f / 60);
     EXPECT_NE(stateHash(idle.world), recordedHash);
 }
 
@@ -98,9 +99,11 @@ TEST(Replay, BadFilesAreRefusedWithTheLine) {
              "actions": [{"frame": 5, "kind": "press", "target": "B"}, {"frame": 2, "kind": "key", "target": "A"}]})",
          "frame order"},
         {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 1,
-             "actions": [{"frame": 0, "kind": "dance"}]})", "\"kind\""},
+             "actions": [{"frame": 0, "kind": "dance"}]})",
+         "\"kind\""},
         {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 1,
-             "actions": [{"frame": 0, "kind": "stick", "axes": [1]}]})", "axes"},
+             "actions": [{"frame": 0, "kind": "stick", "axes": [1]}]})",
+         "axes"},
     };
     for (const Case& c : cases) {
         JsonDocument doc;

@@ -118,7 +118,8 @@ TEST_F(StoreFileTest, ValuesSurviveReopenIncludingExtremesAndOddKeys) {
         auto store = openStore(nested);
         ASSERT_NE(store, nullptr);
         ASSERT_TRUE(store->setInt("Coin", 5));
-        for (auto& [k, v] : written) ASSERT_TRUE(store->setInt(k, v)) << k;
+        for (auto& [k, v] : written)
+            ASSERT_TRUE(store->setInt(k, v)) << k;
     }
     auto store = openStore(nested);
     ASSERT_NE(store, nullptr);
@@ -152,7 +153,8 @@ TEST_F(StoreFileTest, AWriteSurvivesTheProcessBeingKilled) {
         auto store = Store::open(path_.string(), &error);
         char ok = store && store->setInt("Coin", 1000) && store->setInt("Coin", 4321) ? '1' : '0';
         if (write(pipeFds[1], &ok, 1) != 1) _exit(2);
-        for (;;) pause(); // killed here, the store still open
+        for (;;)
+            pause(); // killed here, the store still open
     }
     close(pipeFds[1]);
     char reported = 0;
@@ -180,32 +182,40 @@ TEST_F(StoreFileTest, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {
     };
     const std::vector<Case> cases = {
         {"garbage bytes",
-         [](const fs::path& p) { writeBytes(p, std::string("Coin=100\n\x01\x02 not a database", 26) + std::string(4096, 'z')); },
+         [](const fs::path& p) {
+             writeBytes(p, std::string("Coin=100\n\x01\x02 not a database", 26) + std::string(4096, 'z'));
+         },
          "damaged"},
         {"valid header, damaged body",
          [](const fs::path& p) {
              rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
                        "INSERT INTO store VALUES('Coin', 5);");
              std::string bytes = readBytes(p);
-             for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+             for (size_t i = 100; i < bytes.size(); ++i)
+                 bytes[i] = static_cast<char>(0xA5);
              writeBytes(p, bytes);
          },
          "damaged"},
         {"value column may hold text",
-         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value TEXT)"); }, "store"},
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value TEXT)"); },
+         "store"},
         {"value column may be null",
-         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER)"); }, "store"},
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER)"); },
+         "store"},
         {"key is not the primary key",
-         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT, value INTEGER NOT NULL)"); }, "store"},
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE store(key TEXT, value INTEGER NOT NULL)"); },
+         "store"},
         {"an extra column",
          [](const fs::path& p) {
              rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL, note TEXT)");
          },
          "store"},
         {"store is a view",
-         [](const fs::path& p) { rawSql(p, "CREATE TABLE t(a); CREATE VIEW store AS SELECT a FROM t"); }, "view"},
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE t(a); CREATE VIEW store AS SELECT a FROM t"); },
+         "view"},
         {"some other database",
-         [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); }, "other database"},
+         [](const fs::path& p) { rawSql(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
+         "other database"},
         {"a value beyond 32 bits",
          [](const fs::path& p) {
              rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
@@ -282,7 +292,8 @@ std::string asUnprivilegedUser(const std::function<std::string()>& check) {
     close(pipeFds[1]);
     std::string result;
     char buf[256];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) result.append(buf, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        result.append(buf, static_cast<size_t>(n));
     close(pipeFds[0]);
     int status = 0;
     waitpid(child, &status, 0);
@@ -294,8 +305,8 @@ std::string asUnprivilegedUser(const std::function<std::string()>& check) {
 
 TEST_F(StoreFileTest, AWriteProtectedSaveReadsButReportsEveryWrite) {
     constexpr auto readOnlyFile = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-    constexpr auto readOnlyFolder = readOnlyFile | fs::perms::owner_exec | fs::perms::group_exec |
-                                    fs::perms::others_exec;
+    constexpr auto readOnlyFolder =
+        readOnlyFile | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
     struct Case {
         const char* name;
         bool protectFolder;
@@ -347,7 +358,8 @@ TEST_F(StoreFileTest, AFailedWriteIsRetriedByTheNextWrite) {
     EXPECT_FALSE(store->setInt("Coin", 125));
     EXPECT_FALSE(store->setInt("WhiteGem", 5));
     ASSERT_EQ(errors.size(), 3u);
-    for (auto& e : errors) EXPECT_NE(e.find(path_.string()), std::string::npos) << e;
+    for (auto& e : errors)
+        EXPECT_NE(e.find(path_.string()), std::string::npos) << e;
     EXPECT_EQ(store->lastError(), errors.back());
     EXPECT_EQ(store->getInt("Coin"), 125); // the game goes on with the new values
     EXPECT_TRUE(store->hasUnsavedChanges());
@@ -421,7 +433,8 @@ TEST(StoreTest, DefaultSavePathFollowsTheUsersDataFolder) {
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(eng::defaultSavePath(), c.expected) << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
+        EXPECT_EQ(eng::defaultSavePath(), c.expected)
+            << c.xdg.value_or("(unset)") << " " << c.home.value_or("(unset)");
     }
 }
 
@@ -452,7 +465,8 @@ TEST_F(StoreFileTest, AFullDiskIsReportedAndLosesNothingSaved) {
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 open, 11 never full, 12 message, 13 memory, 14 old value, 15 unsaved";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "10 open, 11 never full, 12 message, 13 memory, 14 old value, 15 unsaved";
     // Whatever the full disk did, the file still opens and the first coin is there.
     auto store = openStore(p);
     ASSERT_NE(store, nullptr);

@@ -87,14 +87,16 @@ TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
     struct Case {
         std::vector<const char*> keys;
         float h, v;
-    } cases[] = {{{"D"}, 1, 0},          {{"LeftArrow"}, -1, 0},     {{"W"}, 0, 1},
+    } cases[] = {{{"D"}, 1, 0},          {{"LeftArrow"}, -1, 0},         {{"W"}, 0, 1},
                  {{"DownArrow"}, 0, -1}, {{"W", "D"}, 0.7071f, 0.7071f}, {{"A", "D"}, 0, 0}};
     for (const Case& c : cases) {
-        for (auto* k : c.keys) input->keyDown(k);
+        for (auto* k : c.keys)
+            input->keyDown(k);
         frame();
         EXPECT_NEAR(stick->Horizontal(), c.h, 1e-3) << c.keys[0];
         EXPECT_NEAR(stick->Vertical(), c.v, 1e-3) << c.keys[0];
-        for (auto* k : c.keys) input->keyUp(k);
+        for (auto* k : c.keys)
+            input->keyUp(k);
         frame();
         EXPECT_EQ(stick->Horizontal(), 0.0f) << "released keys let go of the stick";
     }
@@ -253,7 +255,8 @@ TEST_F(InputTest, LosingFocusLetsGoOfKeysAndThumbs) {
     EXPECT_FALSE(rt->world.input().keyHeld("W"));
     input->beforeFrame();
     ASSERT_EQ(rt->world.input().touches.size(), 1u);
-    EXPECT_EQ(rt->world.input().touches[0].phase, eng::TouchPhase::Canceled) << "a lifted finger is cancelled, not ended";
+    EXPECT_EQ(rt->world.input().touches[0].phase, eng::TouchPhase::Canceled)
+        << "a lifted finger is cancelled, not ended";
 }
 
 TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
@@ -291,5 +294,7 @@ TEST(KeyNames, SdlKeysGetTheEngineNames) {
 } // namespace
 
 #else
-TEST(Frontend, Input) { GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)"; }
+TEST(Frontend, Input) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
 #endif

@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "app/Runtime.h"
-#include "engine/content/StateDump.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/StateDump.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
 #include "frontend/Pose.h"
@@ -25,12 +25,12 @@ TEST(Pose, StateNamesFallIntoTheirFamilies) {
         const char* state;
         PoseKind kind;
         int variant;
-    } cases[] = {{"Idle", PoseKind::Idle, 1},          {"Walk", PoseKind::Walk, 1},
-                 {"Jog", PoseKind::Jog, 1},            {"jog", PoseKind::Jog, 1},
-                 {"Attack1", PoseKind::Attack, 1},     {"Attack4", PoseKind::Attack, 4},
-                 {"HairAttack", PoseKind::Attack, 3},  {"PowerAttack1", PoseKind::PowerAttack, 1},
-                 {"Block", PoseKind::Block, 1},        {"TakeHit", PoseKind::Hit, 1},
-                 {"Death", PoseKind::Death, 1},        {"", PoseKind::Idle, 1},
+    } cases[] = {{"Idle", PoseKind::Idle, 1},         {"Walk", PoseKind::Walk, 1},
+                 {"Jog", PoseKind::Jog, 1},           {"jog", PoseKind::Jog, 1},
+                 {"Attack1", PoseKind::Attack, 1},    {"Attack4", PoseKind::Attack, 4},
+                 {"HairAttack", PoseKind::Attack, 3}, {"PowerAttack1", PoseKind::PowerAttack, 1},
+                 {"Block", PoseKind::Block, 1},       {"TakeHit", PoseKind::Hit, 1},
+                 {"Death", PoseKind::Death, 1},       {"", PoseKind::Idle, 1},
                  {"SomethingNew", PoseKind::Idle, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(fe::poseKindOf(c.state), c.kind) << c.state;
@@ -69,7 +69,9 @@ TEST(Pose, FiguresReadAsTheirState) {
         EXPECT_GT(eng::Vec3::distance(windUp, through), 0.5f) << attack;
     }
     // Walking and jogging move the legs, jogging more.
-    auto stride = [](const char* s) { return std::fabs(fe::poseFor(s, 0.25f).leftLeg - fe::poseFor(s, 0.75f).leftLeg); };
+    auto stride = [](const char* s) {
+        return std::fabs(fe::poseFor(s, 0.25f).leftLeg - fe::poseFor(s, 0.75f).leftLeg);
+    };
     EXPECT_GT(stride("Jog"), stride("Walk"));
     EXPECT_GT(stride("Walk"), 10.0f);
     EXPECT_LT(stride("Idle"), 1.0f);
@@ -92,7 +94,8 @@ struct ViewTest : ::testing::Test {
     }
     int countColor(eng::Color c) const {
         int n = 0;
-        for (auto& s : frame.solids) n += s.color == c;
+        for (auto& s : frame.solids)
+            n += s.color == c;
         return n;
     }
 };
@@ -146,7 +149,8 @@ TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     sword->addComponent<eng::TrailEffect>();
     rt->world.scene().wake(sword);
     eng::TrailEffect::sharedLifetime = 1;
-    for (int i = 0; i < 5; ++i) view.collect(rt->world.scene(), 0.02 * i, frame);
+    for (int i = 0; i < 5; ++i)
+        view.collect(rt->world.scene(), 0.02 * i, frame);
     ASSERT_EQ(frame.ribbons.size(), 1u);
     EXPECT_EQ(frame.ribbons[0].base.size(), 5u);
     EXPECT_GT(frame.ribbons[0].alpha.back(), frame.ribbons[0].alpha.front()) << "older points are fainter";
@@ -165,7 +169,8 @@ TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
     eng::GameObject* model = scene.createObject("Model", walker);
     model->addComponent<eng::Animator>()->controller = "StandDeath";
     scene.wake(walker);
-    for (int i = 0; i < 90; ++i) rt->world.step(1.0f / 60);
+    for (int i = 0; i < 90; ++i)
+        rt->world.step(1.0f / 60);
     view.collect(scene, 0, frame);
     int heads = 0;
     float walkerHead = 99;
@@ -182,7 +187,8 @@ TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
 TEST_F(ViewTest, LookingChangesNothingInTheGame) {
     rt->world.step(1.0f / 60);
     const eng::Json before = eng::dumpState(rt->world);
-    for (int i = 0; i < 3; ++i) view.collect(rt->world.scene(), i * 0.5, frame);
+    for (int i = 0; i < 3; ++i)
+        view.collect(rt->world.scene(), i * 0.5, frame);
     EXPECT_EQ(eng::dumpState(rt->world), before);
 }
 
@@ -226,5 +232,7 @@ TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
 } // namespace
 
 #else
-TEST(Frontend, View) { GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)"; }
+TEST(Frontend, View) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
 #endif

@@ -17,8 +17,8 @@
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "frontend/SceneView.h"
 #include "frontend/Mat4.h"
+#include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
 
 namespace fs = std::filesystem;
@@ -28,12 +28,15 @@ namespace {
 const std::string kBin = RODAZ_BIN;
 const std::string kFixtures = std::string(RODAZ_TEST_DIR) + "/frontend/data";
 
-bool haveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
 
 /// Runs a command, returning its exit status and what it printed.
 int run(const std::string& command, std::string& output) {
-    fs::path log = fs::temp_directory_path() / ("rodaz_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                 "_" + std::to_string(std::rand()) + ".log");
+    fs::path log = fs::temp_directory_path() /
+                   ("rodaz_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                    "_" + std::to_string(std::rand()) + ".log");
     int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
     std::ifstream in(log);
     std::stringstream ss;
@@ -44,12 +47,16 @@ int run(const std::string& command, std::string& output) {
 }
 
 /// Takes a picture of a scene under xvfb-run; empty picture when that failed (with the output).
-fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int frames, std::string& output) {
-    fs::path png = fs::temp_directory_path() / ("rodaz_" + scene + "_" + std::to_string(std::rand()) + ".png");
+fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int frames,
+                       std::string& output) {
+    fs::path png =
+        fs::temp_directory_path() / ("rodaz_" + scene + "_" + std::to_string(std::rand()) + ".png");
     // Parallel tests each start their own server: begin the search for a free display number at
     // a place of our own, and try again if another server took it first.
-    std::string cmd = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " + scene +
-                      " --save :memory: --screenshot " + png.string() + " --frames " + std::to_string(frames);
+    std::string cmd = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                      " -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " +
+                      scene + " --save :memory: --screenshot " + png.string() + " --frames " +
+                      std::to_string(frames);
     fe::Picture pic;
     for (int attempt = 0; attempt < 3 && pic.width == 0; ++attempt)
         if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
@@ -76,8 +83,7 @@ void projectArena(eng::Vec3 world, int& x, int& y) {
 }
 
 /// True when some pixel within `r` of (x, y) passes `test`.
-template <class F>
-bool near(const fe::Picture& p, int x, int y, int r, F test) {
+template <class F> bool near(const fe::Picture& p, int x, int y, int r, F test) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
             int px = x + dx, py = y + dy;
@@ -111,7 +117,8 @@ TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     EXPECT_TRUE(power.b > 200 && power.r < 80) << power.r << "," << power.g << "," << power.b;
     // The orange attack button, bottom right, and the blue block button beside it.
     Rgb attack = pixel(pic, 1150, 535);
-    EXPECT_TRUE(attack.r > 180 && attack.g > 100 && attack.g < 180 && attack.b < 80) << attack.r << "," << attack.g << "," << attack.b;
+    EXPECT_TRUE(attack.r > 180 && attack.g > 100 && attack.g < 180 && attack.b < 80)
+        << attack.r << "," << attack.g << "," << attack.b;
     Rgb block = pixel(pic, 980, 600);
     EXPECT_TRUE(block.b > 150 && block.r < 100) << block.r << "," << block.g << "," << block.b;
     // The stick, bottom left: its light knob at its centre.
@@ -126,7 +133,8 @@ TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     projectArena({0, 1.25f, 0}, x, y);
     EXPECT_TRUE(near(pic, x, y, 4, [](Rgb c) { return c.b > 150 && c.r < 100; })) << x << "," << y;
     projectArena({-2.8f, 1.25f, 2.2f}, x, y);
-    EXPECT_TRUE(near(pic, x, y, 6, [](Rgb c) { return c.g > 120 && c.r < 100 && c.b < 100; })) << "the green ally";
+    EXPECT_TRUE(near(pic, x, y, 6, [](Rgb c) { return c.g > 120 && c.r < 100 && c.b < 100; }))
+        << "the green ally";
 }
 
 TEST(Window, RealMouseAndKeyEventsReachTheGame) {
@@ -135,16 +143,17 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
     fs::path png = fs::temp_directory_path() / ("rodaz_driven_" + std::to_string(::getpid()) + ".png");
     // A click beside the controls and Space end the two-line dialogue, a drag leftward over the
     // carousel turns its page, and D held down pushes the stick right when the picture is taken.
-    const std::string script =
-        kBin + " --data " + kFixtures + " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
-        png.string() +
-        " & pid=$!; "
-        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
-        "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
-        "xdotool key space; sleep 0.2; "
-        "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 150 mousemove --window $w 550 150 "
-        "mouseup 1; sleep 0.2; "
-        "xdotool keydown d; wait $pid";
+    const std::string script = kBin + " --data " + kFixtures +
+                               " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
+                               png.string() +
+                               " & pid=$!; "
+                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+                               "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
+                               "xdotool key space; sleep 0.2; "
+                               "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 "
+                               "150 mousemove --window $w 550 150 "
+                               "mouseup 1; sleep 0.2; "
+                               "xdotool keydown d; wait $pid";
     std::string output;
     fe::Picture pic;
     for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt) {
@@ -191,16 +200,22 @@ TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
     int menuX = 0, menuY = 0, levelX = 0, levelY = 0;
     ASSERT_TRUE(buttonInWindow("NewMainMenu", "Play", menuX, menuY)) << "the main menu has a Play button";
-    ASSERT_TRUE(buttonInWindow("NewLevelSelection", "Play", levelX, levelY)) << "level selection has a Play button";
-    const std::string script =
-        kBin + " play --save :memory: --frames 36000 & pid=$!; "
-        "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1; "
-        "xdotool mousemove --window $w " + std::to_string(menuX) + " " + std::to_string(menuY) + " click 1; sleep 1.5; "
-        "xdotool mousemove --window $w " + std::to_string(levelX) + " " + std::to_string(levelY) + " click 1; "
-        "sleep 3; kill $pid; wait $pid"; // SDL turns the signal into a quit
+    ASSERT_TRUE(buttonInWindow("NewLevelSelection", "Play", levelX, levelY))
+        << "level selection has a Play button";
+    const std::string script = kBin +
+                               " play --save :memory: --frames 36000 & pid=$!; "
+                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1; "
+                               "xdotool mousemove --window $w " +
+                               std::to_string(menuX) + " " + std::to_string(menuY) +
+                               " click 1; sleep 1.5; "
+                               "xdotool mousemove --window $w " +
+                               std::to_string(levelX) + " " + std::to_string(levelY) +
+                               " click 1; "
+                               "sleep 3; kill $pid; wait $pid"; // SDL turns the signal into a quit
     std::string output;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        run("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) + " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+        run("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) +
+                " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
             output);
         if (output.find("now in scene 'NewMainMenu'") != std::string::npos) break;
     }
@@ -228,15 +243,17 @@ std::vector<Probe> probesOf(const std::string& scene, int frames) {
     std::string error;
     auto rt = app::Runtime::create({"", ":memory:", 1}, error);
     if (!rt || !rt->world.loadSceneNow(scene, error)) return probes;
-    for (int i = 0; i < frames; ++i) rt->world.step(1.0f / 60);
-    if (!rt->world.hasScene() || rt->world.sceneName() != scene || eng::Flowchart::running(rt->world.scene()) ||
-        rt->ads.currentShow())
+    for (int i = 0; i < frames; ++i)
+        rt->world.step(1.0f / 60);
+    if (!rt->world.hasScene() || rt->world.sceneName() != scene ||
+        eng::Flowchart::running(rt->world.scene()) || rt->ads.currentShow())
         return probes;
     const eng::Vec2 screen{1280, 720};
     std::vector<eng::Widget*> widgets;
     for (auto& o : rt->world.scene().objects())
         for (auto& c : o->components())
-            if (auto* w = dynamic_cast<eng::Widget*>(c.get()); w && w->visible() && !fe::isWorldSpaceWidget(*o))
+            if (auto* w = dynamic_cast<eng::Widget*>(c.get());
+                w && w->visible() && !fe::isWorldSpaceWidget(*o))
                 widgets.push_back(w);
     for (size_t i = 0; i < widgets.size(); ++i) {
         auto* img = dynamic_cast<eng::Image*>(widgets[i]);
@@ -278,12 +295,14 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
     const fs::path dir = fs::temp_directory_path() / ("rodaz_scenes_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::string loop = "for s in";
-    for (auto& scene : scenes) loop += " " + scene;
-    loop += "; do " + kBin + " --data " + data + " play --scene $s --save :memory: --frames " + std::to_string(frames) +
-            " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
+    for (auto& scene : scenes)
+        loop += " " + scene;
+    loop += "; do " + kBin + " --data " + data + " play --scene $s --save :memory: --frames " +
+            std::to_string(frames) + " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
     std::string output;
     for (int attempt = 0; attempt < 2 && !fs::exists(dir / (scenes.front() + ".png")); ++attempt)
-        run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) + " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
+        run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) +
+                " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
             output);
     int probed = 0;
     for (const std::string& scene : scenes) {
@@ -294,8 +313,8 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
             Rgb got = pixel(pic, p.x, p.y);
             auto near = [](int a, float b) { return std::abs(a - static_cast<int>(b * 255)) <= 12; };
             EXPECT_TRUE(near(got.r, p.color.r) && near(got.g, p.color.g) && near(got.b, p.color.b))
-                << scene << ": " << p.what << " at " << p.x << "," << p.y << " shows " << got.r << "," << got.g << ","
-                << got.b;
+                << scene << ": " << p.what << " at " << p.x << "," << p.y << " shows " << got.r << ","
+                << got.g << "," << got.b;
             ++probed;
         }
     }
@@ -308,8 +327,8 @@ TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
     int status = 0;
     // Told to use X, or left to SDL's own choice, which falls back to drawing into memory.
     for (const char* driver : {"SDL_VIDEODRIVER=x11 ", "-u SDL_VIDEODRIVER "}) {
-        status = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(driver) + kBin + " --data " + kFixtures +
-                         " play --scene FrontendArena --save :memory: --after 0.5",
+        status = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(driver) + kBin + " --data " +
+                         kFixtures + " play --scene FrontendArena --save :memory: --after 0.5",
                      output);
         EXPECT_EQ(status, 0) << driver << output;
         EXPECT_NE(output.find("no display could be opened"), std::string::npos) << driver << output;
@@ -326,5 +345,7 @@ TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
 } // namespace
 
 #else
-TEST(Window, Screenshot) { GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)"; }
+TEST(Window, Screenshot) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
 #endif

@@ -19,7 +19,8 @@ struct DazbogFall : heroine_test::GameWorld {
         frames(2);
         auto* health = dazbog->getComponent<game::EnemyHealth>();
         ASSERT_TRUE(health);
-        for (int i = 0; i < 3; ++i) health->DamageTakenFromPowAttack();
+        for (int i = 0; i < 3; ++i)
+            health->DamageTakenFromPowAttack();
         ASSERT_TRUE(health->IsDead);
         frames(1);
     }

@@ -56,17 +56,18 @@ TEST(EnemyRolls, Boundaries) {
         const char* what;
         std::string got, want;
     } cases[] = {
-        {"squad 4", squadMove(4), "CanAttack1"},       {"squad 5", squadMove(5), "CanAttack2"},
-        {"squad 9", squadMove(9), "CanAttack2"},       {"squad 0", squadMove(0), "CanAttack1"},
-        {"chaser 4", chaserMove(4), "CanAttack1"},     {"chaser 5", chaserMove(5), "CanAttack2"},
-        {"Bilu 4.99", biluMove(4.99f), "CanAttack1"},  {"Bilu 5", biluMove(5), "CanAttack2"},
-        {"Bilu 10", biluMove(10), "CanAttack2"},       {"Flin 2.99", flinMove(2.99f), "CanAttack1"},
-        {"Flin 3", flinMove(3), "CanAttack2"},         {"Flin 7", flinMove(7), "CanHairAttack"},
-        {"Flin 10", flinMove(10), "CanHairAttack"},    {"Geopardo 0", geopardoMove(0), "CanAttack1"},
-        {"Geopardo 5", geopardoMove(5), "CanAttack2"}, {"Geopardo 10", geopardoMove(10), "CanAttack3"},
+        {"squad 4", squadMove(4), "CanAttack1"},         {"squad 5", squadMove(5), "CanAttack2"},
+        {"squad 9", squadMove(9), "CanAttack2"},         {"squad 0", squadMove(0), "CanAttack1"},
+        {"chaser 4", chaserMove(4), "CanAttack1"},       {"chaser 5", chaserMove(5), "CanAttack2"},
+        {"Bilu 4.99", biluMove(4.99f), "CanAttack1"},    {"Bilu 5", biluMove(5), "CanAttack2"},
+        {"Bilu 10", biluMove(10), "CanAttack2"},         {"Flin 2.99", flinMove(2.99f), "CanAttack1"},
+        {"Flin 3", flinMove(3), "CanAttack2"},           {"Flin 7", flinMove(7), "CanHairAttack"},
+        {"Flin 10", flinMove(10), "CanHairAttack"},      {"Geopardo 0", geopardoMove(0), "CanAttack1"},
+        {"Geopardo 5", geopardoMove(5), "CanAttack2"},   {"Geopardo 10", geopardoMove(10), "CanAttack3"},
         {"Geopardo 15", geopardoMove(15), "CanAttack4"}, {"Geopardo 20", geopardoMove(20), "CanAttack4"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.want) << c.what;
 }
 
 TEST(BlockingBosses, DrawsAndResets) {
@@ -77,11 +78,13 @@ TEST(BlockingBosses, DrawsAndResets) {
         const char* parameter;
         float reset;
     } cases[] = {
-        {Guena, 4.99f, "CanAttack1", 0.3f}, {Guena, 5, "CanAttack2", 0.3f},   {Guena, 10, "CanAttack3", 0.3f},
-        {Guena, 15, "CanBlock", 0.3f},      {Guena, 20, "CanBlock", 0.3f},    {Karvash, 15, "CanBlock", 0.1f},
-        {Karvash, 20, "CanBlock", 0.1f},    {Karvash, 5, "CanAttack2", 0.1f}, {Asmodeous, 15, "CanAttack2", 0.3f},
-        {Asmodeous, 20, "CanAttack2", 0.3f}, {Asmodeous, 9.99f, "CanAttack1", 0.3f}, {Tani, 5, "CanAttack1", 0.75f},
-        {Tani, 20, "CanAttack2", 0.67f},     {Tani, 10, "CanAttack2", 0.67f},
+        {Guena, 4.99f, "CanAttack1", 0.3f},     {Guena, 5, "CanAttack2", 0.3f},
+        {Guena, 10, "CanAttack3", 0.3f},        {Guena, 15, "CanBlock", 0.3f},
+        {Guena, 20, "CanBlock", 0.3f},          {Karvash, 15, "CanBlock", 0.1f},
+        {Karvash, 20, "CanBlock", 0.1f},        {Karvash, 5, "CanAttack2", 0.1f},
+        {Asmodeous, 15, "CanAttack2", 0.3f},    {Asmodeous, 20, "CanAttack2", 0.3f},
+        {Asmodeous, 9.99f, "CanAttack1", 0.3f}, {Tani, 5, "CanAttack1", 0.75f},
+        {Tani, 20, "CanAttack2", 0.67f},        {Tani, 10, "CanAttack2", 0.67f},
     };
     for (const Case& c : cases) {
         BlockerMove m = blockerMove(c.rule, c.x);

@@ -190,7 +190,11 @@ TEST_F(BossLookUp, GuenaInLevelSixAndKarvashInLevelEightOnly) {
         frames(1);
         EXPECT_EQ(static_cast<bool>(controls->GAi), c.guena);
         EXPECT_EQ(static_cast<bool>(controls->KarvAI), c.karvash);
-        if (c.guena) { EXPECT_EQ(controls->GAi->typeInfo()->name, "GuenaAI"); }
-        if (c.karvash) { EXPECT_EQ(controls->KarvAI->typeInfo()->name, "KarvashAI"); }
+        if (c.guena) {
+            EXPECT_EQ(controls->GAi->typeInfo()->name, "GuenaAI");
+        }
+        if (c.karvash) {
+            EXPECT_EQ(controls->KarvAI->typeInfo()->name, "KarvashAI");
+        }
     }
 }

@@ -7,7 +7,9 @@
 using namespace game;
 
 namespace {
-int soldiers(const WaveAreaRule& r) { return r.waves * r.perWave; }
+int soldiers(const WaveAreaRule& r) {
+    return r.waves * r.perWave;
+}
 } // namespace
 
 TEST(Level6Counts, EachBarrierOpensWhenTheAreasBeforeItAreBeaten) {
@@ -23,8 +25,7 @@ TEST(Level6Counts, EachBarrierOpensWhenTheAreasBeforeItAreBeaten) {
 namespace {
 struct Level6Scene : heroine_test::GameWorld {};
 
-template <class T>
-void expectArea(eng::Scene& scene, const char* name, const WaveAreaRule& rule) {
+template <class T> void expectArea(eng::Scene& scene, const char* name, const WaveAreaRule& rule) {
     SCOPED_TRACE(name);
     eng::GameObject* o = scene.find(name);
     ASSERT_TRUE(o);

@@ -15,8 +15,7 @@ namespace {
 
 struct BareLevels : heroine_test::GameWorld {
     /// A trigger volume at the origin carrying T, nothing linked.
-    template <class T>
-    T* area(const std::string& name) {
+    template <class T> T* area(const std::string& name) {
         eng::GameObject* o = scene().createObject(name);
         o->addComponent<eng::BoxCollider>()->isTrigger = true;
         T* c = o->addComponent<T>();
@@ -48,7 +47,8 @@ TEST_F(BareLevels, ManagersWithoutLinksFollowNoPanelAndTouchNothing) {
     EXPECT_FALSE(m6->BScript);
     EXPECT_NEAR(m7->timeCurrent, 0.006f, 1e-6f);
     EXPECT_FALSE(m8->KarvAI);
-    for (const auto& e : world().log().entries()) EXPECT_NE(e.kind, eng::LogKind::Error) << e.text;
+    for (const auto& e : world().log().entries())
+        EXPECT_NE(e.kind, eng::LogKind::Error) << e.text;
 }
 
 TEST_F(BareLevels, AreasFountainAndWalkInWithEmptyListsRunTheirWholeCourse) {
@@ -59,7 +59,8 @@ TEST_F(BareLevels, AreasFountainAndWalkInWithEmptyListsRunTheirWholeCourse) {
     auto* fountain = area<FountainOfH>("Fountain");
     auto* walkIn = area<KarvashCinematic>("WalkIn");
     heroineEnters();
-    for (int i = 0; i < 50 * 14; ++i) world().step(1.0f / 50); // past the third wave
+    for (int i = 0; i < 50 * 14; ++i)
+        world().step(1.0f / 50); // past the third wave
     EXPECT_TRUE(waves->IsActive);
     EXPECT_FALSE(waves->EnemyAI);
     EXPECT_FALSE(again->Barrier3);

@@ -14,7 +14,8 @@ struct FnSource : SceneSource {
 
     bool build(Scene& scene, std::string&) override {
         if (fill) fill(scene);
-        for (GameObject* r : scene.roots()) scene.wake(r);
+        for (GameObject* r : scene.roots())
+            scene.wake(r);
         return true;
     }
     GameObject* instantiate(Scene& scene, const std::string& name, Vec3 p, Quat r, std::string&) override {

@@ -10,7 +10,9 @@ void deactivate(const eng::Ref<eng::GameObject>& o) {
 }
 } // namespace
 
-void GMLevel6::start() { BScript = findButtonsScript(ButtonScriptGameObject.get()); }
+void GMLevel6::start() {
+    BScript = findButtonsScript(ButtonScriptGameObject.get());
+}
 
 void GMLevel6::frame() {
     EnemiesCount = EnemiesKilledCount;

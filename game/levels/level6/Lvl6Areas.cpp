@@ -61,19 +61,28 @@ void Lvl6Area6::onEntry() {
 }
 
 namespace {
-template <class T>
-void describeWaveArea(eng::TypeBuilder<T>& t) {
+template <class T> void describeWaveArea(eng::TypeBuilder<T>& t) {
     t.field("EnemyList", &T::EnemyList).field("ParticleEffect", &T::ParticleEffect);
     if constexpr (std::is_base_of_v<GuardedWaveArea, T>) t.field("IsActive", &T::IsActive);
     t.prop("EnemyAI", [](const T& a) { return eng::Json(a.EnemyAI.get() != nullptr); });
 }
 } // namespace
 
-void Lvl6Area1::describe(eng::TypeBuilder<Lvl6Area1>& t) { describeWaveArea(t); }
-void Lvl6Area2::describe(eng::TypeBuilder<Lvl6Area2>& t) { describeWaveArea(t); }
-void Lvl6Area3::describe(eng::TypeBuilder<Lvl6Area3>& t) { describeWaveArea(t); }
-void Lvl6Area4::describe(eng::TypeBuilder<Lvl6Area4>& t) { describeWaveArea(t); }
-void Lvl6Area5::describe(eng::TypeBuilder<Lvl6Area5>& t) { describeWaveArea(t); }
+void Lvl6Area1::describe(eng::TypeBuilder<Lvl6Area1>& t) {
+    describeWaveArea(t);
+}
+void Lvl6Area2::describe(eng::TypeBuilder<Lvl6Area2>& t) {
+    describeWaveArea(t);
+}
+void Lvl6Area3::describe(eng::TypeBuilder<Lvl6Area3>& t) {
+    describeWaveArea(t);
+}
+void Lvl6Area4::describe(eng::TypeBuilder<Lvl6Area4>& t) {
+    describeWaveArea(t);
+}
+void Lvl6Area5::describe(eng::TypeBuilder<Lvl6Area5>& t) {
+    describeWaveArea(t);
+}
 void Lvl6Area6::describe(eng::TypeBuilder<Lvl6Area6>& t) {
     describeWaveArea(t);
     t.field("Barrier3", &Lvl6Area6::Barrier3);

@@ -14,9 +14,9 @@ namespace game {
 
 struct WaveAreaRule {
     int waves;
-    int perWave;          // soldiers (and effects) per wave
-    bool once;            // guarded by IsActive: fires on the first entry only
-    bool barrierOnEntry;  // activates Barrier3 first, on every entry
+    int perWave;         // soldiers (and effects) per wave
+    bool once;           // guarded by IsActive: fires on the first entry only
+    bool barrierOnEntry; // activates Barrier3 first, on every entry
 };
 
 namespace wave_rules {
@@ -37,7 +37,7 @@ inline constexpr float NextWaveAfter[] = {3.0f, 4.0f};
 
 /// The shared steps. A soldier or effect already gone when its step comes is skipped.
 class WaveArea : public eng::Behaviour {
-public:
+  public:
     std::vector<eng::Ref<eng::GameObject>> EnemyList;
     std::vector<eng::Ref<eng::GameObject>> ParticleEffect;
     /// The soldier last looked up (scratch).
@@ -45,14 +45,14 @@ public:
 
     void onEnter(eng::Collider& other) override;
 
-protected:
+  protected:
     explicit WaveArea(const WaveAreaRule& rule) : rule_(rule) {}
     /// Whether this entry starts the sequence (the guarded members mark themselves here).
     virtual bool admit() = 0;
     /// Before the first wave, on every admitted entry.
     virtual void onEntry() {}
 
-private:
+  private:
     // One wave's three steps; wave k uses entries perWave*k to perWave*k + perWave-1.
     void StartParticle(int wave);
     void SpawnEnemies(int wave);
@@ -62,49 +62,49 @@ private:
 
 /// A member that fires once: `IsActive` is set on the first entry.
 class GuardedWaveArea : public WaveArea {
-public:
+  public:
     bool IsActive = false;
 
-protected:
+  protected:
     using WaveArea::WaveArea;
     bool admit() override;
 };
 
 class Lvl6Area1 : public GuardedWaveArea {
-public:
+  public:
     Lvl6Area1() : GuardedWaveArea(wave_rules::Area1) {}
     static void describe(eng::TypeBuilder<Lvl6Area1>& t);
 };
 class Lvl6Area2 : public GuardedWaveArea {
-public:
+  public:
     Lvl6Area2() : GuardedWaveArea(wave_rules::Area2) {}
     static void describe(eng::TypeBuilder<Lvl6Area2>& t);
 };
 class Lvl6Area3 : public GuardedWaveArea {
-public:
+  public:
     Lvl6Area3() : GuardedWaveArea(wave_rules::Area3) {}
     static void describe(eng::TypeBuilder<Lvl6Area3>& t);
 };
 class Lvl6Area4 : public GuardedWaveArea {
-public:
+  public:
     Lvl6Area4() : GuardedWaveArea(wave_rules::Area4) {}
     static void describe(eng::TypeBuilder<Lvl6Area4>& t);
 };
 class Lvl6Area5 : public GuardedWaveArea {
-public:
+  public:
     Lvl6Area5() : GuardedWaveArea(wave_rules::Area5) {}
     static void describe(eng::TypeBuilder<Lvl6Area5>& t);
 };
 
 /// The last area: no guard, every entry raises its barrier and starts all three waves again.
 class Lvl6Area6 : public WaveArea {
-public:
+  public:
     eng::Ref<eng::GameObject> Barrier3;
 
     Lvl6Area6() : WaveArea(wave_rules::Area6) {}
     static void describe(eng::TypeBuilder<Lvl6Area6>& t);
 
-protected:
+  protected:
     bool admit() override { return true; }
     void onEntry() override;
 };

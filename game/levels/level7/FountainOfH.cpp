@@ -6,7 +6,9 @@
 
 namespace game {
 
-void FountainOfH::start() { pAtt = Player ? Player->getComponent<PlayerAttributes>() : nullptr; }
+void FountainOfH::start() {
+    pAtt = Player ? Player->getComponent<PlayerAttributes>() : nullptr;
+}
 
 void FountainOfH::onEnter(eng::Collider& other) {
     if (!other.gameObject().compareTag(tags::Player) || !pAtt) return;

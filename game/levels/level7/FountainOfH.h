@@ -11,7 +11,7 @@
 namespace game {
 
 class FountainOfH : public eng::Behaviour {
-public:
+  public:
     /// Bar fraction per second while she stays.
     static constexpr float RefillPerSecond = 0.2f;
 

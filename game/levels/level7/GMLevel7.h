@@ -9,7 +9,7 @@
 namespace game {
 
 class GMLevel7 : public eng::Behaviour {
-public:
+  public:
     /// The counter gains this share of the physics step every frame.
     static constexpr float StepShare = 0.1f;
     /// The fountain is on from this count until the cycle ends at `CycleEnd`.

@@ -18,26 +18,26 @@ inline constexpr LevelExitRule FromLevel7{7, scenes::Level8};
 } // namespace exit_rules
 
 class LevelExit : public eng::Behaviour {
-public:
+  public:
     void onEnter(eng::Collider& other) override;
 
-protected:
+  protected:
     explicit LevelExit(const LevelExitRule& rule) : rule_(rule) {}
 
-private:
+  private:
     const LevelExitRule& rule_;
 };
 
 /// Stands behind level 6's portal.
 class LoadLevel7 : public LevelExit {
-public:
+  public:
     LoadLevel7() : LevelExit(exit_rules::FromLevel6) {}
     static void describe(eng::TypeBuilder<LoadLevel7>& t) {}
 };
 
 /// Level 7's way out.
 class LoadLevel8 : public LevelExit {
-public:
+  public:
     LoadLevel8() : LevelExit(exit_rules::FromLevel7) {}
     static void describe(eng::TypeBuilder<LoadLevel8>& t) {}
 };

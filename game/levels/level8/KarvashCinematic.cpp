@@ -34,7 +34,8 @@ void KarvashCinematic::frame() {
             if (x <= NarrowestFieldOfView) Cinematic = true;
         }
     }
-    if (NavAgent && Position1 && NavAgent->isActiveAndEnabled()) NavAgent->setDestination(Position1->position());
+    if (NavAgent && Position1 && NavAgent->isActiveAndEnabled())
+        NavAgent->setDestination(Position1->position());
 }
 
 void KarvashCinematic::onEnter(eng::Collider& other) {

@@ -12,7 +12,7 @@
 namespace game {
 
 class KarvashCinematic : public eng::Behaviour {
-public:
+  public:
     static constexpr float StartFieldOfView = 10.0f;
     static constexpr float WidestFieldOfView = 30.0f;
     static constexpr float NarrowestFieldOfView = 9.0f;

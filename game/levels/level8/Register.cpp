@@ -5,6 +5,8 @@
 namespace game {
 
 // GMLevel8 is registered with the shared values it owns.
-void registerLevel8Types(eng::TypeRegistry& r) { r.add<KarvashCinematic>("KarvashCinematic"); }
+void registerLevel8Types(eng::TypeRegistry& r) {
+    r.add<KarvashCinematic>("KarvashCinematic");
+}
 
 } // namespace game
