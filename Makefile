@@ -3,7 +3,7 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: setup build play test bench check test-sanitize fuzz clean
+.PHONY: setup build play test bench check test-sanitize fuzz format clean
 
 setup:
 	@scripts/setup
@@ -45,6 +45,10 @@ fuzz: setup
 	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
 	  grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units)" build/fuzz/$$f.log | tail -n 1; \
 	done
+
+# Every tracked source in the committed style.
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build
