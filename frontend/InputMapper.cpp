@@ -229,7 +229,7 @@ void InputMapper::advanceDialogue() {
     }
 }
 
-std::vector<eng::Button*> InputMapper::numberedButtons(bool firstNine) const {
+std::vector<eng::Button*> InputMapper::onScreenButtons() const {
     std::vector<eng::Button*> out;
     if (!world_.hasScene()) return out;
     for (auto& o : world_.scene().objects()) {
@@ -238,7 +238,12 @@ std::vector<eng::Button*> InputMapper::numberedButtons(bool firstNine) const {
             if (onScreen(*b) && b->interactable) out.push_back(b);
     }
     std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
-    if (firstNine && out.size() > 9) out.resize(9);
+    return out;
+}
+
+std::vector<eng::Button*> InputMapper::numberedButtons() const {
+    std::vector<eng::Button*> out = onScreenButtons();
+    if (out.size() > 9) out.resize(9);
     return out;
 }
 
@@ -264,7 +269,7 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
 
 bool InputMapper::clickKeyed(const std::string& key) {
     // A hidden pause button leaves the key to the resume button that now shows.
-    for (eng::Button* b : numberedButtons(false))
+    for (eng::Button* b : onScreenButtons())
         if (b->key == key) {
             click(world_, *b);
             return true;

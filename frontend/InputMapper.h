@@ -49,9 +49,8 @@ class InputMapper {
     /// The stick's centre while a finger holds it (it follows the thumb), in engine pixels.
     std::optional<eng::Vec2> stickOrigin(const eng::Joystick& stick) const;
     bool isHeld(const eng::Button& button) const;
-    /// Visible, clickable buttons in the order of their number keys (1 to 9); all of them in that
-    /// order without `firstNine`.
-    std::vector<eng::Button*> numberedButtons(bool firstNine = true) const;
+    /// Visible, clickable buttons in the order of their number keys (1 to 9).
+    std::vector<eng::Button*> numberedButtons() const;
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
     eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
@@ -69,6 +68,8 @@ class InputMapper {
     void release(int pointer, eng::Vec2 p, bool cancelled);
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
     void advanceDialogue();
+    /// Visible, clickable buttons, the top layer first.
+    std::vector<eng::Button*> onScreenButtons() const;
     bool clickNumbered(const std::string& key);
     /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
     bool clickKeyed(const std::string& key);

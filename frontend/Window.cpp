@@ -64,7 +64,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     SdlSession sdl;
     // Without a display SDL falls back to drawing into memory: nobody would see that window.
-    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* current = SDL_GetCurrentVideoDriver();
+    const std::string driver = current ? current : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         message = "no screen to show a window on (only SDL's '" + driver + "' video driver)";
