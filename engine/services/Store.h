@@ -20,6 +20,9 @@ namespace eng {
 
 class Store {
   public:
+    /// The layout version a save is written with; a save from a newer version is refused.
+    static constexpr int kSchemaVersion = 1;
+
     /// Receives one message naming the file for each failed operation.
     using ErrorHandler = std::function<void(const std::string&)>;
 
