@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/enemies/CoinDrop.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 

@@ -1,6 +1,6 @@
 // Coin pickups: the saved balance after a pickup, whoever wrote "Coin" before it.
 #include "engine/physics/Collider.h"
-#include "game/levels/GMLevel6.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/menus/StoreDetails.h"
 #include "game/vocabulary/Keys.h"
 #include "heroine_world.h"

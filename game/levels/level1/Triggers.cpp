@@ -3,6 +3,7 @@
 #include "engine/dialogue/Flowchart.h"
 #include "engine/physics/Collider.h"
 #include "game/heroine/PlayerAttributes.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/StartTour.h"
 #include "game/levels/level1/BiluAreabarrier.h"
 #include "game/levels/level1/FlinReady.h"
@@ -15,11 +16,7 @@
 
 namespace game {
 
-namespace {
-bool isHeroine(eng::Collider& other) {
-    return other.gameObject().compareTag(tags::Player);
-}
-} // namespace
+using steps::isHeroine;
 
 void BiluAreabarrier::onEnter(eng::Collider& other) {
     if (!isHeroine(other)) return;
