@@ -9,7 +9,7 @@ namespace game {
 void Gate::onEnter(eng::Collider& other) {
     if (!steps::isHeroine(other)) return;
     Activator1 = true;
-    if (Barrier) Barrier->setActive(true);
+    steps::setActive(Barrier, true);
     entered();
 }
 

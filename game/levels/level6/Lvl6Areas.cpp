@@ -58,7 +58,7 @@ bool GuardedWaveArea::admit() {
 }
 
 void Lvl6Area6::onEntry() {
-    if (Barrier3) Barrier3->setActive(true);
+    steps::setActive(Barrier3, true);
 }
 
 namespace {
