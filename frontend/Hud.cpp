@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "engine/dialogue/Flowchart.h"
 #include "engine/services/Advertising.h"
@@ -15,7 +14,6 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
-#include "frontend/SceneView.h"
 
 namespace fe {
 
@@ -155,40 +153,40 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
 
 } // namespace
 
-void Hud::draw(eng::World& world, const InputMapper& input) {
+void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
     Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
-    if (world.hasScene()) {
-        std::vector<eng::Widget*> widgets;
-        for (auto& o : world.scene().objects()) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components())
-                if (auto* w = dynamic_cast<eng::Widget*>(c.get());
-                    w && w->visible() && !isWorldSpaceWidget(*o))
-                    widgets.push_back(w);
+    for (const pic::Element& e : picture.elements) {
+        const eng::Widget* w = e.widget;
+        Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
+        switch (e.kind) {
+        case pic::Element::Kind::Image:
+            drawImage(p, *static_cast<const eng::Image*>(w), c, s);
+            break;
+        case pic::Element::Kind::Text: {
+            auto* t = static_cast<const eng::Text*>(w);
+            p.text(e.label.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
+                   std::max(s.x, 40.0f));
+            break;
         }
-        std::stable_sort(widgets.begin(), widgets.end(),
-                         [](auto* a, auto* b) { return a->layer < b->layer; });
-        auto numbered = input.numberedButtons();
-        for (eng::Widget* w : widgets) {
-            Vec2 c = w->screenCenter(screen), s = w->screenSize(screen);
-            if (auto* img = dynamic_cast<eng::Image*>(w))
-                drawImage(p, *img, c, s);
-            else if (auto* t = dynamic_cast<eng::Text*>(w))
-                p.text(t->text.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
-                       std::max(s.x, 40.0f));
-            else if (auto* b = dynamic_cast<eng::Button*>(w)) {
-                auto it = std::find(numbered.begin(), numbered.end(), b);
-                drawButton(p, *b, c, s, scale, input.isHeld(*b),
-                           it == numbered.end() ? 0 : int(it - numbered.begin()) + 1);
-            } else if (auto* j = dynamic_cast<eng::Joystick*>(w))
-                drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
-            else if (auto* car = dynamic_cast<eng::Carousel*>(w))
-                drawCarousel(p, *car, c, s, scale);
+        case pic::Element::Kind::Button: {
+            auto* b = static_cast<const eng::Button*>(w);
+            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.number);
+            break;
         }
-        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+        case pic::Element::Kind::Stick: {
+            auto* j = static_cast<const eng::Joystick*>(w);
+            drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
+            break;
+        }
+        case pic::Element::Kind::Carousel:
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
+            break;
+        }
     }
+    if (picture.dialogue && world.hasScene())
+        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
 }

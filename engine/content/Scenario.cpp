@@ -250,7 +250,15 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
     }
     Json value;
     std::string err;
-    if (!readPath(world_, path, value, err)) return fail(err);
+    bool read = false, byReader = false;
+    for (const auto& [prefix, reader] : readers_)
+        if (path.rfind(prefix, 0) == 0) {
+            byReader = true;
+            read = reader(world_, path.substr(prefix.size()), value, err);
+            break;
+        }
+    if (!byReader) read = readPath(world_, path, value, err);
+    if (!read) return fail(err);
     double tol = s.contains("within") ? s["within"].get<double>() : 1e-4;
     if (s.contains("is") && !sameValue(value, s["is"], tol))
         return fail(path + " is " + show(value) + ", expected " + show(s["is"]));
