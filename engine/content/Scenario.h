@@ -25,7 +25,8 @@
 //   "picture:ui/PATH.reachable"    true while a tap reaches it (shown, answering taps, nothing
 //                                  covering it: a panel over it, a paused game's panel, an advert)
 //   "picture:ui/PATH.keyed"        true while a key reaches it (its own key or a number key)
-//   "picture:ui/PATH.key"          the key that reaches it ("Escape", "2"; "" when none)
+//   "picture:ui/PATH.key"          the key that reaches it: its own ("Escape"), else its number
+//                                  key ("2"); "" when none
 //   "picture:ui/PATH.label"        its label or text
 //   "picture:ui/PATH.rect"         [left, bottom, right, top] in screen pixels
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches

@@ -85,7 +85,7 @@ bool readElement(const Picture& p, const eng::GameObject& o, const std::string& 
     if (field == "keyed") return v = e && e->keyReachable(), true;
     if (field == "key") {
         if (!e || !e->keyReachable()) return v = "", true;
-        return v = e->number > 0 ? std::to_string(e->number) : e->key, true;
+        return v = !e->key.empty() ? e->key : std::to_string(e->number), true;
     }
     if (field != "label" && field != "rect")
         return unknownField("ui", field, "shown, reachable, keyed, key, label, rect, reachableInside", error);
