@@ -2,7 +2,8 @@
 // Turns the window's pointer and key events into the engine's own input paths: PlayerInput (the
 // stick, button presses, dialogue taps, keys, the advert's skip: the path bots and replays use),
 // Input touches as the scenario runner gives them, and the carousel's pages. It never writes
-// game state any other way. Positions come in window pixels with the origin top left.
+// game state any other way. Taps and keys reach only what the frame's picture says a player can
+// reach, so they agree with what is drawn. Positions come in window pixels with the origin top left.
 #include <map>
 #include <optional>
 #include <set>
