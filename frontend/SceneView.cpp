@@ -11,7 +11,6 @@
 namespace fe {
 
 using eng::Color;
-using eng::GameObject;
 using eng::Quat;
 using eng::Vec3;
 
@@ -130,7 +129,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             // A character with no animation machine walks on the window's clock while it moves.
             float t = f.stateTime;
             if (!f.animated && !f.state.empty()) t = static_cast<float>(std::fmod(now * 1.2, 1.0));
-            Mat4 root = Mat4::translation(f.center) * Mat4::rotation(f.object->rotation());
+            Mat4 root = Mat4::translation(f.center) * Mat4::rotation(f.rotation);
             Figure fig = buildFigure(root, poseFor(f.state, t), colorForTag(f.look), f.height);
             for (auto& part : fig.parts)
                 out.solids.push_back(part);
@@ -176,13 +175,12 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     // Sword trails: points live for the shared lifetime, fading with age.
     const float life = eng::TrailEffect::sharedLifetime * kTrailSeconds;
     for (const pic::Trail& t : picture.trails) {
-        const GameObject& o = t.trail->gameObject();
-        auto& samples = trails_[o.sequence()];
+        auto& samples = trails_[t.trail->gameObject().sequence()];
         if (life <= 0.005f) {
             samples.clear();
             continue;
         }
-        Vec3 base = o.position(), tip = o.position() + o.forward() * 0.9f;
+        Vec3 base = t.position, tip = t.position + t.forward * 0.9f;
         if (t.owner) {
             auto it = figures.find(t.owner->sequence());
             if (it != figures.end()) base = it->second.swordBase, tip = it->second.swordTip;

@@ -111,6 +111,7 @@ Figure characterFigure(const GameObject& o) {
     }
     f.height = 1.8f * worldScaleY(o);
     f.center = o.position();
+    f.rotation = o.rotation();
     return f;
 }
 
@@ -301,7 +302,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         if (auto* fx = o.getComponent<eng::ParticleEffect>(); fx && fx->enabled() && fx->isPlaying())
             pic.effects.push_back({fx, fx->kind, fx->color, pos, fx->timesPlayed(), fx->duration});
         if (auto* trail = o.getComponent<eng::TrailEffect>(); trail && trail->enabled())
-            pic.trails.push_back({trail, characterAncestor(o), trail->color});
+            pic.trails.push_back({trail, characterAncestor(o), trail->color, pos, o.forward()});
     }
 
     // Bars over characters: the image's own place, lifted over the head when it sits lower.

@@ -52,8 +52,11 @@ struct Figure {
     bool animated = false;
     /// A character's height in metres (1.8 at scale 1).
     float height = 1.8f;
-    /// Centre and size of a box shape (ground, wall, barrier), yaw in degrees.
-    eng::Vec3 center, size;
+    /// Where it stands (a box shape's centre) and how it is turned.
+    eng::Vec3 center;
+    eng::Quat rotation;
+    /// Size of a box shape (ground, wall, barrier), its yaw in degrees.
+    eng::Vec3 size;
     float yaw = 0;
     eng::Color color;
 };
@@ -90,6 +93,8 @@ struct Trail {
     /// The character that swings it, or null.
     const eng::GameObject* owner = nullptr;
     eng::Color color;
+    /// Its own place and facing, for a trail with no figure to follow.
+    eng::Vec3 position, forward;
 };
 
 /// An interface element on the screen.
