@@ -11,13 +11,14 @@
 //
 // An "expect" path is "Object/Path.field" (or "Object/Path/Component.field"), "log" or
 // "errors"; a path that starts with a prefix a module registered (addPathReader) is read by that
-// module. `rodaz run` registers "picture:", what one frame shows on a 1280 x 720 screen:
+// module. `rodaz run` registers "picture:", what one frame shows on the input's screen (1280 x
+// 720 in a headless run):
 //   "picture:figure/PATH.drawn"    true while the object's figure is drawn (a character, a coin,
 //                                  the ground, a wall, a barrier)
 //   "picture:figure/PATH.state"    a drawn character's animation state ("Idle", "Attack1", ...)
 //   "picture:figure/PATH.look"     a drawn character's look (the tag it is told apart by)
 //   "picture:bar/PATH.shown"       true while a bar of PATH (the bar itself, or the character
-//                                  it floats over) is drawn
+//                                  it belongs to, over her head or on the screen) is drawn
 //   "picture:bar/PATH.fill"        that bar's fill, 0 to 1 (a filled bar first)
 //   "picture:effect/PATH.playing"  true while the object's particle effect is drawn playing
 //   "picture:effect/PATH.kind"     the playing effect's kind ("fire", "glow", ...)

@@ -105,7 +105,12 @@ struct Element {
     Rect rect;
     int layer = 0;
     std::string label;
-    /// A tap on it reaches it: shown, answering taps, and nothing covers it.
+    /// A tap on it reaches it: shown, answering taps (an interactable button, a stick, a
+    /// carousel), no advert playing, and nothing covering it. A cover is a plain, not
+    /// see-through picture on a higher layer spanning its whole rectangle (a greyed button), or
+    /// the topmost panel (a plain picture whose parent holds buttons drawn on it: a menu, a death
+    /// screen, a question) when the element lies outside that panel, no higher than its top
+    /// layer, and either under the panel's picture or in a paused game.
     bool tapReachable = false;
     /// A key reaches it: its own key, or its number key (1 to 9; 0 for none).
     std::string key;

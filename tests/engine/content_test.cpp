@@ -232,3 +232,31 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
                 << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
     }
 }
+
+TEST_F(ContentTest, ARegisteredPathReaderAnswersItsPrefixOnly) {
+    write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
+    ScenarioRunner runner(world);
+    std::vector<std::string> asked;
+    runner.addPathReader("seen:", [&](World&, const std::string& rest, Json& v, std::string& err) {
+        asked.push_back(rest);
+        if (rest == "broken") return err = "seen: nothing called 'broken'", false;
+        v = rest == "A";
+        return true;
+    });
+    std::string err;
+    ASSERT_TRUE(runner.parse(R"({ "scene": "Main", "steps": [
+        { "at": 0, "expect": "seen:A", "is": true },
+        { "at": 0, "expect": "seen:B", "is": true },
+        { "at": 0, "expect": "seen:broken", "is": true },
+        { "at": 0, "expect": "A.active", "is": true } ] })",
+                             "run.json", err))
+        << err;
+    ScenarioResult r = runner.run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(asked, (std::vector<std::string>{"A", "B", "broken"}))
+        << "the prefix is taken off; other paths stay";
+    EXPECT_EQ(r.passed, 2);
+    ASSERT_EQ(r.failed, 2);
+    EXPECT_NE(r.failures[0].find("seen:B is false, expected true"), std::string::npos) << r.failures[0];
+    EXPECT_NE(r.failures[1].find("seen: nothing called 'broken'"), std::string::npos) << r.failures[1];
+}
