@@ -116,6 +116,25 @@ TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
     EXPECT_TRUE(rt->world.input().keyHeld("A"));
 }
 
+TEST_F(InputTest, KeysMoveNoStickThatIsNotOnScreen) {
+    // Held keys let go of the stick when it goes, and move nothing while it is gone.
+    input->keyDown("W");
+    frame();
+    ASSERT_NEAR(stick->Vertical(), 1, 1e-3);
+    rt->world.scene().find("Canvas")->setActive(false);
+    frame();
+    rt->world.scene().find("Canvas")->setActive(true);
+    EXPECT_EQ(stick->Vertical(), 0.0f) << "a hidden stick is let go";
+    rt->world.scene().find("Canvas")->setActive(false);
+    input->keyUp("W");
+    input->keyDown("D");
+    frame();
+    rt->world.scene().find("Canvas")->setActive(true);
+    EXPECT_EQ(stick->Horizontal(), 0.0f) << "a key pressed while the stick is hidden moves nothing";
+    frame();
+    EXPECT_NEAR(stick->Horizontal(), 1, 1e-3) << "shown again, the held key pushes it";
+}
+
 TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
     mouse(PointerPhase::Down, {1180, 100});
     EXPECT_FALSE(mover->isPlaying()) << "a press alone does not click";
