@@ -63,9 +63,11 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
     p.box(c, s, rgba(img.color));
 }
 
-void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, int number) {
+/// A button nothing reaches (switched off, or lying under a panel) is drawn faded.
+void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, bool live,
+                int number) {
     eng::Color col = b.color;
-    float alpha = b.interactable ? 1.0f : 0.45f;
+    float alpha = live ? 1.0f : 0.45f;
     if (held)
         col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f),
                col.a};
@@ -86,9 +88,9 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     }
 }
 
-void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale) {
+void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale, bool live) {
     float r = j.radius * scale;
-    float a = j.activated ? 1.0f : 0.35f;
+    float a = j.activated && live ? 1.0f : 0.35f;
     ImVec2 c = p.at(centre);
     p.dl->AddCircleFilled(c, r, IM_COL32(30, 30, 40, static_cast<int>(90 * a)), 40);
     p.dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(150 * a)), 40, 3 * scale);
@@ -172,12 +174,12 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.number);
+            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable, e.number);
             break;
         }
         case pic::Element::Kind::Stick: {
             auto* j = static_cast<const eng::Joystick*>(w);
-            drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
+            drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale, e.tapReachable);
             break;
         }
         case pic::Element::Kind::Carousel:
