@@ -1,4 +1,4 @@
-#include "game/levels/level7/LevelExits.h"
+#include "game/levels/LevelExits.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"

@@ -1,4 +1,4 @@
-#include "game/levels/level4/ClosingCinematic.h"
+#include "game/levels/ClosingCinematic.h"
 
 #include "engine/core/Log.h"
 #include "game/levels/LevelSteps.h"
