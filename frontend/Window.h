@@ -15,6 +15,8 @@ struct WindowOptions {
     /// Without a screenshot: close after this many frames (0: play until the game quits).
     int closeAfter = 0;
     int width = 1280, height = 720;
+    /// Lets SDL and the sound and display libraries print their own messages.
+    bool verbose = false;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };
