@@ -79,6 +79,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     fe::WindowOptions window;
     window.screenshot = screenshot;
     window.verbose = o.verbose;
+    window.fixedStep = !replayFile.empty();
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;

@@ -122,6 +122,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         std::fprintf(stderr, "rodaz play: no sound device (%s), so the game plays silent\n",
                      audioError.c_str());
     SinkScope sinkScope(audible ? &audio : nullptr);
+    SoundCues cues;
 
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -231,13 +232,18 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last) / ticks);
         last = now;
-        if (capture) dt = 1.0f / 60.0f; // a picture of the same moment on every machine
+        if (capture || options.fixedStep) dt = 1.0f / 60.0f; // the same moment on every machine
         dt = std::min(dt, 0.1f);
 
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         world.step(dt);
         if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
+        if (audible) {
+            for (const auto& heard : cues.observe(world))
+                audio.play(heard.cue, heard.voice);
+            audio.setMusic(cues.mood(), cues.fight());
+        }
         if (world.app().quitRequested) break;
         if (world.hasScene() && world.scenesLoaded() != scenesSeen) {
             scenesSeen = world.scenesLoaded();
