@@ -32,7 +32,7 @@ check: configure
 # The game, its data, a desktop entry and an icon under PREFIX (make install PREFIX=~/.local).
 install: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
 # A Debian package of the game in $(BUILD), its dependencies found from what the binary links.
 package: configure

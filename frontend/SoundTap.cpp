@@ -58,20 +58,14 @@ float flatDistance(eng::Vec3 a, eng::Vec3 b) {
     return d.length();
 }
 
-int* clickCounter = nullptr; // the one SoundCues listening to the buttons
-
 } // namespace
 
 SoundCues::SoundCues() {
-    clickCounter = &clicks_;
-    eng::Button::clicked = [](const eng::Button&) {
-        if (clickCounter) ++*clickCounter;
-    };
+    eng::Button::clicked = [this](const eng::Button&) { ++clicks_; };
 }
 
 SoundCues::~SoundCues() {
     eng::Button::clicked = nullptr;
-    clickCounter = nullptr;
 }
 
 std::vector<SoundCues::Heard> SoundCues::observe(eng::World& world) {
@@ -105,6 +99,7 @@ void SoundCues::watchStore(eng::World& world, bool inLevel, std::vector<Heard>& 
     const eng::Store& store = world.store();
     const int level = store.getInt(game::keys::Level), coins = store.getInt(game::keys::Coin);
     int more = 0; // items that grew since the last look
+    items_.resize(std::size(kItems));
     for (size_t i = 0; i < std::size(kItems); ++i) {
         const int v = store.getInt(kItems[i]);
         more += storeSeen_ && v > items_[i];

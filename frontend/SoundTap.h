@@ -38,6 +38,7 @@ class SoundCues {
         int voice = 0;
     };
 
+    /// Listens to the buttons while it lasts; one at a time.
     SoundCues();
     ~SoundCues();
     SoundCues(const SoundCues&) = delete;
@@ -64,7 +65,7 @@ class SoundCues {
     int scene_ = -1;
     bool storeSeen_ = false;
     int coins_ = 0, level_ = 0;
-    int items_[11] = {};
+    std::vector<int> items_;
     std::unordered_map<const eng::GameObject*, Foe> foes_;
     const void* dialogue_ = nullptr;
     size_t line_ = 0;
