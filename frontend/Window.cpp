@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/media/AudioSource.h"
 #include "frontend/AudioOut.h"
@@ -122,7 +123,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         std::fprintf(stderr, "rodaz play: no sound device (%s), so the game plays silent\n",
                      audioError.c_str());
     SinkScope sinkScope(audible ? &audio : nullptr);
-    SoundCues cues;
+    std::optional<SoundCues> cues; // listens only when someone can hear
+    if (audible) cues.emplace();
 
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -239,10 +241,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         world.step(dt);
         if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
-        if (audible) {
-            for (const auto& heard : cues.observe(world))
+        if (cues) {
+            for (const auto& heard : cues->observe(world))
                 audio.play(heard.cue, heard.voice);
-            audio.setMusic(cues.mood(), cues.fight());
+            audio.setMusic(cues->mood(), cues->fight());
         }
         if (world.app().quitRequested) break;
         if (world.hasScene() && world.scenesLoaded() != scenesSeen) {
