@@ -21,6 +21,7 @@
 #include "engine/services/Store.h"
 #include "frontend/SoundTap.h"
 #include "frontend/Synth.h"
+#include "game/GameTypes.h"
 
 namespace fs = std::filesystem;
 using fe::Cue;
@@ -60,6 +61,7 @@ const std::map<Cue, const char*> kNames = {{Cue::Coin, "coin"},        {Cue::Hit
 
 /// The bot plays level 1 to its end, a frame at a time; `look` sees the world after each step.
 template <class Look> uint64_t playLevelOne(Look look) {
+    game::resetProcessValues(); // as a fresh start of the game: the tour not yet seen
     std::string error;
     auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
     EXPECT_TRUE(rt) << error;
@@ -81,9 +83,6 @@ TEST(SoundCues, LevelOneSoundsEveryEventAndChangesNothing) {
     std::set<int> hitVoices, fallVoices;
     std::set<fe::Music::Mood> moods;
     int fightFrames = 0, frames = 0;
-    // The first run in a process plays differently from the later ones (some state outlives a
-    // world), so both compared runs come after one.
-    playLevelOne([](eng::World&) {});
     fe::SoundCues cues;
     const uint64_t listened = playLevelOne([&](eng::World& world) {
         for (auto h : cues.observe(world)) {
