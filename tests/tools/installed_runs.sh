@@ -15,10 +15,21 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
   deb=$(ls "$tmp"/pkg/*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
   echo "package $(basename "$deb"), depends: $depends"
-  for lib in libsdl2 libsqlite3 librecast libgl1; do
-    [[ $depends == *"$lib"* ]] || { echo "the package does not depend on $lib"; exit 1; }
-  done
   dpkg-deb -x "$deb" "$tmp/root"
+  # Every library the binary links comes from a package it depends on.
+  for so in $(readelf -d "$tmp/root/usr/bin/rodaz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    path=$(ldconfig -p | awk -v so="$so" '$1 == so { print $NF; exit }')
+    pkg=""
+    for p in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do
+      pkg=$(dpkg -S "$p" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
+    done
+    [ -n "$pkg" ] || { echo "no package owns $so ($path)"; exit 1; }
+    [[ $depends == *"$pkg"* ]] || { echo "the package does not depend on $pkg, which has $so"; exit 1; }
+  done
+  # SDL opens OpenGL at run time: the window needs it though the binary does not link it.
+  if readelf -d "$tmp/root/usr/bin/rodaz" | grep -q 'libSDL2'; then
+    [[ $depends == *libgl1* ]] || { echo "the package does not depend on libgl1"; exit 1; }
+  fi
   prefix=usr
 else
   echo "skipped: the package itself (dpkg-deb, dpkg-shlibdeps or file is missing; scripts/setup installs them); testing cmake --install instead"
