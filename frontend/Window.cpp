@@ -257,8 +257,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
 
+        const pic::Picture picture = input.picture();
         if (world.hasScene())
-            view.collect(world.scene(), world.time().realtime, frame);
+            view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
         renderer.draw(frame, pixW, pixH);
@@ -266,7 +267,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        hud.draw(world, input);
+        hud.draw(world, picture, input);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
