@@ -1,6 +1,7 @@
 #include "frontend/Synth.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -86,8 +87,15 @@ namespace fe {
 
 namespace {
 
+/// A note's pitch; looked up, as the music asks for several every sample.
 float midiHz(int note) {
-    return 440.0f * std::pow(2.0f, (note - 69) / 12.0f);
+    static const std::array<float, 128> table = [] {
+        std::array<float, 128> t{};
+        for (int n = 0; n < 128; ++n)
+            t[n] = 440.0f * std::pow(2.0f, (n - 69) / 12.0f);
+        return t;
+    }();
+    return table[static_cast<size_t>(std::clamp(note, 0, 127))];
 }
 
 /// Adds a decaying sine: `attack` seconds up, then down by `decay` per second.
