@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
+#include "frontend/Type.h"
 
 namespace fe {
 
@@ -27,7 +28,7 @@ ImU32 rgba(eng::Color c, float alphaScale = 1) {
 
 struct Painter {
     ImDrawList* dl;
-    ImFont* font;
+    const TypeSet& type;
     float screenH;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
@@ -39,13 +40,24 @@ struct Painter {
         dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
                     thick);
     }
-    void text(const char* s, Vec2 centre, float size, ImU32 col, float wrap = 0) const {
-        ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, s);
+    /// Text centred in a box, at the largest baked size up to `size` that fits it.
+    void text(const std::string& s, Vec2 centre, float size, ImU32 col, Vec2 box) const {
+        TypeSet::Fit f = type.fit(s, size, box);
+        if (!f.font) return;
         ImVec2 p = at(centre);
-        dl->AddText(font, size, {p.x - ts.x / 2, p.y - ts.y / 2}, col, s, nullptr, wrap);
+        dl->AddText(f.font, f.size, {std::round(p.x - f.extent.x / 2), std::round(p.y - f.extent.y / 2)}, col,
+                    s.c_str(), nullptr, f.wrap);
     }
-    void textAt(const char* s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
-        dl->AddText(font, size, topLeft, col, s, nullptr, wrap);
+    /// Text from its top left corner at a baked size; returns its height.
+    float textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
+        ImFont* f = type.face(size);
+        if (!f) return 0;
+        dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
+        return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
+    }
+    ImVec2 measure(const std::string& s, float size) const {
+        ImFont* f = type.face(size);
+        return f ? f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, s.c_str()) : ImVec2{0, 0};
     }
 };
 
@@ -75,14 +87,14 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
     if (!b.label.empty())
-        p.text(b.label.c_str(), c, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale),
-               IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)), s.x * 0.95f);
+        p.text(b.label, c, buttonLabelSize(s, scale), IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
+               buttonLabelBox(s));
     if (number > 0) {
         char k[12];
         std::snprintf(k, sizeof k, "%d", number);
         // The number key in the top right corner, small, out of the label's way.
         float size = std::max(10.0f, 14 * scale);
-        ImVec2 ts = p.font->CalcTextSizeA(size, FLT_MAX, 0, k);
+        ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
         p.textAt(k, {tr.x - ts.x, tr.y}, size, IM_COL32(255, 255, 210, 170));
     }
@@ -128,29 +140,29 @@ void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
     float pad = 18 * s;
     std::string speaker(line->speaker), text(line->text);
     float y = tl.y + pad;
-    if (!speaker.empty()) {
-        p.textAt(speaker.c_str(), {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255));
-        y += 36 * s;
-    }
-    p.textAt(text.c_str(), {tl.x + pad, y}, 26 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
-    const char* hint = "Space / tap to continue";
-    ImVec2 hs = p.font->CalcTextSizeA(18 * s, FLT_MAX, 0, hint);
-    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 18 * s, IM_COL32(200, 200, 200, 180));
+    if (!speaker.empty())
+        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    const std::string hint = "Space / tap to continue";
+    ImVec2 hs = p.measure(hint, 16 * s);
+    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
 void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
-    p.text("ADVERTISEMENT", {screen.x / 2, screen.y * 0.62f}, 54 * s, IM_COL32(255, 255, 255, 255));
-    p.text(show.placement.c_str(), {screen.x / 2, screen.y * 0.52f}, 24 * s, IM_COL32(170, 170, 190, 255));
-    char count[48];
-    std::snprintf(count, sizeof count, "ends in %d s",
-                  static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
-    p.text(count, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255));
+    const Vec2 line{screen.x * 0.9f, 80 * s};
+    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
+           IM_COL32(255, 255, 255, 255), line);
+    if (!card.promise.empty())
+        p.text(card.promise, {screen.x / 2, screen.y * 0.52f}, TypeSet::kBody * s,
+               IM_COL32(190, 190, 210, 255), line);
+    p.text(card.countdown, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255), line);
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
-    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255));
+    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
 }
 
 } // namespace
@@ -158,7 +170,7 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
-    Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
+    Painter p{ImGui::GetForegroundDrawList(), type_, screen.y};
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
@@ -168,8 +180,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         case pic::Element::Kind::Text: {
             auto* t = static_cast<const eng::Text*>(w);
-            p.text(e.label.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
-                   std::max(s.x, 40.0f));
+            p.text(e.label, c, textSize(*t, scale), rgba(t->color), s);
             break;
         }
         case pic::Element::Kind::Button: {

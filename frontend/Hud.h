@@ -4,19 +4,18 @@
 // answers the taps.
 #include "engine/core/World.h"
 #include "frontend/InputMapper.h"
-
-struct ImFont;
+#include "frontend/Type.h"
 
 namespace fe {
 
 class Hud {
   public:
-    explicit Hud(ImFont* font) : font_(font) {}
+    explicit Hud(const TypeSet& type) : type_(type) {}
     /// Draws the picture's interface into ImGui's foreground for a screen of the InputMapper's size.
     void draw(eng::World& world, const pic::Picture& picture, const InputMapper& input);
 
   private:
-    ImFont* font_;
+    const TypeSet& type_;
 };
 
 } // namespace fe

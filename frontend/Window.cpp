@@ -105,9 +105,17 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFontConfig fontConfig;
-    fontConfig.SizePixels = 26; // drawn large and scaled down reads better than the 13 px default
-    ImFont* font = io.Fonts->AddFontDefault(&fontConfig);
+    TypeSet type;
+    auto bakeType = [&](bool first) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl.window, &w, &h);
+        std::string typeMessage;
+        if (!type.build(*io.Fonts, {static_cast<float>(w), static_cast<float>(h)}, world.dataDir(),
+                        typeMessage) &&
+            first)
+            std::fprintf(stderr, "rodaz play: %s\n", typeMessage.c_str());
+    };
+    bakeType(true);
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     sdl.imgui = true;
@@ -133,7 +141,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
     InputMapper input(world);
     SceneView view;
-    Hud hud(font);
+    Hud hud(type);
     ViewFrame frame;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1; // the mouse is pointer -1
@@ -264,6 +272,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             frame = ViewFrame{};
         renderer.draw(frame, pixW, pixH);
 
+        if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
+            bakeType(false);
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
