@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
+#include "frontend/ItemIcons.h"
 #include "frontend/Type.h"
 
 namespace fe {
@@ -70,6 +71,16 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
             p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
         else
             p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
+    if (isItemIcon(img.picture)) {
+        p.box(c, s,
+              rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
+              std::min(s.x, s.y) * 0.12f);
+        const float pad = std::min(s.x, s.y) * 0.08f;
+        drawItemIcon(p.dl, img.picture, p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad}), img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));

@@ -8,12 +8,15 @@
 #include <imgui.h>
 
 #include <functional>
+#include <set>
 
 #include "app/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "frontend/HudLayout.h"
+#include "frontend/ItemIcons.h"
 #include "frontend/Type.h"
 #include "frontend/picture/Picture.h"
 
@@ -108,6 +111,94 @@ TEST(Type, TheAdvertSaysWhatItBringsNeverItsPlacement) {
         EXPECT_NE(c.countdown.find("3 s"), std::string::npos) << c.countdown;
     }
     EXPECT_NE(fe::advertCard("Rewarded_Android", 1).promise.find("400 coins"), std::string::npos);
+}
+
+/// The description line of an item picture: a "...Description" text beside it or under it.
+const eng::Text* descriptionOf(const eng::GameObject& picture) {
+    auto look = [](const std::vector<eng::GameObject*>& objects) -> const eng::Text* {
+        for (const eng::GameObject* o : objects) {
+            const std::string& n = o->name();
+            if (n.size() >= 11 && n.compare(n.size() - 11, 11, "Description") == 0)
+                if (auto* t = o->getComponent<eng::Text>(); t && !t->text.empty()) return t;
+        }
+        return nullptr;
+    };
+    if (auto* t = look(picture.children())) return t;
+    return picture.parent() ? look(picture.parent()->children()) : nullptr;
+}
+
+void collectImages(eng::GameObject& o, std::vector<eng::GameObject*>& out) {
+    if (o.getComponent<eng::Image>()) out.push_back(&o);
+    for (eng::GameObject* c : o.children())
+        collectImages(*c, out);
+}
+
+TEST(StoreItems, EveryItemHasItsOwnIconAndADescription) {
+    const std::vector<std::string> shop = {"flask-health", "flask-energy", "gem-white",
+                                           "gem-yellow",   "gem-green",    "gem-blue"};
+    const std::vector<std::string> upgrades = {"chest", "arm", "leg", "sword"};
+    struct Case {
+        const char* scene;
+        bool shop, upgrades;
+    } cases[] = {{"UltraStore", true, true},
+                 {"NewStore", true, true},
+                 {"OldStore", true, false},
+                 {"NewUpgrades", false, true},
+                 {"OldUpgrades", false, true}};
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rt->world.loadSceneNow(c.scene, error)) << error;
+        std::vector<eng::GameObject*> images;
+        for (eng::GameObject* root : rt->world.scene().roots())
+            collectImages(*root, images);
+        std::set<std::string> drawn;
+        for (eng::GameObject* o : images) {
+            const auto* img = o->getComponent<eng::Image>();
+            if (!fe::isItemIcon(img->picture)) continue; // a badge or a plain tile
+            drawn.insert(img->picture);
+            // The thumbnails beside the large picture share its description.
+            const std::string& n = o->name();
+            if (n.rfind("Previous", 0) == 0 || n.rfind("Next", 0) == 0) continue;
+            const eng::Text* d = descriptionOf(*o);
+            EXPECT_TRUE(d) << c.scene << " " << o->path() << " has no description";
+        }
+        std::vector<std::string> want;
+        if (c.shop) want.insert(want.end(), shop.begin(), shop.end());
+        if (c.upgrades) want.insert(want.end(), upgrades.begin(), upgrades.end());
+        for (const std::string& w : want)
+            EXPECT_TRUE(drawn.count(w)) << c.scene << " does not draw " << w;
+    }
+    EXPECT_EQ(fe::itemIconNames().size(), shop.size() + upgrades.size());
+}
+
+TEST(StoreItems, TheIconsAreToldApart) {
+    // Each picture draws something of its own: same-coloured items differ in shape.
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {200, 200};
+    io.IniFilename = nullptr;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ImGui::NewFrame();
+    std::set<std::vector<float>> shapes;
+    for (const std::string& name : fe::itemIconNames()) {
+        ImDrawList dl(ImGui::GetDrawListSharedData());
+        dl._ResetForNewFrame();
+        dl.PushClipRectFullScreen();
+        ASSERT_TRUE(fe::drawItemIcon(&dl, name, {0, 0}, {100, 100}));
+        std::vector<float> sig;
+        for (const ImDrawVert& v : dl.VtxBuffer)
+            sig.insert(sig.end(), {v.pos.x, v.pos.y, static_cast<float>(v.col)});
+        EXPECT_FALSE(sig.empty()) << name;
+        EXPECT_TRUE(shapes.insert(sig).second) << name << " looks like another item";
+    }
+    ImDrawList dl(ImGui::GetDrawListSharedData());
+    EXPECT_FALSE(fe::drawItemIcon(&dl, "no-such-picture", {0, 0}, {1, 1}));
+    ImGui::EndFrame();
+    ImGui::DestroyContext(ctx);
 }
 
 } // namespace
