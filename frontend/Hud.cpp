@@ -178,9 +178,31 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
 
 } // namespace
 
+namespace {
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& s) {
+    size_t i = !s.empty() && s[0] == 'x' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
+    return true;
+}
+} // namespace
+
+float Hud::pulse(double sinceChange) {
+    constexpr double kLength = 0.6;
+    if (sinceChange < 0 || sinceChange >= kLength) return 0;
+    return static_cast<float>(1 - sinceChange / kLength);
+}
+
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
+    const double now = world.time().realtime;
+    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
+        scene_ = world.scenesLoaded();
+        counts_.clear();
+    }
     Painter p{ImGui::GetForegroundDrawList(), type_, screen.y};
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
@@ -191,7 +213,20 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         case pic::Element::Kind::Text: {
             auto* t = static_cast<const eng::Text*>(w);
-            p.text(e.label, c, textSize(*t, scale), rgba(t->color), s);
+            float size = textSize(*t, scale);
+            ImU32 col = rgba(t->color);
+            if (isCount(e.label)) {
+                // A purchase shows: the balance and the count swell and flash as they change.
+                auto [it, fresh] = counts_.try_emplace(w, Count{e.label});
+                if (!fresh && it->second.label != e.label) it->second = {e.label, now};
+                if (float k = pulse(now - it->second.changedAt); k > 0) {
+                    size *= 1 + 0.45f * k;
+                    eng::Color c0 = t->color;
+                    col = rgba(
+                        {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
+                }
+            }
+            p.text(e.label, c, size, col, s);
             break;
         }
         case pic::Element::Kind::Button: {
