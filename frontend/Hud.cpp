@@ -15,7 +15,9 @@
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
 #include "frontend/ItemIcons.h"
+#include "frontend/LevelCards.h"
 #include "frontend/Type.h"
+#include "game/menus/NewLevelSelection.h"
 
 namespace fe {
 
@@ -71,6 +73,11 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
             p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
         else
             p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    if (int level = levelCardNumber(img.picture)) {
+        drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
+                      img.color.a);
         return;
     }
     // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
@@ -189,6 +196,23 @@ bool isCount(const std::string& s) {
 }
 } // namespace
 
+namespace {
+const game::NewLevelSelection* levelStrip(eng::World& world) {
+    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
+}
+constexpr int kLevelPages = 8;
+
+/// The level strip's arrow that would move past the first or the last page looks greyed; it
+/// stays pressable (pressing it keeps the page, as ever).
+bool atPageEnd(eng::World& world, const eng::Button& b) {
+    const game::NewLevelSelection* strip = levelStrip(world);
+    if (!strip) return false;
+    if (b.operation == "NewLevelSelection.OnPreviousPressed") return strip->x <= 0;
+    if (b.operation == "NewLevelSelection.OnNextPressed") return strip->x >= kLevelPages - 1;
+    return false;
+}
+} // namespace
+
 float Hud::pulse(double sinceChange) {
     constexpr double kLength = 0.6;
     if (sinceChange < 0 || sinceChange >= kLength) return 0;
@@ -231,7 +255,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable, e.number);
+            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+                       e.number);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -243,6 +268,14 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
             break;
         }
+    }
+    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+        float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
+        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
+        for (int i = 0; i < kLevelPages; ++i)
+            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
+                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
+                                  24);
     }
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
