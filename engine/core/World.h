@@ -98,6 +98,12 @@ class World {
     /// Runs `step` after `seconds` of game time unless `owner` has been destroyed by then.
     void after(GameObject* owner, float seconds, std::function<void()> step);
     size_t pendingContinuations() const { return continuations_.size(); }
+    struct PendingStep {
+        double due;
+        const GameObject* owner; // null once the owner is gone
+    };
+    /// The pending continuations, soonest first, for tools to show; the queue is left as it is.
+    std::vector<PendingStep> pendingSteps() const;
 
     /// Queues work for step 1 of the next frame (button presses, scripted input).
     void atFrameStart(std::function<void()> fn) { frameStartQueue_.push_back(std::move(fn)); }
