@@ -28,21 +28,23 @@ bool onScreen(const eng::Widget& w) {
 }
 
 /// The engine's one way in for a player's actions (the one bots and replays use too).
-eng::PlayerInput player(eng::World& w) {
-    return eng::PlayerInput(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+eng::PlayerInput player(eng::World& w, std::vector<eng::PlayerAction>* recording) {
+    eng::PlayerInput in(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+    in.record(recording);
+    return in;
 }
 
-void moveStick(eng::World& w, eng::Joystick& stick, float h, float v) {
+void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick& stick, float h, float v) {
     if (w.scene().findComponent<eng::Joystick>() == &stick)
-        player(w).stick(h, v);
+        player(w, rec).stick(h, v);
     else
         stick.setInput(h, v); // a second stick: the player path knows only the first
 }
 
-void click(eng::World& w, eng::Button& b) {
+void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
     const std::string path = b.gameObject().path();
     if (w.scene().find(path) == &b.gameObject())
-        player(w).press(path);
+        player(w, rec).press(path);
     else
         b.click(); // a name shared with an earlier object: click this one itself
 }
@@ -129,7 +131,7 @@ void InputMapper::drag(int id, Vec2 p) {
         g.origin = p - d * (radius / len);
         d = p - g.origin;
     }
-    moveStick(world_, *stick, d.x / radius, d.y / radius);
+    moveStick(world_, recording_, *stick, d.x / radius, d.y / radius);
 }
 
 void InputMapper::release(int id, Vec2 p, bool cancelled) {
@@ -140,7 +142,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
             if (adSkipRect(screen_).contains(p))
-                player(world_).advert(false);
+                player(world_, recording_).advert(false);
             else
                 ads->clickShow();
         }
@@ -148,16 +150,18 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     }
     touch(id, p, cancelled ? PointerPhase::Cancel : PointerPhase::Up);
     if (cancelled) {
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
         return;
     }
     switch (g.kind) {
     case Grab::Stick:
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
         if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_))
-            click(world_, *b);
+            click(world_, recording_, *b);
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
@@ -223,7 +227,7 @@ void InputMapper::advanceDialogue() {
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
         if (world_.scene().find(path) == &f->gameObject())
-            player(world_).advance(path);
+            player(world_, recording_).advance(path);
         else
             f->Advance();
     }
@@ -252,13 +256,13 @@ bool InputMapper::clickNumbered(const std::string& key) {
     auto buttons = numberedButtons();
     size_t i = static_cast<size_t>(key[0] - '1');
     if (i >= buttons.size()) return false;
-    click(world_, *buttons[i]);
+    click(world_, recording_, *buttons[i]);
     return true;
 }
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (!repeat) player(world_).key(key);
+    if (!repeat) player(world_, recording_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
     if (key == "Space" || key == "Return")
@@ -271,7 +275,7 @@ bool InputMapper::clickKeyed(const std::string& key) {
     // A hidden pause button leaves the key to the resume button that now shows.
     for (eng::Button* b : onScreenButtons())
         if (b->key == key) {
-            click(world_, *b);
+            click(world_, recording_, *b);
             return true;
         }
     return false;
@@ -314,7 +318,7 @@ void InputMapper::beforeFrame() {
     Vec2 k = keyStick();
     bool pushed = k.x != 0 || k.y != 0;
     if (!pushed && !keysMovedStick_) return;
-    player(world_).stick(k.x, k.y);
+    player(world_, recording_).stick(k.x, k.y);
     keysMovedStick_ = pushed;
 }
 

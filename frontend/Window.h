@@ -15,6 +15,10 @@ struct WindowOptions {
     /// Without a screenshot: close after this many frames (0: play until the game quits).
     int closeAfter = 0;
     int width = 1280, height = 720;
+    /// Opens the inspector beside the game (F1 opens and closes it in any run).
+    bool inspect = false;
+    /// Overlays switched on at the start ("all", or names joined by commas) and the object selected.
+    std::string overlays, select;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };
