@@ -169,9 +169,9 @@ void Inspector::drawTime() {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(-1);
     ImGui::SliderFloat("##speed", &clock.scale, 0.1f, 1.0f, "speed %.2f");
-    ImGui::Text("scene %s  frame %lld  real %.2f s  game %.2f s  game time scale %.2f%s",
-                world_.sceneName().c_str(), static_cast<long long>(t.frameCount), t.realtime, t.time,
-                t.timeScale, t.timeScale == 0 ? " (the game is paused)" : "");
+    ImGui::Text("scene %s   frame %lld   real %.2f s   game %.2f s", world_.sceneName().c_str(),
+                static_cast<long long>(t.frameCount), t.realtime, t.time);
+    ImGui::Text("the game's time scale %.2f%s", t.timeScale, t.timeScale == 0 ? " (the game is paused)" : "");
 }
 
 void Inspector::drawRecord() {

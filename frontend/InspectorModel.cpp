@@ -228,7 +228,7 @@ void gatherOverlays(eng::Scene& scene, const OverlaySwitches& on, const eng::Gam
     auto* navSystem = scene.findSystem<eng::NavSystem>();
     if (navSystem && on.navMesh)
         for (auto& poly : navSystem->nav().polygons()) {
-            Color color = poly.blocked ? Color{1, 0.2f, 0.2f, 0.55f} : Color{0.3f, 0.8f, 1, 0.45f};
+            Color color = poly.blocked ? Color{1, 0.2f, 0.2f, 0.8f} : Color{0.3f, 0.85f, 1, 0.75f};
             for (size_t i = 0; i < poly.corners.size(); ++i)
                 out.lines.push_back({poly.corners[i] + Vec3{0, 0.05f, 0},
                                      poly.corners[(i + 1) % poly.corners.size()] + Vec3{0, 0.05f, 0}, color,
@@ -259,7 +259,7 @@ void gatherOverlays(eng::Scene& scene, const OverlaySwitches& on, const eng::Gam
             eng::Quat q = co.rotation();
             Vec3 eye = co.position();
             const float t = std::tan(cam->fieldOfView * eng::kDegToRad / 2);
-            const Color color{1, 1, 1, 0.9f};
+            const Color color{1, 0.95f, 0.55f, 1};
             Vec3 nearC[4], farC[4];
             for (int i = 0; i < 4; ++i) {
                 float sx = (i == 1 || i == 2) ? 1.f : -1.f, sy = i < 2 ? 1.f : -1.f;
@@ -296,7 +296,8 @@ void gatherOverlays(eng::Scene& scene, const OverlaySwitches& on, const eng::Gam
                            selected->rotation().euler().y},
                   yellow, 3);
         }
-        out.labels.push_back({selected->position() + Vec3{0, 2.8f, 0}, selected->name(), yellow});
+        if (!on.labels || !selected->getComponent<eng::Animator>())
+            out.labels.push_back({selected->position() + Vec3{0, 2.4f, 0}, selected->name(), yellow});
     }
 }
 
