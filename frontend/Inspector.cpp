@@ -58,8 +58,12 @@ std::string componentList(const eng::GameObject& o) {
 
 } // namespace
 
-Inspector::Inspector(eng::World& world) : world_(world) {
+Inspector::Inspector(eng::World& world)
+    : world_(world), sceneStartValues_(std::make_shared<Json>(eng::ProcessValues::instance().dump())) {
     log_.attach(world);
+    // Shared, since the world keeps the hook after the window has gone.
+    auto values = sceneStartValues_;
+    world.addSceneLoadHook([values](const std::string&) { *values = eng::ProcessValues::instance().dump(); });
 }
 
 bool Inspector::switchOverlays(const std::string& list, std::string& unknown) {
@@ -178,9 +182,11 @@ void Inspector::drawRecord() {
     std::string error;
     if (!recorder.recording()) {
         if (ImGui::Button("Record")) {
-            message_ = recorder.start(world_, error)
-                           ? "recording: the scene started over; play, add expectations, then stop and save"
-                           : "cannot record: " + error;
+            message_ =
+                recorder.start(world_, error, sceneStartValues_.get())
+                    ? "recording: the scene started over as it began; play, add expectations, then stop "
+                      "and save"
+                    : "cannot record: " + error;
         }
     } else {
         if (ImGui::Button("Stop")) recorder.stop();

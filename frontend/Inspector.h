@@ -4,6 +4,7 @@
 // the 3D view, its own pause, single steps and slow motion, the log, the process-wide values, the
 // store and the pending continuations, and a recorder that writes what was played as a scenario.
 // It changes the game only where a designer edits a value, as a scenario's `set` step would.
+#include <memory>
 #include <string>
 
 #include "engine/core/Handle.h"
@@ -62,6 +63,8 @@ class Inspector {
     std::string editingId_, editBuffer_;
     std::string message_;
     OverlayScene overlayScene_;
+    /// The process-wide values the current scene began with (a recording starts from them).
+    std::shared_ptr<eng::Json> sceneStartValues_;
 };
 
 } // namespace fe

@@ -51,12 +51,16 @@ std::vector<float> InspectorClock::steps(const eng::Time& time, float windowSeco
 
 // ---- recorder ------------------------------------------------------------------------------
 
-bool ScenarioRecorder::start(eng::World& world, std::string& error) {
+bool ScenarioRecorder::start(eng::World& world, std::string& error, const Json* startValues) {
     if (!world.hasScene()) return error = "no scene to record in", false;
     scene_ = world.sceneName();
+    // The store is the player's save: it is taken as it is, never set back.
     store_ = Json::object();
     for (auto& [k, v] : world.store().all())
         store_[k] = v;
+    if (startValues)
+        for (auto& [k, v] : startValues->items())
+            if (!eng::ProcessValues::instance().set(k, v, error)) return false;
     values_ = eng::ProcessValues::instance().dump();
     // The same start a scenario run makes: a fresh clock, the seed, then the scene.
     world.time() = eng::Time{};

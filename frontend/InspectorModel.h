@@ -41,9 +41,10 @@ class ScenarioRecorder {
   public:
     static constexpr float kFps = 60;
 
-    /// Starts over: the scene is loaded afresh with a known seed and a fresh clock, and the store
-    /// and the process-wide values as they are now become the scenario's starting values.
-    bool start(eng::World& world, std::string& error);
+    /// Starts over: the scene is loaded afresh with a known seed and a fresh clock. The store as
+    /// it is now and the process-wide values (`startValues` when given: those the scene began
+    /// with, which are set again) become the scenario's starting values.
+    bool start(eng::World& world, std::string& error, const eng::Json* startValues = nullptr);
     void stop() { recording_ = false; }
     bool recording() const { return recording_; }
     /// Where the window's player actions go while recording (null otherwise).

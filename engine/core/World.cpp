@@ -54,6 +54,8 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
         error = "no scene source";
         return false;
     }
+    for (auto& hook : loadHooks_)
+        hook(name);
     // Continuations of the old scene's objects would never run; drop them with it.
     continuations_ = {};
     scene_.reset();

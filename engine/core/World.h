@@ -109,6 +109,8 @@ class World {
     void atFrameStart(std::function<void()> fn) { frameStartQueue_.push_back(std::move(fn)); }
     /// Called at the very start of every frame, before input (e.g. the advert service).
     void addFrameHook(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
+    /// Called just before each scene is built, with its name (tools note what it starts from).
+    void addSceneLoadHook(std::function<void(const std::string&)> fn) { loadHooks_.push_back(std::move(fn)); }
 
     /// Runs one frame of `frameSeconds` real time.
     void step(float frameSeconds);
@@ -144,6 +146,7 @@ class World {
     uint64_t continuationOrder_ = 0;
     std::vector<std::function<void()>> frameStartQueue_;
     std::vector<std::function<void()>> frameHooks_;
+    std::vector<std::function<void(const std::string&)>> loadHooks_;
     struct LoadRequest {
         std::string name;
         int framesToWait = 0;
