@@ -229,7 +229,9 @@ void gatherOverlays(eng::Scene& scene, const OverlaySwitches& on, const eng::Gam
                 shape(out, s, color, lit ? 2.5f : 1.2f);
             }
         }
+    // Building the mesh here, before the scene's first frame would, could change where it runs.
     auto* navSystem = scene.findSystem<eng::NavSystem>();
+    if (navSystem && !navSystem->built()) navSystem = nullptr;
     if (navSystem && on.navMesh)
         for (auto& poly : navSystem->nav().polygons()) {
             Color color = poly.blocked ? Color{1, 0.2f, 0.2f, 0.8f} : Color{0.3f, 0.85f, 1, 0.75f};

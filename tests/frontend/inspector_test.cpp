@@ -181,6 +181,34 @@ TEST(Inspector, AFieldEditedLiveChangesTheGameAsTheSameSetStep) {
         << "the edit changed nothing";
 }
 
+TEST(Inspector, LookingAtEverythingEveryFrameChangesNothing) {
+    // The same play twice, once with every overlay, field and listing read after each frame, a
+    // scene load in the middle (whose mesh the game builds on its own first frame).
+    auto play = [](bool inspect) {
+        auto rt = level("Lvl1");
+        eng::World& world = rt->world;
+        eng::PlayerInput input(world, &rt->ads);
+        fe::OverlaySwitches all;
+        all.all(true);
+        fe::OverlayScene out;
+        for (int frame = 0; frame < 1500; ++frame) {
+            if (frame == 60 || frame == 700) input.stick(0.3f, 1);
+            if (frame == 400) input.stick(0, 0);
+            if (frame == 600) world.loadScene("Lvl1");
+            world.step(1.0f / 60);
+            if (!inspect) continue;
+            eng::GameObject* rodaz = world.scene().find("Rodaz");
+            fe::gatherOverlays(world.scene(), all, rodaz, 16.0f / 9, out);
+            for (auto& o : world.scene().objects())
+                for (const eng::FieldSlot& slot : eng::listFields(*o))
+                    (void)slot.read();
+            (void)world.pendingSteps();
+        }
+        return eng::stateHash(world);
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
 TEST(Inspector, ItsClockPausesStepsAndSlowsWithoutTheGamesTimeScale) {
     auto rt = level("Lvl1");
     ASSERT_TRUE(rt);
