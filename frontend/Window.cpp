@@ -262,8 +262,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (!inspector.select(options.select))
                 std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
         }
+        const pic::Picture picture = input.picture();
         if (world.hasScene())
-            view.collect(world.scene(), world.time().realtime, frame);
+            view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
         inspector.adjustView(frame);
@@ -272,7 +273,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        hud.draw(world, input);
+        hud.draw(world, picture, input);
         inspector.draw(frame, winW, winH);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
