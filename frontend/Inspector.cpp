@@ -290,12 +290,26 @@ void Inspector::drawObject(eng::GameObject& o) {
     ImGui::Text("%s", path.c_str());
     if (!reachable) ImGui::TextDisabled("(another object has this path: scenarios reach that one)");
     ImGui::Text("tag %s", o.tag().c_str());
+    std::string error;
+    // The object's own values go through the scenario paths too, where a path reaches it.
+    auto setProperty = [&](const char* name, const Json& v) {
+        if (reachable && !eng::writePath(world_, path + "." + name, v, error)) message_ = error;
+    };
     bool active = o.activeSelf();
-    if (ImGui::Checkbox("active", &active)) o.setActive(active);
+    if (ImGui::Checkbox("active", &active)) {
+        if (reachable)
+            setProperty("active", active);
+        else
+            o.setActive(active);
+    }
     eng::Vec3 p = o.position();
     float pos[3] = {p.x, p.y, p.z};
-    if (ImGui::DragFloat3("position", pos, 0.05f)) o.setPosition({pos[0], pos[1], pos[2]});
-    std::string error;
+    if (ImGui::DragFloat3("position", pos, 0.05f)) {
+        if (reachable)
+            setProperty("position", Json::array({pos[0], pos[1], pos[2]}));
+        else
+            o.setPosition({pos[0], pos[1], pos[2]});
+    }
     for (auto& c : o.components()) {
         auto slots = eng::slotsOf(*c);
         if (slots.empty()) continue;
