@@ -398,9 +398,12 @@ void Inspector::drawValues() {
         for (auto& [k, v] : values.items())
             ImGui::Text("%s = %s", k.c_str(), v.dump().c_str());
     }
-    if (ImGui::CollapsingHeader("Store", ImGuiTreeNodeFlags_DefaultOpen))
-        for (auto& [k, v] : world_.store().all())
+    if (ImGui::CollapsingHeader("Store", ImGuiTreeNodeFlags_DefaultOpen)) {
+        const auto keys = world_.store().all();
+        if (keys.empty()) ImGui::TextDisabled("no keys yet");
+        for (auto& [k, v] : keys)
             ImGui::Text("%s = %d", k.c_str(), v);
+    }
     if (ImGui::CollapsingHeader("Pending continuations", ImGuiTreeNodeFlags_DefaultOpen)) {
         auto pending = world_.pendingSteps();
         if (pending.empty()) ImGui::TextDisabled("none");
