@@ -43,10 +43,13 @@ std::vector<float> InspectorClock::steps(const eng::Time& time, float windowSeco
     }
     if (paused) return {};
     if (!fixed) return {windowSeconds * scale};
-    owed_ += scale;
-    if (owed_ + 1e-9 < 1) return {};
-    owed_ -= 1;
-    return {frameSeconds};
+    // Whole frames at the pace of real time (whatever the display's rate); a hitch is dropped
+    // rather than caught up in a burst.
+    owed_ += windowSeconds * scale / frameSeconds;
+    const int n = std::min(4, static_cast<int>(std::floor(owed_ + 1e-6)));
+    owed_ = n > 0 ? std::max(0.0, owed_ - n) : owed_;
+    if (owed_ > 1) owed_ = 0;
+    return std::vector<float>(static_cast<size_t>(n), frameSeconds);
 }
 
 // ---- recorder ------------------------------------------------------------------------------

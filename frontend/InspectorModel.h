@@ -26,7 +26,7 @@ class InspectorClock {
 
     /// The frame lengths to step the world with during this window frame of `windowSeconds`.
     /// `fixed`: every step is exactly `frameSeconds` long (a recording replays frame for frame),
-    /// slow motion then steps only some window frames.
+    /// as many as real time and slow motion allow.
     std::vector<float> steps(const eng::Time& time, float windowSeconds, bool fixed,
                              float frameSeconds = 1.0f / 60.0f);
 

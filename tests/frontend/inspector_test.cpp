@@ -244,6 +244,11 @@ TEST(Inspector, ItsClockPausesStepsAndSlowsWithoutTheGamesTimeScale) {
     for (int i = 0; i < 40; ++i)
         stepped += run(1.0f / 60, true) > 0;
     EXPECT_EQ(stepped, 10) << "a fixed clock steps whole frames, a quarter of them";
+    clock.scale = 1;
+    EXPECT_FLOAT_EQ(run(1.0f / 120, true) + run(1.0f / 120, true), 1.0f / 60)
+        << "a display twice as fast steps a frame every other time";
+    EXPECT_FLOAT_EQ(run(2.0f, true), 4.0f / 60) << "a hitch is not caught up in a burst";
+    EXPECT_FLOAT_EQ(run(1.0f / 60, true), 1.0f / 60);
     clock.scale = 0.01f;
     run(0.016f, false);
     EXPECT_FLOAT_EQ(clock.scale, 0.1f) << "slow motion goes down to a tenth";
