@@ -224,7 +224,8 @@ void InputMapper::advanceDialogue() {
 
 std::vector<eng::Button*> InputMapper::numberedButtons() const {
     std::vector<eng::Button*> out;
-    for (const pic::Element* e : picture().numbered())
+    const pic::Picture shown = picture(); // the elements live in it: keep it through the loop
+    for (const pic::Element* e : shown.numbered())
         out.push_back(e ? const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)) : nullptr);
     return out;
 }
