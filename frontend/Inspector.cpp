@@ -110,7 +110,7 @@ void Inspector::stepWorld(float windowSeconds) {
         world_.step(windowSeconds);
         return;
     }
-    for (float s : clock.steps(world_.time(), windowSeconds, recorder.recording())) {
+    for (float s : clock.steps(world_.time(), windowSeconds, wholeFrames || recorder.recording())) {
         recorder.beforeStep(world_);
         world_.step(s);
         recorder.afterStep();

@@ -25,6 +25,8 @@ class Inspector {
     /// The view steps back and up from the game's camera, so that camera's frustum shows.
     bool behindCamera = false;
     std::string recordFile = "recorded.json";
+    /// The world steps only whole frames of 1/60 s (a replay in the window), slow motion too.
+    bool wholeFrames = false;
 
     /// Switches overlays on by a comma-separated list ("all", "colliders", "navmesh", "agents",
     /// "waypoints", "frustum", "labels", "behind"); false with the unknown name.

@@ -148,6 +148,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     bool awake = false;
     Inspector inspector(world);
     inspector.open = options.inspect;
+    inspector.wholeFrames = options.fixedStep;
     if (std::string unknown; !inspector.switchOverlays(options.overlays, unknown)) {
         message = "no overlay '" + unknown +
                   "' (colliders, navmesh, agents, waypoints, frustum, labels, behind, all)";
