@@ -9,12 +9,16 @@
 //     "set": { "Body/SphereCollider.radius": 0.5 },  // fields further down a template copy
 //     "children": [ OBJECT, ... ] }
 // A component listed for a template copy whose type the copy already has sets that component's
-// fields; other types are added. Reference fields name an object: "." is the object itself,
+// fields; other types are added. A child listed for a template copy (or inside such a child) whose
+// name the copy already has, and which names no template of its own, changes that child (its
+// position, active flag, components, further children) instead of adding one: a level places a
+// shared part and says only what differs. Reference fields name an object: "." is the object itself,
 // "A/B" a path from the root of the template being copied or, failing that, of the scene, and
 // a name without '/' the first object of that name.
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,12 +60,15 @@ class ContentLibrary : public SceneSource {
 
     /// The parsed template file, cached; null with a message when it is missing or malformed.
     const JsonDocument* templateDocPublic(const std::string& name, std::string& error);
+    /// Notes a template copied by a build (checkAll checks those inside the scenes that place them).
+    void notePlaced(const std::string& name) { placed_.insert(name); }
 
   private:
     std::string dataDir_;
     bool wakeOnBuild_ = true;
     std::vector<std::function<void(std::vector<std::string>&)>> checks_;
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+    std::set<std::string> placed_; // templates copied by a build since checkAll began
 };
 
 } // namespace eng
