@@ -72,6 +72,7 @@ class Builder : public FieldContext {
             if (!tdoc) return fail(doc, at / "template", parent, "template", terr), nullptr;
             o = object(*tdoc, Pointer(), parent, nullptr, depth + 1);
             if (!o) return nullptr;
+            lib_.noteCopy(*o, t.get<std::string>());
             context = o; // the copy's own references resolve inside it
         } else {
             o = scene_.createObject("", parent);
@@ -374,15 +375,22 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
                     !p.empty())
                     problems.push_back(file + ": object '" + o->path() + "': " + p);
     };
+    recordCopies_ = true;
     for (auto& name : names) {
         if (!fs::exists(scenePath(name))) continue;
+        copies_.clear();
         Scene scene(scratch, name, scratch.buildNumberOf(name));
         std::string err;
-        if (!build(scene, err))
+        if (!build(scene, err)) {
             problems.push_back(err);
-        else
-            askComponents(scene, scenePath(name));
+            continue;
+        }
+        askComponents(scene, scenePath(name));
+        for (auto& check : sceneChecks_)
+            check(scene, scenePath(name), problems);
     }
+    copies_.clear();
+    recordCopies_ = false;
     std::set<std::string> templates;
     if (fs::exists(dataDir_ + "/templates"))
         for (auto& e : fs::directory_iterator(dataDir_ + "/templates"))

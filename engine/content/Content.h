@@ -55,6 +55,18 @@ class ContentLibrary : public SceneSource {
     void addCheck(std::function<void(std::vector<std::string>&)> check) {
         checks_.push_back(std::move(check));
     }
+    /// A check run on every scene checkAll builds: the scene, its file, the messages to add to.
+    using SceneCheck = std::function<void(Scene&, const std::string& file, std::vector<std::string>&)>;
+    void addSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+    /// The template an object of the scene checkAll last built was copied from ("" when none).
+    std::string templateOf(const GameObject& o) const {
+        auto it = copies_.find(&o);
+        return it == copies_.end() ? std::string() : it->second;
+    }
+    /// Notes that `o` was copied from `name` while checkAll builds (read by templateOf).
+    void noteCopy(const GameObject& o, const std::string& name) {
+        if (recordCopies_) copies_[&o] = name;
+    }
     /// Builds without waking objects (validation: no behaviour runs).
     void setWakeOnBuild(bool on) { wakeOnBuild_ = on; }
 
@@ -69,6 +81,9 @@ class ContentLibrary : public SceneSource {
     std::vector<std::function<void(std::vector<std::string>&)>> checks_;
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
     std::set<std::string> placed_; // templates copied by a build since checkAll began
+    std::vector<SceneCheck> sceneChecks_;
+    bool recordCopies_ = false;
+    std::map<const GameObject*, std::string> copies_; // of the scene checkAll built last
 };
 
 } // namespace eng
