@@ -35,12 +35,18 @@ def steps(t, before, back):
          {"at": t + 0.1, "expect": "LevelPanel/PauseMenu.active", "is": True},
          {"at": t + 0.1, "expect": "timeScale", "is": 0}]
     s += hidden(t + 0.1, "paused")
+    s += [{"at": t + 0.1, "expect": f"picture:ui/{PL}.reachableInside", "is": 0, "comment": "no tap reaches the play layer"},
+          {"at": t + 0.1, "expect": "picture:ui/LevelPanel/PauseMenu/Resume.keyed", "is": True}]
     s += [{"at": t + 0.2, "press": "LevelPanel/PauseMenu/Resume"},
           {"at": t + 0.3, "expect": f"{PL}.active", "is": True},
           {"at": t + 0.4, "set": "Rodaz/PlayerAttributes.AmountHealth", "value": 0.05},
           {"at": t + 0.4, "call": "PlayerAttributes.TakeDamageFromSoldier", "on": "Rodaz"},
           {"at": t + 0.5, "expect": "DeathScreen/DeathCanvas.active", "is": True}]
     s += hidden(t + 0.5, "on the death screen")
+    s += [{"at": t + 0.5, "expect": f"picture:ui/{PL}.reachableInside", "is": 0},
+          {"at": t + 0.5, "expect": "picture:ui/DeathScreen/DeathCanvas/AdvertReviveButton.keyed", "is": True,
+           "comment": "a key reaches both ways out"},
+          {"at": t + 0.5, "expect": "picture:ui/DeathScreen/DeathCanvas/GiveUpButton.keyed", "is": True}]
     s += [{"at": t + 0.6, "press": "DeathScreen/DeathCanvas/AdvertReviveButton"},
           {"at": t + 0.7, "expect": "Rodaz/PlayerAttributes.IsDead", "is": False},
           {"at": t + 0.7, "expect": "DeathScreen/DeathCanvas.active", "is": False},
