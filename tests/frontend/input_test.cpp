@@ -352,7 +352,8 @@ TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt)
     ASSERT_NE(giveUp, "");
 
     // A tap where the strike button is drawn lands on the death screen, not on the strike.
-    auto* strike = rt->world.scene().find("LevelPanel/NormalCanvas/AttackButton")->getComponent<eng::Button>();
+    auto* strike =
+        rt->world.scene().find("LevelPanel/NormalCanvas/AttackButton")->getComponent<eng::Button>();
     eng::Vec2 at = strike->screenCenter(input->screen());
     EXPECT_EQ(input->picture().tapTarget(at), nullptr);
     input->pointer(fe::PointerPhase::Down, -1, {at.x, input->screen().y - at.y});
