@@ -213,6 +213,21 @@ bool atPageEnd(eng::World& world, const eng::Button& b) {
 }
 } // namespace
 
+namespace {
+void drawNotice(const Painter& p, const Notices::Card& card, Vec2 screen) {
+    const float s = uiScale(screen);
+    // In quickly, stay, out slowly.
+    const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
+    const Vec2 c{screen.x / 2, screen.y * 0.62f}, size{600 * s, 150 * s};
+    p.box(c, size, IM_COL32(12, 14, 28, static_cast<int>(235 * a)), 16 * s);
+    p.frame(c, size, IM_COL32(250, 215, 120, static_cast<int>(230 * a)), 16 * s, 2 * s);
+    p.text(card.title, {c.x, c.y + 22 * s}, TypeSet::kHeading * s,
+           IM_COL32(255, 220, 110, static_cast<int>(255 * a)), {size.x * 0.92f, 60 * s});
+    p.text(card.line, {c.x, c.y - 34 * s}, TypeSet::kBody * s,
+           IM_COL32(235, 235, 245, static_cast<int>(255 * a)), {size.x * 0.92f, 40 * s});
+}
+} // namespace
+
 float Hud::pulse(double sinceChange) {
     constexpr double kLength = 0.6;
     if (sinceChange < 0 || sinceChange >= kLength) return 0;
@@ -279,6 +294,10 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     }
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+    if (world.hasScene()) {
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now);
+        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/World.h"
 #include "frontend/InputMapper.h"
+#include "frontend/Notices.h"
 #include "frontend/Type.h"
 
 namespace fe {
@@ -28,6 +29,7 @@ class Hud {
     const TypeSet& type_;
     std::unordered_map<const eng::Widget*, Count> counts_;
     int scene_ = -1;
+    Notices notices_;
 };
 
 } // namespace fe
