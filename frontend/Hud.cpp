@@ -242,7 +242,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         scene_ = world.scenesLoaded();
         counts_.clear();
     }
-    Painter p{ImGui::GetForegroundDrawList(), type_, screen.y};
+    // Under ImGui's own windows (the settings' sliders), over the 3D view.
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};

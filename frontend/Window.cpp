@@ -25,6 +25,7 @@
 #include "frontend/SceneView.h"
 #include "frontend/ScreenSleep.h"
 #include "frontend/Screenshot.h"
+#include "frontend/Settings.h"
 #include "frontend/SoundTap.h"
 
 namespace fe {
@@ -149,7 +150,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool fullscreen = false;
+    PlayerSettings settings = PlayerSettings::load(world.store());
+    // A screenshot shows the window as asked, whatever the save says about full screen.
+    bool fullscreen = settings.fullScreen && !capture;
+    if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
     int frameNo = 0;
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
@@ -189,6 +194,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // A press on the settings' sliders is theirs, not a tap on the game.
+                if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
                 input.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
@@ -217,6 +224,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    settings.fullScreen = fullscreen;
+                    settings.save(world.store());
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
@@ -311,6 +320,14 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
+        if (drawSettingsControls(world, settings, input.screen(), type)) {
+            settings.save(world.store());
+            audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
+            if (settings.fullScreen != fullscreen) {
+                fullscreen = settings.fullScreen;
+                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+        }
         inspector.draw(frame, winW, winH);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
