@@ -70,9 +70,18 @@ int main(int argc, char** argv) {
     auto* bench =
         cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
     bench->add_option("--seconds", benchSeconds, "Game seconds of play per level at most (default 300)");
+    double arenaSeconds = 60;
+    bench->add_option("--arena-seconds", arenaSeconds, "Game seconds of the arena's chase (default 60)");
+    std::string benchOnly;
+    bench->add_option("--only", benchOnly, "Measure one part: levels, arena or store")
+        ->check(CLI::IsMember({"levels", "arena", "store"}));
 
     CLI11_PARSE(cli, argc, argv);
-    if (*bench) return app::benchCommand(common, benchSeconds);
+    if (*bench) {
+        app::BenchParts parts;
+        if (!benchOnly.empty()) parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store"};
+        return app::benchCommand(common, parts, benchSeconds, arenaSeconds);
+    }
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
