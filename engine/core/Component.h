@@ -42,7 +42,9 @@ class Component : public Object {
 
   private:
     friend class GameObject;
+    friend class Scene;
     GameObject* owner_ = nullptr;
+    bool removeQueued_ = false;
 };
 
 /// Which of a behaviour's per-step hooks do anything: the scene calls only those.

@@ -168,6 +168,9 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::removeComponent(Component* c) {
     for (auto& own : components_)
         if (own.get() == c) {
+            // Asked twice in one frame, it is still removed once.
+            if (c->removeQueued_) return;
+            c->removeQueued_ = true;
             scene_->pendingRemove_.push_back(c);
             return;
         }

@@ -101,6 +101,7 @@ void NavSystem::addAgent(NavAgent& a) {
     a.agent_ = nav_.addAgent(a.gameObject().position(), paramsOf(a));
     a.lastPosition_ = a.gameObject().position();
     if (built_) nav_.teleport(a.agent_, a.lastPosition_);
+    a.listed_ = int(agents_.size());
     agents_.push_back(&a);
 }
 
@@ -108,9 +109,9 @@ void NavSystem::removeAgent(NavAgent& a) {
     if (a.agent_ < 0) return;
     nav_.removeAgent(a.agent_);
     a.agent_ = -1;
-    agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
-                                 [&](const Ref<NavAgent>& r) { return !r || r.get() == &a; }),
-                  agents_.end());
+    // Emptied in place and swept at the end of the next walk: removing k agents costs k.
+    if (a.listed_ >= 0 && a.listed_ < int(agents_.size())) agents_[size_t(a.listed_)].reset();
+    a.listed_ = -1;
 }
 
 void NavSystem::obstacleChanged(NavObstacle& o, bool blocking) {
@@ -202,6 +203,8 @@ void NavSystem::lateFrame(float dt) {
     }
     agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavAgent>& r) { return !r; }),
                   agents_.end());
+    for (size_t i = 0; i < agents_.size(); ++i)
+        agents_[i]->listed_ = int(i);
 }
 
 } // namespace eng

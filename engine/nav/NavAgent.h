@@ -78,6 +78,7 @@ class NavAgent : public Behaviour {
   private:
     friend class NavSystem;
     int agent_ = -1;
+    int listed_ = -1; // place in the system's list
     bool arrived_ = false;
     Vec3 lastPosition_;
     bool stopped_ = false;
