@@ -13,6 +13,6 @@ int runScenario(const CommonOptions& o, const std::string& scenario, const std::
 int checkData(const CommonOptions& o);
 int saveCommand(const CommonOptions& o, const std::string& action);
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
-         int frames, const std::string& replayFile = "");
+         int frames, const std::string& replayFile = "", bool uncapped = false);
 
 } // namespace app

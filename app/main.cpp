@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
     std::string playReplay;
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
+    bool uncapped = false;
+    play->add_flag("--uncapped", uncapped, "Draw as fast as the machine can and print the frame rate");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay);
+    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay, uncapped);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -17,6 +17,7 @@
 #include "frontend/Hud.h"
 #include "frontend/InputMapper.h"
 #include "frontend/KeyNames.h"
+#include "frontend/PictureHash.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
@@ -90,9 +91,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
-    // Without vsync the loop paces itself to about 60 frames a second.
-    const bool vsync = !capture && SDL_GL_SetSwapInterval(1) == 0;
-    if (capture) SDL_GL_SetSwapInterval(0);
+    // With or without vsync the loop paces itself to about 60 frames a second.
+    if (capture || options.uncapped || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -127,6 +127,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     int nextFinger = 1; // the mouse is pointer -1
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = last;
+    uint64_t shownPicture = 0;
+    Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool fullscreen = false;
     int frameNo = 0;
@@ -238,14 +241,22 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             view.collect(world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
-        renderer.draw(frame, pixW, pixH);
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, input);
         ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
+        // once a second it is, in case the window was covered.
+        const uint64_t picture = pictureHash(frame, ImGui::GetDrawData(), pixW, pixH);
+        const bool redraw = capture || options.uncapped || picture != shownPicture || now - shownAt > ticks;
+        if (redraw) {
+            shownPicture = picture;
+            shownAt = now;
+            renderer.draw(frame, pixW, pixH);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        }
 
         if (capture && ++frameNo >= options.frames) {
             glFinish();
@@ -255,13 +266,19 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             }
             break;
         }
-        SDL_GL_SwapWindow(sdl.window);
+        if (redraw) SDL_GL_SwapWindow(sdl.window);
         if (!capture && options.closeAfter > 0 && ++frameNo >= options.closeAfter) break;
-        const bool hidden = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!vsync || hidden) { // a screenshot run keeps real time too, so outside input can reach it
+        // Paced by sleeping even with vsync on: a swap that does not wait (software drivers,
+        // a hidden window) would otherwise spin a whole core. A screenshot run keeps real time
+        // too, so outside input can reach it.
+        if (!options.uncapped) {
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
+    }
+    if (options.uncapped && frameNo > 0) {
+        const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
+        std::printf("%d frames in %.2f s: %.0f frames a second\n", frameNo, seconds, frameNo / seconds);
     }
     if (pad) SDL_GameControllerClose(pad);
     world.app().openUrlHandler = nullptr;
