@@ -13,11 +13,11 @@
 
 #include "engine/media/AudioSource.h"
 #include "frontend/AudioOut.h"
+#include "frontend/FrameFingerprint.h"
 #include "frontend/Gl.h"
 #include "frontend/Hud.h"
 #include "frontend/InputMapper.h"
 #include "frontend/KeyNames.h"
-#include "frontend/PictureHash.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
@@ -128,7 +128,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
-    uint64_t shownPicture = 0;
+    uint64_t shownFingerprint = 0;
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool fullscreen = false;
@@ -237,22 +237,24 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             std::fflush(stdout);
         }
 
+        const pic::Picture picture = input.picture();
         if (world.hasScene())
-            view.collect(world.scene(), world.time().realtime, frame);
+            view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        hud.draw(world, input);
+        hud.draw(world, picture, input);
         ImGui::Render();
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but
         // once a second it is, in case the window was covered.
-        const uint64_t picture = pictureHash(frame, ImGui::GetDrawData(), pixW, pixH);
-        const bool redraw = capture || options.uncapped || picture != shownPicture || now - shownAt > ticks;
+        const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), pixW, pixH);
+        const bool redraw =
+            capture || options.uncapped || fingerprint != shownFingerprint || now - shownAt > ticks;
         if (redraw) {
-            shownPicture = picture;
+            shownFingerprint = fingerprint;
             shownAt = now;
             renderer.draw(frame, pixW, pixH);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());

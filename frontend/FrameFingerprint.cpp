@@ -1,4 +1,4 @@
-#include "frontend/PictureHash.h"
+#include "frontend/FrameFingerprint.h"
 
 #include <imgui.h>
 
@@ -22,7 +22,7 @@ struct Fnv {
 };
 } // namespace
 
-uint64_t pictureHash(const ViewFrame& f, const ImDrawData* ui, int width, int height) {
+uint64_t frameFingerprint(const ViewFrame& f, const ImDrawData* ui, int width, int height) {
     Fnv h;
     h.value(width);
     h.value(height);

@@ -10,6 +10,6 @@ struct ImDrawData;
 namespace fe {
 
 /// Changes whenever the 3D view, the interface's draw lists or the window size change.
-uint64_t pictureHash(const ViewFrame& frame, const ImDrawData* ui, int width, int height);
+uint64_t frameFingerprint(const ViewFrame& frame, const ImDrawData* ui, int width, int height);
 
 } // namespace fe
