@@ -302,14 +302,17 @@ float NavWorld::pathLength(Vec3 from, Vec3 to) const {
     return len;
 }
 
-static dtCrowdAgentParams toCrowd(const NavAgentParams& p) {
+// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
+// never touch it within a step and the spacing pass keeps the rest apart.
+constexpr int kDenseCrowd = 256;
+
+static dtCrowdAgentParams toCrowd(const NavAgentParams& p, int liveAgents) {
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
     ap.height = kAgentHeight;
     ap.maxAcceleration = p.acceleration;
     ap.maxSpeed = p.speed;
-    // Neighbours beyond a few radii never touch within a step; the spacing pass does the rest.
-    ap.collisionQueryRange = p.radius * 4.0f;
+    ap.collisionQueryRange = p.radius * (liveAgents > kDenseCrowd ? 4.0f : 8.0f);
     ap.pathOptimizationRange = p.radius * 30.0f;
     ap.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -337,7 +340,7 @@ void NavWorld::growCrowd() {
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
     for (auto& [a, pos] : live) {
-        dtCrowdAgentParams ap = toCrowd(a->params);
+        dtCrowdAgentParams ap = toCrowd(a->params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
         a->crowdIndex = crowd_->addAgent(p, &ap);
     }
@@ -369,7 +372,7 @@ int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
     Vec3 start = position;
     nearest(position, start);
     float p[3] = {start.x, start.y, start.z};
-    dtCrowdAgentParams ap = toCrowd(params);
+    dtCrowdAgentParams ap = toCrowd(params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
     if (a.crowdIndex < 0) {
         growCrowd();
@@ -391,7 +394,7 @@ void NavWorld::setParams(int id, const NavAgentParams& p) {
     agents_[id]->params = p;
     int ci = agents_[id]->crowdIndex;
     if (crowd_ && ci >= 0) {
-        dtCrowdAgentParams ap = toCrowd(p);
+        dtCrowdAgentParams ap = toCrowd(p, liveAgents_);
         crowd_->updateAgentParameters(ci, &ap);
     }
 }
@@ -455,7 +458,7 @@ void NavWorld::teleport(int id, Vec3 position) {
     Vec3 start = position;
     nearest(position, start);
     float p[3] = {start.x, start.y, start.z};
-    dtCrowdAgentParams ap = toCrowd(a.params);
+    dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
     if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
 }
