@@ -22,7 +22,7 @@ const float kExtents[3] = {2.0f, 4.0f, 2.0f};
 // A target that moved less than this keeps its agents' paths (their ends follow it).
 constexpr float kRetargetDistance = 1.0f;
 // Rounds of pushing overlapping agents apart after each crowd step.
-constexpr int kSeparationIterations = 3;
+constexpr int kSeparationIterations = 2;
 
 // The four corners of a yawed rectangle on the ground plane, counter-clockwise seen from above.
 void corners(Vec3 c, float hx, float hz, float yawDeg, float out[4][2]) {
@@ -540,43 +540,45 @@ void NavWorld::separate() {
         bool moved = false;
         for (uint32_t i = 0; i < spread_.size(); ++i) {
             Spread& a = spread_[i];
-            for (int32_t dz = -1; dz <= 1; ++dz)
-                for (int32_t dx = -1; dx <= 1; ++dx) {
-                    const int32_t cx = a.cx + dx, cz = a.cz + dz;
-                    const uint32_t bucket = bucketOf(cx, cz);
-                    for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-                        const uint32_t j = byCell_[k];
-                        if (j <= i) continue;
-                        Spread& b = spread_[j];
-                        if (b.cx != cx || b.cz != cz) continue;
-                        const float ddx = b.x - a.x, ddz = b.z - a.z;
-                        const float reach = a.radius + b.radius;
-                        const float d2 = ddx * ddx + ddz * ddz;
-                        if (d2 >= reach * reach) continue;
-                        float d = std::sqrt(d2);
-                        float nx, nz;
-                        if (d > 1e-5f) {
-                            nx = ddx / d;
-                            nz = ddz / d;
-                        } else {
-                            // Exactly on top of each other: part them along a fixed direction.
-                            const float angle = float(j % 64) * 0.0981748f;
-                            nx = std::cos(angle);
-                            nz = std::sin(angle);
-                            d = 0;
-                        }
-                        const float push = 0.5f * (reach - d);
-                        a.x -= nx * push;
-                        a.z -= nz * push;
-                        b.x += nx * push;
-                        b.z += nz * push;
-                        a.pushX -= nx * push;
-                        a.pushZ -= nz * push;
-                        b.pushX += nx * push;
-                        b.pushZ += nz * push;
-                        moved = true;
+            // Its own cell and the four cells ahead of it: every pair of cells is visited once.
+            static constexpr int32_t kAhead[5][2] = {{0, 0}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& ahead : kAhead) {
+                const int32_t cx = a.cx + ahead[0], cz = a.cz + ahead[1];
+                const bool own = ahead[0] == 0 && ahead[1] == 0;
+                const uint32_t bucket = bucketOf(cx, cz);
+                for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                    const uint32_t j = byCell_[k];
+                    if (own ? j <= i : j == i) continue;
+                    Spread& b = spread_[j];
+                    if (b.cx != cx || b.cz != cz) continue;
+                    const float ddx = b.x - a.x, ddz = b.z - a.z;
+                    const float reach = a.radius + b.radius;
+                    const float d2 = ddx * ddx + ddz * ddz;
+                    if (d2 >= reach * reach) continue;
+                    float d = std::sqrt(d2);
+                    float nx, nz;
+                    if (d > 1e-5f) {
+                        nx = ddx / d;
+                        nz = ddz / d;
+                    } else {
+                        // Exactly on top of each other: part them along a fixed direction.
+                        const float angle = float(j % 64) * 0.0981748f;
+                        nx = std::cos(angle);
+                        nz = std::sin(angle);
+                        d = 0;
                     }
+                    const float push = 0.5f * (reach - d);
+                    a.x -= nx * push;
+                    a.z -= nz * push;
+                    b.x += nx * push;
+                    b.z += nz * push;
+                    a.pushX -= nx * push;
+                    a.pushZ -= nz * push;
+                    b.pushX += nx * push;
+                    b.pushZ += nz * push;
+                    moved = true;
                 }
+            }
         }
         if (!moved) break;
     }
