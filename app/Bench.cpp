@@ -66,6 +66,8 @@ LevelFigures measureLevel(const CommonOptions& o, const std::string& scene, doub
         bot.think();
         auto s = Clock::now();
         world.step(1.0f / 60.0f);
+        // The frame that replaces the level loads the next scene: a load, counted as such.
+        if (world.scenesLoaded() != loads) break;
         costs.push_back(ms(Clock::now() - s));
     }
     f.frames = costs.size();
