@@ -16,7 +16,11 @@ struct WindowOptions {
     int closeAfter = 0;
     /// No vsync and no pacing: as many frames as the machine draws (prints the rate at the end).
     bool uncapped = false;
+    /// Steps the world by 1/60 s a frame whatever the clock says (a replay plays as recorded).
+    bool fixedStep = false;
     int width = 1280, height = 720;
+    /// Lets SDL and the sound and display libraries print their own messages.
+    bool verbose = false;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };
