@@ -447,8 +447,8 @@ TEST_F(CoreTest, HooksAreCalledOnlyWhereTheyExistInTheirOrder) {
     auto frames = std::vector<std::string>();
     for (const auto& e : journal)
         if (e.ends_with(".frame") || e.ends_with(".physics") || e == "nosteps.start") frames.push_back(e);
-    EXPECT_EQ(frames, (std::vector<std::string>{"nosteps.start", "first.physics", "last.physics", "first.frame",
-                                                "frameonly.frame", "last.frame"}));
+    EXPECT_EQ(frames, (std::vector<std::string>{"nosteps.start", "first.physics", "last.physics",
+                                                "first.frame", "frameonly.frame", "last.frame"}));
 }
 
 // Unloading (or removing) thousands of objects costs their number: every list is swept once.

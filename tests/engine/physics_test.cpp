@@ -328,7 +328,8 @@ TEST(PhysicsTriggers, LayersDecideWhichPairsAreTested) {
     world.setLayers(crowd[0], kCrowd, 0);
     auto events = step(world);
     EXPECT_EQ(events.size(), crowd.size() - 1);
-    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const PairEvent& e) { return e.kind == Kind::Leave; }));
+    EXPECT_TRUE(
+        std::none_of(events.begin(), events.end(), [](const PairEvent& e) { return e.kind == Kind::Leave; }));
     // Listening again: the overlap is new.
     world.setLayers(crowd[0], kCrowd, 1u << kHeroine);
     events = step(world);
