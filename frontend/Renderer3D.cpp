@@ -233,13 +233,15 @@ void Renderer3D::drawInstanced(const Solid* first, size_t count, const Mat4& vie
     for (size_t i = 0; i < count; ++i) {
         const Solid& s = first[i];
         instanceData_.insert(instanceData_.end(), s.model.m, s.model.m + 16);
-        instanceData_.insert(instanceData_.end(), {s.color.r, s.color.g, s.color.b, s.color.a, s.lit ? 1.0f : 0.0f});
+        instanceData_.insert(instanceData_.end(),
+                             {s.color.r, s.color.g, s.color.b, s.color.a, s.lit ? 1.0f : 0.0f});
     }
     const bool cube = first->mesh == Mesh::Cube;
     gl::UseProgram(instancedProgram_);
     gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
     gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
-    gl::BufferData(GL_ARRAY_BUFFER, instanceData_.size() * sizeof(float), instanceData_.data(), GL_STREAM_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, instanceData_.size() * sizeof(float), instanceData_.data(),
+                   GL_STREAM_DRAW);
     gl::BindVertexArray(cube ? cubeInstanced_ : sphereInstanced_);
     gl::DrawArraysInstanced(GL_TRIANGLES, 0, (cube ? cube_ : sphere_).count, int(count));
     gl::UseProgram(program_);

@@ -68,8 +68,7 @@ void NavAgent::stop() {
 void NavAgent::resume() {
     if (!stopped_) return;
     stopped_ = false;
-    if (agent_ >= 0 && hasDestination_ && !arrived_)
-        navSystem().nav().setTarget(agent_, destination_);
+    if (agent_ >= 0 && hasDestination_ && !arrived_) navSystem().nav().setTarget(agent_, destination_);
 }
 
 void NavAgent::setSpeed(float s) {
