@@ -84,11 +84,15 @@ struct Paint {
     }
     /// A ridge from left to right through the heights given, filled down to `base`.
     void ridge(const float* heights, int n, float base, ImU32 c) const {
+        // Without the fill's soft edge the strips meet without a seam.
+        const ImDrawListFlags flags = dl->Flags;
+        dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
         for (int i = 0; i + 1 < n; ++i) {
             float x0 = float(i) / (n - 1), x1 = float(i + 1) / (n - 1);
             ImVec2 q[4] = {at(x0, heights[i]), at(x1, heights[i + 1]), at(x1, base), at(x0, base)};
             dl->AddConvexPolyFilled(q, 4, c);
         }
+        dl->Flags = flags;
     }
     void rect(float x0, float y0, float x1, float y1, ImU32 c) const {
         dl->AddRectFilled(at(x0, y0), at(x1, y1), c);
