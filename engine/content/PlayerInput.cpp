@@ -141,6 +141,9 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         return fail("/fps", "\"fps\" needs a frame rate from 1 to 1000");
     if (!r.contains("frames") || !r["frames"].is_number_unsigned())
         return fail("/frames", "\"frames\" needs a count");
+    // Bounded as scenarios are: a count of 10^18 frames would play for ever.
+    if (static_cast<double>(r["frames"].get<uint64_t>()) > kMaxScriptedSeconds * r["fps"].get<double>())
+        return fail("/frames", "\"frames\" covers at most four hours of game time at its \"fps\"");
     if (!r.contains("actions") || !r["actions"].is_array())
         return fail("/actions", "\"actions\" needs a list");
     Replay rep;

@@ -212,7 +212,7 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
             return bad("end", "must not come before the last step");
         end_ = r["end"].get<double>();
     }
-    if (end_ > 4 * 3600) return bad("end", "a scenario lasts at most four hours of game time");
+    if (end_ > kMaxScriptedSeconds) return bad("end", "a scenario lasts at most four hours of game time");
     return true;
 }
 
