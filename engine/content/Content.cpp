@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/ContentName.h"
 #include "engine/dialogue/DialogueScript.h"
+#include "engine/nav/NavSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -358,6 +359,9 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
                 if (std::string p = c->dataProblem(scratch.dataDir().empty() ? dataDir_ : scratch.dataDir());
                     !p.empty())
                     problems.push_back(file + ": object '" + o->path() + "': " + p);
+        // What the navigation build would refuse when the scene first walks an agent.
+        for (auto& p : NavSystem::inputProblems(scene))
+            problems.push_back(file + ": " + p);
     };
     for (auto& name : names) {
         if (!fs::exists(scenePath(name))) continue;
