@@ -7,6 +7,7 @@
 #include "engine/content/Scenario.h"
 #include "engine/services/Store.h"
 #include "game/GameTypes.h"
+#include "game/menus/StorePages.h"
 
 namespace app {
 
@@ -27,6 +28,11 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
     std::vector<std::string> order;
     if (!rt->content.loadBuildOrder(order, error)) return nullptr;
     rt->world.setBuildOrder(order);
+    const std::string dataDir = rt->content.dataDir();
+    rt->content.addCheck([dataDir](std::vector<std::string>& problems) {
+        for (auto& p : game::settingsProblems(dataDir))
+            problems.push_back(p);
+    });
     rt->world.setSceneSource(&rt->content);
     rt->world.setDataDir(rt->content.dataDir());
     auto store = eng::Store::open(options.savePath, &error);

@@ -137,8 +137,9 @@ void NavSystem::gather(Scene& scene, NavBuildInput& in, std::vector<NavObstacle*
     };
     for (auto& obj : scene.objects()) {
         if (obj->isDestroyed()) continue;
-        bool active = obj->activeInHierarchy();
-        if (auto* g = obj->getComponent<Ground>(); g && active && g->enabled()) {
+        // The check looks at every part, since any may be switched on before a build.
+        const bool active = !obstacles || obj->activeInHierarchy();
+        if (auto* g = obj->getComponent<Ground>(); g && active && (g->enabled() || !obstacles)) {
             NavRect r{obj->position(), g->size, yawOf(*obj)};
             if (!refused(*obj, "Ground", navProblem(r))) in.ground.push_back(r);
         }
@@ -155,7 +156,7 @@ void NavSystem::gather(Scene& scene, NavBuildInput& in, std::vector<NavObstacle*
         }
         if (!active || obj->getComponent<NavAgent>() || obj->getComponent<CharacterMotor>()) continue;
         for (auto* box : obj->getComponents<BoxCollider>()) {
-            if (box->isTrigger || !box->enabled()) continue;
+            if (box->isTrigger || (!box->enabled() && obstacles)) continue;
             Shape s = box->worldShape();
             if (auto* b = std::get_if<Box>(&s)) {
                 NavBox solid{b->center, b->halfExtents, b->yawDegrees};

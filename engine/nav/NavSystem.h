@@ -36,6 +36,7 @@ class NavSystem : public SceneSystem {
 
   private:
     void build();
+    // The build's input; with no `obstacles` (the check) every part counts, active or not.
     static void gather(Scene& scene, NavBuildInput& in, std::vector<NavObstacle*>* obstacles,
                        std::vector<std::string>& problems);
     Scene& scene_;

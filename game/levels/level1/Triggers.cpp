@@ -64,4 +64,8 @@ void Flow1ActivatorScript::frame() {
     PlayerController->setActive(!paused && !cinematic);
 }
 
+std::string Flowchart5Actiivator::dataProblem(const std::string&) const {
+    return scenes::numberProblem(world(), "Flowchart5Actiivator.sceneNumber", sceneNumber);
+}
+
 } // namespace game
