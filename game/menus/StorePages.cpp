@@ -39,8 +39,9 @@ std::vector<std::string> settingsProblems(const std::string& dataDir) {
     std::vector<std::string> problems;
     const char* known[] = {settings::KarvashStorePage, settings::TsrStorePage};
     for (auto& [key, value] : doc.root.items()) {
-        const auto at = nlohmann::json::json_pointer() / key;
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) ==
+        const std::string& name = key; // a structured binding cannot be captured everywhere
+        const auto at = nlohmann::json::json_pointer() / name;
+        if (std::find_if(std::begin(known), std::end(known), [&name](const char* k) { return name == k; }) ==
             std::end(known)) {
             problems.push_back(eng::formatError(file, doc.lineOf(at), "", key, "unknown setting"));
             continue;
