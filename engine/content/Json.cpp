@@ -1,11 +1,13 @@
 #include "engine/content/Json.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,7 +135,6 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
     struct Open {
         json* value;
         uint32_t node;
-        size_t nextIndex = 0;
     };
 
     bool escaped(size_t quote) const {
@@ -146,7 +147,7 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
     /// Places `v` in the open container (or as the root) and records its line.
     json* add(json v) {
         json* slot;
-        std::string token;
+        const std::string* key = nullptr;
         uint32_t parentNode = JsonLines::kRoot;
         int line = position_.tokenLine();
         if (stack_.empty()) {
@@ -156,16 +157,15 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
             Open& parent = stack_.back();
             parentNode = parent.node;
             if (parent.value->is_array()) {
-                token = std::to_string(parent.nextIndex++);
                 parent.value->push_back(std::move(v));
                 slot = &parent.value->back();
             } else {
-                token = key_;
+                key = &key_;
                 slot = &((*parent.value)[key_] = std::move(v));
                 line = keyLine_;
             }
         }
-        lastNode_ = doc_.lines.add(parentNode, std::move(token), line);
+        lastNode_ = doc_.lines.add(parentNode, key, line);
         return slot;
     }
 
@@ -199,15 +199,29 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
 
 } // namespace
 
-uint32_t JsonLines::add(uint32_t parent, std::string token, int line) {
-    const auto node = static_cast<uint32_t>(lines_.size());
-    lines_.push_back(line);
-    if (node != kRoot) children_.emplace(std::make_pair(parent, std::move(token)), node);
-    return node;
+uint32_t JsonLines::add(uint32_t parent, const std::string* key, int line) {
+    const auto id = static_cast<uint32_t>(nodes_.size());
+    Node node;
+    node.line = line;
+    if (key) {
+        node.keyStart = static_cast<uint32_t>(keys_.size());
+        node.keySize = static_cast<uint32_t>(key->size());
+        keys_ += *key;
+    }
+    nodes_.push_back(node);
+    if (id != kRoot) {
+        Node& p = nodes_[parent];
+        if (p.lastChild == kNone)
+            p.firstChild = id;
+        else
+            nodes_[p.lastChild].nextSibling = id;
+        p.lastChild = id;
+    }
+    return id;
 }
 
 int JsonLines::lineOf(const json::json_pointer& at) const {
-    if (lines_.empty()) return 1;
+    if (nodes_.empty()) return 1;
     // Walk the pointer's tokens ("/a~1b/0": "a/b", then "0") down from the root.
     const std::string text = at.to_string();
     uint32_t node = kRoot;
@@ -223,11 +237,23 @@ int JsonLines::lineOf(const json::json_pointer& at) const {
                 token += text[i];
             }
         }
-        auto it = children_.find(std::make_pair(node, token));
-        if (it == children_.end()) break;
-        node = it->second;
+        uint32_t child = nodes_[node].firstChild;
+        if (child != kNone && nodes_[child].keyStart == kNone) {
+            // An array: the token is an index.
+            char* end = nullptr;
+            unsigned long index = std::strtoul(token.c_str(), &end, 10);
+            if (token.empty() || *end != 0) break;
+            for (; child != kNone && index > 0; --index)
+                child = nodes_[child].nextSibling;
+        } else {
+            while (child != kNone &&
+                   std::string_view(keys_).substr(nodes_[child].keyStart, nodes_[child].keySize) != token)
+                child = nodes_[child].nextSibling;
+        }
+        if (child == kNone) break;
+        node = child;
     }
-    return lines_[node];
+    return nodes_[node].line;
 }
 
 namespace {
@@ -276,15 +302,16 @@ bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    // Read straight into one string: a stream buffer and its copy would hold the file twice.
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
         if (error) *error = path + ": cannot read the file (" + std::strerror(errno) + ")";
         out = JsonDocument();
         out.file = path;
         return false;
     }
-    return parseJson(text.str(), path, out, error);
+    return parseJson(text, path, out, error);
 }
 
 std::string ContentError::text() const {

@@ -19,20 +19,28 @@ inline constexpr int kMaxJsonDepth = 64;
 /// The longest run a scripted file (a scenario or a replay) may ask for, in game seconds.
 inline constexpr double kMaxScriptedSeconds = 4 * 3600;
 
-/// The line of each value, kept as a tree of keys and indexes so that it grows with the size of
-/// the file rather than with the square of its depth.
+/// The line of each value, kept as a tree of a few words per value (and the keys' text once), so
+/// that it grows with the size of the file rather than with the square of its depth.
 class JsonLines {
   public:
     static constexpr uint32_t kRoot = 0;
-    /// Records a value under `parent` (ignored for the first, the root); returns its node.
-    uint32_t add(uint32_t parent, std::string token, int line);
-    /// The line of the value at `at`, or of its nearest recorded ancestor; 1 when empty.
+    /// Records a value under `parent` (ignored for the first, the root): a member under `key`, or
+    /// an array's next element when `key` is null. Returns its node.
+    uint32_t add(uint32_t parent, const std::string* key, int line);
+    /// The line of the value at `at`, or of its nearest recorded ancestor; 1 when empty. It walks
+    /// the siblings before the value, which is fine for messages.
     int lineOf(const nlohmann::json::json_pointer& at) const;
-    bool empty() const { return lines_.empty(); }
+    bool empty() const { return nodes_.empty(); }
 
   private:
-    std::vector<int> lines_;
-    std::map<std::pair<uint32_t, std::string>, uint32_t> children_;
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Node {
+        int line;
+        uint32_t firstChild = kNone, lastChild = kNone, nextSibling = kNone;
+        uint32_t keyStart = kNone, keySize = 0; // kNone: an array element
+    };
+    std::vector<Node> nodes_;
+    std::string keys_;
 };
 
 /// A parsed JSON file and the line where each of its values starts.

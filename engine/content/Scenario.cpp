@@ -203,7 +203,8 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
             }
-            steps_.push_back(s);
+            // Moved, not copied: a large file's steps are kept once.
+            steps_.push_back(std::move(doc_.root["steps"][i]));
         }
     }
     end_ = last;
