@@ -141,7 +141,7 @@ int benchCommand(const CommonOptions& o, double seconds) {
         writes.push_back(ms(Clock::now() - s));
     }
     store.reset();
-    for (const char* suffix : {"", "-wal", "-shm"})
+    for (const char* suffix : {"", "-wal", "-shm", ".lock"})
         std::filesystem::remove(path.string() + suffix);
     const double median = percentile(writes, 0.5);
     std::printf("\nstore write: median %.4f ms, p99 %.4f ms (target median <= 1 ms): %s\n", median,

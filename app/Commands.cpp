@@ -1,6 +1,7 @@
 #include "app/Commands.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -69,25 +70,36 @@ int checkData(const CommonOptions& o) {
 
 int saveCommand(const CommonOptions& o, const std::string& action) {
     std::string path = savePathOr(o, eng::defaultSavePath());
-    std::string error;
-    auto store = eng::Store::open(path, &error);
-    if (!store) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
+    if (action != "show" && action != "reset") {
+        std::fprintf(stderr, "save: unknown action '%s' (show or reset)\n", action.c_str());
+        return 2;
     }
+    std::string error;
     if (action == "show") {
+        // Only looking: a missing save stays missing, and a game playing on it may go on.
+        std::error_code ec;
+        if (path != ":memory:" && !std::filesystem::exists(path, ec)) {
+            std::printf("save: %s (none yet)\n", path.c_str());
+            return 0;
+        }
+        auto store = eng::Store::open(path, &error, eng::Store::Access::Read);
+        if (!store) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
         std::printf("save: %s\n", path.c_str());
         for (auto& [k, v] : store->all())
             std::printf("%s = %d\n", k.c_str(), v);
         return 0;
     }
-    if (action == "reset") {
-        if (!store->deleteAll()) return 1;
-        std::printf("save: %s cleared\n", path.c_str());
-        return 0;
+    auto store = eng::Store::open(path, &error);
+    if (!store) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
-    std::fprintf(stderr, "save: unknown action '%s' (show or reset)\n", action.c_str());
-    return 2;
+    if (!store->deleteAll()) return 1;
+    std::printf("save: %s cleared\n", path.c_str());
+    return 0;
 }
 
 } // namespace app

@@ -6,6 +6,7 @@
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Scenario.h"
 #include "engine/services/Store.h"
+#include "frontend/picture/PicturePaths.h"
 #include "game/GameTypes.h"
 #include "game/menus/StorePages.h"
 
@@ -49,6 +50,7 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
 }
 
 void Runtime::addScenarioSteps(eng::ScenarioRunner& runner) {
+    pic::addPicturePaths(runner);
     eng::SimulatedAds* ads = &this->ads;
     runner.addStepKind("ads", [ads](eng::World&, const eng::Json& s, std::string& err) {
         const std::string what = s["ads"].is_string() ? s["ads"].get<std::string>() : "";

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "engine/dialogue/Flowchart.h"
 #include "engine/services/Advertising.h"
@@ -15,7 +14,6 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
-#include "frontend/SceneView.h"
 
 namespace fe {
 
@@ -65,9 +63,11 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
     p.box(c, s, rgba(img.color));
 }
 
-void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, int number) {
+/// A button nothing reaches (switched off, or lying under a panel) is drawn faded.
+void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, bool live,
+                int number) {
     eng::Color col = b.color;
-    float alpha = b.interactable ? 1.0f : 0.45f;
+    float alpha = live ? 1.0f : 0.45f;
     if (held)
         col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f),
                col.a};
@@ -88,9 +88,9 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     }
 }
 
-void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale) {
+void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale, bool live) {
     float r = j.radius * scale;
-    float a = j.activated ? 1.0f : 0.35f;
+    float a = j.activated && live ? 1.0f : 0.35f;
     ImVec2 c = p.at(centre);
     p.dl->AddCircleFilled(c, r, IM_COL32(30, 30, 40, static_cast<int>(90 * a)), 40);
     p.dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(150 * a)), 40, 3 * scale);
@@ -155,40 +155,40 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
 
 } // namespace
 
-void Hud::draw(eng::World& world, const InputMapper& input) {
+void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
     Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
-    if (world.hasScene()) {
-        std::vector<eng::Widget*> widgets;
-        for (auto& o : world.scene().objects()) {
-            if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components())
-                if (auto* w = dynamic_cast<eng::Widget*>(c.get());
-                    w && w->visible() && !isWorldSpaceWidget(*o))
-                    widgets.push_back(w);
+    for (const pic::Element& e : picture.elements) {
+        const eng::Widget* w = e.widget;
+        Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
+        switch (e.kind) {
+        case pic::Element::Kind::Image:
+            drawImage(p, *static_cast<const eng::Image*>(w), c, s);
+            break;
+        case pic::Element::Kind::Text: {
+            auto* t = static_cast<const eng::Text*>(w);
+            p.text(e.label.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
+                   std::max(s.x, 40.0f));
+            break;
         }
-        std::stable_sort(widgets.begin(), widgets.end(),
-                         [](auto* a, auto* b) { return a->layer < b->layer; });
-        auto numbered = input.numberedButtons();
-        for (eng::Widget* w : widgets) {
-            Vec2 c = w->screenCenter(screen), s = w->screenSize(screen);
-            if (auto* img = dynamic_cast<eng::Image*>(w))
-                drawImage(p, *img, c, s);
-            else if (auto* t = dynamic_cast<eng::Text*>(w))
-                p.text(t->text.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
-                       std::max(s.x, 40.0f));
-            else if (auto* b = dynamic_cast<eng::Button*>(w)) {
-                auto it = std::find(numbered.begin(), numbered.end(), b);
-                drawButton(p, *b, c, s, scale, input.isHeld(*b),
-                           it == numbered.end() ? 0 : int(it - numbered.begin()) + 1);
-            } else if (auto* j = dynamic_cast<eng::Joystick*>(w))
-                drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale);
-            else if (auto* car = dynamic_cast<eng::Carousel*>(w))
-                drawCarousel(p, *car, c, s, scale);
+        case pic::Element::Kind::Button: {
+            auto* b = static_cast<const eng::Button*>(w);
+            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable, e.number);
+            break;
         }
-        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+        case pic::Element::Kind::Stick: {
+            auto* j = static_cast<const eng::Joystick*>(w);
+            drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale, e.tapReachable);
+            break;
+        }
+        case pic::Element::Kind::Carousel:
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
+            break;
+        }
     }
+    if (picture.dialogue && world.hasScene())
+        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
 }

@@ -4,20 +4,12 @@
 #include <algorithm>
 
 #include "engine/core/Math.h"
+#include "frontend/picture/Picture.h"
 
 namespace fe {
 
-struct Rect {
-    eng::Vec2 min, max;
-    bool contains(eng::Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-    float width() const { return max.x - min.x; }
-    float height() const { return max.y - min.y; }
-};
-
-/// Reference pixels to screen pixels, as the engine's widgets scale.
-inline float uiScale(eng::Vec2 screen) {
-    return std::min(screen.x / 1280.0f, screen.y / 720.0f);
-}
+using pic::Rect;
+using pic::uiScale;
 
 inline Rect dialogueBoxRect(eng::Vec2 screen) {
     float s = uiScale(screen);

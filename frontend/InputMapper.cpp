@@ -10,7 +10,6 @@
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/HudLayout.h"
-#include "frontend/SceneView.h"
 
 namespace fe {
 
@@ -21,10 +20,6 @@ namespace {
 eng::SimulatedAds* playingAdvert(eng::World& w) {
     auto* ads = dynamic_cast<eng::SimulatedAds*>(w.ads());
     return ads && ads->currentShow() ? ads : nullptr;
-}
-
-bool onScreen(const eng::Widget& w) {
-    return w.visible() && !isWorldSpaceWidget(w.gameObject());
 }
 
 /// The engine's one way in for a player's actions (the one bots and replays use too).
@@ -54,21 +49,15 @@ void InputMapper::setScreen(Vec2 size) {
     world_.input().screen = screen_;
 }
 
+pic::Picture InputMapper::picture() const {
+    return pic::buildPicture(world_, screen_);
+}
+
 eng::Widget* InputMapper::widgetAt(Vec2 p) const {
-    if (!world_.hasScene()) return nullptr;
-    eng::Widget* best = nullptr;
-    for (auto& o : world_.scene().objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        for (auto& c : o->components()) {
-            auto* w = dynamic_cast<eng::Widget*>(c.get());
-            if (!w || !onScreen(*w) || !w->contains(p, screen_)) continue;
-            auto* b = dynamic_cast<eng::Button*>(w);
-            bool grabbable =
-                (b && b->interactable) || dynamic_cast<eng::Joystick*>(w) || dynamic_cast<eng::Carousel*>(w);
-            if (grabbable && (!best || w->layer >= best->layer)) best = w;
-        }
-    }
-    return best;
+    const pic::Picture shown = picture();
+    const pic::Element* e = shown.tapTarget(p);
+    // The world is ours to drive; the picture only looks at it.
+    return e ? const_cast<eng::Widget*>(e->widget) : nullptr;
 }
 
 void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
@@ -229,21 +218,10 @@ void InputMapper::advanceDialogue() {
     }
 }
 
-std::vector<eng::Button*> InputMapper::onScreenButtons() const {
-    std::vector<eng::Button*> out;
-    if (!world_.hasScene()) return out;
-    for (auto& o : world_.scene().objects()) {
-        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-        for (auto* b : o->getComponents<eng::Button>())
-            if (onScreen(*b) && b->interactable) out.push_back(b);
-    }
-    std::stable_sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
-    return out;
-}
-
 std::vector<eng::Button*> InputMapper::numberedButtons() const {
-    std::vector<eng::Button*> out = onScreenButtons();
-    if (out.size() > 9) out.resize(9);
+    std::vector<eng::Button*> out;
+    for (const pic::Element* e : picture().numbered())
+        out.push_back(e ? const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)) : nullptr);
     return out;
 }
 
@@ -251,7 +229,7 @@ bool InputMapper::clickNumbered(const std::string& key) {
     if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
     auto buttons = numberedButtons();
     size_t i = static_cast<size_t>(key[0] - '1');
-    if (i >= buttons.size()) return false;
+    if (i >= buttons.size() || !buttons[i]) return false;
     click(world_, *buttons[i]);
     return true;
 }
@@ -268,10 +246,12 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
 }
 
 bool InputMapper::clickKeyed(const std::string& key) {
-    // A hidden pause button leaves the key to the resume button that now shows.
-    for (eng::Button* b : onScreenButtons())
-        if (b->key == key) {
-            click(world_, *b);
+    // Only a button the player can reach takes its key: a hidden pause button leaves "Escape" to
+    // the resume button that now shows. The top layer first.
+    const pic::Picture shown = picture();
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
+            click(world_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
             return true;
         }
     return false;
@@ -312,6 +292,13 @@ void InputMapper::beforeFrame() {
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();
+    // Keys move the stick only while it is on screen and reachable, as a thumb would.
+    if (k.x != 0 || k.y != 0) {
+        auto* stick = world_.scene().findComponent<eng::Joystick>();
+        const pic::Picture now = picture();
+        const pic::Element* shown = stick ? now.elementOf(*stick) : nullptr;
+        if (!shown || !shown->tapReachable) k = {};
+    }
     bool pushed = k.x != 0 || k.y != 0;
     if (!pushed && !keysMovedStick_) return;
     player(world_).stick(k.x, k.y);

@@ -2,7 +2,8 @@
 // Turns the window's pointer and key events into the engine's own input paths: PlayerInput (the
 // stick, button presses, dialogue taps, keys, the advert's skip: the path bots and replays use),
 // Input touches as the scenario runner gives them, and the carousel's pages. It never writes
-// game state any other way. Positions come in window pixels with the origin top left.
+// game state any other way. Taps and keys reach only what the frame's picture says a player can
+// reach, so they agree with what is drawn. Positions come in window pixels with the origin top left.
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
+#include "frontend/picture/Picture.h"
 
 namespace eng {
 class Button;
@@ -49,8 +51,10 @@ class InputMapper {
     /// The stick's centre while a finger holds it (it follows the thumb), in engine pixels.
     std::optional<eng::Vec2> stickOrigin(const eng::Joystick& stick) const;
     bool isHeld(const eng::Button& button) const;
-    /// Visible, clickable buttons in the order of their number keys (1 to 9).
+    /// The buttons the number keys reach, key 1 first (null where a number is free).
     std::vector<eng::Button*> numberedButtons() const;
+    /// What the screen shows now and what a tap or key reaches; taps and keys go by it.
+    pic::Picture picture() const;
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
     eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
@@ -68,8 +72,6 @@ class InputMapper {
     void release(int pointer, eng::Vec2 p, bool cancelled);
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
     void advanceDialogue();
-    /// Visible, clickable buttons, the top layer first.
-    std::vector<eng::Button*> onScreenButtons() const;
     bool clickNumbered(const std::string& key);
     /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
     bool clickKeyed(const std::string& key);

@@ -4,21 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/media/Camera.h"
 #include "engine/media/Effects.h"
-#include "engine/media/PathMover.h"
-#include "engine/nav/NavAgent.h"
-#include "engine/physics/CharacterMotor.h"
-#include "engine/physics/Collider.h"
-#include "engine/ui/Image.h"
 
 namespace fe {
 
 using eng::Color;
-using eng::GameObject;
 using eng::Quat;
 using eng::Vec3;
 
@@ -26,9 +18,6 @@ namespace {
 
 constexpr Color kSkin{0.92f, 0.76f, 0.62f, 1};
 constexpr Color kSteel{0.86f, 0.88f, 0.93f, 1};
-constexpr Color kWall{0.58f, 0.55f, 0.5f, 1};
-constexpr Color kBarrier{0.72f, 0.26f, 0.2f, 1};
-constexpr Color kCoin{1.0f, 0.8f, 0.15f, 1};
 
 Mat4 rotX(float deg) {
     return Mat4::rotation(Quat::fromAxisAngle({1, 0, 0}, deg));
@@ -44,73 +33,10 @@ Color darker(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
-/// True when some object from `o` up to (not including) `top` is placed away from its parent:
-/// a bar set over a character's head is, a screen bar that merely lives under her is not.
-bool placedOffOrigin(const GameObject& o, const GameObject& top) {
-    for (const GameObject* p = &o; p && p != &top; p = p->parent())
-        if (p->localPosition().lengthSq() > 1e-6f) return true;
-    return false;
-}
-
-/// A descendant image floats in the world over this object (a health bar over a dummy).
-bool carriesFloatingImage(const GameObject& o, const GameObject& top) {
-    for (const GameObject* c : o.children()) {
-        if (c->getComponent<eng::Image>() && placedOffOrigin(*c, top)) return true;
-        if (carriesFloatingImage(*c, top)) return true;
-    }
-    return false;
-}
-
-/// Whatever fights: an animated, navigating or stick-driven object, one with a body-shaped
-/// capsule (a cinematic camera on a path is not one), or a tagged one with a bar over it.
-bool isCharacter(const GameObject& o) {
-    if (o.getComponent<eng::Animator>() || o.getComponent<eng::NavAgent>() ||
-        o.getComponent<eng::CharacterMotor>())
-        return true;
-    if (o.getComponent<eng::Camera>()) return false;
-    if (o.getComponent<eng::CapsuleCollider>()) return true;
-    return !o.tag().empty() && o.tag() != "Untagged" && carriesFloatingImage(o, o);
-}
-
-/// The outermost character that holds `o` (itself included), or null. A character's parts
-/// (a model child with its own animator, a body part with a capsule) are drawn as one figure.
-const GameObject* characterAncestor(const GameObject& o) {
-    const GameObject* found = nullptr;
-    for (const GameObject* p = &o; p; p = p->parent())
-        if (isCharacter(*p)) found = p;
-    return found;
-}
-
-float worldScaleY(const GameObject& o) {
-    float s = 1;
-    for (const GameObject* p = &o; p; p = p->parent())
-        s *= p->localScale().y;
-    return s;
-}
-
-float yawOf(const GameObject& o) {
-    return o.rotation().euler().y;
-}
-
 /// A box hanging from a joint along the joint's -Y.
 Solid limb(const Mat4& joint, float length, float width, float depth, Color c) {
     return {Mesh::Cube, joint * Mat4::translation({0, -length / 2, 0}) * Mat4::scale({width, length, depth}),
             c, true};
-}
-
-bool isMoving(const GameObject& o) {
-    if (auto* agent = o.getComponent<eng::NavAgent>(); agent && agent->isActiveAndEnabled())
-        return agent->velocity().lengthSq() > 0.01f;
-    auto* path = o.getComponent<eng::PathMover>();
-    return path && path->isActiveAndEnabled() && path->isPlaying();
-}
-
-/// Coins and such: a small untagged trigger ball of its own.
-bool looksLikePickup(const GameObject& o) {
-    if ((!o.tag().empty() && o.tag() != "Untagged") || characterAncestor(o)) return false;
-    for (auto* s : o.getComponents<eng::SphereCollider>())
-        if (s->isTrigger && s->enabled() && s->radius <= 1.0f) return true;
-    return false;
 }
 
 } // namespace
@@ -128,11 +54,6 @@ Color colorForTag(const std::string& tag) {
     for (char c : tag)
         h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return kNamed[h % (sizeof kNamed / sizeof kNamed[0])];
-}
-
-bool isWorldSpaceWidget(const GameObject& object) {
-    const GameObject* owner = characterAncestor(object);
-    return owner && placedOffOrigin(object, *owner);
 }
 
 Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float height) {
@@ -172,7 +93,7 @@ Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float heig
     return f;
 }
 
-void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
+void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, double now, ViewFrame& out) {
     out = ViewFrame{};
     if (scene_ != &scene || sceneSerial_ != scene.world().scenesLoaded()) {
         trails_.clear();
@@ -180,143 +101,88 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
         scene_ = &scene;
         sceneSerial_ = scene.world().scenesLoaded();
     }
-    if (const eng::Camera* cam = eng::Camera::main(scene)) {
-        out.hasCamera = true;
-        out.eye = cam->gameObject().position();
-        out.rotation = cam->gameObject().rotation();
-        out.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
-    }
+    out.hasCamera = picture.hasCamera;
+    out.eye = picture.eye;
+    out.rotation = picture.rotation;
+    out.fieldOfView = picture.fieldOfView;
 
     std::map<uint64_t, Figure> figures;
-    std::vector<const eng::Image*> worldImages;
-    for (const auto& holder : scene.objects()) {
-        const GameObject& o = *holder;
-        if (o.isDestroyed() || !o.activeInHierarchy()) continue;
-        const Vec3 pos = o.position();
-
-        if (auto* g = o.getComponent<eng::Ground>(); g && g->enabled()) {
-            Vec3 s = g->size.scaled(o.localScale());
+    for (const pic::Figure& f : picture.figures) {
+        using Shape = pic::Figure::Shape;
+        switch (f.shape) {
+        case Shape::Ground:
+        case Shape::Wall:
+        case Shape::Barrier:
             out.solids.push_back(
-                {Mesh::Cube,
-                 Mat4::translation(pos - Vec3{0, 0.05f, 0}) * rotY(yawOf(o)) * Mat4::scale({s.x, 0.1f, s.z}),
-                 g->color, true});
-        }
-        if (auto* b = o.getComponent<eng::NavObstacle>()) {
-            if (b->enabled()) {
-                Vec3 s = b->size.scaled(o.localScale());
-                out.solids.push_back(
-                    {Mesh::Cube,
-                     Mat4::translation(pos + Vec3{0, s.y / 2, 0}) * rotY(yawOf(o)) * Mat4::scale(s), kBarrier,
-                     true});
-            }
-        } else if (!isCharacter(o)) {
-            for (auto* box : o.getComponents<eng::BoxCollider>()) {
-                if (box->isTrigger || !box->enabled()) continue;
-                eng::Shape shape = box->worldShape();
-                if (auto* bx = std::get_if<eng::Box>(&shape))
-                    out.solids.push_back({Mesh::Cube,
-                                          Mat4::translation(bx->center) * rotY(bx->yawDegrees) *
-                                              Mat4::scale(bx->halfExtents * 2.0f),
-                                          kWall, true});
-            }
-        }
-
-        if (isCharacter(o) && characterAncestor(o) == &o) {
-            std::string state;
-            float t = 0;
-            auto* a = o.getComponent<eng::Animator>();
-            if (!a) a = o.getComponentInChildren<eng::Animator>();
-            if (a && a->hasMachine()) {
-                state = a->stateName();
-                t = a->normalizedTime();
-            } else if (isMoving(o)) {
-                state = "Walk"; // no animation machine: walk while it moves
-                t = static_cast<float>(std::fmod(now * 1.2, 1.0));
-            }
-            Mat4 root = Mat4::translation(pos) * Mat4::rotation(o.rotation());
-            Figure fig = buildFigure(root, poseFor(state, t), colorForTag(o.tag()), 1.8f * worldScaleY(o));
-            for (auto& part : fig.parts)
-                out.solids.push_back(part);
-            figures[o.sequence()] = fig;
-        } else if (looksLikePickup(o)) {
+                {Mesh::Cube, Mat4::translation(f.center) * rotY(f.yaw) * Mat4::scale(f.size), f.color, true});
+            break;
+        case Shape::Pickup: {
             float spin = static_cast<float>(std::fmod(now * 180.0, 360.0));
             float hover = 0.5f + 0.08f * static_cast<float>(std::sin(now * 3.0));
-            out.solids.push_back(
-                {Mesh::Sphere,
-                 Mat4::translation(pos + Vec3{0, hover, 0}) * rotY(spin) * Mat4::scale({0.55f, 0.55f, 0.14f}),
-                 kCoin, true});
+            out.solids.push_back({Mesh::Sphere,
+                                  Mat4::translation(f.center + Vec3{0, hover, 0}) * rotY(spin) *
+                                      Mat4::scale({0.55f, 0.55f, 0.14f}),
+                                  f.color, true});
+            break;
         }
-
-        if (auto* img = o.getComponent<eng::Image>(); img && img->visible() && isWorldSpaceWidget(o))
-            worldImages.push_back(img);
-
-        if (auto* fx = o.getComponent<eng::ParticleEffect>(); fx && fx->enabled()) {
-            EffectClock& clock = effects_[o.sequence()];
-            if (clock.timesPlayed != fx->timesPlayed()) {
-                clock.timesPlayed = fx->timesPlayed();
-                clock.startedAt = now;
-            }
-            if (fx->isPlaying()) {
-                float age = static_cast<float>(now - clock.startedAt);
-                // Sparks keep coming while the effect plays; each lives one cycle.
-                float cycle = std::clamp(fx->duration, 0.2f, 1.0f);
-                const bool bolt = fx->kind == "lightning";
-                const bool rises = fx->kind == "fire" || fx->kind == "heal" || fx->kind == "smoke";
-                for (int i = 0; i < 18; ++i) {
-                    float u = std::fmod(age / cycle + i / 18.0f, 1.0f);
-                    Color c = fx->color;
-                    c.a *= 1 - 0.85f * u;
-                    float a = i * 2.39996f; // golden angle spreads the sparks evenly
-                    float r = (bolt ? 0.6f : 0.15f + (rises ? 0.35f : 1.2f) * u) *
-                              (0.6f + 0.4f * ((i * 7) % 5) / 4.0f);
-                    Vec3 d{std::cos(a) * r, rises ? 1.6f * u : 0.3f + 0.8f * u * ((i % 3) - 0.5f),
-                           std::sin(a) * r};
-                    float size = bolt ? 0.06f : 0.06f + 0.2f * (1 - u);
-                    Vec3 scale = bolt ? Vec3{size, 2.5f, size} : Vec3{size, size, size};
-                    Vec3 at = pos + d + (bolt ? Vec3{0, 1.25f, 0} : Vec3{});
-                    if (bolt && ((static_cast<int>(now * 30) + i) % 3 == 0)) continue; // flicker
-                    out.glows.push_back(
-                        {Mesh::Cube, Mat4::translation(at) * rotY(a * 57.0f) * Mat4::scale(scale), c, false});
-                }
-            }
+        case Shape::Character: {
+            // A character with no animation machine walks on the window's clock while it moves.
+            float t = f.stateTime;
+            if (!f.animated && !f.state.empty()) t = static_cast<float>(std::fmod(now * 1.2, 1.0));
+            Mat4 root = Mat4::translation(f.center) * Mat4::rotation(f.rotation);
+            Figure fig = buildFigure(root, poseFor(f.state, t), colorForTag(f.look), f.height);
+            for (auto& part : fig.parts)
+                out.solids.push_back(part);
+            figures[f.object->sequence()] = fig;
+            break;
+        }
         }
     }
 
-    // Bars over characters: the image's own place, lifted over the head when it sits lower.
-    std::map<uint64_t, int> barsPerCharacter;
-    for (const eng::Image* img : worldImages) {
-        const GameObject& o = img->gameObject();
-        const GameObject* owner = characterAncestor(o);
-        Vec3 p = o.position();
-        float top = owner->position().y + 2.1f * worldScaleY(*owner);
-        if (p.y < top - 0.2f) p = {owner->position().x, top, owner->position().z};
-        WorldBar bar;
-        bar.position = p;
-        bar.width = std::clamp(img->size.x / 100.0f, 0.3f, 2.5f);
-        bar.height = std::clamp(img->size.y / 100.0f, 0.05f, 0.4f);
-        bar.fill = img->fill == "none" ? 1.0f : img->fillAmount();
-        bar.color = img->color;
-        bar.backed = img->fill != "none";
-        // Later bars of one character sit a hair nearer the eye so frame and fill never fight.
-        int n = barsPerCharacter[owner->sequence()]++;
-        bar.position = bar.position + (out.eye - bar.position).normalized() * (0.01f * n);
-        out.bars.push_back(bar);
+    for (const pic::Effect& e : picture.effects) {
+        EffectClock& clock = effects_[e.effect->gameObject().sequence()];
+        if (clock.timesPlayed != e.timesPlayed) {
+            clock.timesPlayed = e.timesPlayed;
+            clock.startedAt = now;
+        }
+        float age = static_cast<float>(now - clock.startedAt);
+        // Sparks keep coming while the effect plays; each lives one cycle.
+        float cycle = std::clamp(e.duration, 0.2f, 1.0f);
+        const bool bolt = e.kind == "lightning";
+        const bool rises = e.kind == "fire" || e.kind == "heal" || e.kind == "smoke";
+        for (int i = 0; i < 18; ++i) {
+            float u = std::fmod(age / cycle + i / 18.0f, 1.0f);
+            Color c = e.color;
+            c.a *= 1 - 0.85f * u;
+            float a = i * 2.39996f; // golden angle spreads the sparks evenly
+            float r =
+                (bolt ? 0.6f : 0.15f + (rises ? 0.35f : 1.2f) * u) * (0.6f + 0.4f * ((i * 7) % 5) / 4.0f);
+            Vec3 d{std::cos(a) * r, rises ? 1.6f * u : 0.3f + 0.8f * u * ((i % 3) - 0.5f), std::sin(a) * r};
+            float size = bolt ? 0.06f : 0.06f + 0.2f * (1 - u);
+            Vec3 scale = bolt ? Vec3{size, 2.5f, size} : Vec3{size, size, size};
+            Vec3 at = e.position + d + (bolt ? Vec3{0, 1.25f, 0} : Vec3{});
+            if (bolt && ((static_cast<int>(now * 30) + i) % 3 == 0)) continue; // flicker
+            out.glows.push_back(
+                {Mesh::Cube, Mat4::translation(at) * rotY(a * 57.0f) * Mat4::scale(scale), c, false});
+        }
+    }
+
+    for (const pic::Bar& b : picture.bars) {
+        if (!b.inWorld) continue;
+        out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, b.fill, b.color, b.filled});
     }
 
     // Sword trails: points live for the shared lifetime, fading with age.
     const float life = eng::TrailEffect::sharedLifetime * kTrailSeconds;
-    for (const auto& holder : scene.objects()) {
-        const GameObject& o = *holder;
-        auto* trail = o.getComponent<eng::TrailEffect>();
-        if (!trail || !trail->isActiveAndEnabled() || o.isDestroyed()) continue;
-        auto& samples = trails_[o.sequence()];
+    for (const pic::Trail& t : picture.trails) {
+        auto& samples = trails_[t.trail->gameObject().sequence()];
         if (life <= 0.005f) {
             samples.clear();
             continue;
         }
-        Vec3 base = o.position(), tip = o.position() + o.forward() * 0.9f;
-        if (const GameObject* owner = characterAncestor(o)) {
-            auto it = figures.find(owner->sequence());
+        Vec3 base = t.position, tip = t.position + t.forward * 0.9f;
+        if (t.owner) {
+            auto it = figures.find(t.owner->sequence());
             if (it != figures.end()) base = it->second.swordBase, tip = it->second.swordTip;
         }
         if (samples.empty() || samples.back().time < now) samples.push_back({base, tip, now});
@@ -324,7 +190,7 @@ void SceneView::collect(const eng::Scene& scene, double now, ViewFrame& out) {
             samples.pop_front();
         if (samples.size() < 2) continue;
         Ribbon r;
-        r.color = trail->color;
+        r.color = t.color;
         for (auto& s : samples) {
             r.base.push_back(s.base);
             r.tip.push_back(s.tip);

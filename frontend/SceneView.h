@@ -1,8 +1,8 @@
 #pragma once
-// What the 3D view shows of a scene, gathered from engine components only: ground, solid boxes
-// and barriers, posed character figures, pickups, particle effects, sword trails and the health
-// bars that float over characters. It only reads the world; the history it keeps (trail points,
-// when an effect began) is the window's own.
+// The 3D list drawn for a frame's picture: ground, solid boxes and barriers, posed character
+// figures, pickups, particle effects, sword trails and the health bars that float over
+// characters. It draws what the picture says; the history it keeps (trail points, when an effect
+// began) and the motion on the window's clock (coin spin, sparks) are the window's own.
 #include <deque>
 #include <map>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "frontend/Mat4.h"
 #include "frontend/Pose.h"
+#include "frontend/picture/Picture.h"
 
 namespace eng {
 class GameObject;
@@ -68,15 +69,13 @@ Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, fl
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);
 
-/// True for a widget drawn in the world over a character (placed away from her under her
-/// object) rather than on the screen.
-bool isWorldSpaceWidget(const eng::GameObject& object);
+using pic::isWorldSpaceWidget;
 
 class SceneView {
   public:
-    /// Gathers everything to draw. `realTime` drives the window's own animation (coin spin,
-    /// trail ageing); game state is read as it stands.
-    void collect(const eng::Scene& scene, double realTime, ViewFrame& out);
+    /// Turns the picture of `scene` into what to draw. `realTime` drives the window's own
+    /// animation (coin spin, sparks, trail ageing).
+    void collect(const pic::Picture& picture, const eng::Scene& scene, double realTime, ViewFrame& out);
 
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
     static constexpr float kTrailSeconds = 0.5f;

@@ -234,8 +234,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             std::fflush(stdout);
         }
 
+        const pic::Picture picture = input.picture();
         if (world.hasScene())
-            view.collect(world.scene(), world.time().realtime, frame);
+            view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
         renderer.draw(frame, pixW, pixH);
@@ -243,7 +244,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        hud.draw(world, input);
+        hud.draw(world, picture, input);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

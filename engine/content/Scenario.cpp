@@ -161,7 +161,11 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
     if (r.contains("store")) {
         if (!r["store"].is_object()) return bad("store", "expected { key: whole number }");
         for (auto& [k, v] : r["store"].items())
-            if (!v.is_number_integer()) return bad("store", "'" + k + "' must be a whole number");
+            if (!isStoreValue(v)) {
+                error = formatError(doc_.file, doc_.lineOf(Pointer() / "store" / k), "", "store",
+                                    "'" + k + "': " + kStoreValueRule);
+                return false;
+            }
         store_ = r["store"];
     }
     if (r.contains("values")) {
@@ -203,6 +207,10 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
             }
+            if (s.contains("set") && s["set"].is_string() &&
+                s["set"].get<std::string>().rfind("store.", 0) == 0 && s.contains("value") &&
+                !isStoreValue(s["value"]))
+                return stepErr(kStoreValueRule);
             // Moved, not copied: a large file's steps are kept once.
             steps_.push_back(std::move(doc_.root["steps"][i]));
         }
@@ -251,7 +259,15 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
     }
     Json value;
     std::string err;
-    if (!readPath(world_, path, value, err)) return fail(err);
+    bool read = false, byReader = false;
+    for (const auto& [prefix, reader] : readers_)
+        if (path.rfind(prefix, 0) == 0) {
+            byReader = true;
+            read = reader(world_, path.substr(prefix.size()), value, err);
+            break;
+        }
+    if (!byReader) read = readPath(world_, path, value, err);
+    if (!read) return fail(err);
     double tol = s.contains("within") ? s["within"].get<double>() : 1e-4;
     if (s.contains("is") && !sameValue(value, s["is"], tol))
         return fail(path + " is " + show(value) + ", expected " + show(s["is"]));

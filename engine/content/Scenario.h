@@ -8,6 +8,29 @@
 //                { "at": 2.0, "expect": "Rodaz/PlayerMovement.IsBlocking", "is": false } ] }
 // Times are seconds of real time since the start (frames x frame time), so a paused game still
 // moves through the timeline. Steps run in order, between frames, once their time has come.
+//
+// An "expect" path is "Object/Path.field" (or "Object/Path/Component.field"), "log" or
+// "errors"; a path that starts with a prefix a module registered (addPathReader) is read by that
+// module. `rodaz run` registers "picture:", what one frame shows on the input's screen (1280 x
+// 720 in a headless run):
+//   "picture:figure/PATH.drawn"    true while the object's figure is drawn (a character, a coin,
+//                                  the ground, a wall, a barrier)
+//   "picture:figure/PATH.state"    a drawn character's animation state ("Idle", "Attack1", ...)
+//   "picture:figure/PATH.look"     a drawn character's look (the tag it is told apart by)
+//   "picture:bar/PATH.shown"       true while a bar of PATH (the bar itself, or the character
+//                                  it belongs to, over her head or on the screen) is drawn
+//   "picture:bar/PATH.fill"        that bar's fill, 0 to 1 (a filled bar first)
+//   "picture:effect/PATH.playing"  true while the object's particle effect is drawn playing
+//   "picture:effect/PATH.kind"     the playing effect's kind ("fire", "glow", ...)
+//   "picture:ui/PATH.shown"        true while the element is on screen
+//   "picture:ui/PATH.reachable"    true while a tap reaches it (shown, answering taps, nothing
+//                                  covering it: a panel over it, a paused game's panel, an advert)
+//   "picture:ui/PATH.keyed"        true while a key reaches it (its own key or a number key)
+//   "picture:ui/PATH.key"          the key that reaches it: its own ("Escape"), else its number
+//                                  key ("2"); "" when none
+//   "picture:ui/PATH.label"        its label or text
+//   "picture:ui/PATH.rect"         [left, bottom, right, top] in screen pixels
+//   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
 #include <functional>
 #include <map>
 #include <string>
@@ -37,6 +60,11 @@ class ScenarioRunner {
     /// Adds a step kind named by its key ("advance", "ads", ...); modules add their own.
     void addStepKind(const std::string& key, StepHandler handler) { kinds_[key] = std::move(handler); }
 
+    /// Reads an expectation path after its prefix into `value`; false with a message.
+    using PathReader = std::function<bool(World&, const std::string& rest, Json& value, std::string& error)>;
+    /// Expectation paths starting with `prefix` ("picture:") are read by `reader`.
+    void addPathReader(const std::string& prefix, PathReader reader) { readers_[prefix] = std::move(reader); }
+
     /// Reads a scenario; false with a message naming the file, the step's index and what is wrong.
     bool load(const std::string& path, std::string& error);
     bool parse(std::string_view text, const std::string& fileName, std::string& error);
@@ -59,6 +87,7 @@ class ScenarioRunner {
 
     World& world_;
     std::map<std::string, StepHandler> kinds_;
+    std::map<std::string, PathReader> readers_;
     JsonDocument doc_;
     std::string scene_;
     uint64_t seed_ = 1;

@@ -116,9 +116,16 @@ bool readPath(World& world, const std::string& path, Json& out, std::string& err
     return true;
 }
 
+bool isStoreValue(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() <= uint64_t{INT32_MAX};
+    if (!value.is_number_integer()) return false;
+    const int64_t v = value.get<int64_t>();
+    return v >= INT32_MIN && v <= INT32_MAX;
+}
+
 bool writePath(World& world, const std::string& path, const Json& value, std::string& error) {
     if (path.rfind("store.", 0) == 0) {
-        if (!value.is_number_integer()) return error = "store values are whole numbers", false;
+        if (!isStoreValue(value)) return error = kStoreValueRule, false;
         world.store().setInt(path.substr(6), value.get<int>());
         return true;
     }

@@ -14,4 +14,10 @@ bool readPath(World& world, const std::string& path, Json& out, std::string& err
 /// Sets a field or process-wide value by the same paths (not read-only values).
 bool writePath(World& world, const std::string& path, const Json& value, std::string& error);
 
+/// True when `value` is a whole number the store can hold (32 bits; nothing wraps silently).
+bool isStoreValue(const Json& value);
+/// What to say of a value that is not.
+inline constexpr const char* kStoreValueRule =
+    "store values are whole numbers from -2147483648 to 2147483647";
+
 } // namespace eng

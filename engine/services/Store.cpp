@@ -2,13 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace eng {
@@ -17,11 +25,69 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Long enough for `rodaz save show` to finish a read; short enough not to freeze the game.
-constexpr int kDefaultBusyTimeoutMs = 1000;
+// Reads at open may wait for another program's write to finish.
+constexpr int kOpenBusyTimeoutMs = 1000;
+// A write waits this long for another program holding the file: a hitch, not a freeze.
+constexpr int kWriteBusyTimeoutMs = 200;
+// The last attempt when the store closes may wait longer; nothing else is waiting then.
+constexpr int kCloseBusyTimeoutMs = 1000;
+
+/// A name as it may be printed: control bytes (a NUL above all) would cut or garble a message.
+std::string printable(std::string_view name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f) {
+            char buf[5];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 std::string where(const std::string& path) {
-    return "save file '" + path + "'";
+    return "save file '" + printable(path) + "'";
+}
+
+std::string keyName(std::string_view key) {
+    return "'" + printable(key) + "'";
+}
+
+/// Why a write to the file at `path` may have stopped short when the system gave no reason.
+std::string spaceNote(const std::string& path) {
+    rlimit lim{};
+    if (::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
+        return "files may not grow beyond " + std::to_string(lim.rlim_cur) + " bytes here";
+    struct statvfs fsInfo {};
+    fs::path folder = fs::path(path).parent_path();
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fsInfo) == 0) {
+        const unsigned long long free = static_cast<unsigned long long>(fsInfo.f_bavail) * fsInfo.f_frsize;
+        if (free < (1ull << 20)) return "the disk is full (" + std::to_string(free) + " bytes free)";
+    }
+    return "";
+}
+
+/// SQLite's message, with the system's reason when a file operation failed.
+std::string cause(sqlite3* db, const std::string& path) {
+    std::string why = sqlite3_errmsg(db);
+    const int primary = sqlite3_extended_errcode(db) & 0xff;
+    const bool fileFault = primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_FULL ||
+                           primary == SQLITE_READONLY || primary == SQLITE_PERM;
+    if (!fileFault) return why;
+    const int sys = sqlite3_system_errno(db);
+    std::string note = sys != 0 ? std::string(std::strerror(sys)) : std::string();
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL) {
+        std::string space = spaceNote(path);
+        if (!space.empty()) note += (note.empty() ? "" : "; ") + space;
+    }
+    return note.empty() ? why : why + " (" + note + ")";
+}
+
+/// The name SQLite is given: a save path is a plain file path, never a "file:" address.
+std::string plainFileName(const std::string& path) {
+    return path.rfind("file:", 0) == 0 ? "./" + path : path;
 }
 
 /// Finalizes the statement when it goes out of scope.
@@ -127,8 +193,9 @@ int inspect(sqlite3* db, std::string& problem, bool& missing) {
 
 } // namespace
 
-Store::Store(std::string path, sqlite3* db, bool readOnly)
-    : path_(std::move(path)), db_(db), readOnly_(readOnly) {
+Store::Store(std::string path, sqlite3* db, bool readOnly, int lockFd)
+    : path_(std::move(path)), db_(db), readOnly_(readOnly), lockFd_(lockFd),
+      busyTimeoutMs_(kWriteBusyTimeoutMs) {
     onError_ = [](const std::string& message) { std::fprintf(stderr, "%s\n", message.c_str()); };
 }
 
@@ -136,34 +203,88 @@ Store::~Store() {
     if (hasUnsavedChanges() && !readOnly_) {
         // Already reported when the write failed; nobody is left to tell now.
         onError_ = nullptr;
+        busyTimeoutMs_ = kCloseBusyTimeoutMs;
+        lastWriteBusy_ = false;
         flush("unsaved values", 0);
     }
     sqlite3_finalize(upsert_);
     sqlite3_close_v2(db_);
+    // Only once the file is closed may another process take it over.
+    if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) {
+namespace {
+
+/// Takes the save's lock for the life of the process: another game on the same save would keep
+/// its own copy of the values and the last writer would undo the other's writes. Returns the
+/// descriptor, -1 when no lock file can be made (a store that cannot be written needs none), or
+/// -2 with `error` set when the save is taken.
+int takeLock(const std::string& path, bool readOnly, std::string& error) {
+    const std::string lockPath = path + ".lock";
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int createErrno = errno;
+    if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (readOnly) return -1;
+        error = where(path) + ": cannot create its lock file '" + printable(lockPath) +
+                "': " + std::strerror(createErrno);
+        return -2;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK)
+            error = where(path) +
+                    " is in use by another game; only one may play on a save at a time, so close "
+                    "the other first";
+        else
+            error = where(path) + ": cannot lock '" + printable(lockPath) + "': " + std::strerror(e);
+        return -2;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, Access access) {
+    int lockFd = -1;
     auto failed = [&](const std::string& message) {
         if (error) *error = message;
+        if (lockFd >= 0) ::close(lockFd);
         return std::unique_ptr<Store>();
     };
     if (path.empty()) return failed("save file: no path given");
+    if (path.find('\0') != std::string::npos)
+        return failed(where(path) + ": a file name cannot hold a NUL byte");
     const bool memory = path == ":memory:";
-    bool readOnly = false;
+    const bool writing = access == Access::Write;
+    const std::string fileName = memory ? path : plainFileName(path);
+    bool readOnly = !writing;
+    bool existed = true;
     if (!memory) {
         std::error_code ec;
         fs::path file(path);
         fs::path folder = file.parent_path();
         auto st = fs::status(file, ec);
         if (fs::is_directory(st)) return failed(where(path) + " is a folder");
-        if (fs::exists(st)) {
+        existed = fs::exists(st);
+        if (!writing && !existed) return failed(where(path) + " does not exist");
+        if (existed) {
             // The journal lives beside the file, so a protected folder makes the save read-only too.
-            readOnly = writeProtected(file) || writeProtected(folder.empty() ? fs::path(".") : folder);
+            readOnly =
+                readOnly || writeProtected(file) || writeProtected(folder.empty() ? fs::path(".") : folder);
         } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
             fs::create_directories(folder, ec);
             if (ec)
-                return failed(where(path) + ": cannot create folder '" + folder.string() +
+                return failed(where(path) + ": cannot create folder '" + printable(folder.string()) +
                               "': " + ec.message());
+        }
+        if (writing) {
+            // A write past a file-size limit must fail with a message, not kill the game.
+            std::signal(SIGXFSZ, SIG_IGN);
+            std::string why;
+            lockFd = takeLock(path, readOnly, why);
+            if (lockFd == -2) return failed(why);
         }
     }
 
@@ -171,15 +292,31 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
         int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
         if (*db) {
             sqlite3_extended_result_codes(*db, 1);
-            sqlite3_busy_timeout(*db, kDefaultBusyTimeoutMs);
+            sqlite3_busy_timeout(*db, kOpenBusyTimeoutMs);
+            // Only looking: closing must not fold the journal into the file.
+            if (!writing) sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
         return rc;
     };
     sqlite3* db = nullptr;
-    int rc = connect(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
+    std::error_code ec;
+    int rc;
+    if (!writing && !memory && !fs::exists(path + "-wal", ec)) {
+        // No journal beside it: no game has the file open, and the file alone holds every value.
+        // Read it as it stands, so that not even an empty journal is left behind.
+        rc = connect(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db);
+    } else {
+        rc = connect(fileName, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                     &db);
+    }
     if (rc != SQLITE_OK) {
-        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string why = db ? cause(db, path) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
+        if (!existed) {
+            fs::path folder = fs::path(path).parent_path();
+            return failed(where(path) + " cannot be created in folder '" +
+                          printable(folder.empty() ? "." : folder.string()) + "': " + why);
+        }
         return failed(where(path) + " cannot be opened: " + why);
     }
     // SQLite itself falls back to reading when the system refuses writes.
@@ -188,7 +325,6 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
     std::string problem;
     bool missing = false;
     rc = inspect(db, problem, missing);
-    std::error_code ec;
     if (rc != SQLITE_OK && readOnly && !memory && !fs::exists(path + "-wal", ec)) {
         // A WAL file in a folder we may not write: nothing can change it, so read it as it stands.
         sqlite3_close_v2(db);
@@ -196,29 +332,56 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error) 
         if (connect(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db) == SQLITE_OK)
             rc = inspect(db, problem, missing);
     }
+    int version = 0;
+    if (rc == SQLITE_OK) {
+        Statement s(db, "PRAGMA user_version");
+        rc = s.rc;
+        if (rc == SQLITE_OK) rc = sqlite3_step(s.stmt);
+        if (rc == SQLITE_ROW) {
+            version = sqlite3_column_int(s.stmt, 0);
+            rc = SQLITE_OK;
+        }
+    }
     if (rc != SQLITE_OK) {
-        std::string why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        std::string why = db ? cause(db, path) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);
         if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
             return failed(where(path) + " is damaged or not a save file (" + why +
                           "); it was left untouched");
         return failed(where(path) + " cannot be read: " + why);
     }
+    if (version > kSchemaVersion) {
+        sqlite3_close_v2(db);
+        return failed(where(path) + " was written by a newer version of the game (save layout " +
+                      std::to_string(version) + "; this one reads up to " + std::to_string(kSchemaVersion) +
+                      "); it was left untouched");
+    }
     if (!problem.empty()) {
         sqlite3_close_v2(db);
         return failed(where(path) + " is not a save file: " + problem + "; it was left untouched");
     }
 
-    std::unique_ptr<Store> store(new Store(path, db, readOnly));
+    std::unique_ptr<Store> store(new Store(path, db, readOnly, lockFd));
+    lockFd = -1; // the store closes it now
     // Values first: a file we refuse must not even have its journal mode changed.
     if (!missing && !store->load(error)) return nullptr;
+    if (readOnly) return store;
     // A commit is on disk before the call returns, whatever the journal; WAL with NORMAL
     // makes each one cheap. Should WAL be refused, the default journal is just as safe.
-    if (!readOnly && !memory) store->exec("PRAGMA journal_mode=WAL");
+    if (!memory) store->exec("PRAGMA journal_mode=WAL");
     store->exec("PRAGMA synchronous=NORMAL");
-    if (missing && !readOnly &&
-        !store->exec("CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)"))
-        return failed(where(path) + " cannot be created: " + sqlite3_errmsg(db));
+    // The table and the layout it follows are written together; older saves (layout 0, before
+    // it was recorded) have the same table and only gain the number.
+    if (missing || version != kSchemaVersion) {
+        const std::string sql = "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY, "
+                                "value INTEGER NOT NULL); PRAGMA user_version=" +
+                                std::to_string(kSchemaVersion) + "; COMMIT";
+        if (!store->exec(sql.c_str())) {
+            std::string why = cause(db, path);
+            if (!sqlite3_get_autocommit(db)) store->exec("ROLLBACK");
+            return failed(where(path) + (missing ? " cannot be created: " : " cannot be written: ") + why);
+        }
+    }
     return store;
 }
 
@@ -228,16 +391,21 @@ bool Store::load(std::string* error) {
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(s.stmt);
         if (rc != SQLITE_ROW) break;
+        // The types first: reading a column as text converts it, and its type with it.
+        const int keyType = sqlite3_column_type(s.stmt, 0);
+        const int valueType = sqlite3_column_type(s.stmt, 1);
         std::string key = s.text(0);
         std::string bad;
-        if (sqlite3_column_type(s.stmt, 0) != SQLITE_TEXT) {
-            bad = "a key that is not text ('" + key + "')";
-        } else if (sqlite3_column_type(s.stmt, 1) != SQLITE_INTEGER) {
-            bad = "the value of '" + key + "' is not a whole number ('" + s.text(1) + "')";
+        if (keyType != SQLITE_TEXT) {
+            bad = std::string("a key that is not text (") +
+                  (keyType == SQLITE_NULL ? "empty" : keyName(key)) + ")";
+        } else if (valueType != SQLITE_INTEGER) {
+            bad = "the value of " + keyName(key) + " is not a whole number ('" + printable(s.text(1)) + "')";
         } else {
             sqlite3_int64 v = sqlite3_column_int64(s.stmt, 1);
             if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-                bad = "the value of '" + key + "' is " + std::to_string(v) + ", outside the 32-bit range";
+                bad = "the value of " + keyName(key) + " is " + std::to_string(v) +
+                      ", outside the 32-bit range";
             else
                 values_.emplace(std::move(key), static_cast<int>(v));
         }
@@ -247,7 +415,7 @@ bool Store::load(std::string* error) {
         }
     }
     if (rc != SQLITE_DONE) {
-        if (error) *error = where(path_) + " cannot be read: " + sqlite3_errmsg(db_);
+        if (error) *error = where(path_) + " cannot be read: " + cause(db_, path_);
         return false;
     }
     return true;
@@ -259,17 +427,35 @@ int Store::getInt(std::string_view key) const {
 }
 
 bool Store::setInt(std::string_view key, int value) {
-    const size_t earlier = dirty_.size() - dirty_.count(key) + (clearPending_ ? 1 : 0);
-    auto it = values_.find(key);
-    if (it == values_.end())
-        it = values_.emplace(std::string(key), value).first;
-    else
-        it->second = value;
-    dirty_.emplace(key);
-    if (onWrite_) onWrite_(key, value, false);
-    const bool saved = flush("'" + std::string(key) + "' = " + std::to_string(value), earlier);
-    if (saved && onWrite_) onWrite_(key, value, true);
+    return setInts({{key, value}});
+}
+
+bool Store::setInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+    size_t earlier = clearPending_ ? 1 : 0;
+    for (const auto& k : dirty_)
+        if (std::none_of(values.begin(), values.end(), [&](const auto& v) { return v.first == k; }))
+            ++earlier;
+    std::string what;
+    for (const auto& [key, value] : values) {
+        auto it = values_.find(key);
+        if (it == values_.end())
+            values_.emplace(std::string(key), value);
+        else
+            it->second = value;
+        markDirty(key);
+        if (!what.empty()) what += ", ";
+        what += keyName(key) + " = " + std::to_string(value);
+        if (onWrite_) onWrite_(key, value, false);
+    }
+    const bool saved = flush(what, earlier);
+    if (saved && onWrite_)
+        for (const auto& [key, value] : values)
+            onWrite_(key, value, true);
     return saved;
+}
+
+void Store::markDirty(std::string_view key) {
+    if (std::find(dirty_.begin(), dirty_.end(), key) == dirty_.end()) dirty_.emplace_back(key);
 }
 
 bool Store::deleteAll() {
@@ -284,7 +470,7 @@ std::vector<std::pair<std::string, int>> Store::all() const {
 }
 
 void Store::setBusyTimeout(int milliseconds) {
-    sqlite3_busy_timeout(db_, milliseconds);
+    busyTimeoutMs_ = milliseconds;
 }
 
 bool Store::exec(const char* sql) {
@@ -305,6 +491,9 @@ bool Store::flush(const std::string& what, size_t earlier) {
         fail(where(path_) + " is read-only: could not save " + describe());
         return false;
     }
+    // While another program keeps the file, each write tries once and leaves the value unsaved
+    // rather than stall every frame; the first success carries everything over.
+    sqlite3_busy_timeout(db_, lastWriteBusy_ ? 0 : busyTimeoutMs_);
     // Everything unsaved goes in one transaction, so the file never holds half of a retry.
     bool ok = exec("BEGIN IMMEDIATE");
     if (ok && clearPending_) ok = exec("DELETE FROM store");
@@ -323,11 +512,13 @@ bool Store::flush(const std::string& what, size_t earlier) {
     }
     if (ok) ok = exec("COMMIT");
     if (!ok) {
-        std::string why = sqlite3_errmsg(db_);
+        std::string why = cause(db_, path_);
+        lastWriteBusy_ = (sqlite3_extended_errcode(db_) & 0xff) == SQLITE_BUSY;
         if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
         fail(where(path_) + ": could not save " + describe() + ": " + why);
         return false;
     }
+    lastWriteBusy_ = false;
     dirty_.clear();
     clearPending_ = false;
     return true;

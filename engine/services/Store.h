@@ -2,12 +2,16 @@
 // The persistent store: 32-bit integers by string key in one SQLite file.
 //
 // File format: one table `store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`, WAL journal,
-// synchronous NORMAL. Every write is committed before the call returns, so a value survives the
-// process being killed right after. Reads come from an in-memory copy that is loaded on open.
+// synchronous NORMAL, the layout version in the header's user_version. Every write is committed
+// before the call returns, so a value survives the process being killed right after. Reads come
+// from an in-memory copy that is loaded on open, so one process at a time may write a save: the
+// writer holds an exclusive lock on "<save>.lock" beside it for its whole life (the system drops
+// it when the process dies, however it dies).
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,11 +30,25 @@ class Store {
     /// Receives one message naming the file for each failed operation.
     using ErrorHandler = std::function<void(const std::string&)>;
 
+    /// How a store is opened.
+    enum class Access {
+        Write, ///< the game's own: creates the file, takes the save's lock
+        Read,  ///< looking only: never creates, locks or changes a file; may read while a game plays
+    };
+
     /// Opens or creates the store at `path` (":memory:" for a store that lives in this process only),
-    /// creating missing parent folders. Returns null with a message naming the file in `error` when the
-    /// file is not a store (not SQLite, wrong table, a value that is not a 32-bit integer); such a file
-    /// is left exactly as it was. A write-protected file or folder opens for reading only.
-    static std::unique_ptr<Store> open(const std::string& path, std::string* error);
+    /// creating missing parent folders; the path is always a plain file path. Returns null with a
+    /// message naming the file in `error` when the file is not a store (not SQLite, wrong table, a
+    /// key that is not text, a value that is not a 32-bit integer, a layout newer than
+    /// kSchemaVersion) or another process already has it open for writing; such a file is left
+    /// exactly as it was. A write-protected file or folder opens for reading only.
+    static std::unique_ptr<Store> open(const std::string& path, std::string* error,
+                                       Access access = Access::Write);
+
+    /// The stored value of a wider result: values wrap as 32-bit integers do and are never clamped.
+    static constexpr int wrap(int64_t value) {
+        return static_cast<int>(static_cast<int32_t>(static_cast<uint32_t>(value)));
+    }
 
     /// Makes one last attempt to save unsaved values, then closes the file.
     ~Store();
@@ -42,6 +60,9 @@ class Store {
     /// Sets `key` to `value` and commits it, together with any value an earlier failed write left
     /// unsaved. On failure the value is still kept in memory and the error handler is told.
     bool setInt(std::string_view key, int value);
+    /// Sets each key to its value in the order given and commits them all in one transaction, so
+    /// the file holds either every one of them or none. Otherwise as setInt.
+    bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
     /// Deletes every key in one transaction. On failure memory is cleared all the same and the
     /// deletion is retried by the next write.
     bool deleteAll();
@@ -63,22 +84,27 @@ class Store {
     /// Told of each write as it starts (`saved` false) and once it has returned saved (`saved` true).
     using WriteObserver = std::function<void(std::string_view key, int value, bool saved)>;
     void setWriteObserver(WriteObserver observer) { onWrite_ = std::move(observer); }
-    /// How long a write waits for another process that holds the file before it fails.
+    /// How long a write waits for another program that holds the file before it fails. Once a
+    /// write has failed so, the writes after it do not wait until one succeeds again.
     void setBusyTimeout(int milliseconds);
 
   private:
-    Store(std::string path, sqlite3* db, bool readOnly);
+    Store(std::string path, sqlite3* db, bool readOnly, int lockFd);
     bool load(std::string* error);
     bool flush(const std::string& what, size_t earlier);
     bool exec(const char* sql);
     void fail(const std::string& message);
+    void markDirty(std::string_view key);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool readOnly_ = false;
+    int lockFd_ = -1;
+    int busyTimeoutMs_ = 0;
+    bool lastWriteBusy_ = false;
     std::map<std::string, int, std::less<>> values_;
-    std::set<std::string, std::less<>> dirty_;
+    std::vector<std::string> dirty_; // in the order first written, so a commit keeps the rules' order
     bool clearPending_ = false;
     std::string lastError_;
     ErrorHandler onError_;

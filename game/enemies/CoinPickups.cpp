@@ -21,7 +21,7 @@ void CoinPickup::onEnter(eng::Collider& other) {
     // The shops, the upgrade screens, the advert reward and the full reset write "Coin" without
     // touching the running balance: start from the saved one so none of them is undone.
     StoreDetails::CoinsNumber = store().getInt(keys::Coin);
-    StoreDetails::CoinsNumber += value();
+    StoreDetails::CoinsNumber = eng::Store::wrap(int64_t{StoreDetails::CoinsNumber} + value());
     store().setInt(keys::Coin, StoreDetails::CoinsNumber);
     scene().destroy(&gameObject());
 }

@@ -65,7 +65,7 @@ void ResetKatiya::RevivePlayer() {
         PAttribute->AssignMana(1);
     }
     // Not checked here: the paid path is guarded by the button, the advert path always charges.
-    WhiteGemCount -= ReviveCost;
+    WhiteGemCount = eng::Store::wrap(int64_t{WhiteGemCount} - ReviveCost);
     store().setInt(keys::WhiteGem, WhiteGemCount);
     if (PAttribute) PAttribute->IsDead = false;
 }

@@ -111,7 +111,7 @@ void AdsCall::onShowComplete(std::string_view placement, eng::AdsCompletion stat
     setPause(false);
     if (state != eng::AdsCompletion::Completed) return;
     if (placement == placements::Rewarded_Android) {
-        CoinsCount = store().getInt(keys::Coin) + kReward;
+        CoinsCount = eng::Store::wrap(int64_t{store().getInt(keys::Coin)} + kReward);
         store().setInt(keys::Coin, CoinsCount);
         log().line("Rewarded Player");
     } else if (placement == placements::Rewarded_Revive) {

@@ -108,8 +108,8 @@ void NewShopScript::Buy() {
     if (i < 0 || i >= kShopItems) return;
     coinNumber = store().getInt(keys::Coin);
     if (!affordable(kNewShop, coinNumber, kShop[i].price)) return;
-    *count(i) = store().getInt(kShop[i].key) + 1;
-    coinNumber -= kShop[i].price;
+    *count(i) = oneMore(store().getInt(kShop[i].key));
+    coinNumber = charged(coinNumber, kShop[i].price);
     savePurchase(store(), kNewShop, coinNumber, kShop[i].key, *count(i));
 }
 

@@ -97,7 +97,7 @@ void NewUpgradeScript::Buy() {
     *flag(i) = store().getInt(kUpgrades[i].key);
     if (*flag(i) == 1 || !affordable(kNewUpgrade, coinNumber, kUpgrades[i].price)) return;
     *flag(i) = 1;
-    coinNumber -= kUpgrades[i].price;
+    coinNumber = charged(coinNumber, kUpgrades[i].price);
     savePurchase(store(), kNewUpgrade, coinNumber, kUpgrades[i].key, 1);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the store sells, and how each generation of its screens differs. Every price, key and
 // rule of the six screens lives here so the differences can be read side by side.
+#include <cstdint>
+
 #include "engine/services/Store.h"
 #include "game/vocabulary/Keys.h"
 
@@ -72,15 +74,23 @@ inline bool affordable(const Generation& g, int balance, int price) {
     return g.afford == Afford::MoreThanPrice ? balance > price : balance >= price;
 }
 
-/// Saves a purchase: the new balance and the item's new value, in the generation's order.
+/// `balance` less `price`, as the saved 32-bit value holds it.
+inline int charged(int balance, int price) {
+    return eng::Store::wrap(int64_t{balance} - price);
+}
+
+/// One more of a count, as the saved 32-bit value holds it.
+inline int oneMore(int count) {
+    return eng::Store::wrap(int64_t{count} + 1);
+}
+
+/// Saves a purchase: the new balance and the item's new value, in the generation's order and in
+/// one commit, so a purchase cut short spends nothing and grants nothing.
 inline void savePurchase(eng::Store& store, const Generation& g, int balance, const char* key, int value) {
-    if (g.order == WriteOrder::CoinThenItem) {
-        store.setInt(keys::Coin, balance);
-        store.setInt(key, value);
-    } else {
-        store.setInt(key, value);
-        store.setInt(keys::Coin, balance);
-    }
+    if (g.order == WriteOrder::CoinThenItem)
+        store.setInts({{keys::Coin, balance}, {key, value}});
+    else
+        store.setInts({{key, value}, {keys::Coin, balance}});
 }
 
 } // namespace game::catalogue

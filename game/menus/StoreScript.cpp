@@ -68,8 +68,8 @@ void StoreScript::buy(int item) {
     // take it from the save before charging, as the coin pickups do.
     StoreDetails::CoinsNumber = store().getInt(keys::Coin);
     if (!affordable(kOldShop, StoreDetails::CoinsNumber, kShop[item].oldPrice)) return;
-    *count(item) += 1;
-    StoreDetails::CoinsNumber -= kShop[item].oldPrice;
+    *count(item) = oneMore(*count(item));
+    StoreDetails::CoinsNumber = charged(StoreDetails::CoinsNumber, kShop[item].oldPrice);
     savePurchase(store(), kOldShop, StoreDetails::CoinsNumber, kShop[item].key, *count(item));
     CoinsCount = StoreDetails::CoinsNumber;
 }

@@ -44,8 +44,8 @@ void UltraShopScript::OnBuyPressed() {
     CoinNumber = store().getInt(keys::Coin);
     // The overlay is only a picture; the screen's own rule decides, so a double press cannot overspend.
     if (!affordable(kUltraShop, CoinNumber, kShop[i].price)) return;
-    *count(i) += 1;
-    CoinNumber -= kShop[i].price;
+    *count(i) = oneMore(*count(i));
+    CoinNumber = charged(CoinNumber, kShop[i].price);
     savePurchase(store(), kUltraShop, CoinNumber, kShop[i].key, *count(i));
 }
 

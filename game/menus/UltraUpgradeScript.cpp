@@ -55,7 +55,7 @@ void UltraUpgradeScript::OnBuyPressed() {
     // A piece is sold once, and only for more coins than its price: the overlay is just a picture.
     if (*flag(i) == 1 || !affordable(kUltraUpgrade, CoinNumber, kUpgrades[i].price)) return;
     *flag(i) = 1;
-    CoinNumber -= kUpgrades[i].price;
+    CoinNumber = charged(CoinNumber, kUpgrades[i].price);
     savePurchase(store(), kUltraUpgrade, CoinNumber, kUpgrades[i].key, 1);
 }
 

@@ -70,7 +70,7 @@ void UpgradeScript::buy(Piece p) {
     CoinsCount = store().getInt(keys::Coin);
     if (*r.bought == 1 || !affordable(kOldUpgrade, CoinsCount, kUpgrades[p].price)) return;
     *r.bought = 1;
-    CoinsCount -= kUpgrades[p].price;
+    CoinsCount = charged(CoinsCount, kUpgrades[p].price);
     savePurchase(store(), kOldUpgrade, CoinsCount, kUpgrades[p].oldKey, 1);
 }
 

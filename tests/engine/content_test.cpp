@@ -9,6 +9,7 @@
 #include "engine/content/Scenario.h"
 #include "engine/content/StateDump.h"
 #include "engine/media/PathMover.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 
@@ -229,6 +230,17 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
         {"expectation of no path",
          "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": true } ] }",
          {"run.json:2", "\"expect\" needs a path"}},
+        {"a starting store value beyond 32 bits",
+         "{ \"scene\": \"Main\",\n \"store\": { \"Level\": 1,\n \"Coin\": 4294967296 } }",
+         {"run.json:3", "'Coin'", "-2147483648 to 2147483647"}},
+        {"a stored value below 32 bits",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"set\": \"store.Coin\", \"value\": -2147483649 "
+         "} ] }",
+         {"run.json:2", "step 0", "-2147483648 to 2147483647"}},
+        {"a stored value far beyond 32 bits",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"set\": \"store.Coin\", \"value\": "
+         "18446744073709551615 } ] }",
+         {"run.json:2", "step 0", "-2147483648 to 2147483647"}},
         {"count that is no number",
          "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
          {"run.json:2", "\"count\" needs a whole number"}},
@@ -242,5 +254,50 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
         for (const std::string& part : c.mustSay)
             EXPECT_NE(err.find(part), std::string::npos)
                 << c.what << ": \"" << err << "\" lacks \"" << part << "\"";
+    }
+}
+
+TEST_F(ContentTest, ARegisteredPathReaderAnswersItsPrefixOnly) {
+    write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
+    ScenarioRunner runner(world);
+    std::vector<std::string> asked;
+    runner.addPathReader("seen:", [&](World&, const std::string& rest, Json& v, std::string& err) {
+        asked.push_back(rest);
+        if (rest == "broken") return err = "seen: nothing called 'broken'", false;
+        v = rest == "A";
+        return true;
+    });
+    std::string err;
+    ASSERT_TRUE(runner.parse(R"({ "scene": "Main", "steps": [
+        { "at": 0, "expect": "seen:A", "is": true },
+        { "at": 0, "expect": "seen:B", "is": true },
+        { "at": 0, "expect": "seen:broken", "is": true },
+        { "at": 0, "expect": "A.active", "is": true } ] })",
+                             "run.json", err))
+        << err;
+    ScenarioResult r = runner.run();
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(asked, (std::vector<std::string>{"A", "B", "broken"}))
+        << "the prefix is taken off; other paths stay";
+    EXPECT_EQ(r.passed, 2);
+    ASSERT_EQ(r.failed, 2);
+    EXPECT_NE(r.failures[0].find("seen:B is false, expected true"), std::string::npos) << r.failures[0];
+    EXPECT_NE(r.failures[1].find("seen: nothing called 'broken'"), std::string::npos) << r.failures[1];
+}
+
+// A value set on the store by path is refused, not wrapped, when 32 bits cannot hold it.
+TEST(ScenarioFile, StoreValuesOutside32BitsAreRefusedNotWrapped) {
+    World world;
+    for (Json v : {Json(int64_t{1} << 32), Json(int64_t{INT32_MAX} + 1), Json(int64_t{INT32_MIN} - 1),
+                   Json(uint64_t{UINT64_MAX}), Json(2.5)}) {
+        std::string err;
+        EXPECT_FALSE(writePath(world, "store.Coin", v, err)) << v.dump();
+        EXPECT_NE(err.find("-2147483648 to 2147483647"), std::string::npos) << err;
+    }
+    EXPECT_EQ(world.store().getInt("Coin"), 0);
+    std::string err;
+    for (int v : {INT32_MIN, INT32_MAX}) {
+        EXPECT_TRUE(writePath(world, "store.Coin", v, err)) << err;
+        EXPECT_EQ(world.store().getInt("Coin"), v);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -222,6 +224,25 @@ TEST_F(StoreFileTest, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {
                        "INSERT INTO store VALUES('Coin', 5), ('Level', 2147483648);");
          },
          "'Level'"},
+        {"a key that is not text",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO store VALUES('Coin', 5), (CAST('Coin' AS BLOB), 9);");
+         },
+         "not text"},
+        {"an empty key",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO store VALUES(NULL, 9);");
+         },
+         "not text"},
+        {"a save from a newer version",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO store VALUES('Coin', 5); PRAGMA user_version=" +
+                           std::to_string(Store::kSchemaVersion + 1));
+         },
+         "newer version"},
         {"a value that is not a whole number",
          [](const fs::path& p) {
              rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
@@ -375,9 +396,11 @@ TEST_F(StoreFileTest, AFailedWriteIsRetriedByTheNextWrite) {
     EXPECT_TRUE(store->all().empty());
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+    // Read beside it, as `rodaz save show` would while the game plays.
     {
-        auto before = openStore(path_);
-        ASSERT_NE(before, nullptr);
+        std::string error;
+        auto before = Store::open(path_.string(), &error, Store::Access::Read);
+        ASSERT_NE(before, nullptr) << error;
         EXPECT_EQ(before->all(), (Values{{"Coin", 125}, {"Health", 2}, {"Mana", 3}, {"WhiteGem", 5}}));
     }
     EXPECT_TRUE(store->setInt("Level", 1));
@@ -445,7 +468,7 @@ TEST_F(StoreFileTest, AFullDiskIsReportedAndLosesNothingSaved) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing us
+        // The signal a write past the limit raises is left as it is: the store must not die of it.
         std::vector<std::string> errors;
         auto store = openStore(p, &errors);
         if (!store || !store->setInt("Coin", 25)) _exit(10);
@@ -464,11 +487,356 @@ TEST_F(StoreFileTest, AFullDiskIsReportedAndLosesNothingSaved) {
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "10 open, 11 never full, 12 message, 13 memory, 14 old value, 15 unsaved";
     // Whatever the full disk did, the file still opens and the first coin is there.
     auto store = openStore(p);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->getInt("Coin"), 25);
+}
+
+namespace {
+
+/// Runs `check` in a child process and returns what it reports (or how it died).
+std::string inChild(const std::function<std::string()>& check) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child < 0) return "fork failed";
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::string result = check();
+        ssize_t n = write(pipeFds[1], result.data(), result.size());
+        _exit(n == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    close(pipeFds[1]);
+    std::string result;
+    char buf[256];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+        result.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "child killed by signal " + std::to_string(WTERMSIG(status));
+    return result;
+}
+
+/// The message of an open that must fail, or a note that it opened.
+std::string refusal(const fs::path& p) {
+    std::string error;
+    auto store = Store::open(p.string(), &error);
+    return store ? "opened" : error;
+}
+
+/// Every key and value in the file, read through a connection of its own.
+Values savedValues(const fs::path& p) {
+    Values out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM store ORDER BY key", -1, &s, nullptr);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
+                             sqlite3_column_int(s, 1));
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
+int userVersion(const fs::path& p) {
+    int version = -1;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr);
+        if (s && sqlite3_step(s) == SQLITE_ROW) version = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+/// Leaves `p` as a game killed while playing leaves it: its journal beside it, not folded back.
+void killedWhilePlaying(const fs::path& p, const Values& values) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        std::string error;
+        auto store = Store::open(p.string(), &error);
+        bool ok = store != nullptr;
+        for (auto& [k, v] : values)
+            ok = ok && store->setInt(k, v);
+        char c = ok ? '1' : '0';
+        if (write(pipeFds[1], &c, 1) != 1) _exit(2);
+        for (;;)
+            pause();
+    }
+    close(pipeFds[1]);
+    char c = 0;
+    ssize_t got = read(pipeFds[0], &c, 1);
+    close(pipeFds[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(got, 1);
+    ASSERT_EQ(c, '1');
+}
+
+/// Every file in `dir` with its bytes, but for the journal's shared index (any reader updates it).
+std::map<std::string, std::string> folderBytes(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        if (name.size() < 4 || name.compare(name.size() - 4, 4, "-shm") != 0) out[name] = readBytes(e.path());
+    }
+    return out;
+}
+
+std::string names(const std::map<std::string, std::string>& files) {
+    std::string out;
+    for (auto& [name, bytes] : files)
+        out += name + " (" + std::to_string(bytes.size()) + " bytes) ";
+    return out;
+}
+
+} // namespace
+
+// Two games on one save would each keep their own copy and undo each other's writes.
+TEST_F(StoreFileTest, OnlyOneGameAtATimeMayOpenASave) {
+    auto first = openStore(path_);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->setInt("Coin", 10));
+
+    const std::string sameProcess = refusal(path_);
+    const std::string otherProcess = inChild([&] { return refusal(path_); });
+    for (const std::string& message : {sameProcess, otherProcess}) {
+        EXPECT_NE(message.find(path_.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("in use by another game"), std::string::npos) << message;
+    }
+    // Looking is allowed while it plays, and sees what was saved.
+    std::string error;
+    auto look = Store::open(path_.string(), &error, Store::Access::Read);
+    ASSERT_NE(look, nullptr) << error;
+    EXPECT_EQ(look->all(), (Values{{"Coin", 10}}));
+    EXPECT_FALSE(look->setInt("Coin", 11));
+    look.reset();
+    EXPECT_EQ(first->getInt("Coin"), 10);
+
+    first.reset();
+    EXPECT_EQ(inChild([&] { return refusal(path_); }), "opened");
+    // A game killed while playing lets the next one in.
+    killedWhilePlaying(path_, {{"Coin", 20}});
+    auto next = openStore(path_);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getInt("Coin"), 20);
+}
+
+// SQLite would read a name beginning with "file:" as an address with options.
+TEST_F(StoreFileTest, ASavePathIsAlwaysAPlainFileName) {
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    for (const char* name : {"file:x.db", "file:m?mode=memory", "file:r.db?mode=ro&cache=shared"}) {
+        SCOPED_TRACE(name);
+        {
+            std::string error;
+            auto store = Store::open(name, &error);
+            ASSERT_NE(store, nullptr) << error;
+            EXPECT_TRUE(store->setInt("Coin", 7));
+        }
+        EXPECT_TRUE(fs::is_regular_file(dir_ / name));
+        std::string error;
+        auto again = Store::open(name, &error);
+        ASSERT_NE(again, nullptr) << error;
+        EXPECT_EQ(again->getInt("Coin"), 7);
+    }
+    fs::current_path(before);
+    for (const char* other : {"x.db", "m", "r.db"})
+        EXPECT_FALSE(fs::exists(dir_ / other)) << other;
+}
+
+TEST_F(StoreFileTest, TheSaveRecordsTheLayoutItWasWrittenWith) {
+    {
+        auto store = openStore(path_);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt("Coin", 3));
+    }
+    EXPECT_EQ(userVersion(path_), Store::kSchemaVersion);
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 3}})); // not a key among the game's
+
+    // A save from before the layout was recorded has the same table: it is read and marked.
+    fs::path old = dir_ / "old.db";
+    rawSql(old, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                "INSERT INTO store VALUES('Level', 4)");
+    ASSERT_EQ(userVersion(old), 0);
+    {
+        std::string error;
+        auto look = Store::open(old.string(), &error, Store::Access::Read);
+        ASSERT_NE(look, nullptr) << error;
+        EXPECT_EQ(look->all(), (Values{{"Level", 4}}));
+    }
+    EXPECT_EQ(userVersion(old), 0) << "looking marked it";
+    auto store = openStore(old);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->all(), (Values{{"Level", 4}}));
+    EXPECT_EQ(userVersion(old), Store::kSchemaVersion);
+}
+
+// `rodaz save show` looks only: no file it reads, journal included, may change, and a save that
+// does not exist is not made.
+TEST_F(StoreFileTest, LookingAtASaveChangesNoFile) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Values expected;
+    };
+    const std::vector<Case> cases = {
+        {"closed by the game",
+         [](const fs::path& p) {
+             auto store = openStore(p);
+             if (store) store->setInt("Coin", 40);
+         },
+         {{"Coin", 40}}},
+        {"the game killed while playing",
+         [](const fs::path& p) {
+             killedWhilePlaying(p, {{"Mana", 2}, {"Coin", 8}});
+         },
+         {{"Coin", 8}, {"Mana", 2}}},
+        {"an older layout in the rollback journal",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO store VALUES('Sword', 1)");
+         },
+         {{"Sword", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::path folder = dir_ / c.name;
+        fs::create_directories(folder);
+        fs::path p = folder / "save.db";
+        c.make(p);
+        const auto before = folderBytes(folder);
+        {
+            std::string error;
+            auto look = Store::open(p.string(), &error, Store::Access::Read);
+            ASSERT_NE(look, nullptr) << error;
+            EXPECT_TRUE(look->readOnly());
+            EXPECT_EQ(look->all(), c.expected);
+            look->setErrorHandler([](const std::string&) {});
+            EXPECT_FALSE(look->setInt("Coin", 1));
+            EXPECT_FALSE(look->deleteAll());
+        }
+        const auto after = folderBytes(folder);
+        EXPECT_TRUE(after == before) << "before: " << names(before) << "\nafter: " << names(after);
+    }
+    fs::path missing = dir_ / "never" / "save.db";
+    std::string error;
+    EXPECT_EQ(Store::open(missing.string(), &error, Store::Access::Read), nullptr);
+    EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir_ / "never"));
+}
+
+// A purchase's keys go in one commit: the file holds all of them or none.
+TEST_F(StoreFileTest, AGroupOfWritesIsSavedWholeInItsOrder) {
+    std::vector<std::string> errors;
+    auto store = openStore(path_, &errors);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInt("Coin", 1000));
+    std::vector<std::string> told;
+    store->setWriteObserver([&](std::string_view k, int v, bool saved) {
+        told.push_back(std::string(saved ? "saved " : "writing ") + std::string(k) + " " + std::to_string(v));
+    });
+    EXPECT_TRUE(store->setInts({{"Sword", 1}, {"Coin", 980}}));
+    EXPECT_EQ(told, (std::vector<std::string>{"writing Sword 1", "writing Coin 980", "saved Sword 1",
+                                              "saved Coin 980"}));
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 980}, {"Sword", 1}}));
+
+    // Another program holds the file: neither key reaches it, both stay in memory.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    told.clear();
+    EXPECT_FALSE(store->setInts({{"Coin", 880}, {"Health", 1}}));
+    EXPECT_EQ(told, (std::vector<std::string>{"writing Coin 880", "writing Health 1"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("'Coin' = 880, 'Health' = 1"), std::string::npos) << errors[0];
+    EXPECT_EQ(store->getInt("Health"), 1);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 980}, {"Sword", 1}}));
+    EXPECT_TRUE(store->setInt("Mana", 2));
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 880}, {"Health", 1}, {"Mana", 2}, {"Sword", 1}}));
+}
+
+// Another program holding the write lock must not stall the game on every write.
+TEST_F(StoreFileTest, AHeldWriteLockCostsOneShortWaitNotOnePerWrite) {
+    std::vector<std::string> errors;
+    auto store = openStore(path_, &errors);
+    ASSERT_NE(store, nullptr);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 1; i <= 10; ++i)
+        EXPECT_FALSE(store->setInt("Coin", i * 25));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    // One second per write would be ten; the first write waits a moment, the rest not at all.
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    EXPECT_EQ(errors.size(), 10u);
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->setInt("Level", 1));
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 250}, {"Level", 1}}));
+}
+
+// Each failure says why, and a name with a control byte in it is printed whole.
+TEST_F(StoreFileTest, AFailureSaysWhyAndNamesItWhole) {
+    // A folder that cannot be written (as a user the system holds to it).
+    fs::path locked = dir_ / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    auto unwritable = [&] {
+        std::string m = refusal(locked / "save.db");
+        return m.find(locked.string()) != std::string::npos &&
+                       m.find("Permission denied") != std::string::npos
+                   ? std::string()
+                   : m;
+    };
+    EXPECT_EQ(geteuid() == 0 ? asUnprivilegedUser(unwritable) : unwritable(), "");
+
+    // A disk that is full at open (a file-size limit in a child), the signal left as it is.
+    fs::path full = dir_ / "full.db";
+    std::string atOpen = inChild([&] {
+        rlimit lim{1024, 1024};
+        setrlimit(RLIMIT_FSIZE, &lim);
+        return refusal(full);
+    });
+    EXPECT_NE(atOpen.find(full.string()), std::string::npos) << atOpen;
+    EXPECT_NE(atOpen.find("1024 bytes"), std::string::npos) << atOpen;
+
+    // Names with a NUL byte.
+    const std::string withNul("Co\0in", 5);
+    std::string error;
+    EXPECT_EQ(Store::open((dir_ / withNul).string(), &error), nullptr);
+    EXPECT_EQ(error.find('\0'), std::string::npos);
+    EXPECT_NE(error.find("Co\\x00in"), std::string::npos) << error;
+    std::vector<std::string> errors;
+    {
+        auto store = openStore(path_);
+        ASSERT_NE(store, nullptr);
+        ASSERT_TRUE(store->setInt(withNul, 5)); // a key may hold any byte; it is kept whole
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    auto store = openStore(path_, &errors);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt(withNul), 5);
+    EXPECT_EQ(store->getInt("Co"), 0);
+    EXPECT_FALSE(store->setInt(withNul, 6));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find('\0'), std::string::npos);
+    EXPECT_NE(errors[0].find("'Co\\x00in' = 6"), std::string::npos) << errors[0];
 }

@@ -6,9 +6,12 @@
 #ifdef RODAZ_HAS_FRONTEND
 
 #include "app/Runtime.h"
+#include "engine/content/StateDump.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/HudLayout.h"
@@ -111,6 +114,25 @@ TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
     EXPECT_EQ(stick->Horizontal(), 0.0f) << "the thumb wins over the A key";
     EXPECT_FALSE(rt->world.input().keyPressed("A")) << "a key press lasts one frame";
     EXPECT_TRUE(rt->world.input().keyHeld("A"));
+}
+
+TEST_F(InputTest, KeysMoveNoStickThatIsNotOnScreen) {
+    // Held keys let go of the stick when it goes, and move nothing while it is gone.
+    input->keyDown("W");
+    frame();
+    ASSERT_NEAR(stick->Vertical(), 1, 1e-3);
+    rt->world.scene().find("Canvas")->setActive(false);
+    frame();
+    rt->world.scene().find("Canvas")->setActive(true);
+    EXPECT_EQ(stick->Vertical(), 0.0f) << "a hidden stick is let go";
+    rt->world.scene().find("Canvas")->setActive(false);
+    input->keyUp("W");
+    input->keyDown("D");
+    frame();
+    rt->world.scene().find("Canvas")->setActive(true);
+    EXPECT_EQ(stick->Horizontal(), 0.0f) << "a key pressed while the stick is hidden moves nothing";
+    frame();
+    EXPECT_NEAR(stick->Horizontal(), 1, 1e-3) << "shown again, the held key pushes it";
 }
 
 TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
@@ -278,6 +300,83 @@ TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
         frame();
         EXPECT_EQ(rt->world.time().timeScale, expected);
     }
+}
+
+/// Level 1 with the tour seen, the heroine struck down: its death screen shows over the controls.
+struct DeathScreenKeys : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<fe::InputMapper> input;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+        input = std::make_unique<fe::InputMapper>(rt->world);
+        input->setScreen({1280, 720});
+        frames(10);
+        eng::GameObject* rodaz = rt->world.scene().find("Rodaz");
+        ASSERT_TRUE(eng::writePath(rt->world, "Rodaz/PlayerAttributes.AmountHealth", 0.1, error)) << error;
+        ASSERT_TRUE(eng::Button::invoke(*rodaz, "PlayerAttributes.TakeDamageFromBoss", 0, &error)) << error;
+        frames(30);
+        ASSERT_TRUE(rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy());
+    }
+    void TearDown() override {
+        std::string error;
+        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input->beforeFrame();
+            rt->world.step(1.0f / 50);
+        }
+    }
+    /// The number key that reaches the button labelled `label`, or "" when none does.
+    std::string keyOf(const std::string& label) {
+        auto buttons = input->numberedButtons();
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i] && buttons[i]->label == label) return std::to_string(i + 1);
+        return "";
+    }
+};
+
+TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt) {
+    eng::GameObject* controls = rt->world.scene().find("PlayerController");
+    for (eng::Button* b : input->numberedButtons()) {
+        ASSERT_TRUE(b);
+        for (const eng::GameObject* p = &b->gameObject(); p; p = p->parent())
+            EXPECT_NE(p, controls) << b->gameObject().path() << " lies under the death screen";
+    }
+    EXPECT_NE(keyOf("Watch advert"), "");
+    const std::string giveUp = keyOf("Give up");
+    ASSERT_NE(giveUp, "");
+
+    // A tap where the strike button is drawn lands on the death screen, not on the strike.
+    auto* strike = rt->world.scene().find("PlayerController/AttackButton")->getComponent<eng::Button>();
+    eng::Vec2 at = strike->screenCenter(input->screen());
+    EXPECT_EQ(input->picture().tapTarget(at), nullptr);
+    input->pointer(fe::PointerPhase::Down, -1, {at.x, input->screen().y - at.y});
+    EXPECT_FALSE(input->isHeld(*strike));
+    input->pointer(fe::PointerPhase::Up, -1, {at.x, input->screen().y - at.y});
+
+    input->keyDown(giveUp);
+    input->keyUp(giveUp);
+    frames(10);
+    EXPECT_EQ(rt->world.sceneName(), "NewMainMenu") << "the key gave up";
+}
+
+TEST_F(DeathScreenKeys, TheAdvertKeyRevivesHer) {
+    const std::string advert = keyOf("Watch advert");
+    ASSERT_NE(advert, "");
+    input->keyDown(advert);
+    input->keyUp(advert);
+    // Whether an advert plays first or not, watching it to the end revives her.
+    for (int i = 0; i < 400 && rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy(); ++i) {
+        if (rt->ads.currentShow()) rt->ads.finishShow(eng::AdsCompletion::Completed);
+        frames(1);
+    }
+    EXPECT_FALSE(rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy());
+    EXPECT_EQ(rt->world.sceneName(), "Lvl1");
 }
 
 TEST(KeyNames, SdlKeysGetTheEngineNames) {

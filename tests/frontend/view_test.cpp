@@ -101,20 +101,20 @@ struct ViewTest : ::testing::Test {
 };
 
 TEST_F(ViewTest, TheMainCameraAndItsFieldOfViewAreUsed) {
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     ASSERT_TRUE(frame.hasCamera);
     EXPECT_FLOAT_EQ(frame.fieldOfView, 55.0f);
     EXPECT_EQ(frame.eye, (eng::Vec3{0, 9, -10}));
     rt->world.scene().find("Camera")->setActive(false);
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     EXPECT_FALSE(frame.hasCamera) << "no active camera, no camera";
 }
 
 TEST_F(ViewTest, BarriersShowWhileActiveAndBarsFloatOverTheirCharacter) {
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     const size_t withBarrier = frame.solids.size();
     rt->world.scene().find("Barrier")->setActive(false);
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     EXPECT_EQ(frame.solids.size(), withBarrier - 1) << "an open barrier is gone from view";
 
     // The soldier's and the dummy's bars float over them; the heroine's power bar, though it
@@ -126,14 +126,14 @@ TEST_F(ViewTest, BarriersShowWhileActiveAndBarsFloatOverTheirCharacter) {
     EXPECT_NEAR(bar.position.x, 2.6f, 0.05f);
     EXPECT_GT(bar.position.y, 2.0f) << "over the head";
     rt->world.scene().find("Soldier/Bar")->setActive(false);
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     ASSERT_EQ(frame.bars.size(), 1u) << "a hidden bar (a dead enemy's) is not drawn";
     EXPECT_FLOAT_EQ(frame.bars[0].fill, 0.3f);
     EXPECT_NEAR(frame.bars[0].position.y, 2.2f, 0.05f);
 }
 
 TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
-    view.collect(rt->world.scene(), 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     // Six characters (the dummy too: tagged, with a bar over it), each with a head; one gold
     // pickup (untagged).
     int heads = 0, coins = 0;
@@ -150,14 +150,14 @@ TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     rt->world.scene().wake(sword);
     eng::TrailEffect::sharedLifetime = 1;
     for (int i = 0; i < 5; ++i)
-        view.collect(rt->world.scene(), 0.02 * i, frame);
+        view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0.02 * i, frame);
     ASSERT_EQ(frame.ribbons.size(), 1u);
     EXPECT_EQ(frame.ribbons[0].base.size(), 5u);
     EXPECT_GT(frame.ribbons[0].alpha.back(), frame.ribbons[0].alpha.front()) << "older points are fainter";
-    view.collect(rt->world.scene(), 5.0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 5.0, frame);
     EXPECT_TRUE(frame.ribbons.empty()) << "points older than the lifetime are gone";
     eng::TrailEffect::sharedLifetime = 0;
-    view.collect(rt->world.scene(), 5.1, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 5.1, frame);
     EXPECT_TRUE(frame.ribbons.empty());
 }
 
@@ -171,7 +171,7 @@ TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
     scene.wake(walker);
     for (int i = 0; i < 90; ++i)
         rt->world.step(1.0f / 60);
-    view.collect(scene, 0, frame);
+    view.collect(pic::buildPicture(rt->world, {1280, 720}), scene, 0, frame);
     int heads = 0;
     float walkerHead = 99;
     for (auto& s : frame.solids)
@@ -188,7 +188,7 @@ TEST_F(ViewTest, LookingChangesNothingInTheGame) {
     rt->world.step(1.0f / 60);
     const eng::Json before = eng::dumpState(rt->world);
     for (int i = 0; i < 3; ++i)
-        view.collect(rt->world.scene(), i * 0.5, frame);
+        view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), i * 0.5, frame);
     EXPECT_EQ(eng::dumpState(rt->world), before);
 }
 

@@ -1,4 +1,6 @@
 // Coin pickups: the saved balance after a pickup, whoever wrote "Coin" before it.
+#include <limits>
+
 #include "engine/physics/Collider.h"
 #include "game/levels/GMLevel6.h"
 #include "game/menus/StoreDetails.h"
@@ -117,4 +119,28 @@ TEST_F(Coins, ACoinPaysOnceEvenWhenTwoOfHerBodiesTouchIt) {
     scene().wake(second);
     ASSERT_TRUE(pick("Coin100"));
     EXPECT_EQ(store().getInt(keys::Coin), 100);
+}
+
+// A saved balance may be anything a 32-bit integer holds; a pickup past the top wraps as the saved
+// integer does (never clamped), with no overflow on the way.
+TEST_F(Coins, APickupAtThe32BitLimitWraps) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* coin;
+        int saved;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Coin25", kMax - 10, kMin + 14},
+        {"Coin100", kMax, kMin + 99},
+        {"Coin50", kMax - 50, kMax},
+    };
+    enter("Lvl1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coin);
+        store().setInt(keys::Coin, c.saved);
+        ASSERT_TRUE(pick(c.coin));
+        EXPECT_EQ(store().getInt(keys::Coin), c.expected);
+        EXPECT_EQ(StoreDetails::CoinsNumber, c.expected);
+    }
 }

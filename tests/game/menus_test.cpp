@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -471,5 +472,34 @@ TEST(MenusScenes, BehavioursWithoutTheirLinksNeverFail) {
         if (std::string(type).rfind("Ultra", 0) == 0 && std::string(type) != "UltraNewStore") {
             EXPECT_EQ(run.world().store().getInt("Coin"), 100000);
         }
+    }
+}
+
+// A saved count or balance may be anything a 32-bit integer holds: one more wraps as the saved
+// integer does (values are never clamped), and nothing overflows on the way.
+TEST(MenusStore, CountsAtThe32BitLimitWrap) {
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* scene;
+        const char* screen;
+        const char* op;
+        const char* key;
+        int price;
+    };
+    const Case cases[] = {
+        {"OldStore", "Shop", "StoreScript.BuyWG", "WhiteGem", 500},
+        {"NewStore", "ShopScreen", "NewShopScript.Buy", "Health", 100},
+        {"UltraStore", "ShopScreen", "UltraShopScript.OnBuyPressed", "Health", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        MenuRun run;
+        run.world().store().setInt("Coin", kMax);
+        run.world().store().setInt(c.key, kMax);
+        run.load(c.scene);
+        std::string error;
+        ASSERT_TRUE(eng::Button::invoke(run.object(c.screen), c.op, 0, &error)) << error;
+        EXPECT_EQ(run.world().store().getInt(c.key), kMin);
+        EXPECT_EQ(run.world().store().getInt("Coin"), kMax - c.price);
     }
 }

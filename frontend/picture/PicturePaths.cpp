@@ -1,0 +1,136 @@
+#include "frontend/picture/PicturePaths.h"
+
+#include "engine/content/Scenario.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/media/Effects.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widget.h"
+#include "frontend/picture/Picture.h"
+
+namespace pic {
+
+namespace {
+
+bool isUnder(const eng::GameObject& o, const eng::GameObject& top) {
+    for (const eng::GameObject* p = &o; p; p = p->parent())
+        if (p == &top) return true;
+    return false;
+}
+
+bool unknownField(const std::string& kind, const std::string& field, const char* fields, std::string& error) {
+    error = "picture:" + kind + " has no field '" + field + "' (" + fields + ")";
+    return false;
+}
+
+bool readFigure(const Picture& p, const eng::GameObject& o, const std::string& field, eng::Json& v,
+                std::string& error) {
+    const Figure* f = nullptr;
+    for (const Figure& x : p.figures)
+        if (x.object == &o && (!f || x.shape == Figure::Shape::Character)) f = &x;
+    if (field == "drawn") return v = f != nullptr, true;
+    if (field != "state" && field != "look")
+        return unknownField("figure", field, "drawn, state, look", error);
+    if (!f || f->shape != Figure::Shape::Character) {
+        error = "no character figure of '" + o.path() + "' is drawn";
+        return false;
+    }
+    v = field == "state" ? f->state : f->look;
+    return true;
+}
+
+bool readBar(const Picture& p, const eng::GameObject& o, const std::string& field, eng::Json& v,
+             std::string& error) {
+    const Bar* bar = nullptr;
+    for (const Bar& b : p.bars)
+        if ((&b.image->gameObject() == &o || b.owner == &o) && (!bar || (b.filled && !bar->filled))) bar = &b;
+    if (field == "shown") return v = bar != nullptr, true;
+    if (field != "fill") return unknownField("bar", field, "shown, fill", error);
+    if (!bar) {
+        error = "no bar of '" + o.path() + "' is drawn";
+        return false;
+    }
+    v = bar->fill;
+    return true;
+}
+
+bool readEffect(const Picture& p, const eng::GameObject& o, const std::string& field, eng::Json& v,
+                std::string& error) {
+    const Effect* e = nullptr;
+    for (const Effect& x : p.effects)
+        if (&x.effect->gameObject() == &o) e = &x;
+    if (field == "playing") return v = e != nullptr, true;
+    if (field != "kind") return unknownField("effect", field, "playing, kind", error);
+    if (!e) {
+        error = "no effect of '" + o.path() + "' is playing";
+        return false;
+    }
+    v = e->kind;
+    return true;
+}
+
+bool readElement(const Picture& p, const eng::GameObject& o, const std::string& field, eng::Json& v,
+                 std::string& error) {
+    if (field == "reachableInside") {
+        int n = 0;
+        for (const Element& e : p.elements)
+            n += e.tapReachable && isUnder(e.widget->gameObject(), o);
+        return v = n, true;
+    }
+    const Element* e = nullptr;
+    for (const Element& x : p.elements)
+        if (&x.widget->gameObject() == &o && !e) e = &x;
+    if (field == "shown") return v = e != nullptr, true;
+    if (field == "reachable") return v = e && e->tapReachable, true;
+    if (field == "keyed") return v = e && e->keyReachable(), true;
+    if (field == "key") {
+        if (!e || !e->keyReachable()) return v = "", true;
+        return v = !e->key.empty() ? e->key : std::to_string(e->number), true;
+    }
+    if (field != "label" && field != "rect")
+        return unknownField("ui", field, "shown, reachable, keyed, key, label, rect, reachableInside", error);
+    if (!e) {
+        error = "'" + o.path() + "' is not on screen";
+        return false;
+    }
+    if (field == "label") return v = e->label, true;
+    v = eng::Json::array({e->rect.min.x, e->rect.min.y, e->rect.max.x, e->rect.max.y});
+    return true;
+}
+
+} // namespace
+
+bool readPicturePath(eng::World& world, const std::string& path, eng::Json& value, std::string& error) {
+    const size_t slash = path.find('/'), dot = path.rfind('.');
+    if (slash == std::string::npos || dot == std::string::npos || dot < slash + 2) {
+        error = "picture:" + path + ": expected KIND/OBJECT/PATH.FIELD (figure, bar, effect, ui)";
+        return false;
+    }
+    const std::string kind = path.substr(0, slash), object = path.substr(slash + 1, dot - slash - 1),
+                      field = path.substr(dot + 1);
+    if (kind != "figure" && kind != "bar" && kind != "effect" && kind != "ui") {
+        error = "picture:" + path + ": no kind '" + kind + "' (figure, bar, effect, ui)";
+        return false;
+    }
+    if (!world.hasScene()) {
+        error = "picture:" + path + ": no scene";
+        return false;
+    }
+    const eng::GameObject* o = world.scene().find(object);
+    if (!o) {
+        error = "picture:" + path + ": no object '" + object + "'";
+        return false;
+    }
+    const Picture p = buildPicture(world, world.input().screen);
+    if (kind == "figure") return readFigure(p, *o, field, value, error);
+    if (kind == "bar") return readBar(p, *o, field, value, error);
+    if (kind == "effect") return readEffect(p, *o, field, value, error);
+    return readElement(p, *o, field, value, error);
+}
+
+void addPicturePaths(eng::ScenarioRunner& runner) {
+    runner.addPathReader("picture:", [](eng::World& w, const std::string& rest, eng::Json& v,
+                                        std::string& err) { return readPicturePath(w, rest, v, err); });
+}
+
+} // namespace pic

@@ -1,0 +1,249 @@
+// The picture of a frame: which interface elements a tap or a key reaches when screens lie over
+// screens, the figures, bars and effects it lists, its "picture:" scenario paths, and that
+// building it never changes the game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "app/Runtime.h"
+#include "engine/content/Scenario.h"
+#include "engine/content/StateDump.h"
+#include "engine/media/Effects.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Widget.h"
+#include "frontend/picture/Picture.h"
+#include "frontend/picture/PicturePaths.h"
+
+namespace {
+
+const eng::Vec2 kScreen{1280, 720};
+
+struct PanelsTest : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("FrontendPanels", error)) << error;
+        rt->world.step(1.0f / 60);
+    }
+    void show(const char* path, bool on) { rt->world.scene().find(path)->setActive(on); }
+    /// The object paths a tap reaches, and those a key reaches.
+    std::set<std::string> reached(bool byKey = false) {
+        std::set<std::string> out;
+        for (const pic::Element& e : pic::buildPicture(rt->world, kScreen).elements)
+            if (byKey ? e.keyReachable() : e.tapReachable) out.insert(e.widget->gameObject().path());
+        return out;
+    }
+};
+
+TEST_F(PanelsTest, OnlyWhatNothingCoversIsReachable) {
+    using Set = std::set<std::string>;
+    struct Case {
+        const char* what;
+        std::vector<const char*> shown;
+        bool paused;
+        Set taps;
+    } cases[] = {
+        {"play: an icon on a button and a see-through fade take nothing; a dead button takes no tap",
+         {},
+         false,
+         {"Canvas/Stick", "Canvas/Strike", "Canvas/Pause"}},
+        {"a menu over play takes what lies under it; the corners stay live while the game runs",
+         {"Menu"},
+         false,
+         {"Canvas/Stick", "Canvas/Strike", "Canvas/Pause", "Menu/Resume", "Menu/Quit"}},
+        {"a paused game's menu takes every tap", {"Menu"}, true, {"Menu/Resume", "Menu/Quit"}},
+        {"a question over the paused menu takes them all", {"Menu", "Ask"}, true, {"Ask/Yes"}},
+        {"a death screen covers the controls under it and the greyed revive, not what is drawn above it",
+         {"Death"},
+         false,
+         {"Canvas/Pause", "Death/Advert", "Death/GiveUp"}},
+        {"with the play layer hidden nothing of it is listed",
+         {"Death"},
+         false,
+         {"Death/Advert", "Death/GiveUp"}},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SetUp();
+        for (const char* p : c.shown)
+            show(p, true);
+        if (i++ == 5) show("Canvas", false);
+        rt->world.time().timeScale = c.paused ? 0.0f : 1.0f;
+        EXPECT_EQ(reached(), c.taps) << c.what;
+        // A key reaches only buttons a tap reaches.
+        Set keys = reached(true);
+        for (const std::string& k : keys)
+            EXPECT_TRUE(c.taps.count(k)) << c.what << ": " << k;
+        EXPECT_FALSE(keys.count("Canvas/Stick")) << c.what;
+    }
+}
+
+TEST_F(PanelsTest, NumberKeysGoToReachableButtonsTheTopLayerFirst) {
+    show("Death", true);
+    pic::Picture p = pic::buildPicture(rt->world, kScreen);
+    std::vector<std::string> numbered;
+    for (const pic::Element* e : p.numbered())
+        numbered.push_back(e->widget->gameObject().path());
+    EXPECT_EQ(numbered, (std::vector<std::string>{"Canvas/Pause", "Death/Advert", "Death/GiveUp"}))
+        << "the covered strike and revive get no number";
+    const pic::Element* pause =
+        p.elementOf(*rt->world.scene().find("Canvas/Pause")->getComponent<eng::Widget>());
+    ASSERT_TRUE(pause);
+    EXPECT_EQ(pause->key, "Escape");
+    EXPECT_EQ(pause->number, 1);
+
+    // A tap lands on what is drawn on top where it answers: the grey cover swallows the revive.
+    EXPECT_EQ(p.tapTarget({1280 / 2.0f + 150, 360})->label, "Watch advert");
+    EXPECT_EQ(p.tapTarget({1280 / 2.0f - 150, 360}), nullptr);
+    EXPECT_EQ(p.tapTarget({1180, 100}), nullptr) << "the strike lies under the death screen";
+}
+
+TEST_F(PanelsTest, APlayingAdvertLeavesNothingReachable) {
+    ASSERT_FALSE(reached().empty());
+    eng::SimulatedAds ads({0.0, 0.0, 5.0});
+    rt->world.setAds(&ads);
+    ads.initialize("test", true, nullptr);
+    ads.update(0.1);
+    ads.load("Rewarded_Android", nullptr);
+    ads.update(0.2);
+    ads.show("Rewarded_Android", nullptr);
+    ads.update(0.3);
+    ASSERT_TRUE(ads.currentShow());
+    EXPECT_TRUE(pic::buildPicture(rt->world, kScreen).advert);
+    EXPECT_TRUE(reached().empty());
+    rt->world.setAds(&rt->ads);
+}
+
+TEST_F(PanelsTest, RectanglesAndLabelsFollowTheScreen) {
+    for (eng::Vec2 screen : {eng::Vec2{1280, 720}, eng::Vec2{640, 360}, eng::Vec2{2400, 1080}}) {
+        pic::Picture p = pic::buildPicture(rt->world, screen);
+        const auto* w = rt->world.scene().find("Canvas/Strike")->getComponent<eng::Widget>();
+        const pic::Element* e = p.elementOf(*w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->label, "Strike");
+        const float s = pic::uiScale(screen);
+        EXPECT_NEAR(e->rect.max.x, screen.x - 100 * s + 60 * s, 0.01f) << "pinned to the right edge";
+        EXPECT_NEAR(e->rect.height(), 90 * s, 0.01f);
+    }
+    // Drawing order is by layer.
+    pic::Picture p = pic::buildPicture(rt->world, kScreen);
+    EXPECT_TRUE(std::is_sorted(p.elements.begin(), p.elements.end(),
+                               [](auto& a, auto& b) { return a.layer < b.layer; }));
+}
+
+struct ArenaPicture : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("FrontendArena", error)) << error;
+        rt->world.step(1.0f / 60);
+    }
+    eng::Json read(const std::string& path) {
+        eng::Json v;
+        std::string error;
+        EXPECT_TRUE(pic::readPicturePath(rt->world, path, v, error)) << path << ": " << error;
+        return v;
+    }
+    std::string failure(const std::string& path) {
+        eng::Json v;
+        std::string error;
+        EXPECT_FALSE(pic::readPicturePath(rt->world, path, v, error)) << path;
+        return error;
+    }
+};
+
+TEST_F(ArenaPicture, PathsReadFiguresBarsEffectsAndElements) {
+    EXPECT_EQ(read("figure/Rodaz.drawn"), true);
+    EXPECT_EQ(read("figure/Rodaz.look"), "Player");
+    EXPECT_EQ(read("figure/Floor.drawn"), true) << "the ground is drawn too";
+    EXPECT_EQ(read("figure/Barrier.drawn"), true);
+    rt->world.scene().find("Barrier")->setActive(false);
+    EXPECT_EQ(read("figure/Barrier.drawn"), false) << "an open barrier is gone";
+
+    // The dummy's bar floats over it; its fill follows the image.
+    EXPECT_EQ(read("bar/Dummy.shown"), true);
+    auto* fill = rt->world.scene().find("Dummy/Bar/Fill")->getComponent<eng::Image>();
+    fill->setFillAmount(0.25f);
+    EXPECT_NEAR(read("bar/Dummy.fill").get<double>(), 0.25, 1e-6);
+    EXPECT_NEAR(read("bar/Dummy/Bar/Fill.fill").get<double>(), 0.25, 1e-6);
+
+    EXPECT_EQ(read("effect/Fire.playing"), true);
+    EXPECT_EQ(read("effect/Fire.kind"), "fire");
+    rt->world.scene().find("Fire")->getComponent<eng::ParticleEffect>()->Stop();
+    EXPECT_EQ(read("effect/Fire.playing"), false);
+
+    EXPECT_EQ(read("ui/Canvas/AttackButton.shown"), true);
+    EXPECT_EQ(read("ui/Canvas/AttackButton.reachable"), true);
+    EXPECT_EQ(read("ui/Canvas/AttackButton.keyed"), true);
+    EXPECT_EQ(read("ui/Canvas.reachableInside"), 3) << "stick and two buttons";
+    EXPECT_TRUE(read("ui/Canvas/AttackButton.rect").is_array());
+    rt->world.scene().find("Canvas")->setActive(false);
+    EXPECT_EQ(read("ui/Canvas/AttackButton.shown"), false) << "a hidden parent hides it";
+    EXPECT_EQ(read("ui/Canvas/AttackButton.reachable"), false);
+    EXPECT_EQ(read("ui/Canvas/AttackButton.key"), "");
+}
+
+TEST_F(ArenaPicture, BadPathsSayWhatIsWrong) {
+    struct Case {
+        const char* path;
+        const char* says;
+    } cases[] = {
+        {"Rodaz.drawn", "KIND/OBJECT"},
+        {"shape/Rodaz.drawn", "no kind 'shape'"},
+        {"figure/Nobody.drawn", "no object 'Nobody'"},
+        {"figure/Rodaz.colour", "no field 'colour'"},
+        {"bar/Rodaz/Nothing.fill", "no object"},
+        {"bar/Floor.fill", "no bar of 'Floor'"},
+        {"effect/Rodaz.kind", "no effect of 'Rodaz'"},
+        {"ui/Canvas/AttackButton.size", "no field 'size'"},
+        {"figure/.drawn", "KIND/OBJECT"},
+    };
+    for (const Case& c : cases)
+        EXPECT_NE(failure(c.path).find(c.says), std::string::npos) << c.path << ": " << failure(c.path);
+}
+
+TEST_F(ArenaPicture, LookingIsDeterministicAndChangesNothing) {
+    auto dump = [&] { return eng::dumpState(rt->world).dump(); };
+    const std::string before = dump();
+    pic::Picture a = pic::buildPicture(rt->world, kScreen), b = pic::buildPicture(rt->world, kScreen);
+    ASSERT_EQ(a.figures.size(), b.figures.size());
+    ASSERT_EQ(a.elements.size(), b.elements.size());
+    for (size_t i = 0; i < a.elements.size(); ++i) {
+        EXPECT_EQ(a.elements[i].widget, b.elements[i].widget);
+        EXPECT_EQ(a.elements[i].number, b.elements[i].number);
+    }
+    for (const char* path : {"figure/Rodaz.state", "bar/Dummy.fill", "ui/Canvas/AttackButton.reachable"})
+        (void)read(path);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST(PicturePaths, ScenarioFilesExpectOnThePicture) {
+    std::string error;
+    auto rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::ScenarioRunner runner(rt->world);
+    rt->addScenarioSteps(runner);
+    ASSERT_TRUE(runner.parse(R"({ "scene": "FrontendArena", "steps": [
+        { "at": 0.1, "expect": "picture:figure/Rodaz.drawn", "is": true },
+        { "at": 0.1, "expect": "picture:ui/Canvas/AttackButton.reachable", "is": false },
+        { "at": 0.1, "expect": "picture:figure/Nobody.drawn", "is": true },
+        { "at": 0.1, "expect": "Rodaz.active", "is": true } ] })",
+                             "inline.json", error))
+        << error;
+    eng::ScenarioResult r = runner.run();
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.passed, 2);
+    ASSERT_EQ(r.failed, 2);
+    EXPECT_NE(r.failures[0].find("picture:ui/Canvas/AttackButton.reachable is true, expected false"),
+              std::string::npos)
+        << r.failures[0];
+    EXPECT_NE(r.failures[1].find("no object 'Nobody'"), std::string::npos) << r.failures[1];
+}
+
+} // namespace
