@@ -1,6 +1,7 @@
 #pragma once
 // JSON files that remember the line of every value, so content errors can point into the file.
-// Every loader reads its JSON through here (scenes, templates, animators, dialogues, scenarios).
+// Every loader reads its JSON through here: scenes, templates, the build order, animators,
+// dialogues, settings, scenarios and replays.
 #include <cstdint>
 #include <map>
 #include <string>
