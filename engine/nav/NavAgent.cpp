@@ -177,15 +177,13 @@ void NavSystem::build() {
     built_ = true;
     NavBuildInput in;
     std::vector<NavObstacle*> obstacles;
-    float maxRadius = 0.4f;
     std::vector<std::string> problems;
     gather(scene_, in, &obstacles, problems);
     for (auto& p : problems)
         scene_.world().log().error(scene_.name() + ": " + p + " (left out of the navigation mesh)");
-    for (auto& r : agents_)
-        if (r) maxRadius = std::max(maxRadius, r->radius);
+    // One fixed erosion for every scene: the walkable ground must not change with which agents
+    // happen to be present (each agent's own radius only spaces it from the others).
     in.agentRadius = 0.4f;
-    (void)maxRadius;
     nav_.build(in);
     for (size_t i = 0; i < obstacles.size(); ++i)
         nav_.setObstacle(int(i), obstacles[i]->isActiveAndEnabled());
