@@ -16,6 +16,7 @@
 #include "frontend/picture/Picture.h"
 
 namespace eng {
+struct PlayerAction;
 class Button;
 class Carousel;
 class Joystick;
@@ -46,6 +47,8 @@ class InputMapper {
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
     void beforeFrame();
+    /// Keeps every player action the window makes here too (null stops); the inspector records.
+    void recordInto(std::vector<eng::PlayerAction>* actions) { recording_ = actions; }
 
     // What the interface draws of the input.
     /// The stick's centre while a finger holds it (it follows the thumb), in engine pixels.
@@ -85,6 +88,7 @@ class InputMapper {
     std::set<std::string> held_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;
+    std::vector<eng::PlayerAction>* recording_ = nullptr;
 };
 
 } // namespace fe
