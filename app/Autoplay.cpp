@@ -492,22 +492,21 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
         }
     }
     if (!a.record.empty() && !replay.save(a.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
-    const auto& log = world.log().entries();
-    int errors = 0;
-    for (auto& e : log)
-        errors += e.kind == eng::LogKind::Error;
+    // Counted whether or not the log keeps its entries (it keeps them only in scenarios).
+    const size_t errors = world.log().errorCount();
+    if (errors > 0) std::printf("autoplay: latest error line: %s\n", world.log().lastError().c_str());
     if (gaveUp)
         std::printf("autoplay could not finish '%s' within %.0f minutes of play\n", world.sceneName().c_str(),
                     a.minutesPerScene);
     std::printf(
-        "autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %d error lines\n",
+        "autoplay %s in '%s' after %.1f s of play: coins %d, \"Level\" %d, deaths %d, %zu error lines\n",
         reached  ? "reached its goal"
         : gaveUp ? "gave up"
                  : "stopped",
         world.sceneName().c_str(), world.time().realtime, world.store().getInt(game::keys::Coin),
         world.store().getInt(game::keys::Level), bot.deaths(), errors);
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
-    return reached ? 0 : 1;
+    return reached && errors == 0 ? 0 : 1;
 }
 
 } // namespace app

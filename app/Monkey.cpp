@@ -1,6 +1,7 @@
 #include "app/Monkey.h"
 
 #include <cstdio>
+#include <memory>
 #include <set>
 
 #include "app/Runtime.h"
@@ -80,10 +81,16 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
             broken.push_back("frame " + std::to_string(world.time().frameCount) + " in '" +
                              world.sceneName() + "': " + what);
     };
-    size_t logSeen = 0;
+    // Every error line, whether or not the log keeps entries (it keeps them only in scenarios).
+    auto errors = std::make_shared<std::vector<std::string>>(); // the sink may outlive this loop
+    std::vector<std::string>& errorLines = *errors;
+    world.log().addSink([errors](eng::LogKind kind, std::string_view text) {
+        if (kind == eng::LogKind::Error) errors->emplace_back(text);
+    });
     int coins = world.store().getInt("Coin");
     int presses = 0, advances = 0, adverts = 0, loads = 0, lastLoads = world.scenesLoaded();
-    double nextStick = 0, awayFrom = -1;
+    uint64_t frames = 0, played = 0, paused = 0;
+    double nextStick = 0;
     const double endAt = m.minutes * 60;
     const float dt = 1.0f / 60.0f;
 
@@ -96,9 +103,11 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
             input.stick(rest ? 0 : dice.range(-1.0f, 1.0f), rest ? 0 : dice.range(-1.0f, 1.0f));
             nextStick = now + dice.range(0.3f, 1.5f);
         }
-        // A button now and then: any one a player could touch.
+        // A button now and then: any one a player could touch; more often while paused, so that
+        // the soak plays the scene rather than its pause menu.
         bool pressedNow = false;
-        if (dice.range(0, 25) == 0) {
+        const bool stopped = world.time().timeScale == 0;
+        if (dice.range(0, stopped ? 5 : 25) == 0) {
             std::vector<std::string> paths;
             for (auto& obj : scene.objects())
                 if (obj->activeInHierarchy() && !obj->isDestroyed())
@@ -117,31 +126,25 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
             input.advert(dice.range(0, 3) != 0);
             ++adverts;
         }
-        if (dice.range(0, 3600) == 0) rt->ads.failNextShow();
+        if (dice.range(0, 3600) == 0) input.failNextAdvert();
 
         world.step(dt);
         ++replay.frames;
+        ++frames;
+        if (world.sceneName() == m.scene) ++(world.time().timeScale > 0 ? played : paused);
 
-        // Quitting and wandering off: back to the scene under test after a while.
-        if (world.app().quitRequested) {
-            world.app().quitRequested = false;
-            world.loadScene(m.scene);
-        }
+        // Quitting or leaving the scene: back to the scene under test at once (kept in the
+        // recording, so that the run replays).
         if (world.scenesLoaded() != lastLoads) {
             lastLoads = world.scenesLoaded();
             ++loads;
-            awayFrom = world.sceneName() == m.scene ? -1 : now;
         }
-        if (awayFrom >= 0 && now - awayFrom > 60) {
-            awayFrom = -1;
-            world.loadScene(m.scene);
-        }
+        if (world.app().quitRequested || world.sceneName() != m.scene) input.load(m.scene);
 
         // Invariants.
-        const auto& entries = world.log().entries();
-        for (; logSeen < entries.size(); ++logSeen)
-            if (entries[logSeen].kind == eng::LogKind::Error && !isAdvertFailure(entries[logSeen].text))
-                breakRule("error line: " + entries[logSeen].text);
+        for (auto& text : errorLines)
+            if (!isAdvertFailure(text)) breakRule("error line: " + text);
+        errorLines.clear();
         const int nowCoins = world.store().getInt("Coin");
         if (nowCoins != coins) {
             const int delta = nowCoins - coins;
@@ -161,9 +164,18 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
                 panel && panel->OnPause && world.time().timeScale != 0)
                 breakRule("paused with the time scale at " + std::to_string(world.time().timeScale));
     }
+    // A soak that spends its time paused or elsewhere covers little of the scene it names.
+    const double share = frames ? double(played) / double(frames) : 0;
+    if (share < m.minPlayed)
+        breakRule("played only " + std::to_string(int(share * 100)) + "% of the frames in '" + m.scene +
+                  "' (at least " + std::to_string(int(m.minPlayed * 100)) + "% wanted)");
     if (!m.record.empty() && !replay.save(m.record, error)) std::fprintf(stderr, "%s\n", error.c_str());
     for (auto& b : broken)
         std::printf("BROKEN %s\n", b.c_str());
+    std::printf("monkey: played %.1f%% of %llu frames in '%s', paused %.1f%%, elsewhere %.1f%%\n",
+                share * 100, (unsigned long long)frames, m.scene.c_str(),
+                frames ? 100.0 * double(paused) / double(frames) : 0.0,
+                frames ? 100.0 * double(frames - played - paused) / double(frames) : 0.0);
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
     std::printf(
         "monkey: %s, seed %llu, %.0f min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "

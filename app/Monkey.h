@@ -17,6 +17,8 @@ struct MonkeyOptions {
     /// Writes the run as a replay, so a failure can be played again.
     std::string record;
     bool quiet = true;
+    /// The least share of frames that must be played in the scene (not paused, not elsewhere).
+    double minPlayed = 0;
 };
 
 /// Plays a scene with seeded random legal input, checking the game's invariants every frame.

@@ -11,6 +11,7 @@
 #include "frontend/picture/PicturePaths.h"
 #include "game/DataRules.h"
 #include "game/GameTypes.h"
+#include "game/menus/StorePages.h"
 
 namespace app {
 
@@ -39,6 +40,11 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
     std::vector<std::string> order;
     if (!rt->content.loadBuildOrder(order, error)) return nullptr;
     rt->world.setBuildOrder(order);
+    const std::string dataDir = rt->content.dataDir();
+    rt->content.addCheck([dataDir](std::vector<std::string>& problems) {
+        for (auto& p : game::settingsProblems(dataDir))
+            problems.push_back(p);
+    });
     rt->world.setSceneSource(&rt->content);
     game::addDataRules(rt->content);
     rt->world.setDataDir(rt->content.dataDir());

@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     monkey->add_option("--seed", monkeyOptions.seed, "Random seed");
     monkey->add_option("--minutes", monkeyOptions.minutes, "Minutes of play (default 30)");
     monkey->add_option("--record", monkeyOptions.record, "Write the run as a replay file");
+    monkey->add_option("--min-played", monkeyOptions.minPlayed,
+                       "Least share (0 to 1) of frames played in the scene, not paused or elsewhere");
 
     app::AutoplayOptions autoOptions;
     auto* autoplay = cli.add_subcommand("autoplay", "A bot plays the game headless, as a player would");

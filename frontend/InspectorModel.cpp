@@ -104,8 +104,11 @@ void ScenarioRecorder::beforeStep(eng::World& world) {
             s["key"] = a.target;
             break;
         case eng::PlayerAction::Kind::Advert:
-            s["ads"] = a.target;
+            s["ads"] = a.target == "failNext" ? "failNextShow" : a.target;
             break;
+        case eng::PlayerAction::Kind::Load:
+            // Only the monkey starts a scene again; a scenario keeps to the scene it names.
+            continue;
         }
         steps_.push_back(std::move(s));
     }

@@ -10,129 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ReadPosition.h"
+#include "engine/content/Json.h"
 
 namespace eng {
 namespace {
 
 using json = nlohmann::json;
-
-// Builds the document from SAX events and remembers the line of every field by its label
-// ("states[2].name"), so validation messages can point at what the designer wrote.
-class DocumentBuilder {
-  public:
-    DocumentBuilder(std::string_view text, const char** furthest) : text_(text), furthest_(furthest) {}
-
-    bool null() { return put(json(nullptr), false); }
-    bool boolean(bool v) { return put(json(v), false); }
-    bool number_integer(json::number_integer_t v) { return put(json(v), true); }
-    bool number_unsigned(json::number_unsigned_t v) { return put(json(v), true); }
-    bool number_float(json::number_float_t v, const json::string_t&) { return put(json(v), true); }
-    bool string(json::string_t& v) { return put(json(v), false); }
-    bool binary(json::binary_t&) { return put(json(nullptr), false); }
-    bool start_object(size_t) {
-        open(json::object());
-        return true;
-    }
-    bool key(json::string_t& k) {
-        if (stack_.back().node->contains(k)) {
-            error_ = std::to_string(consumedLine(false)) + ": " + childLabel(stack_.back(), k) +
-                     ": duplicate field";
-            return false;
-        }
-        key_ = k;
-        keyLine_ = consumedLine(false);
-        return true;
-    }
-    bool end_object() {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(size_t) {
-        open(json::array());
-        return true;
-    }
-    bool end_array() {
-        stack_.pop_back();
-        return true;
-    }
-    bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& ex) {
-        // `byte` counts what was read, so the offending character sits just before it.
-        // Keep only the problem: drop "[json.exception...] " and "parse error at line 1, column 2: ".
-        std::string detail = ex.what();
-        if (const size_t tag = detail.find("] ");
-            !detail.empty() && detail[0] == '[' && tag != std::string::npos)
-            detail.erase(0, tag + 2);
-        if (const size_t column = detail.find("column");
-            detail.rfind("parse error", 0) == 0 && column != std::string::npos)
-            if (const size_t colon = detail.find(": ", column); colon != std::string::npos)
-                detail.erase(0, colon + 2);
-        error_ = std::to_string(lineAt(text_, byte > 0 ? byte - 1 : 0)) + ": " + detail;
-        return false;
-    }
-
-    json& root() { return root_; }
-    const std::map<std::string, size_t>& lines() const { return lines_; }
-    const std::string& error() const { return error_; }
-
-  private:
-    struct Open {
-        json* node;
-        std::string label;
-    };
-
-    static std::string childLabel(const Open& parent, const std::string& key) {
-        return parent.label.empty() ? key : parent.label + "." + key;
-    }
-
-    bool put(json value, bool lookahead) {
-        place(std::move(value), lookahead);
-        return true;
-    }
-    void open(json container) {
-        std::string label;
-        json* node = place(std::move(container), false, &label);
-        stack_.push_back(Open{node, std::move(label)});
-    }
-    // Slots a value into the innermost open container. The pointer stays valid while that value
-    // is itself the innermost open container, since only it grows meanwhile.
-    json* place(json value, bool lookahead, std::string* labelOut = nullptr) {
-        json* node = nullptr;
-        std::string label;
-        size_t line = consumedLine(lookahead);
-        if (stack_.empty()) {
-            root_ = std::move(value);
-            node = &root_;
-        } else if (stack_.back().node->is_object()) {
-            label = childLabel(stack_.back(), key_);
-            node = &((*stack_.back().node)[key_] = std::move(value));
-            line = keyLine_;
-        } else {
-            json& array = *stack_.back().node;
-            label = stack_.back().label + "[" + std::to_string(array.size()) + "]";
-            array.push_back(std::move(value));
-            node = &array.back();
-        }
-        lines_.emplace(label, line);
-        if (labelOut) *labelOut = std::move(label);
-        return node;
-    }
-    size_t consumedLine(bool lookahead) const {
-        size_t consumed = static_cast<size_t>(*furthest_ - text_.data());
-        // The lexer reads one character past a number before reporting it.
-        if (lookahead && consumed > 0) --consumed;
-        return lineAt(text_, consumed);
-    }
-
-    std::string_view text_;
-    const char** furthest_;
-    json root_;
-    std::vector<Open> stack_;
-    std::string key_;
-    size_t keyLine_ = 1;
-    std::map<std::string, size_t> lines_;
-    std::string error_;
-};
 
 std::vector<std::pair<std::string, int>> sortedLookup(const std::vector<std::string>& names) {
     std::vector<std::pair<std::string, int>> lookup;
@@ -154,7 +37,7 @@ int findIn(const std::vector<std::pair<std::string, int>>& lookup, std::string_v
 // Validates a parsed document and fills a controller; the first problem found is the message.
 class AnimatorControllerBuilder {
   public:
-    AnimatorControllerBuilder(std::string_view fileName, const std::map<std::string, size_t>& lines)
+    AnimatorControllerBuilder(std::string_view fileName, const JsonLines& lines)
         : file_(fileName), lines_(lines) {}
 
     std::shared_ptr<const AnimatorController> build(const json& root) {
@@ -193,13 +76,28 @@ class AnimatorControllerBuilder {
     }
 
     // A missing field has no line of its own: use the nearest enclosing value that has one.
-    size_t lineOf(std::string label) const {
-        for (;;) {
-            const auto it = lines_.find(label);
-            if (it != lines_.end()) return it->second;
-            const size_t cut = label.find_last_of(".[");
-            if (cut == std::string::npos) return label.empty() ? 1 : lineOf("");
-            label.resize(cut);
+    // Labels read "states[2].name"; the lines are kept by JSON pointer ("/states/2/name").
+    int lineOf(const std::string& label) const {
+        std::string pointer;
+        for (char ch : label) {
+            if (ch == '.' || ch == '[') {
+                pointer += '/';
+            } else if (ch == ']') {
+                continue;
+            } else {
+                if (pointer.empty()) pointer += '/';
+                if (ch == '~')
+                    pointer += "~0";
+                else if (ch == '/')
+                    pointer += "~1";
+                else
+                    pointer += ch;
+            }
+        }
+        try {
+            return lines_.lineOf(json::json_pointer(pointer));
+        } catch (const std::exception&) {
+            return 1;
         }
     }
 
@@ -356,7 +254,7 @@ class AnimatorControllerBuilder {
     }
 
     std::string_view file_;
-    const std::map<std::string, size_t>& lines_;
+    const JsonLines& lines_;
     AnimatorController* c_ = nullptr;
     std::string error_;
 };
@@ -368,15 +266,12 @@ AnimatorController::parse(std::string_view text, std::string_view fileName, std:
         return nullptr;
     };
     try {
-        const char* furthest = text.data();
-        DocumentBuilder builder(text, &furthest);
-        const bool parsed =
-            json::sax_parse(FurthestReadIterator(text.data(), &furthest),
-                            FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
-        if (!parsed) return report(std::string(fileName) + ":" + builder.error());
+        JsonDocument doc;
+        std::string problem;
+        if (!parseJson(text, std::string(fileName), doc, &problem)) return report(problem);
 
-        AnimatorControllerBuilder checker(fileName, builder.lines());
-        auto controller = checker.build(builder.root());
+        AnimatorControllerBuilder checker(fileName, doc.lines);
+        auto controller = checker.build(doc.root);
         if (!controller) return report(checker.error());
         if (error) error->clear();
         return controller;

@@ -3,6 +3,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/ContentName.h"
 #include "engine/dialogue/DialogueScript.h"
+#include "engine/nav/NavSystem.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,6 +15,25 @@ namespace fs = std::filesystem;
 using Pointer = Json::json_pointer;
 
 namespace {
+
+// Whether a data file is there. A path that cannot even be looked at (a loop of symbolic links)
+// counts as there, so that reading it gives the message instead of an uncaught error.
+bool present(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) || ec;
+}
+
+// The .json files of a data folder in name order; none (and no problem) when there is no folder.
+std::vector<fs::path> jsonFiles(const std::string& dir, std::vector<std::string>& problems) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::exists(dir, ec) && !ec) return files;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) problems.push_back(dir + ": cannot list the folder (" + ec.message() + ")");
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",   "position",
                                            "rotation", "scale",    "template", "components",
@@ -264,6 +284,11 @@ bool ContentLibrary::loadBuildOrder(std::vector<std::string>& names, std::string
         error = formatError(path, 1, "", "scenes", "expected { \"scenes\": [names] }");
         return false;
     }
+    // Scene 0 is where the game starts: an empty order has nothing to play.
+    if (s.empty()) {
+        error = formatError(path, doc.lineOf(Pointer("/scenes")), "", "scenes", "the build order is empty");
+        return false;
+    }
     names.clear();
     for (size_t i = 0; i < s.size(); ++i) {
         if (!s[i].is_string() || !isSafeName(s[i].get<std::string>())) {
@@ -287,7 +312,7 @@ const JsonDocument* ContentLibrary::templateDocPublic(const std::string& name, s
 bool ContentLibrary::hasTemplate(const std::string& name) {
     if (!isSafeName(name)) return false;
     if (templates_.count(name)) return true;
-    return fs::exists(templatePath(name));
+    return present(templatePath(name));
 }
 
 bool ContentLibrary::build(Scene& scene, std::string& error) {
@@ -344,14 +369,16 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     wakeOnBuild_ = false;
     std::vector<std::string> order;
     std::string error;
-    if (!loadBuildOrder(order, error)) problems.push_back(error);
+    if (!loadBuildOrder(order, error))
+        problems.push_back(error);
+    else if (scratch.buildOrder().empty())
+        scratch.setBuildOrder(order); // scene numbers in the data are checked against it
     std::set<std::string> names(order.begin(), order.end());
     for (auto& name : order)
-        if (!fs::exists(scenePath(name)))
+        if (!present(scenePath(name)))
             problems.push_back(dataDir_ + "/build.json: scene '" + name + "' has no file");
-    if (fs::exists(dataDir_ + "/scenes"))
-        for (auto& e : fs::directory_iterator(dataDir_ + "/scenes"))
-            if (e.path().extension() == ".json") names.insert(e.path().stem().string());
+    for (auto& f : jsonFiles(dataDir_ + "/scenes", problems))
+        names.insert(f.stem().string());
     // Fields that name other files are only followed at run time: ask each component now.
     auto askComponents = [&](Scene& scene, const std::string& file) {
         for (auto& o : scene.objects())
@@ -359,10 +386,13 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
                 if (std::string p = c->dataProblem(scratch.dataDir().empty() ? dataDir_ : scratch.dataDir());
                     !p.empty())
                     problems.push_back(file + ": object '" + o->path() + "': " + p);
+        // What the navigation build would refuse when the scene first walks an agent.
+        for (auto& p : NavSystem::inputProblems(scene))
+            problems.push_back(file + ": " + p);
     };
     recordCopies_ = true;
     for (auto& name : names) {
-        if (!fs::exists(scenePath(name))) continue;
+        if (!present(scenePath(name))) continue;
         copies_.clear();
         Scene scene(scratch, name, scratch.buildNumberOf(name));
         std::string err;
@@ -377,9 +407,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     copies_.clear();
     recordCopies_ = false;
     std::set<std::string> templates;
-    if (fs::exists(dataDir_ + "/templates"))
-        for (auto& e : fs::directory_iterator(dataDir_ + "/templates"))
-            if (e.path().extension() == ".json") templates.insert(e.path().stem().string());
+    for (auto& f : jsonFiles(dataDir_ + "/templates", problems))
+        templates.insert(f.stem().string());
     // A template that a scene places is checked there, where the scene objects it names exist.
     std::set<std::string> placedInScenes = placed_;
     for (auto& name : templates) {
@@ -393,12 +422,7 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     }
     // Every animator and dialogue file, used or not.
     for (const char* folder : {"animators", "dialogues"}) {
-        fs::path dir = fs::path(dataDir_) / folder;
-        if (!fs::exists(dir)) continue;
-        std::vector<fs::path> files;
-        for (auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() == ".json") files.push_back(e.path());
-        std::sort(files.begin(), files.end());
+        std::vector<fs::path> files = jsonFiles((fs::path(dataDir_) / folder).string(), problems);
         for (auto& f : files) {
             std::string err;
             if (std::string(folder) == "animators") {

@@ -1,11 +1,13 @@
 #include "engine/content/Json.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,20 +59,6 @@ class CountingIterator {
     ReadPosition* position_;
 };
 
-std::string escapeToken(const std::string& key) {
-    std::string out;
-    out.reserve(key.size());
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 std::string at(std::string_view text, size_t offset, const std::string& file) {
     if (offset > text.size()) offset = text.size();
     int line = 1;
@@ -84,11 +72,19 @@ std::string at(std::string_view text, size_t offset, const std::string& file) {
     return file + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
 }
 
-/// Builds the value and records the line of each part of it.
-class LineRecordingBuilder : public nlohmann::json_sax<json> {
+/// Builds the value and records the line of each part of it (a member's is the line of its key).
+template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
   public:
+    using json = J;
+    using Sax = nlohmann::json_sax<J>;
+    using typename Sax::binary_t;
+    using typename Sax::number_float_t;
+    using typename Sax::number_integer_t;
+    using typename Sax::number_unsigned_t;
+    using typename Sax::string_t;
+
     LineRecordingBuilder(std::string_view text, const std::string& file, const ReadPosition& position,
-                         JsonDocument& doc)
+                         BasicJsonDocument<J>& doc)
         : text_(text), file_(file), position_(position), doc_(doc) {}
 
     const std::string& error() const { return error_; }
@@ -117,6 +113,7 @@ class LineRecordingBuilder : public nlohmann::json_sax<json> {
             return false;
         }
         key_ = std::move(k);
+        keyLine_ = position_.tokenLine();
         return true;
     }
 
@@ -137,8 +134,7 @@ class LineRecordingBuilder : public nlohmann::json_sax<json> {
   private:
     struct Open {
         json* value;
-        std::string pointer;
-        size_t nextIndex = 0;
+        uint32_t node;
     };
 
     bool escaped(size_t quote) const {
@@ -149,33 +145,39 @@ class LineRecordingBuilder : public nlohmann::json_sax<json> {
     }
 
     /// Places `v` in the open container (or as the root) and records its line.
-    json* add(json v, std::string* pointerOut = nullptr) {
+    json* add(json v) {
         json* slot;
-        std::string pointer;
+        const std::string* key = nullptr;
+        uint32_t parentNode = JsonLines::kRoot;
+        int line = position_.tokenLine();
         if (stack_.empty()) {
             doc_.root = std::move(v);
             slot = &doc_.root;
         } else {
             Open& parent = stack_.back();
+            parentNode = parent.node;
             if (parent.value->is_array()) {
-                pointer = parent.pointer + "/" + std::to_string(parent.nextIndex++);
                 parent.value->push_back(std::move(v));
                 slot = &parent.value->back();
             } else {
-                pointer = parent.pointer + "/" + escapeToken(key_);
+                key = &key_;
                 slot = &((*parent.value)[key_] = std::move(v));
+                line = keyLine_;
             }
         }
-        doc_.lines[pointer] = position_.tokenLine();
-        if (pointerOut) *pointerOut = std::move(pointer);
+        lastNode_ = doc_.lines.add(parentNode, key, line);
         return slot;
     }
 
     bool open(json empty) {
-        std::string pointer;
+        if (stack_.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            error_ = at(text_, position_.consumed == 0 ? 0 : position_.consumed - 1, file_) +
+                     ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+            return false;
+        }
         // Elements are added only to the innermost container, so pointers to the open ones stay valid.
-        json* slot = add(std::move(empty), &pointer);
-        stack_.push_back({slot, std::move(pointer)});
+        json* slot = add(std::move(empty));
+        stack_.push_back({slot, lastNode_});
         return true;
     }
 
@@ -187,46 +189,108 @@ class LineRecordingBuilder : public nlohmann::json_sax<json> {
     std::string_view text_;
     const std::string& file_;
     const ReadPosition& position_;
-    JsonDocument& doc_;
+    BasicJsonDocument<J>& doc_;
     std::vector<Open> stack_;
     std::string key_;
+    int keyLine_ = 1;
+    uint32_t lastNode_ = JsonLines::kRoot;
     std::string error_;
 };
 
 } // namespace
 
-int JsonDocument::lineOf(const json::json_pointer& at) const {
-    json::json_pointer p = at;
-    for (;;) {
-        auto it = lines.find(p.to_string());
-        if (it != lines.end()) return it->second;
-        if (p.empty()) return 1;
-        p = p.parent_pointer();
+uint32_t JsonLines::add(uint32_t parent, const std::string* key, int line) {
+    const auto id = static_cast<uint32_t>(nodes_.size());
+    Node node;
+    node.line = line;
+    if (key) {
+        node.keyStart = static_cast<uint32_t>(keys_.size());
+        node.keySize = static_cast<uint32_t>(key->size());
+        keys_ += *key;
     }
+    nodes_.push_back(node);
+    if (id != kRoot) {
+        Node& p = nodes_[parent];
+        if (p.lastChild == kNone)
+            p.firstChild = id;
+        else
+            nodes_[p.lastChild].nextSibling = id;
+        p.lastChild = id;
+    }
+    return id;
 }
 
-bool parseJson(std::string_view text, std::string file, JsonDocument& out, std::string* error) {
-    JsonDocument doc;
+int JsonLines::lineOf(const json::json_pointer& at) const {
+    if (nodes_.empty()) return 1;
+    // Walk the pointer's tokens ("/a~1b/0": "a/b", then "0") down from the root.
+    const std::string text = at.to_string();
+    uint32_t node = kRoot;
+    size_t i = 0;
+    std::string token;
+    while (i < text.size()) {
+        token.clear();
+        for (++i; i < text.size() && text[i] != '/'; ++i) {
+            if (text[i] == '~' && i + 1 < text.size()) {
+                token += text[i + 1] == '1' ? '/' : '~';
+                ++i;
+            } else {
+                token += text[i];
+            }
+        }
+        uint32_t child = nodes_[node].firstChild;
+        if (child != kNone && nodes_[child].keyStart == kNone) {
+            // An array: the token is an index.
+            char* end = nullptr;
+            unsigned long index = std::strtoul(token.c_str(), &end, 10);
+            if (token.empty() || *end != 0) break;
+            for (; child != kNone && index > 0; --index)
+                child = nodes_[child].nextSibling;
+        } else {
+            while (child != kNone &&
+                   std::string_view(keys_).substr(nodes_[child].keyStart, nodes_[child].keySize) != token)
+                child = nodes_[child].nextSibling;
+        }
+        if (child == kNone) break;
+        node = child;
+    }
+    return nodes_[node].line;
+}
+
+namespace {
+
+template <class J>
+bool parseInto(std::string_view text, std::string file, BasicJsonDocument<J>& out, std::string* error) {
+    BasicJsonDocument<J> doc;
     doc.file = std::move(file);
     std::string problem;
     try {
         ReadPosition position;
-        LineRecordingBuilder builder(text, doc.file, position, doc);
+        LineRecordingBuilder<J> builder(text, doc.file, position, doc);
         const char* begin = text.data();
-        bool ok = json::sax_parse(CountingIterator(begin, &position),
-                                  CountingIterator(begin + text.size(), &position), &builder);
+        bool ok = J::sax_parse(CountingIterator(begin, &position),
+                               CountingIterator(begin + text.size(), &position), &builder);
         if (!ok) problem = builder.error().empty() ? doc.file + ": cannot be parsed" : builder.error();
     } catch (const std::exception& e) {
         problem = doc.file + ": " + e.what();
     }
     if (!problem.empty()) {
         if (error) *error = problem;
-        out = JsonDocument();
+        out = BasicJsonDocument<J>();
         out.file = std::move(doc.file);
         return false;
     }
     out = std::move(doc);
     return true;
+}
+
+} // namespace
+
+bool parseJson(std::string_view text, std::string file, JsonDocument& out, std::string* error) {
+    return parseInto(text, std::move(file), out, error);
+}
+
+bool parseJson(std::string_view text, std::string file, OrderedJsonDocument& out, std::string* error) {
+    return parseInto(text, std::move(file), out, error);
 }
 
 bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error) {
@@ -238,15 +302,16 @@ bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
+    // Read straight into one string: a stream buffer and its copy would hold the file twice.
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.is_open() || in.bad()) {
         if (error) *error = path + ": cannot read the file (" + std::strerror(errno) + ")";
         out = JsonDocument();
         out.file = path;
         return false;
     }
-    return parseJson(text.str(), path, out, error);
+    return parseJson(text, path, out, error);
 }
 
 std::string formatError(const std::string& file, int line, const std::string& objectPath,

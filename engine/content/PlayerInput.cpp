@@ -23,12 +23,14 @@ const char* kindName(PlayerAction::Kind k) {
         return "key";
     case PlayerAction::Kind::Advert:
         return "advert";
+    case PlayerAction::Kind::Load:
+        return "load";
     }
     return "";
 }
 bool kindOf(const std::string& s, PlayerAction::Kind& k) {
     for (auto c : {PlayerAction::Kind::Stick, PlayerAction::Kind::Press, PlayerAction::Kind::Advance,
-                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert})
+                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert, PlayerAction::Kind::Load})
         if (s == kindName(c)) return k = c, true;
     return false;
 }
@@ -93,6 +95,19 @@ bool PlayerInput::advert(bool watchToEnd) {
     return true;
 }
 
+bool PlayerInput::failNextAdvert() {
+    if (!ads_) return false;
+    ads_->failNextShow();
+    keep(PlayerAction::Kind::Advert, "failNext");
+    return true;
+}
+
+void PlayerInput::load(const std::string& name) {
+    world_.app().quitRequested = false;
+    world_.loadScene(name);
+    keep(PlayerAction::Kind::Load, name);
+}
+
 bool PlayerInput::apply(const PlayerAction& a) {
     switch (a.kind) {
     case PlayerAction::Kind::Stick:
@@ -105,7 +120,11 @@ bool PlayerInput::apply(const PlayerAction& a) {
         key(a.target);
         return true;
     case PlayerAction::Kind::Advert:
+        if (a.target == "failNext") return failNextAdvert();
         return advert(a.target == "complete");
+    case PlayerAction::Kind::Load:
+        load(a.target);
+        return true;
     }
     return false;
 }
@@ -141,6 +160,9 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         return fail("/fps", "\"fps\" needs a frame rate from 1 to 1000");
     if (!r.contains("frames") || !r["frames"].is_number_unsigned())
         return fail("/frames", "\"frames\" needs a count");
+    // Bounded as scenarios are: a count of 10^18 frames would play for ever.
+    if (static_cast<double>(r["frames"].get<uint64_t>()) > kMaxScriptedSeconds * r["fps"].get<double>())
+        return fail("/frames", "\"frames\" covers at most four hours of game time at its \"fps\"");
     if (!r.contains("actions") || !r["actions"].is_array())
         return fail("/actions", "\"actions\" needs a list");
     Replay rep;
@@ -159,8 +181,8 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         if (act.frame < last) return fail(at + "/frame", "actions must be in frame order");
         last = act.frame;
         if (!a.contains("kind") || !a["kind"].is_string() || !kindOf(a["kind"].get<std::string>(), act.kind))
-            return fail(at,
-                        "action " + std::to_string(i) + ": \"kind\" is stick, press, advance, key or advert");
+            return fail(at, "action " + std::to_string(i) +
+                                ": \"kind\" is stick, press, advance, key, advert or load");
         if (act.kind == PlayerAction::Kind::Stick) {
             const Json& ax = a.value("axes", Json());
             if (!ax.is_array() || ax.size() != 2 || !ax[0].is_number() || !ax[1].is_number())

@@ -16,11 +16,12 @@ class World;
 class SimulatedAds;
 
 struct PlayerAction {
-    enum class Kind { Stick, Press, Advance, Key, Advert };
+    enum class Kind { Stick, Press, Advance, Key, Advert, Load };
     /// The frame (World::time().frameCount before the step) the action applies to.
     uint64_t frame = 0;
     Kind kind = Kind::Stick;
-    /// Press: the button's object path; Advance: the flowchart's; Key: the key; Advert: "complete"/"skip".
+    /// Press: the button's object path; Advance: the flowchart's; Key: the key; Advert: "complete",
+    /// "skip" or "failNext"; Load: the scene's name.
     std::string target;
     float x = 0, y = 0;
 };
@@ -38,6 +39,11 @@ class PlayerInput {
     void key(const std::string& name);
     /// Watches the advert playing now to its end, or skips it.
     bool advert(bool watchToEnd);
+    /// Makes the next advert fail to show (a tester's fault, kept so that a run replays).
+    bool failNextAdvert();
+    /// The game started again in scene `name` (a tester leaving and coming back): the scene is
+    /// replaced at the end of the coming frame.
+    void load(const std::string& name);
 
     /// Starts keeping every action that succeeds (null stops).
     void record(std::vector<PlayerAction>* into) { recording_ = into; }

@@ -211,7 +211,8 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 s["set"].get<std::string>().rfind("store.", 0) == 0 && s.contains("value") &&
                 !isStoreValue(s["value"]))
                 return stepErr(kStoreValueRule);
-            steps_.push_back(s);
+            // Moved, not copied: a large file's steps are kept once.
+            steps_.push_back(std::move(doc_.root["steps"][i]));
         }
     }
     end_ = last;
@@ -220,7 +221,7 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
             return bad("end", "must not come before the last step");
         end_ = r["end"].get<double>();
     }
-    if (end_ > 4 * 3600) return bad("end", "a scenario lasts at most four hours of game time");
+    if (end_ > kMaxScriptedSeconds) return bad("end", "a scenario lasts at most four hours of game time");
     return true;
 }
 

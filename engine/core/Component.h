@@ -2,6 +2,7 @@
 // Components live on one game object; behaviours add an enabled flag and the engine's hooks.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -20,6 +21,27 @@ class Store;
 struct Time;
 struct Input;
 struct TypeInfo;
+
+/// A pending delayed step (`after`); cancelling it stops the step from running. Copies share it.
+class Delayed {
+  public:
+    Delayed() = default;
+    /// Stops the step if it has not run yet; harmless once it has or after its world is gone.
+    void cancel() {
+        if (state_) state_->cancelled = true;
+    }
+    /// True until its time has come (whether it then ran or was dropped), it was cancelled or
+    /// its scene was replaced.
+    bool pending() const { return state_ && !state_->cancelled && !state_->finished; }
+
+  private:
+    friend class World;
+    struct State {
+        bool cancelled = false;
+        bool finished = false;
+    };
+    std::shared_ptr<State> state_;
+};
 
 class Component : public Object {
   public:
@@ -76,8 +98,9 @@ class Behaviour : public Component {
     virtual void onEnabled() {}
     virtual void onDisabled() {}
 
-    /// Runs `step` after `seconds` of game time. Only the end of this object cancels it.
-    void after(float seconds, std::function<void()> step);
+    /// Runs `step` after `seconds` of game time. The end of this object or the removal of this
+    /// behaviour cancels it (a step may use the behaviour it belongs to), and so does the handle.
+    Delayed after(float seconds, std::function<void()> step);
 
     // Shortcuts to the world's services.
     Log& log() const;

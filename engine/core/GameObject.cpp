@@ -221,8 +221,8 @@ bool Behaviour::isActiveAndEnabled() const {
     return enabled_ && !dead_ && gameObject().activeInHierarchy();
 }
 
-void Behaviour::after(float seconds, std::function<void()> step) {
-    world().after(&gameObject(), seconds, std::move(step));
+Delayed Behaviour::after(float seconds, std::function<void()> step) {
+    return world().after(&gameObject(), seconds, std::move(step), this);
 }
 
 Log& Behaviour::log() const {

@@ -5,6 +5,10 @@
 namespace eng {
 
 void Log::write(LogKind kind, std::string_view text) {
+    if (kind == LogKind::Error) {
+        ++errorCount_;
+        lastError_ = text;
+    }
     if (recording_) entries_.push_back({kind, std::string(text)});
     for (auto& s : sinks_)
         s(kind, text);

@@ -29,6 +29,10 @@ class Log {
     const std::vector<LogEntry>& entries() const { return entries_; }
     /// Number of recorded entries whose text contains `needle`.
     size_t count(std::string_view needle) const;
+    /// Every error line written so far, recorded or not (the checks of long unattended runs).
+    size_t errorCount() const { return errorCount_; }
+    /// The text of the latest error line, empty before the first.
+    const std::string& lastError() const { return lastError_; }
 
     /// Terminal sink: lines on stdout, error lines on stderr prefixed "ERROR: ".
     static Sink terminalSink();
@@ -38,6 +42,8 @@ class Log {
     std::vector<Sink> sinks_;
     std::vector<LogEntry> entries_;
     bool recording_ = false;
+    size_t errorCount_ = 0;
+    std::string lastError_;
 };
 
 } // namespace eng

@@ -1,5 +1,8 @@
 #include "engine/core/Type.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 
 namespace eng {
@@ -22,10 +25,17 @@ std::string objectPath(const GameObject* object) {
 
 namespace detail {
 
+bool fitsFloat(const Json& j) {
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(std::numeric_limits<float>::max());
+}
+
 bool readVec3(Vec3& v, const Json& j, std::string& err) {
     if (!j.is_array() || j.size() != 3) return err = "expected [x, y, z]", false;
-    for (auto& e : j)
+    for (auto& e : j) {
         if (!e.is_number()) return err = "expected [x, y, z] numbers", false;
+        if (!fitsFloat(e)) return err = "number out of range", false;
+    }
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     return true;
 }

@@ -187,6 +187,8 @@ class TypeRegistry {
 
 namespace detail {
 bool readVec3(Vec3& v, const Json& j, std::string& err);
+/// A number that a float holds (1e308 does not: it would read as infinity).
+bool fitsFloat(const Json& j);
 bool readObjectRef(GameObject*& out, const Json& j, FieldContext& ctx, std::string& err);
 Json writeObjectRef(const GameObject* o);
 size_t componentCount(const GameObject* o);
@@ -221,6 +223,7 @@ template <> struct FieldCodec<float> {
     static const char* kind() { return "float"; }
     static bool read(float& v, const Json& j, FieldContext&, std::string& err) {
         if (!j.is_number()) return err = "expected a number", false;
+        if (!detail::fitsFloat(j)) return err = "number out of range", false;
         v = j.get<float>();
         return true;
     }
@@ -251,7 +254,7 @@ template <> struct FieldCodec<Color> {
         if (!j.is_array() || (j.size() != 3 && j.size() != 4))
             return err = "expected [r, g, b] or [r, g, b, a]", false;
         for (auto& e : j)
-            if (!e.is_number()) return err = "expected numbers in the colour", false;
+            if (!e.is_number() || !detail::fitsFloat(e)) return err = "expected numbers in the colour", false;
         v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
              j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;

@@ -57,7 +57,10 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     for (auto& hook : loadHooks_)
         hook(name);
     // Continuations of the old scene's objects would never run; drop them with it.
-    continuations_ = {};
+    while (!continuations_.empty()) {
+        continuations_.top().state->finished = true;
+        continuations_.pop();
+    }
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, buildNumberOf(name));
     if (!source_->build(*scene_, error)) {
@@ -100,8 +103,12 @@ GameObject* World::instantiate(const Prefab& prefab, Vec3 position, Quat rotatio
     return o;
 }
 
-void World::after(GameObject* owner, float seconds, std::function<void()> step) {
-    continuations_.push({time_.time + std::max(0.0f, seconds), continuationOrder_++, owner, std::move(step)});
+Delayed World::after(GameObject* owner, float seconds, std::function<void()> step, Behaviour* by) {
+    Delayed handle;
+    handle.state_ = std::make_shared<Delayed::State>();
+    continuations_.push({time_.time + std::max(0.0f, seconds), continuationOrder_++, owner, by, handle.state_,
+                         std::move(step)});
+    return handle;
 }
 
 void World::runContinuations() {
@@ -115,8 +122,12 @@ void World::runContinuations() {
             deferred.push_back(std::move(c));
             continue;
         }
+        c.state->finished = true;
+        if (c.state->cancelled) continue;
         GameObject* owner = c.owner.get();
         if (!owner || owner->isDestroyed()) continue;
+        // A step of a removed behaviour would run on freed memory: it ends with its behaviour.
+        if (c.by.destroyed()) continue;
         c.fn();
     }
     for (auto& c : deferred)

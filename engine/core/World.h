@@ -96,8 +96,9 @@ class World {
     /// A live copy of a template; null (and an error line) when it cannot be made.
     GameObject* instantiate(const Prefab& prefab, Vec3 position, Quat rotation = {});
 
-    /// Runs `step` after `seconds` of game time unless `owner` has been destroyed by then.
-    void after(GameObject* owner, float seconds, std::function<void()> step);
+    /// Runs `step` after `seconds` of game time unless `owner` has been destroyed, `by` (when
+    /// given) removed, or the handle cancelled by then.
+    Delayed after(GameObject* owner, float seconds, std::function<void()> step, Behaviour* by = nullptr);
     size_t pendingContinuations() const { return continuations_.size(); }
     struct PendingStep {
         double due;
@@ -121,6 +122,8 @@ class World {
         double due;
         uint64_t order;
         Ref<GameObject> owner;
+        Ref<Behaviour> by; // never set when not scheduled by a behaviour
+        std::shared_ptr<Delayed::State> state;
         std::function<void()> fn;
     };
     struct Later {

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/ReadPosition.h"
+#include "engine/content/Json.h"
 
 namespace eng {
 namespace {
@@ -41,109 +41,41 @@ const Node* Node::find(std::string_view key) const {
     return nullptr;
 }
 
-// Builds the Node tree from SAX events; stops at the first syntax error or duplicate key.
-class TreeBuilder {
-  public:
-    using json = nlohmann::json;
-
-    TreeBuilder(std::string_view text, const char** furthest) : text_(text), furthest_(furthest) {}
-
-    bool null() { return scalar(Node::Kind::Null, false); }
-    bool boolean(bool v) {
-        Node& n = place(Node::Kind::Bool, consumedLine(false));
-        n.boolean = v;
-        return true;
+// The tree of the shared JSON reader's value, with the line of each part.
+Node toNode(const nlohmann::ordered_json& value, const OrderedJsonDocument& doc,
+            const nlohmann::json::json_pointer& at) {
+    Node n;
+    n.line = static_cast<size_t>(doc.lineOf(at));
+    switch (value.type()) {
+    case nlohmann::ordered_json::value_t::boolean:
+        n.kind = Node::Kind::Bool;
+        n.boolean = value.get<bool>();
+        break;
+    case nlohmann::ordered_json::value_t::number_integer:
+    case nlohmann::ordered_json::value_t::number_unsigned:
+    case nlohmann::ordered_json::value_t::number_float:
+        n.kind = Node::Kind::Number;
+        n.number = value.get<double>();
+        break;
+    case nlohmann::ordered_json::value_t::string:
+        n.kind = Node::Kind::String;
+        n.string = value.get<std::string>();
+        break;
+    case nlohmann::ordered_json::value_t::object:
+        n.kind = Node::Kind::Object;
+        for (const auto& [key, item] : value.items())
+            n.members.push_back(Member{key, toNode(item, doc, at / key)});
+        break;
+    case nlohmann::ordered_json::value_t::array:
+        n.kind = Node::Kind::Array;
+        for (size_t i = 0; i < value.size(); ++i)
+            n.items.push_back(toNode(value[i], doc, at / i));
+        break;
+    default:
+        break;
     }
-    bool number_integer(json::number_integer_t v) { return number(static_cast<double>(v)); }
-    bool number_unsigned(json::number_unsigned_t v) { return number(static_cast<double>(v)); }
-    bool number_float(json::number_float_t v, const json::string_t&) { return number(v); }
-    bool string(json::string_t& v) {
-        Node& n = place(Node::Kind::String, consumedLine(false));
-        n.string = v;
-        return true;
-    }
-    bool binary(json::binary_t&) { return scalar(Node::Kind::Null, false); }
-    bool start_object(size_t) {
-        stack_.push_back(&place(Node::Kind::Object, consumedLine(false)));
-        return true;
-    }
-    bool key(json::string_t& k) {
-        const Node& parent = *stack_.back();
-        if (parent.find(k)) {
-            error_ = std::to_string(consumedLine(false)) + ": " + k + ": duplicate field";
-            return false;
-        }
-        key_ = k;
-        keyLine_ = consumedLine(false);
-        return true;
-    }
-    bool end_object() {
-        stack_.pop_back();
-        return true;
-    }
-    bool start_array(size_t) {
-        stack_.push_back(&place(Node::Kind::Array, consumedLine(false)));
-        return true;
-    }
-    bool end_array() {
-        stack_.pop_back();
-        return true;
-    }
-    bool parse_error(size_t byte, const std::string&, const nlohmann::detail::exception& ex) {
-        // nlohmann reports the byte just past the offending character.
-        std::string what = ex.what();
-        const size_t colon = what.find(": ", what.find("column"));
-        std::string detail = colon == std::string::npos ? what : what.substr(colon + 2);
-        error_ = std::to_string(lineAt(text_, byte > 0 ? byte - 1 : 0)) + ": " + detail;
-        return false;
-    }
-
-    Node& root() { return root_; }
-    const std::string& error() const { return error_; }
-
-  private:
-    bool number(double v) {
-        // The lexer reads one character past a number before reporting it.
-        Node& n = place(Node::Kind::Number, consumedLine(true));
-        n.number = v;
-        return true;
-    }
-    bool scalar(Node::Kind kind, bool lookahead) {
-        place(kind, consumedLine(lookahead));
-        return true;
-    }
-    size_t consumedLine(bool lookahead) const {
-        size_t consumed = static_cast<size_t>(*furthest_ - text_.data());
-        if (lookahead && consumed > 0) --consumed;
-        return lineAt(text_, consumed);
-    }
-    // Slots a new value into the open container (or the root); the returned reference stays
-    // valid while it is the innermost open container, since only it grows meanwhile.
-    Node& place(Node::Kind kind, size_t line) {
-        Node* n = nullptr;
-        if (stack_.empty()) {
-            n = &root_;
-        } else if (stack_.back()->kind == Node::Kind::Object) {
-            stack_.back()->members.push_back(Member{key_, Node{}});
-            n = &stack_.back()->members.back().value;
-            line = keyLine_;
-        } else {
-            stack_.back()->items.emplace_back();
-            n = &stack_.back()->items.back();
-        }
-        n->kind = kind;
-        n->line = line;
-        return *n;
-    }
-
-    std::string_view text_;
-    const char** furthest_;
-    Node root_;
-    std::vector<Node*> stack_;
-    std::string key_;
-    size_t keyLine_ = 1;
-    std::string error_;
-};
+    return n;
+}
 
 // Validation: the first problem found becomes the message.
 class Checker {
@@ -258,24 +190,10 @@ DialogueScript readScript(const Node& root, Checker& check) {
 
 DialogueLoadResult parseDialogueScript(std::string_view text, std::string_view fileName) {
     DialogueLoadResult result;
-    const char* furthest = text.data();
-    TreeBuilder builder(text, &furthest);
-    bool parsed = false;
-    try {
-        parsed =
-            nlohmann::json::sax_parse(FurthestReadIterator(text.data(), &furthest),
-                                      FurthestReadIterator(text.data() + text.size(), &furthest), &builder);
-    } catch (const std::exception& e) {
-        // Not expected from SAX parsing; keep the loader's promise of never throwing.
-        result.error = std::string(fileName) + ": " + e.what();
-        return result;
-    }
-    if (!parsed) {
-        result.error = std::string(fileName) + ":" + builder.error();
-        return result;
-    }
+    OrderedJsonDocument doc;
+    if (!parseJson(text, std::string(fileName), doc, &result.error)) return result;
     Checker check(fileName);
-    DialogueScript script = readScript(builder.root(), check);
+    DialogueScript script = readScript(toNode(doc.root, doc, nlohmann::json::json_pointer()), check);
     if (check.failed()) {
         result.error = check.error();
         return result;

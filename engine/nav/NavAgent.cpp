@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
@@ -131,31 +132,60 @@ void NavSystem::ensureBuilt() {
     if (!built_) build();
 }
 
-void NavSystem::build() {
-    built_ = true;
-    NavBuildInput in;
-    std::vector<NavObstacle*> obstacles;
-    for (auto& obj : scene_.objects()) {
+void NavSystem::gather(Scene& scene, NavBuildInput& in, std::vector<NavObstacle*>* obstacles,
+                       std::vector<std::string>& problems) {
+    // Refused parts stay out of the build: a ground of size 0 or 1e308 must not reach Recast.
+    auto refused = [&](const GameObject& o, const char* what, const std::string& problem) {
+        if (problem.empty()) return false;
+        problems.push_back("object '" + o.path() + "': " + what + ": " + problem);
+        return true;
+    };
+    for (auto& obj : scene.objects()) {
         if (obj->isDestroyed()) continue;
-        bool active = obj->activeInHierarchy();
-        if (auto* g = obj->getComponent<Ground>(); g && active && g->enabled())
-            in.ground.push_back({obj->position(), g->size, yawOf(*obj)});
+        // The check looks at every part, since any may be switched on before a build.
+        const bool active = !obstacles || obj->activeInHierarchy();
+        if (auto* g = obj->getComponent<Ground>(); g && active && (g->enabled() || !obstacles)) {
+            NavRect r{obj->position(), g->size, yawOf(*obj)};
+            if (!refused(*obj, "Ground", navProblem(r))) in.ground.push_back(r);
+        }
         if (auto* ob = obj->getComponent<NavObstacle>()) {
             // Every barrier, on or off, is cut into the mesh so it can be switched later.
             Vec3 s = ob->size.scaled(obj->localScale());
-            in.obstacles.push_back({obj->position() + Vec3{0, s.y * 0.5f, 0}, s * 0.5f, yawOf(*obj)});
-            ob->obstacle_ = int(obstacles.size());
-            obstacles.push_back(ob);
+            NavBox b{obj->position() + Vec3{0, s.y * 0.5f, 0}, s * 0.5f, yawOf(*obj)};
+            if (!refused(*obj, "NavObstacle", navProblem(b, false)) && obstacles) {
+                in.obstacles.push_back(b);
+                ob->obstacle_ = int(obstacles->size());
+                obstacles->push_back(ob);
+            }
             continue;
         }
         if (!active || obj->getComponent<NavAgent>() || obj->getComponent<CharacterMotor>()) continue;
         for (auto* box : obj->getComponents<BoxCollider>()) {
-            if (box->isTrigger || !box->enabled()) continue;
+            if (box->isTrigger || (!box->enabled() && obstacles)) continue;
             Shape s = box->worldShape();
-            if (auto* b = std::get_if<Box>(&s))
-                in.solids.push_back({b->center, b->halfExtents, b->yawDegrees});
+            if (auto* b = std::get_if<Box>(&s)) {
+                NavBox solid{b->center, b->halfExtents, b->yawDegrees};
+                if (!refused(*obj, "BoxCollider", navProblem(solid, true))) in.solids.push_back(solid);
+            }
         }
     }
+}
+
+std::vector<std::string> NavSystem::inputProblems(Scene& scene) {
+    NavBuildInput in;
+    std::vector<std::string> problems;
+    gather(scene, in, nullptr, problems);
+    return problems;
+}
+
+void NavSystem::build() {
+    built_ = true;
+    NavBuildInput in;
+    std::vector<NavObstacle*> obstacles;
+    std::vector<std::string> problems;
+    gather(scene_, in, &obstacles, problems);
+    for (auto& p : problems)
+        scene_.world().log().error(scene_.name() + ": " + p + " (left out of the navigation mesh)");
     // One fixed erosion for every scene: the walkable ground must not change with which agents
     // happen to be present (each agent's own radius only spaces it from the others).
     in.agentRadius = 0.4f;

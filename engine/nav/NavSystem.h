@@ -1,6 +1,7 @@
 #pragma once
 // The scene's navigation: builds the mesh from its Ground and solid boxes on first use, switches
 // barriers on and off, and walks every agent once per frame, before animation.
+#include <string>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -27,12 +28,19 @@ class NavSystem : public SceneSystem {
         return nav_;
     }
 
+    /// Each ground, barrier and solid box of `scene` that the build would refuse, as
+    /// "object 'Path': Ground: size must be ...". The build leaves them out and logs the same.
+    static std::vector<std::string> inputProblems(Scene& scene);
+
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
     void obstacleChanged(NavObstacle& o, bool blocking);
 
   private:
     void build();
+    // The build's input; with no `obstacles` (the check) every part counts, active or not.
+    static void gather(Scene& scene, NavBuildInput& in, std::vector<NavObstacle*>* obstacles,
+                       std::vector<std::string>& problems);
     Scene& scene_;
     NavWorld nav_;
     bool built_ = false;

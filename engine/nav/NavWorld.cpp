@@ -58,7 +58,39 @@ void markBox(rcContext& ctx, rcCompactHeightfield& chf, const NavBox& b, float g
 float dist3(const float* a, const float* b) {
     return dtVdist(a, b);
 }
+
+bool placeable(Vec3 v) {
+    for (float c : {v.x, v.y, v.z})
+        if (!std::isfinite(c) || std::fabs(c) > kNavMaxCoordinate) return false;
+    return true;
+}
+// A side within 0..kNavMaxSize (above 0 when `positive`).
+bool sized(float side, bool positive) {
+    return std::isfinite(side) && side <= kNavMaxSize && (positive ? side > 0 : side >= 0);
+}
+std::string within() {
+    return "within " + std::to_string(int(kNavMaxCoordinate)) + " m of the origin";
+}
 } // namespace
+
+std::string navProblem(const NavRect& r) {
+    if (!placeable(r.center)) return "position must be finite and " + within();
+    if (!sized(r.size.x, true) || !sized(r.size.z, true))
+        return "size must be finite, above 0 and at most " + std::to_string(int(kNavMaxSize)) +
+               " m in x and z";
+    if (!std::isfinite(r.yawDegrees)) return "rotation must be finite";
+    return {};
+}
+
+std::string navProblem(const NavBox& b, bool mayBeFlat) {
+    if (!placeable(b.center)) return "position must be finite and " + within();
+    if (!sized(2 * b.halfSize.x, !mayBeFlat) || !sized(2 * b.halfSize.y, !mayBeFlat) ||
+        !sized(2 * b.halfSize.z, !mayBeFlat))
+        return std::string("size must be finite, ") + (mayBeFlat ? "not below 0" : "above 0") +
+               " and at most " + std::to_string(int(kNavMaxSize)) + " m";
+    if (!std::isfinite(b.yawDegrees)) return "rotation must be finite";
+    return {};
+}
 
 struct NavWorld::Agent {
     int crowdIndex = -1;
@@ -94,6 +126,7 @@ bool NavWorld::build(const NavBuildInput& in) {
     std::vector<int> tris;
     float bmin[3] = {1e30f, 1e30f, 1e30f}, bmax[3] = {-1e30f, -1e30f, -1e30f};
     for (const NavRect& r : in.ground) {
+        if (!navProblem(r).empty()) continue; // the scene's systems report it
         float c[4][2];
         corners(r.center, r.size.x * 0.5f, r.size.z * 0.5f, r.yawDegrees, c);
         int base = int(verts.size() / 3);
@@ -125,6 +158,10 @@ bool NavWorld::build(const NavBuildInput& in) {
     cfg.detailSampleMaxError = cfg.ch;
     rcVcopy(cfg.bmin, bmin);
     rcVcopy(cfg.bmax, bmax);
+    if (verts.empty() || !(cfg.cs > 0)) return false;
+    // Each ground is bounded, but grounds far apart still span one grid.
+    if ((double(bmax[0]) - bmin[0]) / cfg.cs * ((double(bmax[2]) - bmin[2]) / cfg.cs) > double(kNavMaxCells))
+        return false;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
 
     rcContext ctx(false);
@@ -151,11 +188,12 @@ bool NavWorld::build(const NavBuildInput& in) {
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *o.hf);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *o.hf, *o.chf)) return false;
     for (const NavBox& b : in.solids)
-        markBox(ctx, *o.chf, b, 0.0f, RC_NULL_AREA);
+        if (navProblem(b, true).empty()) markBox(ctx, *o.chf, b, 0.0f, RC_NULL_AREA);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *o.chf)) return false;
     // Each obstacle gets an area of its own so its footprint becomes separate polygons.
     for (size_t i = 0; i < in.obstacles.size(); ++i)
-        markBox(ctx, *o.chf, in.obstacles[i], in.agentRadius, (unsigned char)(1 + i % 62));
+        if (navProblem(in.obstacles[i], false).empty())
+            markBox(ctx, *o.chf, in.obstacles[i], in.agentRadius, (unsigned char)(1 + i % 62));
     if (!rcBuildDistanceField(&ctx, *o.chf)) return false;
     if (!rcBuildRegions(&ctx, *o.chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return false;
     if (!rcBuildContours(&ctx, *o.chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *o.cset)) return false;

@@ -4,6 +4,7 @@
 // and a crowd of agents stepped each frame.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,17 @@ struct NavBuildInput {
     float cellSize = 0.3f;
 };
 
+/// What the build accepts, in metres: every place within this of the origin on each axis,
+/// every size at most kNavMaxSize, and the whole mesh at most kNavMaxCells cells of its grid.
+inline constexpr float kNavMaxCoordinate = 1000.0f;
+inline constexpr float kNavMaxSize = 1000.0f;
+inline constexpr long long kNavMaxCells = 4096LL * 4096LL;
+
+/// Why the build would refuse a walkable rectangle (its x and z above 0) or a box (every side
+/// above 0, or not below 0 when `mayBeFlat`, as a wall's collider may be), or empty when fine.
+std::string navProblem(const NavRect& r);
+std::string navProblem(const NavBox& b, bool mayBeFlat);
+
 struct NavAgentParams {
     float radius = 0.4f;
     float speed = 3.5f;
@@ -48,7 +60,8 @@ class NavWorld {
     NavWorld(const NavWorld&) = delete;
     NavWorld& operator=(const NavWorld&) = delete;
 
-    /// Builds the mesh; false (and an empty mesh) when there is nothing walkable.
+    /// Builds the mesh; false (and an empty mesh) when there is nothing walkable. Parts that
+    /// navProblem refuses are left out; a mesh of more than kNavMaxCells cells is not built.
     bool build(const NavBuildInput& in);
     bool ready() const { return mesh_ != nullptr; }
     struct Polygon {

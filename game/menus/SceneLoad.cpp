@@ -16,6 +16,10 @@ void LoadPlayScene::start() {
     world().loadSceneAsync(SceneNumber);
 }
 
+std::string LoadPlayScene::dataProblem(const std::string&) const {
+    return scenes::numberProblem(world(), "LoadPlayScene.SceneNumber", SceneNumber);
+}
+
 void StartLv2::onEnter(eng::Collider& other) {
     if (other.gameObject().compareTag(tags::Player)) world().loadScene(scenes::Level2);
 }

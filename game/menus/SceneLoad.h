@@ -20,6 +20,7 @@ class LoadPlayScene : public eng::Behaviour {
   public:
     int SceneNumber = 0;
     void start() override;
+    std::string dataProblem(const std::string& dataDir) const override;
     static void describe(eng::TypeBuilder<LoadPlayScene>& t) {
         t.field("SceneNumber", &LoadPlayScene::SceneNumber);
     }

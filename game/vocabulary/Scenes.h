@@ -1,6 +1,15 @@
 #pragma once
 // Scene numbers and names the game loads or tests.
+#include <string>
+
+namespace eng {
+class World;
+}
+
 namespace game::scenes {
+
+/// For `rodaz check`: why the scene number in `field` names no scene of the build order, or empty.
+std::string numberProblem(const eng::World& world, const char* field, int number);
 
 /// The main menu (also where a run ends after a death without revive).
 inline constexpr int MainMenu = 0;

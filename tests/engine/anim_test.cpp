@@ -325,7 +325,7 @@ TEST(AnimController, RejectsBadFilesNamingLineAndField) {
   "defaultState": "Idle",
   "states": [ { "name": "Idle" "length": 1 } ]
 })",
-         "bad.json:3: "},
+         "bad.json:3:39: syntax error"},
         {"unknown top-level key", R"({
   "defaultState": "Idle",
   "paramaters": [],
@@ -366,7 +366,7 @@ TEST(AnimController, RejectsBadFilesNamingLineAndField) {
   "states": [ { "name": "Idle", "length": 1,
                 "length": 2 } ]
 })",
-         "bad.json:4: states[0].length: duplicate field"},
+         "bad.json:4:17: duplicate key 'length'"},
         {"unknown default state", R"({
   "states": [ { "name": "Idle", "length": 1 } ],
   "defaultState": "idle"

@@ -203,11 +203,20 @@ TEST_F(ContentTest, SceneNamesCannotReachOutsideTheDataFolder) {
 
 // One broken file at a time, each of a different kind: exactly one message naming it and its place.
 TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
+    // Nesting far past what any file needs; the reader stops at the depth cap.
+    auto deep = [](const std::string& head) { return head + std::string(200000, '['); };
     struct Case {
         const char* file;
-        const char* text;
+        std::string text;
         std::vector<const char*> says;
     } cases[] = {
+        {"build.json", deep("{ \"scenes\": [\"Main\"],\n \"x\": "), {"build.json:2:", "nested deeper than"}},
+        {"animators/Hero.json", deep("{\n \"states\": "), {"Hero.json:2:", "nested deeper than"}},
+        {"dialogues/Talk.json", deep("{\n \"lines\": "), {"Talk.json:2:", "nested deeper than"}},
+        {"scenes/Main.json", deep("{\n \"objects\": "), {"Main.json:2:", "nested deeper than"}},
+        {"templates/Deep.json",
+         deep("{ \"name\": \"Deep\",\n \"children\": "),
+         {"Deep.json:2:", "nested deeper than"}},
         {"build.json", R"({ "scenes": ["Main", "../up"] })", {"build.json", "scenes"}},
         {"build.json", R"({ "scenes": ["Main", "Gone"] })", {"build.json", "Gone"}},
         {"animators/Hero.json",
@@ -236,6 +245,7 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
         write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
         fs::remove_all(dir / "animators");
         fs::remove_all(dir / "dialogues");
+        fs::remove(dir / "templates/Deep.json");
         fs::create_directories(dir / "animators");
         fs::create_directories(dir / "dialogues");
         write(c.file, c.text);
@@ -243,7 +253,7 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
         World scratch;
         scratch.setDataDir(dir.string());
         auto problems = fresh.checkAll(scratch);
-        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text << "\n"
+        ASSERT_EQ(problems.size(), 1u) << c.file << ": " << c.text.substr(0, 200) << "\n"
                                        << (problems.empty() ? "" : problems[0]);
         for (const char* s : c.says)
             EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
@@ -251,6 +261,7 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
 }
 
 TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
+    const std::string deep = "{ \"scene\": \"Main\",\n \"steps\": " + std::string(200000, '[');
     struct Case {
         const char* what;
         const char* text;
@@ -281,6 +292,7 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
         {"count that is no number",
          "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
          {"run.json:2", "\"count\" needs a whole number"}},
+        {"nested too deep", deep.c_str(), {"run.json:2:", "nested deeper than"}},
     };
     World world;
     for (const Case& c : cases) {

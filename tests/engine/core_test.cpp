@@ -187,6 +187,50 @@ TEST_F(CoreTest, ContinuationsWaitInGameTimeAndEndOnlyWithTheirObject) {
     EXPECT_EQ(ranB, 0) << "the end of its object cancels it";
 }
 
+namespace {
+// Its delayed step uses the behaviour itself, as the game's steps do.
+struct Counter : Behaviour {
+    int count = 0;
+    static inline int ran = 0;
+    Delayed later(float seconds) {
+        return after(seconds, [this] {
+            ++count;
+            ++ran;
+        });
+    }
+};
+} // namespace
+
+TEST_F(CoreTest, ADelayedStepEndsWithItsBehaviourOrItsHandle) {
+    struct Case {
+        const char* what;
+        std::function<void(Counter&, Delayed&)> act;
+        int ran;
+    };
+    const Case cases[] = {
+        {"left alone it runs once", [](Counter&, Delayed&) {}, 1},
+        {"its behaviour removed while it waits",
+         [](Counter& c, Delayed&) { c.gameObject().removeComponent(&c); }, 0},
+        {"cancelled through its handle", [](Counter&, Delayed& d) { d.cancel(); }, 0},
+        {"its behaviour disabled (only removal ends it)", [](Counter& c, Delayed&) { c.setEnabled(false); },
+         1},
+    };
+    for (const Case& c : cases) {
+        Counter* counter = nullptr;
+        load([&](Scene& s) { counter = s.createObject("a")->addComponent<Counter>(); });
+        world.step(0.02f);
+        Counter::ran = 0;
+        Delayed d = counter->later(0.1f);
+        EXPECT_TRUE(d.pending()) << c.what;
+        c.act(*counter, d);
+        for (int i = 0; i < 10; ++i)
+            world.step(0.05f);
+        EXPECT_EQ(Counter::ran, c.ran) << c.what;
+        EXPECT_FALSE(d.pending()) << c.what;
+        d.cancel(); // after the fact: harmless
+    }
+}
+
 TEST_F(CoreTest, ContinuationsRunInDueOrderThenSchedulingOrder) {
     load([&](Scene& s) { addProbe(s, "a"); });
     Probe* a = world.scene().find("a")->getComponent<Probe>();

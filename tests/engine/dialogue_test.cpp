@@ -211,9 +211,10 @@ TEST(DialogueLoader, RejectsBadFilesWithFileLineAndField) {
         const char* text;
         const char* expected; // prefix after the file name
     };
+    const std::string deep = "{\n  \"variables\": " + std::string(70, '[') + std::string(70, ']') + "\n}";
     const Case cases[] = {
         {"syntax error", "{\n  \"lines\": [\n    { \"text\": \"a\" }\n    { \"text\": \"b\" }\n  ]\n}",
-         ":4: "},
+         ":4:5: "},
         {"not an object", "[1, 2]", ":1: (top): expected an object"},
         {"missing lines", "{\n  \"variables\": {}\n}", ":1: lines: missing"},
         {"empty lines", "{\n  \"variables\": {},\n  \"lines\": []\n}",
@@ -252,7 +253,8 @@ TEST(DialogueLoader, RejectsBadFilesWithFileLineAndField) {
          "  \"onEnd\": {\n    \"Flow4Endded\": true\n  }\n}",
          ":5: onEnd.Flow4Endded: variable is not declared"},
         {"duplicate key", "{\n  \"lines\": [{\"text\": \"a\"}],\n  \"lines\": [{\"text\": \"b\"}]\n}",
-         ":3: lines: duplicate"},
+         ":3:3: duplicate key 'lines'"},
+        {"nested too deep", deep.c_str(), ":2:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

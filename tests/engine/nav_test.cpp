@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavAgent.h"
@@ -199,4 +200,102 @@ TEST_F(NavTest, ACrowdChasingOnePointKeepsItsSpacing) {
     }
     EXPECT_GE(closest, 0.8f);
     EXPECT_LT(nearestToTarget, 1.0f) << "the crowd followed the sliding point";
+}
+
+// Sizes and places that would break the mesh build are refused with the object, left out of the
+// build with an error line, and never crash it.
+TEST_F(NavTest, BadSizesAndPlacesAreRefusedBeforeTheMeshBuild) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> add;
+        const char* says; // empty: nothing to name, only the build must survive
+    };
+    const Case cases[] = {
+        {"ground of size 0",
+         [](Scene& s) {
+             s.createObject("Bad")->addComponent<Ground>()->size = {0, 0, 20};
+         },
+         "Ground: size"},
+        {"ground of size 1e308 (infinite as a float)",
+         [&](Scene& s) {
+             s.createObject("Bad")->addComponent<Ground>()->size = {inf, 0, 20};
+         },
+         "Ground: size"},
+        {"ground of negative size",
+         [](Scene& s) {
+             s.createObject("Bad")->addComponent<Ground>()->size = {-4, 0, 20};
+         },
+         "Ground: size"},
+        {"ground larger than the bound",
+         [](Scene& s) {
+             s.createObject("Bad")->addComponent<Ground>()->size = {5000, 0, 5000};
+         },
+         "Ground: size"},
+        {"ground not a number",
+         [&](Scene& s) {
+             s.createObject("Bad")->addComponent<Ground>()->size = {nan, 0, 20};
+         },
+         "Ground: size"},
+        {"ground far away",
+         [](Scene& s) {
+             GameObject* o = s.createObject("Bad");
+             o->setLocalPosition({1e30f, 0, 0});
+             o->addComponent<Ground>()->size = {10, 0, 10};
+         },
+         "Ground: position"},
+        {"barrier of size 0",
+         [](Scene& s) {
+             s.createObject("Bad")->addComponent<NavObstacle>()->size = {0, 2, 1};
+         },
+         "NavObstacle: size"},
+        {"barrier scaled to infinity",
+         [&](Scene& s) {
+             GameObject* o = s.createObject("Bad");
+             o->setLocalScale({inf, 1, 1});
+             o->addComponent<NavObstacle>();
+         },
+         "NavObstacle: size"},
+        {"wall of infinite size",
+         [&](Scene& s) {
+             s.createObject("Bad")->addComponent<BoxCollider>()->size = {inf, 2, 1};
+         },
+         "BoxCollider: size"},
+        {"grounds each fine but too far apart for one grid",
+         [](Scene& s) {
+             for (float x : {-900.0f, 900.0f}) {
+                 GameObject* o = s.createObject("Far");
+                 o->setLocalPosition({x, 0, x});
+                 o->addComponent<Ground>()->size = {10, 0, 10};
+             }
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        source.fill = [&](Scene& s) {
+            s.createObject("Floor")->addComponent<Ground>()->size = {20, 0, 20};
+            c.add(s);
+            agentObj = s.createObject("Soldier");
+            agentObj->setLocalPosition({-5, 0, 0});
+            agentObj->addComponent<NavAgent>();
+        };
+        std::string err;
+        ASSERT_TRUE(world.loadSceneNow("Nav", err)) << err;
+        auto problems = NavSystem::inputProblems(world.scene());
+        if (*c.says) {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_NE(problems[0].find("object 'Bad'"), std::string::npos) << problems[0];
+            EXPECT_NE(problems[0].find(c.says), std::string::npos) << problems[0];
+        } else {
+            EXPECT_TRUE(problems.empty());
+        }
+        const size_t errorsBefore = world.log().errorCount();
+        agent().setDestination({5, 0, 5});
+        run(0.2f);
+        if (*c.says) {
+            EXPECT_GT(world.log().errorCount(), errorsBefore) << "the build says what it left out";
+        }
+    }
 }

@@ -104,6 +104,9 @@ TEST(Replay, BadFilesAreRefusedWithTheLine) {
         {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 1,
              "actions": [{"frame": 0, "kind": "stick", "axes": [1]}]})",
          "axes"},
+        {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 1000000000000000000, "actions": []})",
+         "four hours"},
+        {R"({"scene": "R", "seed": 1, "fps": 1, "frames": 14401, "actions": []})", "four hours"},
     };
     for (const Case& c : cases) {
         JsonDocument doc;
@@ -114,4 +117,11 @@ TEST(Replay, BadFilesAreRefusedWithTheLine) {
         EXPECT_NE(err.find("bad.json:"), std::string::npos) << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
+    // Too deep to read at all: refused by the reader with the place.
+    JsonDocument doc;
+    std::string err;
+    EXPECT_FALSE(
+        parseJson("{\"scene\": \"R\",\n \"actions\": " + std::string(100000, '['), "deep.json", doc, &err));
+    EXPECT_NE(err.find("deep.json:2:"), std::string::npos) << err;
+    EXPECT_NE(err.find("nested deeper than"), std::string::npos) << err;
 }

@@ -10,6 +10,7 @@ class Flowchart5Actiivator : public eng::Behaviour {
     int sceneNumber = 0;
 
     void onEnter(eng::Collider& other) override;
+    std::string dataProblem(const std::string& dataDir) const override;
 
     static void describe(eng::TypeBuilder<Flowchart5Actiivator>& t) {
         t.field("sceneNumber", &Flowchart5Actiivator::sceneNumber);

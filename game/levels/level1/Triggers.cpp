@@ -65,4 +65,8 @@ void Flow1ActivatorScript::frame() {
     PlayerController->setActive(!paused && !cinematic && !dead);
 }
 
+std::string Flowchart5Actiivator::dataProblem(const std::string&) const {
+    return scenes::numberProblem(world(), "Flowchart5Actiivator.sceneNumber", sceneNumber);
+}
+
 } // namespace game

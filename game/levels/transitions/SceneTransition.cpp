@@ -28,6 +28,10 @@ void SceneTransition::frame() {
     world().loadScene(SceneNumber);
 }
 
+std::string SceneTransition::dataProblem(const std::string&) const {
+    return scenes::numberProblem(world(), "SceneTransition.SceneNumber", SceneNumber);
+}
+
 void SceneTransition::describe(eng::TypeBuilder<SceneTransition>& t) {
     t.field("SceneNumber", &SceneTransition::SceneNumber).field("value", &SceneTransition::value);
     t.field("A1", &SceneTransition::A1);

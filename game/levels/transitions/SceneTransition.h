@@ -20,6 +20,7 @@ class SceneTransition : public eng::Behaviour {
 
     void start() override;
     void frame() override;
+    std::string dataProblem(const std::string& dataDir) const override;
 
     static void describe(eng::TypeBuilder<SceneTransition>& t);
 };
