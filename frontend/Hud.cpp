@@ -14,6 +14,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
+#include "frontend/Mat4.h"
 
 namespace fe {
 
@@ -153,12 +154,80 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
     p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255));
 }
 
+/// Where a world point lands on the screen (engine pixels), or false behind the camera.
+bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
+    const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
+                    Mat4::view(pic.eye, pic.rotation);
+    float c[4];
+    vp.project(p, c);
+    if (c[3] <= 0.05f) return false;
+    out = {(c[0] / c[3] * 0.5f + 0.5f) * screen.x, (c[1] / c[3] * 0.5f + 0.5f) * screen.y};
+    return true;
+}
+
+/// The health taken floats up from the one struck and fades; a blocked blow says so.
+void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Hit& h : pic.hits) {
+        Vec2 at;
+        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 0.5f, 0}, at)) continue;
+        const float u = h.age / pic::Hit::kNumberSeconds;
+        if (u >= 1) continue;
+        at.y += 60 * s * u;
+        const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
+        char text[24];
+        ImU32 col;
+        float size = (h.heavy ? 44 : 34) * s;
+        if (h.kind == pic::Hit::Kind::Blocked) {
+            if (u > 0.6f) continue;
+            std::snprintf(text, sizeof text, "BLOCK");
+            col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
+            size = 28 * s;
+        } else {
+            std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(h.amount)));
+            col = h.target && h.target->tag() == "Player"
+                      ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
+                      : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
+        }
+        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)));
+        p.text(text, at, size, col);
+    }
+}
+
+/// The boss she fights: his name on a plate and a long bar across the top of the screen.
+void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
+    if (!boss.boss) return;
+    const float s = uiScale(screen);
+    const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
+    const Vec2 c{screen.x / 2, screen.y - 70 * s};
+    p.text(boss.name.c_str(), {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255));
+    p.box(c, {w + 6 * s, h + 6 * s}, IM_COL32(10, 10, 14, 220), 4 * s);
+    const float f = std::clamp(boss.fill, 0.0f, 1.0f);
+    if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, IM_COL32(200, 40, 40, 255), 3 * s);
+    p.frame(c, {w + 6 * s, h + 6 * s}, IM_COL32(255, 215, 140, 200), 4 * s, 2 * s);
+}
+
+/// Low health reddens the screen's edge, pulsing on the game clock.
+void drawLowHealth(const Painter& p, const pic::Picture& pic, Vec2 screen, double time) {
+    if (!pic.lowHealth()) return;
+    const float pulse = 0.6f + 0.4f * static_cast<float>(std::sin(time * 6.0));
+    const int a = static_cast<int>(150 * pulse);
+    const ImU32 red = IM_COL32(200, 0, 0, a), clear = IM_COL32(200, 0, 0, 0);
+    const float e = std::min(screen.x, screen.y) * 0.12f;
+    p.dl->AddRectFilledMultiColor({0, 0}, {screen.x, e}, red, red, clear, clear);
+    p.dl->AddRectFilledMultiColor({0, screen.y - e}, {screen.x, screen.y}, clear, clear, red, red);
+    p.dl->AddRectFilledMultiColor({0, 0}, {e, screen.y}, red, clear, clear, red);
+    p.dl->AddRectFilledMultiColor({screen.x - e, 0}, {screen.x, screen.y}, clear, red, red, clear);
+}
+
 } // namespace
 
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
     Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
+    drawLowHealth(p, picture, screen, world.time().realtime);
+    drawHits(p, picture, screen);
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
@@ -187,6 +256,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         }
     }
+    drawBossPlate(p, picture.boss, screen);
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))

@@ -33,6 +33,13 @@ Color darker(Color c, float k) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+Color toward(Color c, Color to, float k) {
+    return {c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a};
+}
+
+constexpr Color kLandedFlash{1, 0.95f, 0.9f, 1};
+constexpr Color kBlockedFlash{0.35f, 0.65f, 1, 1};
+
 /// A box hanging from a joint along the joint's -Y.
 Solid limb(const Mat4& joint, float length, float width, float depth, Color c) {
     return {Mesh::Cube, joint * Mat4::translation({0, -length / 2, 0}) * Mat4::scale({width, length, depth}),
@@ -105,6 +112,12 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     out.eye = picture.eye;
     out.rotation = picture.rotation;
     out.fieldOfView = picture.fieldOfView;
+    if (picture.shake > 0) {
+        // A heavy blow jolts the camera a few centimetres, quickly settling.
+        float k = 0.12f * picture.shake * picture.shake;
+        out.eye = out.eye + Vec3{k * static_cast<float>(std::sin(now * 71.0)),
+                                 k * static_cast<float>(std::sin(now * 53.0 + 1.3)), 0};
+    }
 
     std::map<uint64_t, Figure> figures;
     for (const pic::Figure& f : picture.figures) {
@@ -129,10 +142,20 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             // A character with no animation machine walks on the window's clock while it moves.
             float t = f.stateTime;
             if (!f.animated && !f.state.empty()) t = static_cast<float>(std::fmod(now * 1.2, 1.0));
-            Mat4 root = Mat4::translation(f.center) * Mat4::rotation(f.rotation);
+            const pic::Hit* hit = picture.hitOn(*f.object);
+            Vec3 at = f.center;
+            // A landed blow knocks the figure back a hand's breadth.
+            if (hit && hit->kind == pic::Hit::Kind::Landed)
+                at = at - f.rotation.rotate({0, 0, 1}) * (0.15f * hit->recoil());
+            Mat4 root = Mat4::translation(at) * Mat4::rotation(f.rotation);
             Figure fig = buildFigure(root, poseFor(f.state, t), colorForTag(f.look), f.height);
-            for (auto& part : fig.parts)
+            const float flash = hit ? hit->flash() : 0;
+            const Color flashColor =
+                hit && hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash : kLandedFlash;
+            for (auto& part : fig.parts) {
+                if (flash > 0) part.color = toward(part.color, flashColor, 0.8f * flash);
                 out.solids.push_back(part);
+            }
             figures[f.object->sequence()] = fig;
             break;
         }
@@ -164,6 +187,25 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             if (bolt && ((static_cast<int>(now * 30) + i) % 3 == 0)) continue; // flicker
             out.glows.push_back(
                 {Mesh::Cube, Mat4::translation(at) * rotY(a * 57.0f) * Mat4::scale(scale), c, false});
+        }
+    }
+
+    // Sparks fly from where a blow struck: warm for a landed one, blue for a blocked one.
+    for (const pic::Hit& h : picture.hits) {
+        float u = h.age / 0.3f;
+        if (u >= 1) continue;
+        const bool blocked = h.kind == pic::Hit::Kind::Blocked;
+        Color c = blocked ? Color{0.55f, 0.8f, 1, 1} : Color{1, 0.75f, 0.3f, 1};
+        c.a = 1 - u;
+        const int n = h.heavy ? 16 : 10;
+        for (int i = 0; i < n; ++i) {
+            float a = i * 2.39996f, up = ((i * 5) % 7) / 7.0f - 0.3f;
+            Vec3 d{std::cos(a), up, std::sin(a)};
+            float size = (h.heavy ? 0.09f : 0.06f) * (1 - 0.6f * u);
+            out.glows.push_back({Mesh::Cube,
+                                 Mat4::translation(h.position + d * (0.15f + 0.7f * u)) * rotY(a * 57.0f) *
+                                     Mat4::scale({size, size, size}),
+                                 c, false});
         }
     }
 

@@ -21,6 +21,7 @@
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
 #include "frontend/SoundTap.h"
+#include "frontend/picture/Feedback.h"
 
 namespace fe {
 
@@ -123,6 +124,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SceneView view;
     Hud hud(font);
     ViewFrame frame;
+    pic::Feedback feedback;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1; // the mouse is pointer -1
     SDL_GameController* pad = nullptr;
@@ -234,7 +236,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             std::fflush(stdout);
         }
 
-        const pic::Picture picture = input.picture();
+        pic::Picture picture = input.picture();
+        feedback.observe(world, picture);
         if (world.hasScene())
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else

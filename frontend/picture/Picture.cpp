@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Type.h"
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/Camera.h"
@@ -90,6 +91,39 @@ bool figureShows(const GameObject& o) {
     return true;
 }
 
+/// A field of any of the object's components, by name; null when none has it.
+eng::Json fieldOf(const GameObject& o, std::string_view name) {
+    for (const auto& c : o.components())
+        if (const eng::TypeInfo* t = c->typeInfo())
+            if (const eng::FieldInfo* f = t->field(name)) return f->write(*c);
+    return {};
+}
+
+/// The tags of the heroine and the rank and file; any other tagged character with a bar of
+/// its own is a boss.
+bool isRankAndFile(const std::string& look) {
+    for (const char* t : {"Player", "GoodEnemy", "BadEnemy", "Enemy", "EnemyLevel2", "Untagged", ""})
+        if (look == t) return true;
+    return false;
+}
+
+/// Bars a character's components name ("HealthBar", "PowerBar") measure its health or power,
+/// wherever on the screen they lie.
+void nameBarRoles(std::vector<Bar>& bars, const std::vector<Figure>& figures) {
+    for (const Figure& f : figures) {
+        if (f.shape != Figure::Shape::Character) continue;
+        for (auto [field, role] : {std::pair{"HealthBar", "health"}, std::pair{"PowerBar", "power"}}) {
+            eng::Json v = fieldOf(*f.object, field);
+            if (!v.is_string()) continue;
+            for (Bar& b : bars)
+                if (b.image->gameObject().path() == v.get<std::string>()) {
+                    b.role = role;
+                    if (!b.owner) b.owner = f.object;
+                }
+        }
+    }
+}
+
 Figure shaped(const GameObject& o, Figure::Shape shape) {
     Figure f;
     f.object = &o;
@@ -110,6 +144,8 @@ Figure characterFigure(const GameObject& o) {
         f.state = "Walk"; // no animation machine: walk while it moves
     }
     f.height = 1.8f * worldScaleY(o);
+    eng::Json guard = fieldOf(o, "IsBlocking");
+    f.blocking = (guard.is_boolean() && guard.get<bool>()) || f.state.find("Block") != std::string::npos;
     f.center = o.position();
     f.rotation = o.rotation();
     return f;
@@ -186,6 +222,24 @@ const GameObject* characterAncestor(const GameObject& o) {
 bool isWorldSpaceWidget(const GameObject& object) {
     const GameObject* owner = characterAncestor(object);
     return owner && placedOffOrigin(object, *owner);
+}
+
+const Bar* Picture::heroineHealth() const {
+    for (const Bar& b : bars)
+        if (b.role == "health" && b.owner && b.owner->tag() == "Player") return &b;
+    return nullptr;
+}
+
+const Bar* Picture::heroinePower() const {
+    for (const Bar& b : bars)
+        if (b.role == "power" && b.owner && b.owner->tag() == "Player") return &b;
+    return nullptr;
+}
+
+const Hit* Picture::hitOn(const GameObject& o) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if (it->target == &o) return &*it;
+    return nullptr;
 }
 
 const Element* Picture::elementOf(const eng::Widget& w) const {
@@ -326,6 +380,26 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         int n = barsPerCharacter[owner->sequence()]++;
         bar.position = bar.position + (pic.eye - bar.position).normalized() * (0.01f * n);
         pic.bars.push_back(bar);
+    }
+
+    nameBarRoles(pic.bars, pic.figures);
+
+    // The boss she fights: the nearest named character whose own bar floats over him.
+    const Figure* heroine = nullptr;
+    for (const Figure& f : pic.figures)
+        if (f.shape == Figure::Shape::Character && f.look == "Player") heroine = &f;
+    float nearest = 1e30f;
+    for (Figure& f : pic.figures) {
+        if (f.shape != Figure::Shape::Character || isRankAndFile(f.look)) continue;
+        for (const Bar& b : pic.bars) {
+            if (b.owner != f.object || !b.inWorld || !b.filled) continue;
+            f.boss = true;
+            float d = heroine ? (f.center - heroine->center).lengthSq() : 0;
+            if (d < nearest) {
+                nearest = d;
+                pic.boss = {f.object, f.look, std::clamp(b.fill, 0.0f, 1.0f)};
+            }
+        }
     }
 
     // Drawing order, and what a tap or a key reaches.

@@ -59,6 +59,10 @@ struct Figure {
     eng::Vec3 size;
     float yaw = 0;
     eng::Color color;
+    /// Holding a guard up (a component's "IsBlocking", or a block state).
+    bool blocking = false;
+    /// A named character with a bar of its own, neither the heroine nor a soldier.
+    bool boss = false;
 };
 
 /// A bar's fill: one over a character in the world, or one on the screen.
@@ -76,6 +80,37 @@ struct Bar {
     eng::Vec2 worldSize{1, 0.12f};
     /// Its rectangle (screen bars).
     Rect rect;
+    /// What it measures when a component of its character names it: "health" ("HealthBar"),
+    /// "power" ("PowerBar"); empty otherwise.
+    std::string role;
+};
+
+/// A blow seen in the world: a health bar that fell (landed) or a strike met by a raised guard
+/// (blocked). Filled by a Feedback that watches frame after frame; a single picture has none.
+struct Hit {
+    enum class Kind { Landed, Blocked };
+    const eng::GameObject* target = nullptr;
+    Kind kind = Kind::Landed;
+    /// Health taken, in hundredths of a full bar (what the bar lost).
+    float amount = 0;
+    /// A power strike or a boss's blow: the camera shakes.
+    bool heavy = false;
+    /// Where it struck: the target's chest.
+    eng::Vec3 position;
+    /// Game seconds since it landed.
+    float age = 0;
+    static constexpr float kFlashSeconds = 0.2f, kNumberSeconds = 0.9f, kRecoilSeconds = 0.18f;
+    /// 1 when it lands, 0 once the flash is over.
+    float flash() const { return age < kFlashSeconds ? 1 - age / kFlashSeconds : 0; }
+    float recoil() const { return age < kRecoilSeconds ? 1 - age / kRecoilSeconds : 0; }
+    bool numberShown() const { return kind == Kind::Landed && age < kNumberSeconds; }
+};
+
+/// The boss she is fighting, for the plate at the top of the screen.
+struct BossPlate {
+    const eng::GameObject* boss = nullptr;
+    std::string name;
+    float fill = 1;
 };
 
 struct Effect {
@@ -133,6 +168,21 @@ struct Picture {
     bool dialogue = false;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
+    /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
+    std::vector<Hit> hits;
+    float shake = 0;
+    /// The nearest boss whose bar is drawn over him (she is within his reach); none when empty.
+    BossPlate boss;
+    /// The heroine's health bar and its fill; low health reddens the screen's edge.
+    const Bar* heroineHealth() const;
+    const Bar* heroinePower() const;
+    static constexpr float kLowHealth = 0.25f;
+    bool lowHealth() const {
+        const Bar* h = heroineHealth();
+        return h && h->fill < kLowHealth;
+    }
+    /// The hit showing on `o`, the latest first; null when none.
+    const Hit* hitOn(const eng::GameObject& o) const;
 
     /// The element of a widget, or null when it is not on screen.
     const Element* elementOf(const eng::Widget& w) const;
