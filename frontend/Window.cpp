@@ -195,18 +195,12 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                     input.setPadStick({0, 0});
                 }
                 break;
-            case SDL_CONTROLLERBUTTONDOWN: {
-                static const std::map<int, const char*> buttons = {{SDL_CONTROLLER_BUTTON_A, "1"},
-                                                                   {SDL_CONTROLLER_BUTTON_B, "2"},
-                                                                   {SDL_CONTROLLER_BUTTON_X, "3"},
-                                                                   {SDL_CONTROLLER_BUTTON_Y, "4"},
-                                                                   {SDL_CONTROLLER_BUTTON_START, "Escape"}};
-                if (auto b = buttons.find(e.cbutton.button); b != buttons.end()) {
-                    input.keyDown(b->second);
-                    input.keyUp(b->second);
-                }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(
+                        static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    input.padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            }
             default:
                 break;
             }

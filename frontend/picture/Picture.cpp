@@ -15,6 +15,7 @@
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
@@ -207,6 +208,49 @@ Panel topmostPanel(const std::vector<Element>& elements) {
 }
 
 } // namespace
+
+namespace {
+
+/// Greys a power move while her power is below its cost ("CanPowerHit"), and a refill with
+/// none in store or with its bar full.
+void greyAction(Element& e, const Picture& pic, eng::World& world) {
+    const bool power = e.action == "power" || e.action == "fire" || e.action == "lightning";
+    const bool refill = e.action == "health" || e.action == "energy";
+    if (!power && !refill) return;
+    const Bar* bar = e.action == "health" ? pic.heroineHealth() : pic.heroinePower();
+    if (power) {
+        const GameObject* her = bar ? bar->owner : nullptr;
+        eng::Json can = her ? fieldOf(*her, "CanPowerHit") : eng::Json();
+        e.greyed = can.is_boolean() && !can.get<bool>();
+        return;
+    }
+    e.count = world.store().getInt(e.action == "health" ? "Health" : "Mana");
+    e.greyed = e.count <= 0 || (bar && bar->fill >= 0.999f);
+}
+
+} // namespace
+
+const std::vector<Action>& actions() {
+    // Keys on the right hand beside WASD; the pad as brawlers lay it out.
+    static const std::vector<Action> table = {
+        {"strike", "PlayerMovement.NormalAttack", "J", "A"},
+        {"swing", "PlayerMovement.SwingAttack", "K", "X"},
+        {"guard", "PlayerMovement.StartBlocking", "L", "B"},
+        {"lowerGuard", "PlayerMovement.StopBlocking", "", ""},
+        {"power", "PlayerMovement.SpecialAttack", "I", "Y"},
+        {"fire", "PlayerMovement.FirePowEffect", "U", "LeftShoulder"},
+        {"lightning", "PlayerMovement.LigntingPowEffect", "O", "RightShoulder"},
+        {"health", "PlayerAttributes.RefillHealth", "H", ""},
+        {"energy", "PlayerAttributes.RefillMana", "E", ""},
+    };
+    return table;
+}
+
+const Action* actionOf(const std::string& operation) {
+    for (const Action& a : actions())
+        if (operation == a.operation) return &a;
+    return nullptr;
+}
 
 float uiScale(Vec2 screen) {
     return std::min(screen.x / 1280.0f, screen.y / 720.0f);
@@ -413,6 +457,11 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         if (auto* b = dynamic_cast<const eng::Button*>(e.widget)) {
             answers = b->interactable;
             e.key = b->key;
+            if (const Action* a = actionOf(b->operation)) {
+                e.action = a->name;
+                if (e.key.empty()) e.key = a->key;
+                greyAction(e, pic, world);
+            }
         }
         if (!answers || pic.advert) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
@@ -426,10 +475,12 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer.
+    // Number keys: reachable buttons, the top layer first, in scene order within a layer. An
+    // action's button keeps its own key instead, so numbers never shift under the fingers.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable) buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.tapReachable && (e.action.empty() || e.key.empty()))
+            buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

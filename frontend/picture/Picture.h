@@ -151,7 +151,27 @@ struct Element {
     std::string key;
     int number = 0;
     bool keyReachable() const { return tapReachable && (number > 0 || !key.empty()); }
+    /// A combat or refill button's action by the operation it calls ("strike", "swing",
+    /// "guard", "lowerGuard", "power", "fire", "lightning", "health", "energy"); its icon.
+    std::string action;
+    /// Drawn greyed: a power move while her power is below its cost, a refill with none in
+    /// store or with its bar full. It still answers (the game decides what a press does).
+    bool greyed = false;
+    /// A refill's stock in the store; -1 for any other element.
+    int count = -1;
 };
+
+/// A combat action: the operation its button calls, its fixed key and its gamepad button.
+struct Action {
+    const char* name;
+    const char* operation;
+    const char* key;
+    const char* pad; // "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", or ""
+};
+/// Every action with a fixed key; guard is held (its key raises it, releasing lowers it).
+const std::vector<Action>& actions();
+/// The action of a button's operation, or null.
+const Action* actionOf(const std::string& operation);
 
 struct Picture {
     bool hasCamera = false;
