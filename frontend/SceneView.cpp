@@ -64,20 +64,81 @@ Color colorForTag(const std::string& tag) {
 }
 
 Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float height) {
-    const float k = height / 1.8f;
+    pic::Outfit plain;
+    plain.body = body;
+    return buildFigure(root, p, plain, height);
+}
+
+namespace {
+
+/// The weapon in the hand, along the hand's -Y; returns the points its trail follows.
+void addWeapon(Figure& f, const Mat4& hand, const std::string& weapon, float k, Color trim) {
+    constexpr Color kWood{0.45f, 0.3f, 0.15f, 1};
+    const Color metal = kSteel;
+    if (weapon == "spear") {
+        f.parts.push_back(
+            limb(hand * Mat4::translation({0, 0.5f * k, 0}), 1.8f * k, 0.045f * k, 0.045f * k, kWood));
+        f.parts.push_back(
+            {Mesh::Cube,
+             hand * Mat4::translation({0, -1.35f * k, 0}) * Mat4::scale(Vec3{0.08f, 0.22f, 0.03f} * k), metal,
+             true});
+        f.swordBase = hand.transformPoint({0, -0.6f * k, 0});
+        f.swordTip = hand.transformPoint({0, -1.45f * k, 0});
+    } else if (weapon == "axe" || weapon == "hammer") {
+        f.parts.push_back(
+            limb(hand * Mat4::translation({0, 0.15f * k, 0}), 1.1f * k, 0.06f * k, 0.06f * k, kWood));
+        Vec3 head = weapon == "axe" ? Vec3{0.06f, 0.3f, 0.34f} : Vec3{0.28f, 0.24f, 0.4f};
+        f.parts.push_back({Mesh::Cube,
+                           hand * Mat4::translation({0, -0.85f * k, weapon == "axe" ? 0.12f * k : 0}) *
+                               Mat4::scale(head * k),
+                           weapon == "axe" ? metal : darker(metal, 0.6f), true});
+        f.swordBase = hand.transformPoint({0, -0.4f * k, 0});
+        f.swordTip = hand.transformPoint({0, -1.0f * k, 0});
+    } else if (weapon == "staff") {
+        f.parts.push_back(
+            limb(hand * Mat4::translation({0, 0.6f * k, 0}), 1.9f * k, 0.05f * k, 0.05f * k, kWood));
+        f.parts.push_back(
+            {Mesh::Sphere,
+             hand * Mat4::translation({0, -1.35f * k, 0}) * Mat4::scale(Vec3{0.2f, 0.2f, 0.2f} * k), trim,
+             false});
+        f.swordBase = hand.transformPoint({0, -0.7f * k, 0});
+        f.swordTip = hand.transformPoint({0, -1.35f * k, 0});
+    } else if (weapon == "claws") {
+        for (float x : {-0.05f, 0.0f, 0.05f})
+            f.parts.push_back(limb(hand * Mat4::translation({x * k, 0, 0.03f * k}), 0.35f * k, 0.02f * k,
+                                   0.03f * k, metal));
+        f.swordBase = hand.transformPoint({0, -0.05f * k, 0});
+        f.swordTip = hand.transformPoint({0, -0.35f * k, 0});
+    } else {
+        f.parts.push_back(limb(hand, 0.95f * k, 0.05f * k, 0.09f * k, metal));
+        f.parts.push_back(
+            {Mesh::Cube, hand * Mat4::scale(Vec3{0.22f, 0.04f, 0.06f} * k), darker(metal, 0.5f), true});
+        f.swordBase = hand.transformPoint({0, -0.25f * k, 0});
+        f.swordTip = hand.transformPoint({0, -0.95f * k, 0});
+    }
+}
+
+} // namespace
+
+Figure buildFigure(const Mat4& root, const FigurePose& p, const pic::Outfit& o, float height) {
+    const float k = height / 1.8f, b = o.bulk;
+    const Color body = o.body;
     Figure f;
     Mat4 base = root * Mat4::translation({0, p.bob * height, 0}) * rotX(p.fall);
     Mat4 hips = base * Mat4::translation({0, 0.95f * k - p.crouch * height, 0});
     Color legs = darker(body, 0.55f);
-    f.parts.push_back(limb(hips * Mat4::translation({-0.11f * k, 0, 0}) * rotX(-p.leftLeg), 0.9f * k,
-                           0.17f * k, 0.19f * k, legs));
-    f.parts.push_back(limb(hips * Mat4::translation({0.11f * k, 0, 0}) * rotX(-p.rightLeg), 0.9f * k,
-                           0.17f * k, 0.19f * k, legs));
+    const float legW = 0.17f * k * (0.8f + 0.2f * b);
+    f.parts.push_back(limb(hips * Mat4::translation({-0.11f * k * b, 0, 0}) * rotX(-p.leftLeg), 0.9f * k,
+                           legW, 0.19f * k, legs));
+    f.parts.push_back(limb(hips * Mat4::translation({0.11f * k * b, 0, 0}) * rotX(-p.rightLeg), 0.9f * k,
+                           legW, 0.19f * k, legs));
     Mat4 upper = hips * rotY(p.twist) * rotX(p.lean);
-    f.parts.push_back(
-        {Mesh::Cube,
-         upper * Mat4::translation({0, 0.28f * k, 0}) * Mat4::scale({0.42f * k, 0.56f * k, 0.24f * k}), body,
-         true});
+    // The heroine narrow at the waist, bosses broad in the chest.
+    const float chest = o.kind == pic::Outfit::Kind::Heroine ? 0.36f : 0.42f * b;
+    f.parts.push_back({Mesh::Cube,
+                       upper * Mat4::translation({0, 0.28f * k, 0}) *
+                           Mat4::scale({chest * k, 0.56f * k, 0.24f * k * (0.8f + 0.2f * b)}),
+                       body, true});
     f.parts.push_back({Mesh::Sphere,
                        upper * Mat4::translation({0, 0.73f * k, 0}) * Mat4::scale(Vec3{0.3f, 0.3f, 0.3f} * k),
                        kSkin, true});
@@ -86,17 +147,58 @@ Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float heig
         {Mesh::Cube,
          upper * Mat4::translation({0, 0.75f * k, 0.13f * k}) * Mat4::scale(Vec3{0.2f, 0.06f, 0.06f} * k),
          darker(body, 0.4f), true});
-    Mat4 leftShoulder = upper * Mat4::translation({-0.28f * k, 0.52f * k, 0}) * rotX(-p.leftArm);
-    f.parts.push_back(limb(leftShoulder, 0.6f * k, 0.11f * k, 0.11f * k, darker(body, 0.8f)));
+    if (o.helmet) {
+        f.parts.push_back({Mesh::Sphere,
+                           upper * Mat4::translation({0, 0.8f * k, -0.01f * k}) *
+                               Mat4::scale(Vec3{0.34f, 0.22f, 0.34f} * k),
+                           darker(kSteel, 0.7f), true});
+        f.parts.push_back(
+            {Mesh::Cube,
+             upper * Mat4::translation({0, 0.93f * k, -0.02f * k}) * Mat4::scale(Vec3{0.05f, 0.1f, 0.3f} * k),
+             o.banner, true});
+    }
+    if (o.hair) {
+        constexpr Color kHair{0.3f, 0.16f, 0.07f, 1};
+        f.parts.push_back({Mesh::Sphere,
+                           upper * Mat4::translation({0, 0.8f * k, -0.03f * k}) *
+                               Mat4::scale(Vec3{0.32f, 0.22f, 0.32f} * k),
+                           kHair, true});
+        f.parts.push_back({Mesh::Cube,
+                           upper * Mat4::translation({0, 0.5f * k, -0.14f * k}) * rotX(-12) *
+                               Mat4::scale(Vec3{0.26f, 0.55f, 0.07f} * k),
+                           kHair, true});
+    }
+    if (o.cloak)
+        f.parts.push_back({Mesh::Cube,
+                           upper * Mat4::translation({0, 0.05f * k, -0.2f * k}) * rotX(-10 - p.lean * 0.5f) *
+                               Mat4::scale({0.5f * k, 1.0f * k, 0.04f * k}),
+                           o.banner, true});
+    const bool soldier = o.kind == pic::Outfit::Kind::Friend || o.kind == pic::Outfit::Kind::Foe;
+    if (soldier) { // a banner on a pole over the back
+        f.parts.push_back({Mesh::Cube,
+                           upper * Mat4::translation({0.1f * k, 0.75f * k, -0.16f * k}) *
+                               Mat4::scale({0.03f * k, 1.1f * k, 0.03f * k}),
+                           darker(kSteel, 0.5f), true});
+        f.parts.push_back({Mesh::Cube,
+                           upper * Mat4::translation({0.1f * k, 1.12f * k, -0.17f * k}) *
+                               Mat4::scale({0.32f * k, 0.26f * k, 0.02f * k}),
+                           o.banner.a > 0 ? o.banner : body, true});
+    }
+    if (o.kind == pic::Outfit::Kind::Boss) // shoulder plates in his colour
+        for (float side : {-1.0f, 1.0f})
+            f.parts.push_back({Mesh::Sphere,
+                               upper * Mat4::translation({side * 0.27f * k * b, 0.54f * k, 0}) *
+                                   Mat4::scale(Vec3{0.2f * b, 0.14f, 0.2f} * k),
+                               o.banner, true});
+    const float shoulder = (o.kind == pic::Outfit::Kind::Heroine ? 0.24f : 0.28f * b) * k;
+    const float arm = 0.11f * k * (0.7f + 0.3f * b);
+    Mat4 leftShoulder = upper * Mat4::translation({-shoulder, 0.52f * k, 0}) * rotX(-p.leftArm);
+    f.parts.push_back(limb(leftShoulder, 0.6f * k, arm, arm, darker(body, 0.8f)));
     Mat4 rightShoulder =
-        upper * Mat4::translation({0.28f * k, 0.52f * k, 0}) * rotZ(p.rightArmOut) * rotX(-p.rightArm);
-    f.parts.push_back(limb(rightShoulder, 0.6f * k, 0.11f * k, 0.11f * k, darker(body, 0.8f)));
+        upper * Mat4::translation({shoulder, 0.52f * k, 0}) * rotZ(p.rightArmOut) * rotX(-p.rightArm);
+    f.parts.push_back(limb(rightShoulder, 0.6f * k, arm, arm, darker(body, 0.8f)));
     Mat4 hand = rightShoulder * Mat4::translation({0, -0.6f * k, 0}) * rotX(-p.sword);
-    f.parts.push_back(limb(hand, 0.95f * k, 0.05f * k, 0.09f * k, kSteel));
-    f.parts.push_back(
-        {Mesh::Cube, hand * Mat4::scale(Vec3{0.22f, 0.04f, 0.06f} * k), darker(kSteel, 0.5f), true});
-    f.swordBase = hand.transformPoint({0, -0.25f * k, 0});
-    f.swordTip = hand.transformPoint({0, -0.95f * k, 0});
+    addWeapon(f, hand, o.weapon, k, o.banner);
     return f;
 }
 
@@ -148,7 +250,26 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             if (hit && hit->kind == pic::Hit::Kind::Landed)
                 at = at - f.rotation.rotate({0, 0, 1}) * (0.15f * hit->recoil());
             Mat4 root = Mat4::translation(at) * Mat4::rotation(f.rotation);
-            Figure fig = buildFigure(root, poseFor(f.state, t), colorForTag(f.look), f.height);
+            pic::Outfit outfit = f.outfit;
+            if (outfit.kind == pic::Outfit::Kind::Other) outfit.body = colorForTag(f.look);
+            Figure fig = buildFigure(root, poseFor(f.state, t), outfit, f.height);
+            // A blob shadow under everyone; a gold ring under her, seen through a crowd.
+            const float r = 0.45f * f.height / 1.8f * std::max(1.0f, outfit.bulk * 0.8f);
+            out.glows.push_back(
+                {Mesh::Sphere,
+                 Mat4::translation(at + Vec3{0, 0.02f, 0}) * Mat4::scale({r * 2, 0.02f, r * 2}),
+                 {0, 0, 0, 0.45f},
+                 false});
+            if (outfit.ring)
+                for (int i = 0; i < 20; ++i) {
+                    float a = i * 0.31416f;
+                    out.glows.push_back(
+                        {Mesh::Cube,
+                         Mat4::translation(at + Vec3{std::cos(a) * 0.75f, 0.04f, std::sin(a) * 0.75f}) *
+                             rotY(-a * 57.2958f) * Mat4::scale({0.08f, 0.03f, 0.22f}),
+                         {1, 0.82f, 0.2f, 0.9f},
+                         false});
+                }
             const float flash = hit ? hit->flash() : 0;
             const Color flashColor =
                 hit && hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash : kLandedFlash;

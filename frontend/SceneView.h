@@ -65,6 +65,8 @@ struct Figure {
 
 /// Builds the figure of a character at `root` (its object's transform), `height` tall.
 Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+/// The same dressed in an outfit: hair, cloak, helmet, banner, bulk and weapon.
+Figure buildFigure(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
 
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);

@@ -33,6 +33,8 @@ namespace {
 constexpr eng::Color kWall{0.58f, 0.55f, 0.5f, 1};
 constexpr eng::Color kBarrier{0.72f, 0.26f, 0.2f, 1};
 constexpr eng::Color kCoin{1.0f, 0.8f, 0.15f, 1};
+/// How near a boss stands when his plate shows, in metres.
+constexpr float kBossReach = 14;
 
 /// True when some object from `o` up to (not including) `top` is placed away from its parent:
 /// a bar set over a character's head is, a screen bar that merely lives under her is not.
@@ -144,7 +146,8 @@ Figure characterFigure(const GameObject& o) {
     } else if (isMoving(o)) {
         f.state = "Walk"; // no animation machine: walk while it moves
     }
-    f.height = 1.8f * worldScaleY(o);
+    f.outfit = outfitFor(f.look);
+    f.height = 1.8f * worldScaleY(o) * f.outfit.size;
     eng::Json guard = fieldOf(o, "IsBlocking");
     f.blocking = (guard.is_boolean() && guard.get<bool>()) || f.state.find("Block") != std::string::npos;
     f.center = o.position();
@@ -229,6 +232,63 @@ void greyAction(Element& e, const Picture& pic, eng::World& world) {
 }
 
 } // namespace
+
+Outfit outfitFor(const std::string& look) {
+    using K = Outfit::Kind;
+    Outfit o;
+    if (look == "Player") {
+        o.kind = K::Heroine;
+        o.body = {0.15f, 0.4f, 0.95f, 1};
+        o.banner = {1, 0.8f, 0.2f, 1};
+        o.hair = o.cloak = o.ring = true;
+        return o;
+    }
+    if (look == "GoodEnemy") {
+        o.kind = K::Friend;
+        o.body = {0.25f, 0.6f, 0.3f, 1};
+        o.banner = {0.9f, 0.95f, 0.9f, 1};
+        o.helmet = true;
+        o.weapon = "spear";
+        return o;
+    }
+    if (look == "BadEnemy" || look == "Enemy" || look == "EnemyLevel2") {
+        o.kind = K::Foe;
+        o.body = {0.7f, 0.2f, 0.16f, 1};
+        o.banner = {0.12f, 0.1f, 0.1f, 1};
+        o.helmet = true;
+        return o;
+    }
+    // Each boss his own size, build, colour and weapon.
+    struct Boss {
+        const char* look;
+        eng::Color body, trim;
+        float bulk, size;
+        const char* weapon;
+    };
+    static const Boss bosses[] = {
+        {"Bilu", {0.5f, 0.3f, 0.18f, 1}, {0.95f, 0.7f, 0.2f, 1}, 1.5f, 1.2f, "hammer"},
+        {"Flin", {0.2f, 0.55f, 0.6f, 1}, {0.8f, 0.95f, 1, 1}, 0.9f, 1.1f, "spear"},
+        {"Dazbog", {0.9f, 0.65f, 0.1f, 1}, {1, 0.95f, 0.6f, 1}, 1.3f, 1.25f, "staff"},
+        {"Vulkan", {0.35f, 0.12f, 0.08f, 1}, {1, 0.4f, 0.05f, 1}, 1.6f, 1.3f, "hammer"},
+        {"Geopardo", {0.85f, 0.7f, 0.3f, 1}, {0.2f, 0.15f, 0.1f, 1}, 1.1f, 1.05f, "claws"},
+        {"Zahak", {0.25f, 0.1f, 0.35f, 1}, {0.6f, 0.9f, 0.3f, 1}, 1.4f, 1.35f, "axe"},
+        {"Guena", {0.55f, 0.15f, 0.4f, 1}, {0.95f, 0.8f, 0.9f, 1}, 0.95f, 1.1f, "sword"},
+        {"Tani", {0.3f, 0.3f, 0.35f, 1}, {0.7f, 0.9f, 1, 1}, 1.2f, 1.15f, "spear"},
+        {"Asmodeous", {0.12f, 0.12f, 0.14f, 1}, {0.9f, 0.1f, 0.1f, 1}, 1.5f, 1.4f, "axe"},
+        {"Karvash", {0.45f, 0.45f, 0.5f, 1}, {0.95f, 0.85f, 0.3f, 1}, 1.35f, 1.2f, "sword"},
+    };
+    for (const Boss& b : bosses)
+        if (look == b.look) {
+            o.kind = K::Boss;
+            o.body = b.body;
+            o.banner = b.trim;
+            o.bulk = b.bulk;
+            o.size = b.size;
+            o.weapon = b.weapon;
+            return o;
+        }
+    return o;
+}
 
 const std::vector<Action>& actions() {
     // Keys on the right hand beside WASD; the pad as brawlers lay it out.
@@ -438,8 +498,9 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         for (const Bar& b : pic.bars) {
             if (b.owner != f.object || !b.inWorld || !b.filled) continue;
             f.boss = true;
+            // A boss across the hall with his bar up is not yet her fight.
             float d = heroine ? (f.center - heroine->center).lengthSq() : 0;
-            if (d < nearest) {
+            if (d < nearest && d <= kBossReach * kBossReach) {
                 nearest = d;
                 pic.boss = {f.object, f.look, std::clamp(b.fill, 0.0f, 1.0f)};
             }

@@ -38,6 +38,27 @@ struct Rect {
     float height() const { return max.y - min.y; }
 };
 
+/// How a character is dressed, so the heroine, her friends, her foes and each boss are told
+/// apart at a glance.
+struct Outfit {
+    enum class Kind { Heroine, Friend, Foe, Boss, Other };
+    Kind kind = Kind::Other;
+    eng::Color body{0.6f, 0.6f, 0.6f, 1};
+    /// A soldier's banner on his back, a boss's trim.
+    eng::Color banner{0, 0, 0, 0};
+    bool helmet = false;
+    /// The heroine's: long hair, a cloak and a gold ring on the ground under her.
+    bool hair = false, cloak = false, ring = false;
+    /// Shoulders and chest broader than a soldier's (1), and taller (the drawn height's factor).
+    float bulk = 1, size = 1;
+    /// "sword", "axe", "spear", "hammer", "staff", "claws".
+    std::string weapon = "sword";
+    bool operator==(const Outfit&) const = default;
+};
+
+/// The outfit of a character's look (its tag).
+Outfit outfitFor(const std::string& look);
+
 /// Something standing in the world: a character, a pickup, the ground, a wall, a barrier.
 struct Figure {
     enum class Shape { Character, Pickup, Ground, Wall, Barrier };
@@ -63,6 +84,7 @@ struct Figure {
     bool blocking = false;
     /// A named character with a bar of its own, neither the heroine nor a soldier.
     bool boss = false;
+    Outfit outfit;
 };
 
 /// A bar's fill: one over a character in the world, or one on the screen.
@@ -191,7 +213,7 @@ struct Picture {
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;
-    /// The nearest boss whose bar is drawn over him (she is within his reach); none when empty.
+    /// The nearest boss within 14 m whose bar is drawn over him (she is fighting him); none when empty.
     BossPlate boss;
     /// The heroine's health bar and its fill; low health reddens the screen's edge.
     const Bar* heroineHealth() const;

@@ -135,3 +135,48 @@ TEST_F(BlowsTest, WatchingForBlowsChangesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Figures, TheHeroineIsDressedUnlikeEverySoldierInLevel2sCrowd) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl2", error)) << error;
+    rt->world.step(1.0f / 50);
+    const pic::Picture p = pic::buildPicture(rt->world, kScreen);
+    const pic::Figure* her = nullptr;
+    std::vector<const pic::Figure*> others;
+    for (const pic::Figure& f : p.figures) {
+        if (f.shape != pic::Figure::Shape::Character) continue;
+        (f.look == "Player" ? her : others.emplace_back()) = &f;
+    }
+    ASSERT_TRUE(her);
+    ASSERT_GT(others.size(), 5u) << "a crowd";
+    EXPECT_TRUE(her->outfit.ring && her->outfit.hair && her->outfit.cloak);
+    int soldiers = 0;
+    for (const pic::Figure* f : others) {
+        EXPECT_FALSE(f->outfit == her->outfit) << f->object->path();
+        EXPECT_FALSE(f->outfit.ring) << f->object->path() << ": only she stands in a ring";
+        if (f->outfit.kind == pic::Outfit::Kind::Foe || f->outfit.kind == pic::Outfit::Kind::Friend) {
+            ++soldiers;
+            EXPECT_TRUE(f->outfit.helmet) << f->object->path();
+        }
+    }
+    EXPECT_GT(soldiers, 5);
+
+    // Friends and foes by banner; each boss his own build, colour and weapon.
+    EXPECT_FALSE(pic::outfitFor("GoodEnemy").banner == pic::outfitFor("BadEnemy").banner);
+    const char* bosses[] = {"Bilu",  "Flin",  "Dazbog",    "Vulkan", "Geopardo",
+                            "Zahak", "Guena", "Asmodeous", "Karvash"};
+    for (const char* a : bosses) {
+        EXPECT_EQ(pic::outfitFor(a).kind, pic::Outfit::Kind::Boss) << a;
+        for (const char* b : bosses) {
+            if (a != b) {
+                EXPECT_FALSE(pic::outfitFor(a) == pic::outfitFor(b)) << a << " and " << b;
+            }
+        }
+    }
+}
+
+} // namespace
