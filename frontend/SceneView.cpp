@@ -164,8 +164,8 @@ Figure buildFigure(const Mat4& root, const FigurePose& p, const pic::Outfit& o, 
                                Mat4::scale(Vec3{0.32f, 0.22f, 0.32f} * k),
                            kHair, true});
         f.parts.push_back({Mesh::Cube,
-                           upper * Mat4::translation({0, 0.5f * k, -0.14f * k}) * rotX(-12) *
-                               Mat4::scale(Vec3{0.26f, 0.55f, 0.07f} * k),
+                           upper * Mat4::translation({0, 0.62f * k, -0.15f * k}) * rotX(-12) *
+                               Mat4::scale(Vec3{0.14f, 0.36f, 0.07f} * k),
                            kHair, true});
     }
     if (o.cloak)

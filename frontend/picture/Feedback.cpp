@@ -29,7 +29,7 @@ void Feedback::observe(eng::World& world, Picture& picture) {
     begun_.clear();
     if (world.scenesLoaded() != scene_) {
         scene_ = world.scenesLoaded();
-        fills_.clear();
+        bars_.clear();
         swings_.clear();
         shown_.clear();
     }
@@ -50,22 +50,36 @@ void Feedback::observe(eng::World& world, Picture& picture) {
         begun_.push_back(h);
     };
 
-    // Landed: a health bar fell. One that first shows part empty (a bar shown at the first blow)
-    // fell from full.
+    // Landed: a health bar fell. A bar first seen just records its fill; one that vanishes
+    // as its character falls dead was emptied by the blow that killed him.
     std::vector<const eng::GameObject*> struck;
+    auto landed = [&](const Figure& target, float amount) {
+        // Her power strikes and a boss's blows are heavy.
+        bool heavy = target.look == "Player" ? picture.boss.boss != nullptr : heroinePowers;
+        add(target, Hit::Kind::Landed, amount, heavy);
+        struck.push_back(target.object);
+    };
+    std::map<const void*, Track> seen;
     for (const Bar& b : picture.bars) {
         if (!b.filled || !b.owner || (b.role != "health" && !(b.inWorld && b.role.empty()))) continue;
-        auto [it, first] = fills_.try_emplace(b.image, b.inWorld ? 1.0f : b.fill);
-        const float before = it->second;
-        it->second = b.fill;
-        if (b.fill >= before - 1e-4f) continue;
-        const Figure* target = figureOf(picture, b.owner);
-        if (!target) continue;
-        // Her power strikes and a boss's blows are heavy.
-        bool heavy = target->look == "Player" ? picture.boss.boss != nullptr : heroinePowers;
-        add(*target, Hit::Kind::Landed, (before - std::max(b.fill, 0.0f)) * 100, heavy);
-        struck.push_back(b.owner);
+        seen[b.image] = {b.fill, b.owner->sequence()};
+        auto it = bars_.find(b.image);
+        if (it == bars_.end() || b.fill >= it->second.fill - 1e-4f) continue;
+        if (const Figure* target = figureOf(picture, b.owner))
+            landed(*target, (it->second.fill - std::max(b.fill, 0.0f)) * 100);
     }
+    for (auto& [image, track] : bars_) {
+        if (seen.count(image) || track.fill <= 0) continue;
+        for (const Figure& f : picture.figures)
+            if (f.shape == Figure::Shape::Character && f.object->sequence() == track.owner &&
+                (f.state.find("Death") != std::string::npos || f.state.find("Die") != std::string::npos)) {
+                landed(f, track.fill * 100);
+                track.fill = 0;
+            }
+    }
+    // Hidden bars keep their last fill: one shown again compares with it.
+    for (auto& [image, track] : seen)
+        bars_[image] = track;
 
     // Blocked: a strike reaches its middle next to a raised guard of the other side, and the
     // guard's bar did not fall.

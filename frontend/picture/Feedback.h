@@ -37,9 +37,13 @@ class Feedback {
         std::string state;
         float time = 0;
     };
+    struct Track {
+        float fill = 1;
+        uint64_t owner = 0;
+    };
     int scene_ = -1;
-    std::map<const void*, float> fills_; // health bar image -> its last fill
-    std::map<uint64_t, Swing> swings_;   // character -> its last state
+    std::map<const void*, Track> bars_; // health bar image -> its last fill and character
+    std::map<uint64_t, Swing> swings_;  // character -> its last state
     std::vector<Shown> shown_;
     std::vector<Hit> begun_;
 };
