@@ -3,23 +3,41 @@ PRESET ?= release
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc)
 
-.PHONY: setup build play test bench check test-sanitize fuzz format clean
+PREFIX ?= /usr/local
+
+.PHONY: setup configure build play test bench check install package test-sanitize fuzz format clean
 
 setup:
 	@scripts/setup
 
-build: setup
+configure: setup
 	@cmake --preset $(if $(CI),ci,$(PRESET)) >/dev/null
+
+# Everything: the game, the tests, the benchmarks.
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only the game and its window, so the first start is as short as it can be.
+play: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
 	@$(BUILD)/rodaz play
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-check: build
+check: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
 	@$(BUILD)/rodaz check
+
+# The game, its data, a desktop entry and an icon under PREFIX (make install PREFIX=~/.local).
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
+	@cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A Debian package of the game in $(BUILD), its dependencies found from what the binary links.
+package: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@$(BUILD)/rodaz_bench

@@ -7,6 +7,8 @@ namespace app {
 struct CommonOptions {
     std::string dataDir;
     std::string savePath;
+    /// Lets the libraries under the window print their own messages.
+    bool verbose = false;
 };
 
 int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile, bool quiet);

@@ -78,6 +78,8 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
 #ifdef RODAZ_HAS_FRONTEND
     fe::WindowOptions window;
     window.screenshot = screenshot;
+    window.verbose = o.verbose;
+    window.fixedStep = !replayFile.empty();
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;
@@ -97,11 +99,10 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
             return 1;
         }
         if (scene.empty() && replayFile.empty()) {
-            std::fprintf(
-                stderr,
-                "rodaz play: no display could be opened (%s), so the bot plays level 1 here instead.\n"
-                "For the window, run it from a desktop session (or under xvfb-run to try it).\n",
-                message.c_str());
+            std::fprintf(stderr,
+                         "rodaz play: no display (%s), so the bot plays level 1 here instead; for the "
+                         "window, run it from a desktop session\n",
+                         message.c_str());
             AutoplayOptions bot;
             bot.until = "Lvl1Interlude";
             CommonOptions inMemory = o;

@@ -1,6 +1,8 @@
 #include "app/Runtime.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/Demo.h"
 #include "engine/content/EngineTypes.h"
@@ -13,7 +15,15 @@ namespace app {
 
 std::string defaultDataDir() {
     if (const char* d = std::getenv("RODAZ_DATA"); d && *d) return d;
-    return RODAZ_DATA_DIR;
+    // Installed: the data lies beside the binary's folder, wherever the tree was put.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path installed = (exe.parent_path() / RODAZ_DATA_FROM_BIN).lexically_normal();
+        if (fs::is_regular_file(installed / "build.json", ec)) return installed.string();
+    }
+    return RODAZ_DATA_DIR; // a run from the build folder uses the source tree's data
 }
 
 void registerAllTypes() {

@@ -45,7 +45,8 @@ class Runtime {
     explicit Runtime(const std::string& dataDir) : content(dataDir) {}
 };
 
-/// The data folder: $RODAZ_DATA, else the one this build was made from.
+/// The data folder: $RODAZ_DATA, else the installed one beside the binary, else the one this build
+/// was made from.
 std::string defaultDataDir();
 /// Registers the engine's and the game's types once.
 void registerAllTypes();

@@ -5,10 +5,13 @@
 #include "app/Bench.h"
 #include "app/Commands.h"
 #include "app/Monkey.h"
+#include "engine/services/Store.h"
 
 int main(int argc, char** argv) {
     CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
     cli.require_subcommand(1);
+    cli.set_version_flag("--version", "rodaz " RODAZ_VERSION ", save schema " +
+                                          std::to_string(eng::Store::kSchemaVersion));
     app::CommonOptions common;
     cli.add_option("--data", common.dataDir, "Folder of the game's data (default: the built-in data folder)");
 
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
     std::string playReplay;
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
+    play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();

@@ -10,15 +10,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 #include "engine/media/AudioSource.h"
 #include "frontend/AudioOut.h"
 #include "frontend/Gl.h"
 #include "frontend/Hud.h"
+#include "frontend/Icon.h"
 #include "frontend/InputMapper.h"
 #include "frontend/KeyNames.h"
+#include "frontend/QuietStderr.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
+#include "frontend/ScreenSleep.h"
 #include "frontend/Screenshot.h"
 #include "frontend/SoundTap.h"
 #include "frontend/picture/Feedback.h"
@@ -58,6 +62,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     // Touches arrive as touches; no mouse copies of them, and no touch copies of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The libraries' probing noise stays out of the terminal until the window stands.
+    QuietStderr hush(!options.verbose);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_GAMECONTROLLER) != 0) {
         message = SDL_GetError();
         SDL_Quit();
@@ -89,6 +95,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         message = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
         return WindowOutcome::NoDisplay;
     }
+    setWindowIcon(sdl.window);
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
     // Without vsync the loop paces itself to about 60 frames a second.
@@ -112,8 +119,13 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     std::string audioError;
     // A screenshot run is silent: nobody listens, and the machine may have no sound card.
     const bool audible = !capture && audio.open(audioError);
-    if (!audible && !capture) std::fprintf(stderr, "no sound: %s\n", audioError.c_str());
+    hush.end();
+    if (!audible && !capture)
+        std::fprintf(stderr, "rodaz play: no sound device (%s), so the game plays silent\n",
+                     audioError.c_str());
     SinkScope sinkScope(audible ? &audio : nullptr);
+    std::optional<SoundCues> cues; // listens only when someone can hear
+    if (audible) cues.emplace();
 
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -133,6 +145,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     bool fullscreen = false;
     int frameNo = 0;
     int scenesSeen = -1;
+    SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
+    bool awake = false;
 
     while (!world.app().quitRequested) {
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
@@ -216,18 +230,27 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>((now - last) / ticks);
         last = now;
-        if (capture) dt = 1.0f / 60.0f; // a picture of the same moment on every machine
+        if (capture || options.fixedStep) dt = 1.0f / 60.0f; // the same moment on every machine
         dt = std::min(dt, 0.1f);
 
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         world.step(dt);
         if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
+        if (cues) {
+            for (const auto& heard : cues->observe(world))
+                audio.play(heard.cue, heard.voice);
+            audio.setMusic(cues->mood(), cues->fight());
+        }
         if (world.app().quitRequested) break;
         if (world.hasScene() && world.scenesLoaded() != scenesSeen) {
             scenesSeen = world.scenesLoaded();
             std::printf("now in scene '%s'\n", world.sceneName().c_str());
             std::fflush(stdout);
+        }
+        if (keepScreenAwake(world) != awake) {
+            awake = !awake;
+            awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
 
         pic::Picture picture = input.picture();
@@ -261,6 +284,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
+    // The window goes at once; the sound device and the libraries wind down behind it.
+    SDL_HideWindow(sdl.window);
+    SDL_PumpEvents();
     if (pad) SDL_GameControllerClose(pad);
     world.app().openUrlHandler = nullptr;
     return WindowOutcome::Closed;

@@ -14,7 +14,11 @@ struct WindowOptions {
     int frames = 60;
     /// Without a screenshot: close after this many frames (0: play until the game quits).
     int closeAfter = 0;
+    /// Steps the world by 1/60 s a frame whatever the clock says (a replay plays as recorded).
+    bool fixedStep = false;
     int width = 1280, height = 720;
+    /// Lets SDL and the sound and display libraries print their own messages.
+    bool verbose = false;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };

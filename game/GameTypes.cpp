@@ -5,9 +5,9 @@
 #include "game/enemies/CoinPickups.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/heroine/ResetKatiya.h"
-#include "game/levels/GMLevel6.h"
-#include "game/levels/GMLevel8.h"
 #include "game/levels/StartTour.h"
+#include "game/levels/level6/GMLevel6.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/menus/LevelChecking.h"
 #include "game/menus/StoreDetails.h"
 

@@ -36,15 +36,7 @@ class Builder : public FieldContext {
         if (path == ".") return owner_;
         if (context_) {
             if (path == context_->name()) return context_;
-            GameObject* cur = context_;
-            size_t start = 0;
-            while (cur) {
-                size_t slash = path.find('/', start);
-                cur = cur->findChild(std::string_view(path).substr(start, slash - start));
-                if (slash == std::string::npos) break;
-                start = slash + 1;
-            }
-            if (cur) return cur;
+            if (GameObject* found = path.empty() ? nullptr : context_->findPath(path)) return found;
         }
         return scene_.find(path);
     }
@@ -177,14 +169,7 @@ class Builder : public FieldContext {
         std::string rest = slash == std::string::npos ? key : key.substr(slash + 1);
         size_t dot = rest.find('.');
         if (dot == std::string::npos) return fail(doc, at, o, key, "expected \"Path/Type.Field\""), false;
-        GameObject* target = o;
-        size_t start = 0;
-        while (!objPart.empty() && target) {
-            size_t s = objPart.find('/', start);
-            target = target->findChild(std::string_view(objPart).substr(start, s - start));
-            if (s == std::string::npos) break;
-            start = s + 1;
-        }
+        GameObject* target = o ? o->findPath(objPart) : nullptr;
         if (!target) return fail(doc, at, o, key, "no child '" + objPart + "'"), false;
         std::string typeName = rest.substr(0, dot), field = rest.substr(dot + 1);
         Component* comp = target->getComponentByName(typeName);

@@ -249,10 +249,6 @@ bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error
     return parseJson(text.str(), path, out, error);
 }
 
-std::string ContentError::text() const {
-    return formatError(file, line, objectPath, field, message);
-}
-
 std::string formatError(const std::string& file, int line, const std::string& objectPath,
                         const std::string& field, const std::string& message) {
     std::string out = file;

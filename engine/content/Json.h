@@ -28,18 +28,6 @@ bool parseJson(std::string_view text, std::string file, JsonDocument& out, std::
 /// Reads and parses the file at `path`; `path` is the file name in messages.
 bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error);
 
-/// A problem with one field of one object in a content file.
-struct ContentError {
-    std::string file;
-    int line = 0;
-    std::string objectPath;
-    std::string field;
-    std::string message;
-
-    /// The message as formatError writes it.
-    std::string text() const;
-};
-
 /// "file:line: object 'Path', field 'Field': message". An empty object path or field is left out,
 /// and a line of 0 or less (unknown) too.
 std::string formatError(const std::string& file, int line, const std::string& objectPath,

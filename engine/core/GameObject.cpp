@@ -77,6 +77,17 @@ GameObject* GameObject::findChild(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* GameObject::findPath(std::string_view path) {
+    GameObject* cur = this;
+    while (cur && !path.empty()) {
+        const size_t slash = path.find('/');
+        cur = cur->findChild(path.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return cur;
+}
+
 void GameObject::setParent(GameObject* parent, bool keepWorldPosition) {
     if (parent == parent_ || parent == this) return;
     Vec3 worldPos = position();

@@ -35,6 +35,8 @@ class GameObject : public Object {
     GameObject* child(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
     /// The first child with that name, or null.
     GameObject* findChild(std::string_view name) const;
+    /// The descendant at "Child/Grandchild/..." below this object (this one for ""), or null.
+    GameObject* findPath(std::string_view path);
     /// Moves this object under `parent` (null: to the root), keeping its world position.
     void setParent(GameObject* parent, bool keepWorldPosition = true);
 

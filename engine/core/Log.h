@@ -24,20 +24,17 @@ class Log {
     void write(LogKind kind, std::string_view text);
     /// Adds a sink that receives every later line; returns its index.
     size_t addSink(Sink sink);
-    void clearSinks() { sinks_.clear(); }
     /// Keeps every entry in memory (for tests and the scenario runner).
     void setRecording(bool on) { recording_ = on; }
     const std::vector<LogEntry>& entries() const { return entries_; }
-    void clearEntries() { entries_.clear(); }
     /// Number of recorded entries whose text contains `needle`.
     size_t count(std::string_view needle) const;
 
     /// Terminal sink: lines on stdout, error lines on stderr prefixed "ERROR: ".
     static Sink terminalSink();
-    /// How an entry is printed by the terminal and file sinks.
-    static std::string format(LogKind kind, std::string_view text);
 
   private:
+    static std::string format(LogKind kind, std::string_view text);
     std::vector<Sink> sinks_;
     std::vector<LogEntry> entries_;
     bool recording_ = false;

@@ -52,15 +52,7 @@ GameObject* Scene::find(std::string_view path) const {
             cur = o.get();
             break;
         }
-    path.remove_prefix(slash + 1);
-    while (cur && !path.empty()) {
-        slash = path.find('/');
-        std::string_view part = path.substr(0, slash);
-        cur = cur->findChild(part);
-        if (slash == std::string_view::npos) break;
-        path.remove_prefix(slash + 1);
-    }
-    return cur;
+    return cur ? cur->findPath(path.substr(slash + 1)) : nullptr;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {

@@ -17,8 +17,9 @@ struct Time {
     double realtime = 0.0;
     /// Length of one physics step.
     float fixedDeltaTime = 0.02f;
-    /// A longer frame counts as this long, so a hitch never runs a flood of physics steps.
-    float maximumDeltaTime = 1.0f / 3.0f;
+    /// A longer frame counts as this long, so a hitch never runs a flood of physics steps. Half
+    /// a second, so a rule that eases by 2 x frame time still arrives in one such frame.
+    float maximumDeltaTime = 0.5f;
     int64_t frameCount = 0;
     double fixedAccumulator = 0.0;
 };

@@ -83,7 +83,8 @@ class World {
     /// Replaces the scene at the end of this frame.
     void loadScene(int buildNumber);
     void loadScene(const std::string& name);
-    /// Like loadScene(number), switching one frame later ("in the background").
+    /// Like loadScene(number), but the switch waits one frame more: there is no loading in the
+    /// background, the current scene simply runs one more frame.
     void loadSceneAsync(int buildNumber);
     bool hasScene() const { return scene_ != nullptr; }
     Scene& scene() { return *scene_; }

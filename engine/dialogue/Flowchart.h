@@ -22,7 +22,7 @@ class Flowchart : public Behaviour {
     bool GetBooleanVariable(std::string_view name) const { return runtime_.GetBooleanVariable(name); }
     bool isRunning() const { return runtime_.isRunning(); }
     std::optional<CurrentLine> currentLine() const { return runtime_.currentLine(); }
-    /// Every running flowchart of the scene, for the window's dialogue box.
+    /// The first running flowchart in the scene's order, or null: the one the dialogue box shows.
     static Flowchart* running(const Scene& scene);
 
     void created() override;

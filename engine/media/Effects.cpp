@@ -14,7 +14,7 @@ void ParticleEffect::Play() {
 }
 
 void ParticleEffect::frame() {
-    if (!playing_) return;
+    if (!playing_ || duration <= 0) return;
     elapsed_ += time().deltaTime;
     if (elapsed_ >= duration) playing_ = false;
 }

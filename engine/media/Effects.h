@@ -7,12 +7,15 @@
 
 namespace eng {
 
-/// A particle effect the window draws while it plays.
+/// A particle effect the window draws while it plays. With `playOnStart` it plays each time it
+/// is switched on (object or component), so markers shown again play again.
 class ParticleEffect : public Behaviour {
   public:
     /// "fire", "lightning", "spark", "smoke", "heal", ...
     std::string kind = "spark";
     Color color{1, 0.8f, 0.3f, 1};
+    /// Seconds one play lasts; 0 (or less) plays for as long as the effect is on (portals,
+    /// fountains, markers).
     float duration = 1.0f;
     bool playOnStart = true;
 
@@ -21,14 +24,19 @@ class ParticleEffect : public Behaviour {
     bool isPlaying() const { return playing_; }
     int timesPlayed() const { return timesPlayed_; }
     void start() override {
+        if (playOnStart && !playing_) Play();
+    }
+    void onEnabled() override {
         if (playOnStart) Play();
     }
+    void onDisabled() override { Stop(); }
     void frame() override;
 
     static void describe(TypeBuilder<ParticleEffect>& t) {
         t.field("kind", &ParticleEffect::kind).field("color", &ParticleEffect::color);
         t.field("duration", &ParticleEffect::duration).field("playOnStart", &ParticleEffect::playOnStart);
         t.field("timesPlayed", &ParticleEffect::timesPlayed_);
+        t.prop("playing", [](const ParticleEffect& e) { return Json(e.playing_); });
     }
 
   private:

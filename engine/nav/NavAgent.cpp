@@ -130,7 +130,6 @@ void NavSystem::build() {
     built_ = true;
     NavBuildInput in;
     std::vector<NavObstacle*> obstacles;
-    float maxRadius = 0.4f;
     for (auto& obj : scene_.objects()) {
         if (obj->isDestroyed()) continue;
         bool active = obj->activeInHierarchy();
@@ -152,10 +151,9 @@ void NavSystem::build() {
                 in.solids.push_back({b->center, b->halfExtents, b->yawDegrees});
         }
     }
-    for (auto& r : agents_)
-        if (r) maxRadius = std::max(maxRadius, r->radius);
+    // One fixed erosion for every scene: the walkable ground must not change with which agents
+    // happen to be present (each agent's own radius only spaces it from the others).
     in.agentRadius = 0.4f;
-    (void)maxRadius;
     nav_.build(in);
     for (size_t i = 0; i < obstacles.size(); ++i)
         nav_.setObstacle(int(i), obstacles[i]->isActiveAndEnabled());

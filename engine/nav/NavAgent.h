@@ -36,6 +36,8 @@ class NavObstacle : public Behaviour {
 /// Walks its object over the navigation mesh toward a destination.
 class NavAgent : public Behaviour {
   public:
+    // Handed to the crowd when the agent is enabled: writing them later changes nothing until
+    // the next enable, except speed through setSpeed().
     float speed = 3.5f;
     float radius = 0.4f;
     float acceleration = 20.0f;

@@ -227,11 +227,6 @@ bool NavWorld::build(const NavBuildInput& in) {
     return true;
 }
 
-int NavWorld::polygonCount() const {
-    if (!mesh_) return 0;
-    return static_cast<const dtNavMesh*>(mesh_)->getTile(0)->header->polyCount;
-}
-
 void NavWorld::applyFlags(const Obstacle& o, bool) {
     for (dtPolyRef ref : o.polys) {
         bool blocked = false;
@@ -251,10 +246,6 @@ void NavWorld::setObstacle(int index, bool blocking) {
     if (o.blocking == blocking) return;
     o.blocking = blocking;
     if (mesh_) applyFlags(o, blocking);
-}
-
-bool NavWorld::obstacleBlocking(int index) const {
-    return index >= 0 && index < int(obstacles_.size()) && obstacles_[index].blocking;
 }
 
 bool NavWorld::nearest(Vec3 p, Vec3& out) const {

@@ -49,11 +49,9 @@ class NavWorld {
     /// Builds the mesh; false (and an empty mesh) when there is nothing walkable.
     bool build(const NavBuildInput& in);
     bool ready() const { return mesh_ != nullptr; }
-    int polygonCount() const;
 
     /// Blocks or frees the polygons of obstacle `index` (the order of NavBuildInput::obstacles).
     void setObstacle(int index, bool blocking);
-    bool obstacleBlocking(int index) const;
 
     /// Nearest point on the free mesh within a few metres; false when none.
     bool nearest(Vec3 p, Vec3& out) const;

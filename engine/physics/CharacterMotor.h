@@ -2,6 +2,7 @@
 // Moves its object with the on-screen stick: while the stick is pushed the character jogs in the
 // pushed direction relative to the camera, turns to face it, and slides along solid colliders.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 #include "engine/ui/Joystick.h"
 

@@ -26,6 +26,7 @@ bool Button::click(std::string* error) {
         if (error) *error = "button '" + gameObject().path() + "' is not clickable now";
         return false;
     }
+    if (clicked) clicked(*this);
     if (operation.empty()) return true;
     GameObject* t = target ? target.get() : &gameObject();
     if (!t) {

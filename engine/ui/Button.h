@@ -1,9 +1,11 @@
 #pragma once
 // A button calls one operation of a component when clicked: "Type.Operation" on its target
 // object (itself when no target is set), with an integer argument when the operation takes one.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Widget.h"
 
 namespace eng {
@@ -23,6 +25,8 @@ class Button : public Widget {
     std::string key;
     Color color{0.2f, 0.2f, 0.25f, 0.9f};
 
+    /// Told of every click that went through (the window sounds a tap); never changes a rule.
+    static inline std::function<void(const Button&)> clicked;
     /// Calls the bound operation when the button is visible and interactable.
     /// Returns false (with a message) when the binding cannot be called.
     bool click(std::string* error = nullptr);

@@ -8,7 +8,8 @@ namespace eng {
 
 class Image : public Widget {
   public:
-    /// Fill fraction of a bar; always kept within 0..1.
+    /// Fill fraction of a bar. setFillAmount keeps it within 0..1; a value from scene data or a
+    /// scenario's "set" is kept as written.
     float fillAmount() const { return fillAmount_; }
     void setFillAmount(float v) { fillAmount_ = clamp01(v); }
     Color color;

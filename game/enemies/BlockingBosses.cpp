@@ -2,7 +2,7 @@
 
 #include "engine/core/Random.h"
 #include "game/enemies/CoinDrop.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
 
@@ -24,22 +24,22 @@ BlockerMove blockerMove(const BlockingBossRule& rule, float x) {
 }
 
 void BlockingBoss::start() {
-    *w_.anim = gameObject().getComponent<eng::Animator>();
-    *w_.nav = gameObject().getComponent<eng::NavAgent>();
-    *w_.health = gameObject().getComponent<EnemyHealth>();
-    w_.heroine->lookUp(w_.target->get());
-    *w_.chase = rule_.chasesFromStart;
-    *w_.triggered = false;
+    Anim = gameObject().getComponent<eng::Animator>();
+    navAgent = gameObject().getComponent<eng::NavAgent>();
+    EHealth = gameObject().getComponent<EnemyHealth>();
+    pAtt.lookUp(targetPlayer.get());
+    CanChasePlayer = rule_.chasesFromStart;
+    Triggered = false;
 }
 
 void BlockingBoss::frame() {
-    const eng::Ref<eng::Animator>& anim = *w_.anim;
-    const eng::Ref<eng::NavAgent>& nav = *w_.nav;
-    eng::GameObject* heroine = w_.heroine->object();
-    const bool dead = *w_.health && (*w_.health)->IsDead;
+    const eng::Ref<eng::Animator>& anim = Anim;
+    const eng::Ref<eng::NavAgent>& nav = navAgent;
+    eng::GameObject* heroine = pAtt.object();
+    const bool dead = EHealth && EHealth->IsDead;
 
-    if (inState(anim, A::Idle)) *w_.counter = 0;
-    *w_.blocking = inState(anim, A::Block);
+    if (inState(anim, A::Idle)) counter = 0;
+    setBlocking(inState(anim, A::Block));
     // Karvash keeps these steps until the level disables him (at the latest the next frame).
     if (!dead || rule_.death == BlockerDeath::Cinematic) {
         const bool attacking = rule_.attackStates == 3
@@ -48,16 +48,16 @@ void BlockingBoss::frame() {
         if (rule_.agentOffInAttack) enable(nav, !attacking);
         if (attacking) {
             face(gameObject(), heroine);
-            if (passOnce(*w_.counter)) w_.heroine->TakeDamageFromSoldier();
+            if (passOnce(counter)) pAtt.TakeDamageFromSoldier();
         }
-        if (*w_.chase && !*w_.triggered) {
+        if (CanChasePlayer && !Triggered) {
             enable(nav, true);
             set(anim, rule_.chase, true);
             destination(nav, heroine);
             speed(nav, rule_.chaseSpeed);
         }
-        if (!*w_.chase && rule_.lowersChaseWhileWaiting) set(anim, rule_.chase, false);
-        if (*w_.triggered) {
+        if (!CanChasePlayer && rule_.lowersChaseWhileWaiting) set(anim, rule_.chase, false);
+        if (Triggered) {
             enable(nav, false);
             set(anim, rule_.chase, false);
             Attacking();
@@ -68,22 +68,22 @@ void BlockingBoss::frame() {
 }
 
 void BlockingBoss::Attacking() {
-    *w_.x = random().range(0.0f, 20.0f);
-    BlockerMove m = blockerMove(rule_, *w_.x);
-    request(*w_.anim, m.parameter, m.reset);
+    x = random().range(0.0f, 20.0f);
+    BlockerMove m = blockerMove(rule_, x);
+    request(Anim, m.parameter, m.reset);
 }
 
 void BlockingBoss::deathSteps() {
-    const eng::Ref<eng::Animator>& anim = *w_.anim;
+    const eng::Ref<eng::Animator>& anim = Anim;
     if (rule_.death == BlockerDeath::Cinematic) {
         // Every frame while dead: the final cinematic takes over.
         GMLevel8::PlayCinematic2 = true;
-        *w_.chase = false;
+        CanChasePlayer = false;
         return;
     }
     if (dying_) return;
     dying_ = true;
-    if (rule_.death == BlockerDeath::AgentOffNoAttack3) enable(*w_.nav, false);
+    if (rule_.death == BlockerDeath::AgentOffNoAttack3) enable(navAgent, false);
     set(anim, A::CanJog, false);
     set(anim, A::CanAttack1, false);
     set(anim, A::CanAttack2, false);
@@ -96,20 +96,20 @@ void BlockingBoss::deathSteps() {
 
 void BlockingBoss::onEnter(eng::Collider& other) {
     if (!isPlayer(other)) return;
-    *w_.chase = true;
-    *w_.triggered = true;
+    CanChasePlayer = true;
+    Triggered = true;
 }
 
 void BlockingBoss::onLeave(eng::Collider& other) {
     if (!isPlayer(other)) return;
-    *w_.triggered = false;
+    Triggered = false;
     // A fallen boss makes no more chase requests: its agent stays as its death left it.
-    if (!dying_) enable(*w_.nav, true);
+    if (!dying_) enable(navAgent, true);
     if (rule_.leaveUnblocksAndJogs) {
-        set(*w_.anim, A::CanBlock, false);
-        set(*w_.anim, A::CanJog, true);
+        set(Anim, A::CanBlock, false);
+        set(Anim, A::CanJog, true);
     }
-    if (rule_.leaveWalks) set(*w_.anim, A::CanWalk, true);
+    if (rule_.leaveWalks) set(Anim, A::CanWalk, true);
 }
 
 namespace {
@@ -203,9 +203,9 @@ void TaniAI::describe(eng::TypeBuilder<TaniAI>& t) {
 // ---- Karvash ----------------------------------------------------------------------------------------
 
 void KarvashAI::describe(eng::TypeBuilder<KarvashAI>& t) {
-    t.field("TargetPlayer", &KarvashAI::TargetPlayer);
+    t.field("TargetPlayer", &KarvashAI::targetPlayer);
     describeShared(t);
-    t.field("CanChase", &KarvashAI::CanChase).field("KarvashBlocking", &KarvashAI::KarvashBlocking);
+    t.field("CanChase", &KarvashAI::CanChasePlayer).field("KarvashBlocking", &KarvashAI::KarvashBlocking);
 }
 
 } // namespace game

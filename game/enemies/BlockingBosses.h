@@ -33,16 +33,63 @@ namespace blocker_rules {
 inline constexpr float CoinAfter = 2.9f;
 inline constexpr float DestroyAfter = 3.0f;
 inline constexpr float ParticleFor = 0.5f;
-//                                  start  chase     speed wait   hits agent  blocks  resets leave death
-inline constexpr BlockingBossRule Guena{false, "CanJog", 3,    false, 3,     false, true,
-                                        0.3f,  0.3f,     0.3f, 0.3f,  false, false, BlockerDeath::Full};
-inline constexpr BlockingBossRule Asmodeous{
-    true, "CanJog", 3, false, 2,     false, false,
-    0.3f, 0.3f,     0, 0,     false, false, BlockerDeath::AgentOffNoAttack3};
-inline constexpr BlockingBossRule Tani{false, "CanJog", 3, false, 2,    true,  false,
-                                       0.75f, 0.67f,    0, 0,     true, false, BlockerDeath::NoAttack3};
-inline constexpr BlockingBossRule Karvash{false, "CanWalk", 2,    true, 3,     true, true,
-                                          0.1f,  0.1f,      0.1f, 0.1f, false, true, BlockerDeath::Cinematic};
+
+inline constexpr BlockingBossRule Guena{.chasesFromStart = false,
+                                        .chase = "CanJog",
+                                        .chaseSpeed = 3,
+                                        .lowersChaseWhileWaiting = false,
+                                        .attackStates = 3,
+                                        .agentOffInAttack = false,
+                                        .blocks = true,
+                                        .resetAttack1 = 0.3f,
+                                        .resetAttack2 = 0.3f,
+                                        .resetAttack3 = 0.3f,
+                                        .resetBlock = 0.3f,
+                                        .leaveUnblocksAndJogs = false,
+                                        .leaveWalks = false,
+                                        .death = BlockerDeath::Full};
+inline constexpr BlockingBossRule Asmodeous{.chasesFromStart = true,
+                                            .chase = "CanJog",
+                                            .chaseSpeed = 3,
+                                            .lowersChaseWhileWaiting = false,
+                                            .attackStates = 2,
+                                            .agentOffInAttack = false,
+                                            .blocks = false,
+                                            .resetAttack1 = 0.3f,
+                                            .resetAttack2 = 0.3f,
+                                            .resetAttack3 = 0,
+                                            .resetBlock = 0,
+                                            .leaveUnblocksAndJogs = false,
+                                            .leaveWalks = false,
+                                            .death = BlockerDeath::AgentOffNoAttack3};
+inline constexpr BlockingBossRule Tani{.chasesFromStart = false,
+                                       .chase = "CanJog",
+                                       .chaseSpeed = 3,
+                                       .lowersChaseWhileWaiting = false,
+                                       .attackStates = 2,
+                                       .agentOffInAttack = true,
+                                       .blocks = false,
+                                       .resetAttack1 = 0.75f,
+                                       .resetAttack2 = 0.67f,
+                                       .resetAttack3 = 0,
+                                       .resetBlock = 0,
+                                       .leaveUnblocksAndJogs = true,
+                                       .leaveWalks = false,
+                                       .death = BlockerDeath::NoAttack3};
+inline constexpr BlockingBossRule Karvash{.chasesFromStart = false,
+                                          .chase = "CanWalk",
+                                          .chaseSpeed = 2,
+                                          .lowersChaseWhileWaiting = true,
+                                          .attackStates = 3,
+                                          .agentOffInAttack = true,
+                                          .blocks = true,
+                                          .resetAttack1 = 0.1f,
+                                          .resetAttack2 = 0.1f,
+                                          .resetAttack3 = 0.1f,
+                                          .resetBlock = 0.1f,
+                                          .leaveUnblocksAndJogs = false,
+                                          .leaveWalks = true,
+                                          .death = BlockerDeath::Cinematic};
 } // namespace blocker_rules
 
 /// The parameter a draw x in [0, 20] raises, and the wait before it is lowered again.
@@ -52,28 +99,30 @@ struct BlockerMove {
 };
 BlockerMove blockerMove(const BlockingBossRule& rule, float x);
 
-/// The shared steps; each member wires in its own fields under their own names.
+/// The shared fields and steps, under `GuenaAI`'s names; each member's describe gives them the
+/// names its scene data uses (`KarvashAI` spells the agent, the target and the chase flag
+/// `NavAgent`, `TargetPlayer` and `CanChase`) and keeps its own blocking flag.
 class BlockingBoss : public EnemyBehaviour {
   public:
+    eng::Ref<eng::Animator> Anim;
+    eng::Ref<eng::NavAgent> navAgent;
+    eng::Ref<eng::GameObject> targetPlayer;
+    bool CanChasePlayer = false;
+    bool Triggered = false;
+    HeroineLink pAtt;
+    float x = 0;
+    int counter = 0;
+    eng::Ref<EnemyHealth> EHealth;
+
     void start() override;
     void frame() override;
     void onEnter(eng::Collider& other) override;
     void onLeave(eng::Collider& other) override;
 
   protected:
-    struct Wiring {
-        eng::Ref<eng::Animator>* anim;
-        eng::Ref<eng::NavAgent>* nav;
-        eng::Ref<eng::GameObject>* target;
-        bool* chase;
-        bool* triggered;
-        HeroineLink* heroine;
-        float* x;
-        int* counter;
-        bool* blocking;
-        eng::Ref<EnemyHealth>* health;
-    };
-    BlockingBoss(const BlockingBossRule& rule, Wiring w) : rule_(rule), w_(w) {}
+    explicit BlockingBoss(const BlockingBossRule& rule) : rule_(rule) {}
+    /// Sets the member's own blocking flag (`GuenaBlocking`, ...).
+    virtual void setBlocking(bool on) = 0;
     /// Starts the coin drop (not Karvash).
     virtual void dropCoin() {}
     /// Runs every frame after the death step (Tani's phases).
@@ -83,72 +132,41 @@ class BlockingBoss : public EnemyBehaviour {
     void Attacking();
     void deathSteps();
     const BlockingBossRule& rule_;
-    Wiring w_;
     bool dying_ = false;
 };
 
 class GuenaAI : public BlockingBoss {
   public:
-    eng::Ref<eng::Animator> Anim;
-    eng::Ref<eng::NavAgent> navAgent;
-    eng::Ref<eng::GameObject> targetPlayer;
-    bool CanChasePlayer = false;
-    bool Triggered = false;
-    HeroineLink pAtt;
-    float x = 0;
-    int counter = 0;
     /// Read by the heroine's strikes: no damage while set.
     bool GuenaBlocking = false;
-    eng::Ref<EnemyHealth> EHealth;
     eng::Prefab Coin100Prefab;
 
-    GuenaAI()
-        : BlockingBoss(blocker_rules::Guena, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered,
-                                              &pAtt, &x, &counter, &GuenaBlocking, &EHealth}) {}
+    GuenaAI() : BlockingBoss(blocker_rules::Guena) {}
     static void describe(eng::TypeBuilder<GuenaAI>& t);
 
   protected:
+    void setBlocking(bool on) override { GuenaBlocking = on; }
     void dropCoin() override;
 };
 
 class AsmodeousAI : public BlockingBoss {
   public:
-    eng::Ref<eng::Animator> Anim;
-    eng::Ref<eng::NavAgent> navAgent;
-    eng::Ref<eng::GameObject> targetPlayer;
-    bool CanChasePlayer = false;
-    bool Triggered = false;
-    HeroineLink pAtt;
-    float x = 0;
-    int counter = 0;
     bool AsmodeousBlocking = false;
-    eng::Ref<EnemyHealth> EHealth;
     eng::Prefab Coin100Prefab;
     /// Coin drops completed; only the first creates its coin.
     int a = 0;
 
-    AsmodeousAI()
-        : BlockingBoss(blocker_rules::Asmodeous,
-                       {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered, &pAtt, &x, &counter,
-                        &AsmodeousBlocking, &EHealth}) {}
+    AsmodeousAI() : BlockingBoss(blocker_rules::Asmodeous) {}
     static void describe(eng::TypeBuilder<AsmodeousAI>& t);
 
   protected:
+    void setBlocking(bool on) override { AsmodeousBlocking = on; }
     void dropCoin() override;
 };
 
 class TaniAI : public BlockingBoss {
   public:
-    eng::Ref<eng::Animator> Anim;
-    eng::Ref<eng::NavAgent> navAgent;
-    eng::Ref<eng::GameObject> targetPlayer;
-    bool CanChasePlayer = false;
-    bool Triggered = false;
-    HeroineLink pAtt;
-    float x = 0;
-    int counter = 0;
     bool TaniBlocking = false;
-    eng::Ref<EnemyHealth> EHealth;
     eng::Prefab Coin100Prefab;
     eng::Ref<eng::GameObject> AsmodeousGP1, AsmodeousGP2, AsmodeousGP3, AsmodeousGP4;
     eng::Ref<eng::GameObject> particlesystem;
@@ -156,35 +174,26 @@ class TaniAI : public BlockingBoss {
     bool one = false, two = false, three = false, four = false;
     eng::Ref<eng::GameObject> NextLev;
 
-    TaniAI()
-        : BlockingBoss(blocker_rules::Tani, {&Anim, &navAgent, &targetPlayer, &CanChasePlayer, &Triggered,
-                                             &pAtt, &x, &counter, &TaniBlocking, &EHealth}) {}
+    TaniAI() : BlockingBoss(blocker_rules::Tani) {}
     void StopParticle();
     static void describe(eng::TypeBuilder<TaniAI>& t);
 
   protected:
+    void setBlocking(bool on) override { TaniBlocking = on; }
     void dropCoin() override;
     void afterDeathStep() override;
 };
 
 class KarvashAI : public BlockingBoss {
   public:
-    eng::Ref<eng::Animator> Anim;
-    eng::Ref<eng::NavAgent> NavAgent;
-    eng::Ref<eng::GameObject> TargetPlayer;
-    bool Triggered = false;
-    bool CanChase = false;
-    HeroineLink pAtt;
-    float x = 0;
-    int counter = 0;
     /// Read by the heroine's strikes: no damage while set.
     bool KarvashBlocking = false;
-    eng::Ref<EnemyHealth> EHealth;
 
-    KarvashAI()
-        : BlockingBoss(blocker_rules::Karvash, {&Anim, &NavAgent, &TargetPlayer, &CanChase, &Triggered, &pAtt,
-                                                &x, &counter, &KarvashBlocking, &EHealth}) {}
+    KarvashAI() : BlockingBoss(blocker_rules::Karvash) {}
     static void describe(eng::TypeBuilder<KarvashAI>& t);
+
+  protected:
+    void setBlocking(bool on) override { KarvashBlocking = on; }
 };
 
 } // namespace game

@@ -162,14 +162,12 @@ void ZahakAI::lookUpHealth() {
 
 void ZahakAI::landed() {
     y = inState(Anim, A::Attack1) ? 1 : 0;
-    // The effect follows the hit that started it, even if a later hit has changed y meanwhile;
-    // whether Zahak still lives is asked when it falls due.
-    const int fromAttack1 = y;
-    after(ZahakEffectAfter, [this, fromAttack1] {
+    // The kind is chosen when the effect falls due, from y and CanAttack as they are then: a
+    // later hit may have changed y meanwhile.
+    after(ZahakEffectAfter, [this] {
         eng::GameObject* heroine = pAttributes.object();
         if (!heroine) return;
-        createAt(*this, fromAttack1 == 0 && CanAttack ? Particle1Prefab : Particle2Prefab,
-                 heroine->position());
+        createAt(*this, y == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());
     });
 }
 

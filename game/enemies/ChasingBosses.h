@@ -38,16 +38,58 @@ inline constexpr float ZahakEffectAfter = 2.2f;
 inline constexpr int DazbogNextScene = 13;
 inline constexpr int DazbogLevel = 3;
 
-//                                 physics start  agent  chase      speed  reach: lowers  raises      stops
-//                                 clears  face   clears hit    leave
-inline constexpr ChasingBossRule Dazbog{false, false, true,  "CanJog", 2,    "CanRun", "CanAttack1",
-                                        true,  false, false, true,     true, "CanRun"};
-inline constexpr ChasingBossRule Vulkan{true,  true,  false, "CanRun", 3,     "CanRun", "CanAttack2",
-                                        false, false, true,  false,    false, "CanRun"};
-inline constexpr ChasingBossRule Reina{false, true, true,  "CanJog", 3,     "CanJog", "CanAttack2",
-                                       false, true, false, false,    false, "CanJog"};
-inline constexpr ChasingBossRule Zahak{false, false, true,  "CanWalk", 2,    "CanWalk", "CanAttack1",
-                                       true,  false, false, true,      true, "CanWalk"};
+inline constexpr ChasingBossRule Dazbog{.inPhysicsStep = false,
+                                        .clearsChaseAtStart = false,
+                                        .agentOffBeyond2 = true,
+                                        .chase = "CanJog",
+                                        .chaseSpeed = 2,
+                                        .reachLowers = "CanRun",
+                                        .reachRaises = "CanAttack1",
+                                        .reachStops = true,
+                                        .reachClears = false,
+                                        .facesOnAttack = false,
+                                        .clearsAfterAttack = true,
+                                        .bossHit = true,
+                                        .leaveRaises = "CanRun"};
+inline constexpr ChasingBossRule Vulkan{.inPhysicsStep = true,
+                                        .clearsChaseAtStart = true,
+                                        .agentOffBeyond2 = false,
+                                        .chase = "CanRun",
+                                        .chaseSpeed = 3,
+                                        .reachLowers = "CanRun",
+                                        .reachRaises = "CanAttack2",
+                                        .reachStops = false,
+                                        .reachClears = false,
+                                        .facesOnAttack = true,
+                                        .clearsAfterAttack = false,
+                                        .bossHit = false,
+                                        .leaveRaises = "CanRun"};
+inline constexpr ChasingBossRule Reina{.inPhysicsStep = false,
+                                       .clearsChaseAtStart = true,
+                                       .agentOffBeyond2 = true,
+                                       .chase = "CanJog",
+                                       .chaseSpeed = 3,
+                                       .reachLowers = "CanJog",
+                                       .reachRaises = "CanAttack2",
+                                       .reachStops = false,
+                                       .reachClears = true,
+                                       .facesOnAttack = false,
+                                       .clearsAfterAttack = false,
+                                       .bossHit = false,
+                                       .leaveRaises = "CanJog"};
+inline constexpr ChasingBossRule Zahak{.inPhysicsStep = false,
+                                       .clearsChaseAtStart = false,
+                                       .agentOffBeyond2 = true,
+                                       .chase = "CanWalk",
+                                       .chaseSpeed = 2,
+                                       .reachLowers = "CanWalk",
+                                       .reachRaises = "CanAttack1",
+                                       .reachStops = true,
+                                       .reachClears = false,
+                                       .facesOnAttack = false,
+                                       .clearsAfterAttack = true,
+                                       .bossHit = true,
+                                       .leaveRaises = "CanWalk"};
 } // namespace chaser_rules
 
 /// The attack a roll x (an integer 0..9) asks for: "CanAttack1" below 5, else "CanAttack2".

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
-#include "game/levels/GMLevel6.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/menus/StoreDetails.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"

@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
 #include "game/heroine/PlayerMovement.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/OnceGuard.h"

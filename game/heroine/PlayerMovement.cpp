@@ -165,6 +165,9 @@ void PlayerMovement::frame() {
                               anim::CanBlock, anim::CanJog})
             setParam(p, false);
         setParam(anim::CanDie, true);
+        // The guard goes down with "CanBlock": one raised on the death screen must not make
+        // her untouchable after the revive.
+        IsBlocking = false;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "game/levels/StartTour.h"
 
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -8,7 +9,7 @@ namespace game {
 bool StartTour::CinematicPlayed = false;
 
 void StartTour::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player) || CinematicPlayed) return;
+    if (!steps::isHeroine(other) || CinematicPlayed) return;
     IsRunning = true;
     CinematicPlayed = true;
     tour::show(TourCamera, TourLine, CinematicCanvas, true);

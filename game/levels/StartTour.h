@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
+#include "game/levels/LevelSteps.h"
 
 namespace game {
 
@@ -31,8 +32,8 @@ namespace tour {
 /// The tour's camera, path and cinematic layer are switched together.
 inline void show(const eng::Ref<eng::GameObject>& camera, const eng::Ref<eng::GameObject>& line,
                  const eng::Ref<eng::GameObject>& canvas, bool on) {
-    for (auto* o : {camera.get(), line.get(), canvas.get()})
-        if (o) o->setActive(on);
+    for (const auto* o : {&camera, &line, &canvas})
+        steps::setActive(*o, on);
 }
 } // namespace tour
 

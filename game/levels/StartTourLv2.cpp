@@ -1,6 +1,7 @@
 #include "game/levels/StartTourLv2.h"
 
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/StartTour.h"
 #include "game/vocabulary/Tags.h"
 
@@ -10,7 +11,7 @@ bool StartTourLv2::IsRunning = false;
 bool StartTourLv2::CinematicPlayed = false;
 
 void StartTourLv2::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player) || CinematicPlayed) return;
+    if (!steps::isHeroine(other) || CinematicPlayed) return;
     IsRunning = true;
     CinematicPlayed = true;
     tour::show(TourCamera, TourLine, CinematicCanvas, true);

@@ -2,6 +2,7 @@
 // The opening-tour start of level 2: StartTour's rule with a pair of flags of its own, so that
 // playing one level's tour never skips the other's.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

@@ -1,6 +1,7 @@
 #pragma once
 // Ends the opening tour when the tour camera's "TCam" collider reaches this volume.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

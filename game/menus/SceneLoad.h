@@ -1,5 +1,5 @@
 #pragma once
-// Small scene movers: opening level selection, a loading screen's background load, and the
+// Small scene movers: opening level selection, a loading screen's delayed load, and the
 // trigger that starts level 2.
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
@@ -15,7 +15,7 @@ class SceneLoad : public eng::Behaviour {
     }
 };
 
-/// When it starts, loads scene SceneNumber in the background.
+/// When it starts, asks for scene SceneNumber; the switch comes one frame later.
 class LoadPlayScene : public eng::Behaviour {
   public:
     int SceneNumber = 0;

@@ -1,9 +1,9 @@
 // The values shared across scenes, with their values at program start.
 #include "engine/core/ProcessValues.h"
 #include "game/heroine/ResetKatiya.h"
-#include "game/levels/GMLevel6.h"
-#include "game/levels/GMLevel8.h"
 #include "game/levels/StartTour.h"
+#include "game/levels/level6/GMLevel6.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/menus/LevelChecking.h"
 #include "game/menus/StoreDetails.h"
 

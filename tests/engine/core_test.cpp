@@ -121,6 +121,34 @@ TEST_F(CoreTest, ActiveInHierarchyNeedsEveryAncestor) {
     EXPECT_EQ(countOf("c.frame"), 1u);
 }
 
+TEST_F(CoreTest, ObjectPathsWalkRootThenChildrenByName) {
+    load([&](Scene& s) {
+        GameObject* a = s.createObject("a");
+        GameObject* b = s.createObject("b", a);
+        s.createObject("c", b);
+        s.createObject("c"); // a root named as a grandchild: a plain name finds the first made
+    });
+    Scene& s = world.scene();
+    GameObject* a = s.find("a");
+    ASSERT_NE(a, nullptr);
+    struct Case {
+        const char* path;
+        const char* found; // the found object's path, or null for none
+    };
+    for (const Case& c :
+         {Case{"a/b/c", "a/b/c"}, Case{"a/b", "a/b"}, Case{"c", "a/b/c"}, Case{"a/", "a"},
+          Case{"a/x", nullptr}, Case{"a//b", nullptr}, Case{"b/c", nullptr}, Case{"", nullptr}}) {
+        GameObject* o = s.find(c.path);
+        if (!c.found)
+            EXPECT_EQ(o, nullptr) << c.path;
+        else
+            EXPECT_EQ(o ? o->path() : "(none)", c.found) << c.path;
+    }
+    EXPECT_EQ(a->findPath(""), a);
+    EXPECT_EQ(a->findPath("b/c"), s.find("a/b/c"));
+    EXPECT_EQ(a->findPath("c"), nullptr) << "only below the object";
+}
+
 TEST_F(CoreTest, PhysicsStepsFollowGameTimeAndStopAtTimeScaleZero) {
     load([&](Scene& s) { addProbe(s, "a"); });
     journal.clear();

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "engine/physics/Collider.h"
-#include "game/levels/GMLevel6.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/menus/StoreDetails.h"
 #include "game/vocabulary/Keys.h"
 #include "heroine_world.h"

@@ -3,7 +3,7 @@
 #include "engine/media/AudioSource.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Keys.h"
 #include "heroine_world.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/WaypointSoldiers.h"
-#include "game/levels/level4/ClosingCinematic.h"
+#include "game/levels/ClosingCinematic.h"
 #include "game/levels/level4/GMlv4.h"
 #include "game/levels/level4/Lvl4Areas.h"
 #include "game/levels/level4/ZahakCinematicLevel_1.h"

@@ -1,6 +1,6 @@
 // Level 6's numbers must agree: each barrier opens exactly when the soldiers before it have all
 // dropped their coins, and the scene holds the soldiers the areas send.
-#include "game/levels/GMLevel6.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/levels/level6/Lvl6Areas.h"
 #include "heroine_world.h"
 

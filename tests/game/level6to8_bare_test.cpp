@@ -1,11 +1,11 @@
 // The last three levels' scripts with nothing linked, as a half-made scene would leave them:
 // they run their steps and skip what is missing.
 #include "engine/physics/Collider.h"
-#include "game/levels/GMLevel6.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/levels/level6/Lvl6Areas.h"
 #include "game/levels/level7/FountainOfH.h"
 #include "game/levels/level7/GMLevel7.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/levels/level8/KarvashCinematic.h"
 #include "heroine_world.h"
 

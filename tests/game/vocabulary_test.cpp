@@ -5,8 +5,8 @@
 
 #include "engine/core/ProcessValues.h"
 #include "game/heroine/ResetKatiya.h"
-#include "game/levels/GMLevel6.h"
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level6/GMLevel6.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/menus/LevelChecking.h"
 #include "game/menus/StoreDetails.h"
 #include "game/vocabulary/Keys.h"

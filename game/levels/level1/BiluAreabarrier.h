@@ -1,6 +1,7 @@
 #pragma once
 // Closes the Bilu arena behind the heroine: its three barriers come up when she enters.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

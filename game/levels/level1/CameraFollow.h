@@ -2,6 +2,7 @@
 // Keeps the gameplay camera at a fixed offset from the heroine, looking at her. The camera never
 // turns with her, so "up" on the stick always walks the same way across the screen.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

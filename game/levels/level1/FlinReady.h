@@ -1,6 +1,7 @@
 #pragma once
 // Brings Flin into the scene when the heroine arrives.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

@@ -7,6 +7,7 @@
 namespace game {
 
 class ButtonsScript;
+class PlayerAttributes;
 
 class Flow1ActivatorScript : public eng::Behaviour {
   public:
@@ -20,6 +21,10 @@ class Flow1ActivatorScript : public eng::Behaviour {
     void onEnter(eng::Collider& other) override;
 
     static void describe(eng::TypeBuilder<Flow1ActivatorScript>& t);
+
+  private:
+    /// The heroine's vitals: the controls stay hidden while the death screen is up.
+    eng::Ref<PlayerAttributes> heroine_;
 };
 
 } // namespace game

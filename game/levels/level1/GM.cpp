@@ -4,12 +4,16 @@
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/nav/NavAgent.h"
+#include "game/levels/LevelSteps.h"
 #include "game/menus/ButtonsScript.h"
 #include "game/vocabulary/Progress.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
+
+using steps::census;
+using steps::setActive;
 
 namespace {
 
@@ -21,17 +25,6 @@ constexpr int SideChoiceLosses = 2;
 bool flowVariable(const eng::Ref<eng::GameObject>& chart, const char* name) {
     auto* f = chart ? chart->getComponent<eng::Flowchart>() : nullptr;
     return f && f->GetBooleanVariable(name);
-}
-
-void setActive(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
-std::vector<eng::Ref<eng::GameObject>> census(const eng::Scene& scene, const char* tag) {
-    std::vector<eng::Ref<eng::GameObject>> out;
-    for (auto* o : scene.findAllWithTag(tag))
-        out.emplace_back(o);
-    return out;
 }
 
 } // namespace
@@ -59,7 +52,7 @@ void GM::start() {
     CheckEnemyNumber();
     InitialgoodEnemy = CountGoodEnemy;
     InitalbadEnemy = CountBadEnemy;
-    BScript = ButtonScriptGameObject ? ButtonScriptGameObject->getComponent<ButtonsScript>() : nullptr;
+    BScript = steps::panelOn(ButtonScriptGameObject);
 }
 
 void GM::frame() {
@@ -70,7 +63,7 @@ void GM::frame() {
     }
     CheckFlinStatus();
     CheckBiluStatus();
-    world().time().timeScale = BScript && BScript->OnPause ? 0.0f : 1.0f;
+    steps::followPanelPause(*this, BScript);
     if (CountGoodEnemy == 1 || CountBadEnemy == 1 || villainNearlyGone()) setActive(Barrier2, false);
     CheckEnemyNumber();
     BadEnemyDifference = InitalbadEnemy - CountBadEnemy;

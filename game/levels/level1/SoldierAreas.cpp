@@ -3,17 +3,16 @@
 #include "engine/anim/Animator.h"
 #include "engine/physics/Collider.h"
 #include "game/enemies/WaypointSoldiers.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level1/GM.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
-namespace {
-bool isHeroine(eng::Collider& other) {
-    return other.gameObject().compareTag(tags::Player);
-}
+using steps::isHeroine;
 
+namespace {
 // The soldier's own state machine as its designer linked it, else the first one on the soldier.
 void raise(eng::GameObject& soldier, eng::Animator* linked, const char* parameter) {
     eng::Animator* a = linked ? linked : soldier.getComponentInChildren<eng::Animator>();

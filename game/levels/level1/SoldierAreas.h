@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 
 namespace game {

@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/physics/Collider.h"
+#include "game/heroine/PlayerAttributes.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/StartTour.h"
 #include "game/levels/level1/BiluAreabarrier.h"
 #include "game/levels/level1/FlinReady.h"
@@ -14,11 +16,7 @@
 
 namespace game {
 
-namespace {
-bool isHeroine(eng::Collider& other) {
-    return other.gameObject().compareTag(tags::Player);
-}
-} // namespace
+using steps::isHeroine;
 
 void BiluAreabarrier::onEnter(eng::Collider& other) {
     if (!isHeroine(other)) return;
@@ -48,6 +46,8 @@ void Flow1ActivatorScript::describe(eng::TypeBuilder<Flow1ActivatorScript>& t) {
 
 void Flow1ActivatorScript::start() {
     Bscript = Buttonscript ? Buttonscript->getComponent<ButtonsScript>() : nullptr;
+    eng::GameObject* heroine = scene().findWithTag(tags::Player);
+    heroine_ = heroine ? heroine->getComponent<PlayerAttributes>() : nullptr;
 }
 
 void Flow1ActivatorScript::onEnter(eng::Collider& other) {
@@ -56,12 +56,13 @@ void Flow1ActivatorScript::onEnter(eng::Collider& other) {
 
 void Flow1ActivatorScript::frame() {
     if (!PlayerController) return;
-    // The controls are hidden while the tour or any dialogue runs, and while paused. This is
-    // the one rule that shows them; the scene runs it after every other behaviour, so within
-    // a frame nothing shows the controls that this rule then hides.
+    // The controls are hidden while the tour or any dialogue runs, while paused and while the
+    // death screen is up. This is the one rule that shows them; the scene runs it after every
+    // other behaviour, so within a frame nothing shows the controls that this rule then hides.
     const bool paused = Bscript && Bscript->OnPause;
     const bool cinematic = StartTour::IsRunning || eng::Flowchart::running(scene()) != nullptr;
-    PlayerController->setActive(!paused && !cinematic);
+    const bool dead = heroine_ && heroine_->IsDead;
+    PlayerController->setActive(!paused && !cinematic && !dead);
 }
 
 } // namespace game

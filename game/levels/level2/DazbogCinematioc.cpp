@@ -1,6 +1,7 @@
 #include "game/levels/level2/DazbogCinematioc.h"
 
 #include "engine/core/Scene.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Anim.h"
 
 namespace game {
@@ -12,9 +13,9 @@ void DazbogCinematioc::start() {
 void DazbogCinematioc::StartCinematic() {
     // The manager may call before this object's first frame step: look the machine up here too.
     if (!Anim) Anim = gameObject().getComponent<eng::Animator>();
-    if (DazbogCamera) DazbogCamera->setActive(true);
+    steps::setActive(DazbogCamera, true);
     if (Anim) Anim->setBool(anim::CanAttack2, true);
-    if (ppeff) ppeff->setActive(true);
+    steps::setActive(ppeff, true);
     scene().destroy(&gameObject(), RemoveAfter);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level2/DazbogCinematioc.h"
 #include "game/menus/ButtonsScript.h"
 #include "game/vocabulary/Tags.h"
@@ -10,28 +11,22 @@
 namespace game {
 
 namespace {
-std::vector<eng::Ref<eng::GameObject>> allWithTag(eng::Scene& scene, const char* tag) {
-    std::vector<eng::Ref<eng::GameObject>> out;
-    for (eng::GameObject* o : scene.findAllWithTag(tag))
-        out.emplace_back(o);
-    return out;
-}
-void deactivate(eng::Ref<eng::GameObject>& o) {
-    if (o) o->setActive(false);
+void deactivate(const eng::Ref<eng::GameObject>& o) {
+    steps::setActive(o, false);
 }
 } // namespace
 
 void GMlevel2::start() {
-    if (ButtonScriptGameobject) BScript = ButtonScriptGameobject->getComponent<ButtonsScript>();
+    BScript = steps::panelOn(ButtonScriptGameobject);
     if (Dazbog) Dcinema = Dazbog->getComponent<DazbogCinematioc>();
     census();
 }
 
 void GMlevel2::census() {
-    DazbogObject = allWithTag(scene(), tags::Dazbog);
-    EnemyObject = allWithTag(scene(), tags::EnemyLevel2);
-    vulcanObject = allWithTag(scene(), tags::Vulkan);
-    GeopardoObject = allWithTag(scene(), tags::Geopardo);
+    DazbogObject = steps::census(scene(), tags::Dazbog);
+    EnemyObject = steps::census(scene(), tags::EnemyLevel2);
+    vulcanObject = steps::census(scene(), tags::Vulkan);
+    GeopardoObject = steps::census(scene(), tags::Geopardo);
     x = static_cast<int>(EnemyObject.size());
     y = static_cast<int>(vulcanObject.size());
     z = static_cast<int>(GeopardoObject.size());
@@ -39,7 +34,7 @@ void GMlevel2::census() {
 }
 
 void GMlevel2::frame() {
-    world().time().timeScale = BScript && BScript->OnPause ? 0.0f : 1.0f;
+    steps::followPanelPause(*this, BScript);
     if (Flowchart2 && Flowchart2->GetBooleanVariable("FlowChart2Ended") && Transitionscreen)
         Transitionscreen->setActive(true);
     census();
@@ -63,7 +58,7 @@ void GMlevel2::frame() {
 
 void GMlevel2::ResetCamera() {
     deactivate(DazbogCamera);
-    if (KatCamera) KatCamera->setActive(true);
+    steps::setActive(KatCamera, true);
 }
 
 void GMlevel2::describe(eng::TypeBuilder<GMlevel2>& t) {

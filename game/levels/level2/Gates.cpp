@@ -1,14 +1,15 @@
 #include "game/levels/level2/Gates.h"
 
 #include "game/enemies/SquadSoldiers.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
 void Gate::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player)) return;
+    if (!steps::isHeroine(other)) return;
     Activator1 = true;
-    if (Barrier) Barrier->setActive(true);
+    steps::setActive(Barrier, true);
     entered();
 }
 

@@ -4,16 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "game/enemies/SquadSoldiers.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
 void SquadArea::onEnter(eng::Collider& other) {
-    if (other.gameObject().compareTag(tags::Player)) engage(true);
+    if (steps::isHeroine(other)) engage(true);
 }
 
 void SquadArea::onLeave(eng::Collider& other) {
-    if (other.gameObject().compareTag(tags::Player)) engage(false);
+    if (steps::isHeroine(other)) engage(false);
 }
 
 void SquadArea::engage(bool on) {

@@ -4,20 +4,17 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/enemies/EnemyHealth.h"
+#include "game/levels/LevelSteps.h"
 #include "game/menus/ButtonsScript.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
-namespace {
-void setActive(eng::Ref<eng::GameObject>& o, bool on) {
-    // A reinforcement killed and removed reads empty: skip it.
-    if (o) o->setActive(on);
-}
-} // namespace
+// A reinforcement killed and removed reads empty: the shared step skips it.
+using steps::setActive;
 
 void GMlv3::start() {
-    if (ButtonScriptsGameobject) Bscripts = ButtonScriptsGameobject->getComponent<ButtonsScript>();
+    Bscripts = steps::panelOn(ButtonScriptsGameobject);
     if (DazHealth) Ehealth = DazHealth->getComponent<EnemyHealth>();
 }
 
@@ -28,11 +25,9 @@ void GMlv3::frame() {
     if (left == 0) setActive(Barrier2, true);
     setActive(NextLevelPortal, scene().findWithTag(tags::Dazbog) != nullptr || !Enemies.empty());
 
-    world().time().timeScale = Bscripts && Bscripts->OnPause ? 0.0f : 1.0f;
+    steps::followPanelPause(*this, Bscripts);
 
-    Enemies.clear();
-    for (eng::GameObject* o : scene().findAllWithTag(tags::Enemy))
-        Enemies.emplace_back(o);
+    Enemies = steps::census(scene(), tags::Enemy);
     if (Enemies.empty()) {
         setActive(DazCamera, true);
         setActive(Cinematics, true);

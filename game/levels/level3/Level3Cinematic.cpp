@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "game/enemies/ChasingBosses.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Anim.h"
 
 namespace game {
@@ -13,7 +14,7 @@ void Level3Cinematic::start() {
     a = 0;
     b = 0;
     if (DazCamera && DazbogSpawnPoint) DazCamera->gameObject().lookAt(DazbogSpawnPoint->position());
-    if (particleEffect1) particleEffect1->setActive(true);
+    steps::setActive(particleEffect1, true);
     SpawnDazbog();
 }
 
@@ -43,7 +44,7 @@ void Level3Cinematic::SpawnDazbog() {
                 if (auto* anim = DazbogPrefab->getComponent<eng::Animator>())
                     anim->setBool(anim::CanAttack2, true);
             if (dazAI) dazAI->CanChase = true;
-            if (particleEffect1) particleEffect1->setActive(false);
+            steps::setActive(particleEffect1, false);
         }
         StartParticle2();
     });
@@ -51,8 +52,8 @@ void Level3Cinematic::SpawnDazbog() {
 
 void Level3Cinematic::StartParticle2() {
     after(Particle2Wait, [this] {
-        if (particleEffect2) particleEffect2->setActive(true);
-        if (particleEffect3) particleEffect3->setActive(true);
+        steps::setActive(particleEffect2, true);
+        steps::setActive(particleEffect3, true);
         SpawnSoldiers();
     });
 }
@@ -62,8 +63,8 @@ void Level3Cinematic::SpawnSoldiers() {
         if (b++ != 0) return;
         show(DazbogSoldierPrefab1);
         show(DazbogSoldierPrefab2);
-        if (particleEffect2) particleEffect2->setActive(false);
-        if (particleEffect3) particleEffect3->setActive(false);
+        steps::setActive(particleEffect2, false);
+        steps::setActive(particleEffect3, false);
         ResetCam();
     });
 }

@@ -4,16 +4,17 @@
 #include "game/enemies/ChasingBosses.h"
 #include "game/enemies/SquadSoldiers.h"
 #include "game/enemies/WaypointSoldiers.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
 
 void SoldierTriggerArea::onEnter(eng::Collider& other) {
-    if (other.gameObject().compareTag(tags::Player)) engage(true);
+    if (steps::isHeroine(other)) engage(true);
 }
 
 void SoldierTriggerArea::onLeave(eng::Collider& other) {
-    if (other.gameObject().compareTag(tags::Player)) engage(false);
+    if (steps::isHeroine(other)) engage(false);
 }
 
 void SoldierTriggerArea::engage(bool on) {

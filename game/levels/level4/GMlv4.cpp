@@ -1,16 +1,16 @@
 #include "game/levels/level4/GMlv4.h"
 
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level4/ZahakCinematicLevel_2.h"
 
 namespace game {
 
 void GMlv4::start() {
-    Bscripts = manager_steps::panelOn(ButtonScriptsGameobject);
+    Bscripts = steps::panelOn(ButtonScriptsGameobject);
 }
 
 void GMlv4::frame() {
-    manager_steps::barriersPauseCensus(*this, manager_rules::GMlv4, Enemies, Bscripts, Barrier1, Barrier2);
+    steps::barriersPauseCensus(*this, manager_rules::GMlv4, Enemies, Bscripts, Barrier1, Barrier2);
     if (!Enemies.empty()) return;
     // Repeated every frame while the level stays clear; the cinematic starts its chain once.
     steps::setActive(ZakCam2, true);

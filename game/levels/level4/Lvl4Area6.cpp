@@ -1,7 +1,7 @@
 #include "game/levels/level4/Lvl4Area6.h"
 
 #include "engine/physics/Collider.h"
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level4/ZahakCinematicLevel_1.h"
 #include "game/vocabulary/Tags.h"
 
@@ -13,7 +13,7 @@ void Lvl4Area6::start() {
 }
 
 void Lvl4Area6::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player)) return;
+    if (!steps::isHeroine(other)) return;
     steps::setActive(Zahak, true);
     steps::setActive(ZakCam1, true);
     if (ZahakCinematicLevel_1* c = Cinematic1.get()) c->setEnabled(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void wakeSoldiers(const std::vector<eng::Ref<eng::GameObject>>& soldiers, int co
 }
 
 void Lvl4WakeArea::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player)) return;
+    if (!steps::isHeroine(other)) return;
     wakeSoldiers(Soldiers, rule_.woken, soldierai);
 }
 

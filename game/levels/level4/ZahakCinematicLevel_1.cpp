@@ -2,8 +2,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level4/Lvl4Areas.h"
-#include "game/levels/level4/SceneSteps.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 

@@ -1,7 +1,7 @@
 #include "game/levels/level4/ZahakCinematicLevel_2.h"
 
 #include "engine/core/World.h"
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Level 4's closing cinematic, on Zahak's object: the heroine's parts are hidden and a copy of her
 // stands in, which vanishes at Zahak's strike.
 #include "engine/core/Type.h"
-#include "game/levels/level4/ClosingCinematic.h"
+#include "game/levels/ClosingCinematic.h"
 
 namespace game {
 

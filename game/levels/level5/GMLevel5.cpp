@@ -3,11 +3,11 @@
 namespace game {
 
 void GMLevel5::start() {
-    Bscripts = manager_steps::panelOn(ButtonScriptsGameobject);
+    Bscripts = steps::panelOn(ButtonScriptsGameobject);
 }
 
 void GMLevel5::frame() {
-    manager_steps::barriersPauseCensus(*this, manager_rules::GMLevel5, Enemies, Bscripts, Barrier1, Barrier2);
+    steps::barriersPauseCensus(*this, manager_rules::GMLevel5, Enemies, Bscripts, Barrier1, Barrier2);
 }
 
 void GMLevel5::describe(eng::TypeBuilder<GMLevel5>& t) {

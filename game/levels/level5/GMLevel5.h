@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
-#include "game/levels/level4/LevelManagerSteps.h"
+#include "game/levels/LevelSteps.h"
 #include "game/menus/ButtonsScript.h"
 
 namespace game {

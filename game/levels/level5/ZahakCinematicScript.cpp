@@ -1,6 +1,6 @@
 #include "game/levels/level5/ZahakCinematicScript.h"
 
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Anim.h"
 
 namespace game {

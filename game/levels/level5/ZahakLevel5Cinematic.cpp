@@ -1,6 +1,6 @@
 #include "game/levels/level5/ZahakLevel5Cinematic.h"
 
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 
 namespace game {
 

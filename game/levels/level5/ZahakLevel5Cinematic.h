@@ -3,7 +3,7 @@
 // is placed before him, ignores hits, and her parts vanish at his strike.
 #include "engine/core/Type.h"
 #include "game/heroine/PlayerMovement.h"
-#include "game/levels/level4/ClosingCinematic.h"
+#include "game/levels/ClosingCinematic.h"
 
 namespace game {
 

@@ -1,22 +1,22 @@
-#include "game/levels/GMLevel6.h"
+#include "game/levels/level6/GMLevel6.h"
 
-#include "game/levels/level6/PanelPause.h"
+#include "game/levels/LevelSteps.h"
 
 namespace game {
 
 namespace {
 void deactivate(const eng::Ref<eng::GameObject>& o) {
-    if (o) o->setActive(false);
+    steps::setActive(o, false);
 }
 } // namespace
 
 void GMLevel6::start() {
-    BScript = findButtonsScript(ButtonScriptGameObject.get());
+    BScript = steps::panelOn(ButtonScriptGameObject);
 }
 
 void GMLevel6::frame() {
     EnemiesCount = EnemiesKilledCount;
-    followPanelPause(*this, BScript);
+    steps::followPanelPause(*this, BScript);
     // Barriers open in order and are never closed again: the count only rises.
     const int c = EnemiesKilledCount;
     if (c < Barrier1At) return;
@@ -25,7 +25,7 @@ void GMLevel6::frame() {
     deactivate(Barrier2);
     if (c < Barrier3At) return;
     deactivate(Barrier3);
-    if (c >= PortalAt && NextLevelPortal) NextLevelPortal->setActive(true);
+    if (c >= PortalAt) steps::setActive(NextLevelPortal, true);
 }
 
 void GMLevel6::describe(eng::TypeBuilder<GMLevel6>& t) {

@@ -1,6 +1,7 @@
 #include "game/levels/level6/Lvl6Areas.h"
 
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -19,7 +20,7 @@ eng::GameObject* entry(const std::vector<eng::Ref<eng::GameObject>>& list, int i
 } // namespace
 
 void WaveArea::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player)) return;
+    if (!steps::isHeroine(other)) return;
     if (!admit()) return;
     onEntry();
     StartParticle(0);
@@ -57,7 +58,7 @@ bool GuardedWaveArea::admit() {
 }
 
 void Lvl6Area6::onEntry() {
-    if (Barrier3) Barrier3->setActive(true);
+    steps::setActive(Barrier3, true);
 }
 
 namespace {

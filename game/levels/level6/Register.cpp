@@ -1,7 +1,7 @@
 // Level 6's behaviours, under the names scene files use.
 #include "engine/core/Type.h"
+#include "game/levels/LevelExits.h"
 #include "game/levels/level6/Lvl6Areas.h"
-#include "game/levels/level7/LevelExits.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -11,14 +12,14 @@ void FountainOfH::start() {
 }
 
 void FountainOfH::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player) || !pAtt) return;
+    if (!steps::isHeroine(other) || !pAtt) return;
     // Each entry starts from her health now, so damage taken outside is not undone.
     LocalHealth = pAtt->Health;
     LocalAmountHealth = pAtt->AmountHealth;
 }
 
 void FountainOfH::onStay(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Player) || !pAtt) return;
+    if (!steps::isHeroine(other) || !pAtt) return;
     LocalAmountHealth += RefillPerSecond * time().fixedDeltaTime;
     pAtt->AssignHealth(LocalAmountHealth);
 }

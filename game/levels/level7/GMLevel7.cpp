@@ -1,23 +1,23 @@
 #include "game/levels/level7/GMLevel7.h"
 
 #include "engine/core/Time.h"
-#include "game/levels/level6/PanelPause.h"
+#include "game/levels/LevelSteps.h"
 
 namespace game {
 
 void GMLevel7::start() {
     timeCurrent = 0;
     TimeInterval = 2;
-    BScript = findButtonsScript(ButtonScriptGameObject.get());
+    BScript = steps::panelOn(ButtonScriptGameObject);
 }
 
 void GMLevel7::frame() {
-    followPanelPause(*this, BScript);
+    steps::followPanelPause(*this, BScript);
     // The physics step's length, not the frame's: the same amount every frame, paused or not.
     timeCurrent += time().fixedDeltaTime * StepShare;
-    if (timeCurrent >= FountainOnAt && HealthFountain) HealthFountain->setActive(true);
+    if (timeCurrent >= FountainOnAt) steps::setActive(HealthFountain, true);
     if (timeCurrent >= CycleEnd) {
-        if (HealthFountain) HealthFountain->setActive(false);
+        steps::setActive(HealthFountain, false);
         timeCurrent = 0;
     }
 }

@@ -1,8 +1,8 @@
 // Level 7's behaviours, under the names scene files use.
 #include "engine/core/Type.h"
+#include "game/levels/LevelExits.h"
 #include "game/levels/level7/FountainOfH.h"
 #include "game/levels/level7/GMLevel7.h"
-#include "game/levels/level7/LevelExits.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/levels/GMLevel8.h"
+#include "game/levels/level8/GMLevel8.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/BlockingBosses.h"
-#include "game/levels/level6/PanelPause.h"
+#include "game/levels/LevelSteps.h"
 #include "game/levels/level8/KarvashCinematic.h"
 #include "game/vocabulary/Anim.h"
 
@@ -15,10 +15,9 @@ bool dialogueEnded(const eng::Ref<eng::GameObject>& holder, const char* variable
     const eng::Flowchart* f = holder ? holder->getComponent<eng::Flowchart>() : nullptr;
     return f && f->GetBooleanVariable(variable);
 }
-void setActive(const eng::Ref<eng::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 } // namespace
+
+using steps::setActive;
 
 void GMLevel8::start() {
     setActive(PlayerController, false);
@@ -26,13 +25,13 @@ void GMLevel8::start() {
         KarvAI = KarvashRef->getComponent<KarvashAI>();
         KarvCinematic = KarvashRef->getComponent<KarvashCinematic>();
     }
-    BScript = findButtonsScript(ButtonScriptGameObject.get());
+    BScript = steps::panelOn(ButtonScriptGameObject);
 }
 
 void GMLevel8::frame() {
     if (PlayCinematic2) finalCinematic();
     if (dialogueEnded(FlowChart2, "FlowChart2Ended")) setActive(SceneTransition, true);
-    followPanelPause(*this, BScript);
+    steps::followPanelPause(*this, BScript);
     if (!PlayCinematic2 && dialogueEnded(FlowChart1, "FlowChart1Ended")) fight();
 }
 
@@ -48,17 +47,11 @@ void GMLevel8::finalCinematic() {
     if (KarvAI) KarvAI->setEnabled(false);
     eng::GameObject* heroine = RodazRef.get();
     eng::GameObject* boss = KarvashRef.get();
-    if (heroine && FinalKatPos) heroine->setPosition(FinalKatPos->position());
-    if (boss && FinalKarvPos) {
-        // Through the agent when it walks the mesh, so that it does not pull the boss back.
-        eng::NavAgent* agent = boss->getComponent<eng::NavAgent>();
-        if (agent && agent->isActiveAndEnabled()) {
-            agent->warp(FinalKarvPos->position());
-            agent->stop();
-        } else {
-            boss->setPosition(FinalKarvPos->position());
-        }
-    }
+    steps::placeAt(heroine, FinalKatPos);
+    steps::placeAt(boss, FinalKarvPos);
+    if (boss && FinalKarvPos)
+        if (eng::NavAgent* agent = boss->getComponent<eng::NavAgent>(); agent && agent->isActiveAndEnabled())
+            agent->stop(); // pinned: it must not walk off again
     if (heroine && boss) {
         heroine->faceTowards(boss->position());
         boss->faceTowards(heroine->position());

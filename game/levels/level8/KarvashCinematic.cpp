@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 
@@ -42,7 +43,7 @@ void KarvashCinematic::onEnter(eng::Collider& other) {
     if (!other.gameObject().compareTag(tags::Navigation)) return;
     CanWalk = false;
     if (NavAgent) NavAgent->stop();
-    if (FlowChart1) FlowChart1->setActive(true);
+    steps::setActive(FlowChart1, true);
 }
 
 void KarvashCinematic::describe(eng::TypeBuilder<KarvashCinematic>& t) {

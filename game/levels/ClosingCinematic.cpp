@@ -1,7 +1,7 @@
-#include "game/levels/level4/ClosingCinematic.h"
+#include "game/levels/ClosingCinematic.h"
 
 #include "engine/core/Log.h"
-#include "game/levels/level4/SceneSteps.h"
+#include "game/levels/LevelSteps.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 

@@ -1,0 +1,227 @@
+// What the player hears: the window's own cues read from the world (every event of level 1 as
+// the bot plays it, each family in its own voice, the store's purchases and rewards), that
+// listening changes nothing in the game, and, under SDL's disk audio driver, the samples a real
+// window writes while a recorded run of level 1 plays: coin, hit, block, button and the music.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <unistd.h>
+
+#include "app/Autoplay.h"
+#include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
+#include "engine/services/Store.h"
+#include "frontend/SoundTap.h"
+#include "frontend/Synth.h"
+#include "game/GameTypes.h"
+
+namespace fs = std::filesystem;
+using fe::Cue;
+
+namespace {
+
+const std::string kBin = RODAZ_BIN;
+
+/// The amplitude of the `hz` component of `n` samples from `x`, under a Hann window (Goertzel).
+float toneAmplitude(const float* x, int n, float hz, int rate) {
+    const double w = 2 * M_PI * hz / rate, c = 2 * std::cos(w);
+    double s1 = 0, s2 = 0, windowSum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double hann = 0.5 - 0.5 * std::cos(2 * M_PI * i / (n - 1));
+        const double s0 = x[i] * hann + c * s1 - s2;
+        s2 = s1, s1 = s0;
+        windowSum += hann;
+    }
+    const double power = s1 * s1 + s2 * s2 - c * s1 * s2;
+    return static_cast<float>(2 * std::sqrt(std::max(0.0, power)) / windowSum);
+}
+
+/// The loudest the tone gets anywhere in the samples, looked at in short windows.
+float loudestTone(const std::vector<float>& x, float hz, int rate) {
+    const int n = 2048;
+    float best = 0;
+    for (size_t at = 0; at + n <= x.size(); at += n / 2)
+        best = std::max(best, toneAmplitude(&x[at], n, hz, rate));
+    return best;
+}
+
+const std::map<Cue, const char*> kNames = {{Cue::Coin, "coin"},        {Cue::Hit, "hit"},
+                                           {Cue::Fall, "fall"},        {Cue::Block, "block"},
+                                           {Cue::Button, "button"},    {Cue::Purchase, "purchase"},
+                                           {Cue::Reward, "reward"},    {Cue::LevelComplete, "level complete"},
+                                           {Cue::Dialogue, "dialogue"}};
+
+/// The bot plays level 1 to its end, a frame at a time; `look` sees the world after each step.
+template <class Look> uint64_t playLevelOne(Look look) {
+    game::resetProcessValues(); // as a fresh start of the game: the tour not yet seen
+    std::string error;
+    auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
+    EXPECT_TRUE(rt) << error;
+    if (!rt || !rt->world.loadSceneNow("Lvl1", error)) return ADD_FAILURE() << error, 0;
+    eng::PlayerInput input(rt->world, &rt->ads);
+    app::Bot bot(rt->world, input, rt->ads, 1);
+    bot.newScene();
+    for (int f = 0; f < 90 * 60 && rt->world.sceneName() == "Lvl1"; ++f) {
+        bot.think();
+        rt->world.step(1.0f / 60);
+        look(rt->world);
+    }
+    EXPECT_EQ(rt->world.sceneName(), "Lvl1Interlude") << "the bot did not finish level 1";
+    return eng::stateHash(rt->world);
+}
+
+TEST(SoundCues, LevelOneSoundsEveryEventAndChangesNothing) {
+    std::map<Cue, int> heard;
+    std::set<int> hitVoices, fallVoices;
+    std::set<fe::Music::Mood> moods;
+    int fightFrames = 0, frames = 0;
+    fe::SoundCues cues;
+    const uint64_t listened = playLevelOne([&](eng::World& world) {
+        for (auto h : cues.observe(world)) {
+            ++heard[h.cue];
+            if (h.cue == Cue::Hit) hitVoices.insert(h.voice);
+            if (h.cue == Cue::Fall) fallVoices.insert(h.voice);
+        }
+        moods.insert(cues.mood());
+        fightFrames += cues.fight() > 0;
+        ++frames;
+    });
+    for (Cue c : {Cue::Coin, Cue::Hit, Cue::Fall, Cue::Block, Cue::Button, Cue::Dialogue, Cue::LevelComplete})
+        EXPECT_GT(heard[c], 0) << "no " << kNames.at(c) << " in level 1";
+    EXPECT_EQ(heard[Cue::LevelComplete], 1);
+    EXPECT_EQ(heard[Cue::Purchase], 0) << "nothing is bought in a level";
+    // Soldiers and the two bosses each in their own voice; every soldier falls, so do the bosses.
+    EXPECT_GE(hitVoices.size(), 3u);
+    EXPECT_GE(fallVoices.size(), 2u);
+    EXPECT_GE(heard[Cue::Fall], 4);
+    EXPECT_TRUE(moods.count(fe::Music::Mood::Level));
+    EXPECT_GT(fightFrames, 60) << "the fights drive the music";
+    EXPECT_LT(fightFrames, frames * 3 / 4) << "and the walks between them do not";
+
+    const uint64_t unheard = playLevelOne([](eng::World&) {});
+    EXPECT_EQ(listened, unheard) << "listening changed the game";
+}
+
+TEST(SoundCues, TheStoreSoundsPurchasesRewardsAndProgressButNotAnErase) {
+    std::string error;
+    auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("NewMainMenu", error)) << error;
+    eng::Store& store = rt->world.store();
+    store.setInt("Coin", 500);
+    fe::SoundCues cues;
+    EXPECT_TRUE(cues.observe(rt->world).empty()) << "what the save holds at the start is no event";
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<Cue> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a purchase", [&] { store.setInt("Coin", 400), store.setInt("Health", 1); }, {Cue::Purchase}},
+        {"coins given on a menu", [&] { store.setInt("Coin", 450); }, {Cue::Reward}},
+        {"a refill given", [&] { store.setInt("Mana", 2); }, {Cue::Reward}},
+        {"a finished level", [&] { store.setInt("Level", 1); }, {Cue::LevelComplete}},
+        {"nothing", [] {}, {}},
+        {"an erase", [&] { store.deleteAll(); }, {}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        std::vector<Cue> got;
+        for (auto h : cues.observe(rt->world))
+            got.push_back(h.cue);
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+}
+
+TEST(Synth, EachCueCarriesItsOwnToneAboveTheMusic) {
+    const int rate = 44100;
+    for (auto [cue, name] : kNames) {
+        const auto clip = fe::synthesizeCue(cue, 0, rate);
+        ASSERT_FALSE(clip.empty()) << name;
+        for (float v : clip)
+            ASSERT_LE(std::fabs(v), 1.0f) << name;
+        EXPECT_GT(loudestTone(clip, fe::cueSignatureHz(cue), rate), 0.1f) << name;
+        for (auto [other, otherName] : kNames)
+            if (other != cue) {
+                EXPECT_LT(loudestTone(clip, fe::cueSignatureHz(other), rate), 0.03f)
+                    << name << " sounds like " << otherName;
+            }
+    }
+    EXPECT_NE(fe::synthesizeCue(Cue::Hit, 0, rate), fe::synthesizeCue(Cue::Hit, 5, rate))
+        << "a boss's blow is not a soldier's";
+    // Ten seconds of each music, in and out of a fight: audible, and clear of every cue's tone.
+    for (auto mood : {fe::Music::Mood::Menu, fe::Music::Mood::Level})
+        for (float fight : {0.0f, 1.0f}) {
+            fe::Music music(rate);
+            std::vector<float> out(10 * rate, 0.0f);
+            music.render(out.data(), static_cast<int>(out.size()), mood, fight, 1);
+            double energy = 0;
+            for (float v : out)
+                energy += v * v;
+            EXPECT_GT(std::sqrt(energy / out.size()), 0.03) << "music " << int(mood) << " " << fight;
+            for (auto [cue, name] : kNames)
+                EXPECT_LT(loudestTone(out, fe::cueSignatureHz(cue), rate), 0.01f) << "music over " << name;
+        }
+}
+
+TEST(Sound, AWindowPlayingLevelOneWritesEveryEventAndTheMusic) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window's sound is not tested";
+    const fs::path dir = fs::temp_directory_path() / ("rodaz_sound_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string rec = (dir / "run.json").string(), raw = (dir / "out.raw").string();
+    ASSERT_EQ(
+        std::system(
+            (kBin + " autoplay --from Lvl1 --until Lvl1Interlude --record " + rec + " >/dev/null").c_str()),
+        0);
+    // 27 s of level 1: the first fights, their blocks and blows, and the first coin picked up.
+    const std::string play = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " xvfb-run -a -n " +
+                             std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 640x360x24' " + kBin +
+                             " play --replay " + rec + " --frames 1620 >" + (dir / "out.log").string() +
+                             " 2>&1";
+    int status = -1;
+    for (int attempt = 0; attempt < 3 && status != 0; ++attempt)
+        status = std::system(play.c_str());
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<float> samples((fs::exists(raw) ? fs::file_size(raw) : 0) / sizeof(float));
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    std::ifstream logFile(dir / "out.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    fs::remove_all(dir);
+    ASSERT_EQ(status, 0) << log;
+    const int rate = 44100;
+    ASSERT_GT(samples.size(), size_t(20 * rate)) << "the disk driver wrote too little";
+
+    for (Cue c : {Cue::Coin, Cue::Hit, Cue::Block, Cue::Button})
+        EXPECT_GT(loudestTone(samples, fe::cueSignatureHz(c), rate), 0.05f)
+            << "no " << kNames.at(c) << " heard";
+    // Blows and drums spread a little over every tone; a cue that did not sound stays far below.
+    EXPECT_LT(loudestTone(samples, fe::cueSignatureHz(Cue::LevelComplete), rate), 0.03f)
+        << "the level is not over 27 s in";
+    // The music plays all the way: no quarter second after the first is silent.
+    int silent = 0, windows = 0;
+    for (size_t at = rate; at + rate / 4 <= samples.size(); at += rate / 4, ++windows) {
+        double energy = 0;
+        for (size_t i = at; i < at + rate / 4; ++i)
+            energy += samples[i] * samples[i];
+        silent += std::sqrt(energy / (rate / 4)) < 0.01;
+    }
+    EXPECT_EQ(silent, 0) << "of " << windows << " quarter seconds";
+}
+
+} // namespace
+
+#else
+TEST(Frontend, Sound) {
+    GTEST_SKIP() << "this build has no window";
+}
+#endif
