@@ -102,6 +102,16 @@ eng::Json fieldOf(const GameObject& o, std::string_view name) {
     return {};
 }
 
+/// A bar image under the character that is switched off (shown only while she is near).
+bool hasHiddenBar(const GameObject& o) {
+    for (const GameObject* c : o.children()) {
+        if (auto* img = c->getComponent<eng::Image>(); img && img->fill != "none" && !c->activeInHierarchy())
+            return true;
+        if (hasHiddenBar(*c)) return true;
+    }
+    return false;
+}
+
 /// The tags of the heroine and the rank and file; any other tagged character with a bar of
 /// its own is a boss.
 bool isRankAndFile(const std::string& look) {
@@ -495,15 +505,25 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     float nearest = 1e30f;
     for (Figure& f : pic.figures) {
         if (f.shape != Figure::Shape::Character || isRankAndFile(f.look)) continue;
-        for (const Bar& b : pic.bars) {
-            if (b.owner != f.object || !b.inWorld || !b.filled) continue;
-            f.boss = true;
-            // A boss across the hall with his bar up is not yet her fight.
-            float d = heroine ? (f.center - heroine->center).lengthSq() : 0;
-            if (d < nearest && d <= kBossReach * kBossReach) {
-                nearest = d;
-                pic.boss = {f.object, f.look, std::clamp(b.fill, 0.0f, 1.0f)};
-            }
+        const float d = heroine ? (f.center - heroine->center).lengthSq() : 0;
+        const Bar* bar = nullptr;
+        for (const Bar& b : pic.bars)
+            if (b.owner == f.object && b.inWorld && b.filled) bar = &b;
+        float fill = bar ? bar->fill : 0, reach = kBossReach;
+        if (!bar) {
+            // A boss whose bar is not drawn at all (none linked) still has his health counter:
+            // close by, that is her fight.
+            eng::Json amount = fieldOf(*f.object, "AmountHealth"), dead = fieldOf(*f.object, "IsDead");
+            if (!amount.is_number() || (dead.is_boolean() && dead.get<bool>()) || hasHiddenBar(*f.object))
+                continue;
+            fill = amount.get<float>();
+            reach = kBossReach * 0.6f;
+        }
+        f.boss = true;
+        // A boss across the hall is not yet her fight.
+        if (d < nearest && d <= reach * reach) {
+            nearest = d;
+            pic.boss = {f.object, f.look, std::clamp(fill, 0.0f, 1.0f)};
         }
     }
 
