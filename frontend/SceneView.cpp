@@ -46,6 +46,55 @@ Solid limb(const Mat4& joint, float length, float width, float depth, Color c) {
             c, true};
 }
 
+/// Her power moves at the strike's point: lightning forks down from above onto it in a white
+/// flash; fire bursts forward from it in a cone of flames.
+void drawPowerMove(const pic::Effect& e, float age, double now, ViewFrame& out) {
+    const Vec3 at = e.position, fwd = e.forward;
+    const Vec3 side{fwd.z, 0, -fwd.x};
+    if (e.kind == "lightning") {
+        const int flicker = static_cast<int>(now * 15);
+        for (int bolt = 0; bolt < 3; ++bolt) {
+            Vec3 from = at + Vec3{0, 5, 0} + side * ((bolt - 1) * 0.8f);
+            for (int i = 0; i < 8; ++i) {
+                float u = (i + 1) / 8.0f;
+                uint32_t h = static_cast<uint32_t>((flicker + bolt * 31 + i * 7) * 2654435761u);
+                float jitter = i == 7 ? 0 : ((h >> 8) % 100 / 100.0f - 0.5f) * 0.7f;
+                Vec3 to = at + Vec3{0, 5 * (1 - u), 0} + side * ((bolt - 1) * 0.8f * (1 - u) + jitter);
+                Vec3 mid = (from + to) * 0.5f, d = to - from;
+                float len = d.length();
+                float yaw = std::atan2(d.x, d.z) * 57.2958f,
+                      pitch = std::asin(std::clamp(d.y / len, -1.0f, 1.0f)) * 57.2958f;
+                out.glows.push_back(
+                    {Mesh::Cube,
+                     Mat4::translation(mid) * rotY(yaw) * rotX(-pitch) * Mat4::scale({0.09f, 0.09f, len}),
+                     {0.8f, 0.9f, 1, 0.95f},
+                     false});
+                from = to;
+            }
+        }
+        float flash = 0.6f + 0.4f * static_cast<float>((static_cast<int>(now * 20)) % 2);
+        out.glows.push_back({Mesh::Sphere,
+                             Mat4::translation(at) * Mat4::scale(Vec3{1, 1, 1} * (0.9f * flash)),
+                             {0.85f, 0.92f, 1, 0.55f},
+                             false});
+        return;
+    }
+    // Fire: flames stream forward and up from the strike's point, hot in the middle.
+    for (int i = 0; i < 28; ++i) {
+        float u = std::fmod(age * 1.6f + i / 28.0f, 1.0f);
+        float a = i * 2.39996f, spread = 0.15f + 0.9f * u;
+        Vec3 p = at + fwd * (2.2f * u) + side * (std::cos(a) * spread * 0.6f) +
+                 Vec3{0, std::sin(a) * spread * 0.4f + 0.6f * u * u, 0};
+        Color c = u < 0.3f    ? Color{1, 0.9f, 0.4f, 0.95f}
+                  : u < 0.65f ? Color{1, 0.5f, 0.1f, 0.85f}
+                              : Color{0.7f, 0.15f, 0.05f, 0.6f * (1 - u) / 0.35f};
+        float size = 0.12f + 0.35f * u * (1 - u) * 2;
+        out.glows.push_back(
+            {Mesh::Cube, Mat4::translation(p) * rotY(a * 57.0f + age * 200) * Mat4::scale({size, size, size}),
+             c, false});
+    }
+}
+
 } // namespace
 
 Color colorForTag(const std::string& tag) {
@@ -288,6 +337,10 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         if (clock.timesPlayed != e.timesPlayed) {
             clock.timesPlayed = e.timesPlayed;
             clock.startedAt = now;
+        }
+        if (e.atStrike) {
+            drawPowerMove(e, static_cast<float>(now - clock.startedAt), now, out);
+            continue;
         }
         float age = static_cast<float>(now - clock.startedAt);
         // Sparks keep coming while the effect plays; each lives one cycle.

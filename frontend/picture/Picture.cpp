@@ -498,6 +498,21 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
 
     nameBarRoles(pic.bars, pic.figures);
 
+    // Her fire and lightning burst where her blow lands, not where the effect was placed.
+    const Figure* her = nullptr;
+    for (const Figure& f : pic.figures)
+        if (f.shape == Figure::Shape::Character && f.look == "Player") her = &f;
+    if (her)
+        for (Effect& e : pic.effects) {
+            if (e.kind != "fire" && e.kind != "lightning") continue;
+            Vec3 d = e.position - her->center;
+            d.y = 0;
+            if (d.length() > 2.5f) continue;
+            e.forward = her->rotation.rotate({0, 0, 1});
+            e.position = her->center + e.forward * 1.3f + Vec3{0, her->height * 0.55f, 0};
+            e.atStrike = true;
+        }
+
     // The boss she fights: the nearest named character whose own bar floats over him.
     const Figure* heroine = nullptr;
     for (const Figure& f : pic.figures)

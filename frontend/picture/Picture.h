@@ -143,6 +143,10 @@ struct Effect {
     /// How often it has been started: a new start restarts its sparks.
     int timesPlayed = 0;
     float duration = 0;
+    /// A power move's effect started beside the heroine is drawn at her strike's point, in
+    /// front of her at chest height, facing `forward`.
+    bool atStrike = false;
+    eng::Vec3 forward{0, 0, 1};
 };
 
 struct Trail {
