@@ -180,3 +180,28 @@ TEST(Figures, TheHeroineIsDressedUnlikeEverySoldierInLevel2sCrowd) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BlowsTest, HerPowerMovesBurstAtTheStrikesPointInFrontOfHer) {
+    play(0.5f);
+    for (const char* move : {"PlayerMovement.FirePowEffect", "PlayerMovement.LigntingPowEffect"}) {
+        call("Rodaz", move);
+        const pic::Effect* shown = nullptr;
+        for (int i = 0; i < 150 && !shown; ++i) {
+            play(0.02f);
+            for (const pic::Effect& e : last.effects)
+                if (e.kind == "fire" || e.kind == "lightning") shown = &e;
+        }
+        ASSERT_TRUE(shown) << move;
+        EXPECT_TRUE(shown->atStrike) << move;
+        const eng::GameObject& her = find("Rodaz");
+        const eng::Vec3 ahead = shown->position - her.position();
+        EXPECT_GT(ahead.x * her.forward().x + ahead.z * her.forward().z, 1.0f) << move << ": in front of her";
+        EXPECT_GT(ahead.y, 0.5f) << move << ": at her chest, not at her feet";
+        EXPECT_LT(ahead.y, 1.5f) << move << ": not over her head";
+        play(3.0f);
+    }
+}
+
+} // namespace
