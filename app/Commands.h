@@ -14,7 +14,12 @@ struct CommonOptions {
 int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile, bool quiet);
 int checkData(const CommonOptions& o);
 int saveCommand(const CommonOptions& o, const std::string& action);
+/// The inspector beside the game: open at the start, overlays switched on, an object selected.
+struct InspectOptions {
+    bool open = false;
+    std::string overlays, select;
+};
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
-         int frames, const std::string& replayFile = "");
+         int frames, const std::string& replayFile = "", const InspectOptions& inspect = {});
 
 } // namespace app

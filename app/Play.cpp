@@ -25,7 +25,7 @@ int playHeadless(Runtime& rt, double seconds) {
 } // namespace
 
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
-         int frames, const std::string& replayFile) {
+         int frames, const std::string& replayFile, const InspectOptions& inspect) {
     std::string error;
     // A replay starts where it was recorded, with its seed, and never touches the player's save.
     eng::Replay replay;
@@ -80,6 +80,10 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     window.screenshot = screenshot;
     window.verbose = o.verbose;
     window.fixedStep = !replayFile.empty();
+    window.inspect = inspect.open || !inspect.overlays.empty() || !inspect.select.empty();
+    if (window.inspect) window.width += 560; // the game keeps its own width beside the panel
+    window.overlays = inspect.overlays;
+    window.select = inspect.select;
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;
@@ -114,6 +118,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         break;
     }
 #else
+    (void)inspect;
     if (!screenshot.empty()) {
         std::fprintf(stderr, "rodaz play: this build has no window, so no screenshot\n");
         return 1;

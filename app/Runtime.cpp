@@ -9,6 +9,7 @@
 #include "engine/content/Scenario.h"
 #include "engine/services/Store.h"
 #include "frontend/picture/PicturePaths.h"
+#include "game/DataRules.h"
 #include "game/GameTypes.h"
 
 namespace app {
@@ -39,6 +40,7 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
     if (!rt->content.loadBuildOrder(order, error)) return nullptr;
     rt->world.setBuildOrder(order);
     rt->world.setSceneSource(&rt->content);
+    game::addDataRules(rt->content);
     rt->world.setDataDir(rt->content.dataDir());
     auto store = eng::Store::open(options.savePath, &error);
     if (!store) return nullptr;

@@ -29,6 +29,12 @@ int main(int argc, char** argv) {
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
     std::string playReplay;
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
+    app::InspectOptions inspect;
+    play->add_flag("--inspect", inspect.open, "Open the inspector beside the game (F1 opens and closes it)");
+    play->add_option(
+        "--overlays", inspect.overlays,
+        "Inspector overlays to switch on: all, or colliders,navmesh,agents,waypoints,frustum,labels,behind");
+    play->add_option("--select", inspect.select, "Object path the inspector selects at the start");
     play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay);
+    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay, inspect);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -23,13 +23,15 @@ eng::SimulatedAds* playingAdvert(eng::World& w) {
 }
 
 /// The engine's one way in for a player's actions (the one bots and replays use too).
-eng::PlayerInput player(eng::World& w) {
-    return eng::PlayerInput(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+eng::PlayerInput player(eng::World& w, std::vector<eng::PlayerAction>* recording) {
+    eng::PlayerInput in(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+    in.record(recording);
+    return in;
 }
 
-void moveStick(eng::World& w, eng::Joystick& stick, float h, float v) {
+void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick& stick, float h, float v) {
     if (w.scene().findComponent<eng::Joystick>() == &stick)
-        player(w).stick(h, v);
+        player(w, rec).stick(h, v);
     else
         stick.setInput(h, v); // a second stick: the player path knows only the first
 }
@@ -48,10 +50,10 @@ bool isGuard(const eng::Widget* w) {
     return a && std::string(a->name) == "guard";
 }
 
-void click(eng::World& w, eng::Button& b) {
+void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
     const std::string path = b.gameObject().path();
     if (w.scene().find(path) == &b.gameObject())
-        player(w).press(path);
+        player(w, rec).press(path);
     else
         b.click(); // a name shared with an earlier object: click this one itself
 }
@@ -111,7 +113,7 @@ void InputMapper::press(int id, Vec2 p) {
         else
             g.kind = Grab::Press;
         // The guard rises as the finger lands and stays up while it is held.
-        if (isGuard(w)) click(world_, *static_cast<eng::Button*>(w));
+        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
     } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
         g.kind = Grab::Dialogue;
     }
@@ -134,7 +136,7 @@ void InputMapper::drag(int id, Vec2 p) {
         g.origin = p - d * (radius / len);
         d = p - g.origin;
     }
-    moveStick(world_, *stick, d.x / radius, d.y / radius);
+    moveStick(world_, recording_, *stick, d.x / radius, d.y / radius);
 }
 
 void InputMapper::release(int id, Vec2 p, bool cancelled) {
@@ -145,7 +147,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
             if (adSkipRect(screen_).contains(p))
-                player(world_).advert(false);
+                player(world_, recording_).advert(false);
             else
                 ads->clickShow();
         }
@@ -153,18 +155,20 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     }
     touch(id, p, cancelled ? PointerPhase::Cancel : PointerPhase::Up);
     if (cancelled) {
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
         return;
     }
     switch (g.kind) {
     case Grab::Stick:
-        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get())) moveStick(world_, *stick, 0, 0);
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
         if (isGuard(g.widget.get())) {
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, *lower);
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
         } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
-            click(world_, *b);
+            click(world_, recording_, *b);
         }
         break;
     case Grab::Swipe:
@@ -231,7 +235,7 @@ void InputMapper::advanceDialogue() {
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
         if (world_.scene().find(path) == &f->gameObject())
-            player(world_).advance(path);
+            player(world_, recording_).advance(path);
         else
             f->Advance();
     }
@@ -239,7 +243,8 @@ void InputMapper::advanceDialogue() {
 
 std::vector<eng::Button*> InputMapper::numberedButtons() const {
     std::vector<eng::Button*> out;
-    for (const pic::Element* e : picture().numbered())
+    const pic::Picture shown = picture(); // the elements live in it: keep it through the loop
+    for (const pic::Element* e : shown.numbered())
         out.push_back(e ? const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)) : nullptr);
     return out;
 }
@@ -249,13 +254,13 @@ bool InputMapper::clickNumbered(const std::string& key) {
     auto buttons = numberedButtons();
     size_t i = static_cast<size_t>(key[0] - '1');
     if (i >= buttons.size() || !buttons[i]) return false;
-    click(world_, *buttons[i]);
+    click(world_, recording_, *buttons[i]);
     return true;
 }
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (!repeat) player(world_).key(key);
+    if (!repeat) player(world_, recording_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
     if ((key == "Return" || key == "Space") && confirmFocus()) return;
@@ -285,7 +290,7 @@ void InputMapper::releaseHeld(const std::string& key) {
     // Letting go of the guard's key lowers it, through the lower-guard button.
     for (const pic::Action& a : pic::actions())
         if (std::string(a.name) == "guard" && key == a.key)
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, *lower);
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
 }
 
 const eng::Widget* InputMapper::focused() const {
@@ -328,7 +333,7 @@ bool InputMapper::moveFocus(Vec2 way) {
 bool InputMapper::confirmFocus() {
     auto* b = dynamic_cast<eng::Button*>(const_cast<eng::Widget*>(focused()));
     if (!b) return false;
-    click(world_, *b);
+    click(world_, recording_, *b);
     return true;
 }
 
@@ -377,7 +382,7 @@ bool InputMapper::clickKeyed(const std::string& key) {
     const pic::Picture shown = picture();
     for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
         if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
-            click(world_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
+            click(world_, recording_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
             return true;
         }
     return false;
@@ -439,7 +444,7 @@ void InputMapper::beforeFrame() {
     }
     bool pushed = k.x != 0 || k.y != 0;
     if (!pushed && !keysMovedStick_) return;
-    player(world_).stick(k.x, k.y);
+    player(world_, recording_).stick(k.x, k.y);
     keysMovedStick_ = pushed;
 }
 

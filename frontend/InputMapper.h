@@ -16,6 +16,7 @@
 #include "frontend/picture/Picture.h"
 
 namespace eng {
+struct PlayerAction;
 class Button;
 class Carousel;
 class Joystick;
@@ -53,6 +54,8 @@ class InputMapper {
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
     void beforeFrame();
+    /// Keeps every player action the window makes here too (null stops); the inspector records.
+    void recordInto(std::vector<eng::PlayerAction>* actions) { recording_ = actions; }
 
     // What the interface draws of the input.
     /// The stick's centre while a finger holds it (it follows the thumb), in engine pixels.
@@ -99,6 +102,7 @@ class InputMapper {
     eng::Vec2 pad_;
     bool padTilted_ = false;
     eng::Ref<eng::Widget> focus_;
+    std::vector<eng::PlayerAction>* recording_ = nullptr;
 };
 
 } // namespace fe

@@ -18,6 +18,7 @@
 #include "frontend/Hud.h"
 #include "frontend/Icon.h"
 #include "frontend/InputMapper.h"
+#include "frontend/Inspector.h"
 #include "frontend/KeyNames.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Renderer3D.h"
@@ -147,12 +148,28 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
     bool awake = false;
+    Inspector inspector(world);
+    inspector.open = options.inspect;
+    inspector.wholeFrames = options.fixedStep;
+    if (std::string unknown; !inspector.switchOverlays(options.overlays, unknown)) {
+        message = "no overlay '" + unknown +
+                  "' (colliders, navmesh, agents, waypoints, frustum, labels, behind, all)";
+        return WindowOutcome::Failed;
+    }
+    bool selectPending = !options.select.empty();
 
     while (!world.app().quitRequested) {
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
         SDL_GetWindowSize(sdl.window, &winW, &winH);
         SDL_GL_GetDrawableSize(sdl.window, &pixW, &pixH);
-        input.setScreen({static_cast<float>(winW), static_cast<float>(winH)});
+        const int gameW = inspector.gameWidth(winW);
+        const int gamePixW = winW > 0 ? gameW * pixW / winW : pixW;
+        input.setScreen({static_cast<float>(gameW), static_cast<float>(winH)});
+        input.recordInto(inspector.recorder.actions());
+        // Pointers over the inspector's panel, and keys while one of its text fields is typed
+        // in, are the inspector's alone.
+        const bool panelTyping = inspector.open && ImGui::GetIO().WantTextInput;
+        auto overPanel = [&](int x) { return inspector.open && x >= gameW; };
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -167,6 +184,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
                 input.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
@@ -178,6 +196,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                if (e.type == SDL_FINGERDOWN && overPanel(static_cast<int>(e.tfinger.x * winW))) break;
                 if (e.type == SDL_FINGERDOWN) fingers.emplace(e.tfinger.fingerId, nextFinger++);
                 auto it = fingers.find(e.tfinger.fingerId);
                 if (it == fingers.end()) break;
@@ -194,6 +213,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                     SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     break;
                 }
+                if (e.key.keysym.sym == SDLK_F1) {
+                    if (!e.key.repeat) inspector.open = !inspector.open;
+                    break;
+                }
+                if (panelTyping) break;
                 input.keyDown(engineKeyName(e.key.keysym.sym), e.key.repeat != 0);
                 break;
             case SDL_KEYUP:
@@ -235,7 +259,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
-        world.step(dt);
+        inspector.stepWorld(dt);
         if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
         if (cues) {
             for (const auto& heard : cues->observe(world))
@@ -253,18 +277,25 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             awake ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
         }
 
+        if (selectPending && world.hasScene()) {
+            selectPending = false;
+            if (!inspector.select(options.select))
+                std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
+        }
         pic::Picture picture = input.picture();
         feedback.observe(world, picture);
         if (world.hasScene())
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
-        renderer.draw(frame, pixW, pixH);
+        inspector.adjustView(frame);
+        renderer.draw(frame, gamePixW, pixH);
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
+        inspector.draw(frame, winW, winH);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 

@@ -15,8 +15,9 @@ using Pointer = Json::json_pointer;
 
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "active",     "position", "rotation",
-                                           "scale", "template", "components", "set",      "children"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "active",   "position",
+                                           "rotation", "scale",    "template", "components",
+                                           "set",      "children", "comment"};
 
 /// One component's fields waiting for every object of the build to exist.
 struct PendingFields {
@@ -44,15 +45,17 @@ class Builder : public FieldContext {
 
     /// Builds the OBJECT at `at` in `doc` under `parent`; null on error.
     GameObject* object(const JsonDocument& doc, const Pointer& at, GameObject* parent, GameObject* context,
-                       int depth) {
+                       int depth, GameObject* existing = nullptr) {
         const Json& j = doc.root.at(at);
         if (!j.is_object()) return fail(doc, at, parent, "", "expected an object"), nullptr;
         for (auto& [key, _] : j.items())
             if (!kObjectKeys.count(key)) return fail(doc, at / key, parent, key, "unknown key"), nullptr;
         if (depth > 16) return fail(doc, at, parent, "template", "templates nest too deep"), nullptr;
 
-        GameObject* o = nullptr;
-        if (j.contains("template")) {
+        GameObject* o = existing;
+        if (existing) {
+            // A child of a template copy named again in the scene: its fields change, nothing is added.
+        } else if (j.contains("template")) {
             const Json& t = j["template"];
             if (!t.is_string())
                 return fail(doc, at / "template", parent, "template", "expected a name"), nullptr;
@@ -61,6 +64,7 @@ class Builder : public FieldContext {
             if (!tdoc) return fail(doc, at / "template", parent, "template", terr), nullptr;
             o = object(*tdoc, Pointer(), parent, nullptr, depth + 1);
             if (!o) return nullptr;
+            lib_.noteCopy(*o, t.get<std::string>());
             context = o; // the copy's own references resolve inside it
         } else {
             o = scene_.createObject("", parent);
@@ -110,8 +114,10 @@ class Builder : public FieldContext {
         if (j.contains("children")) {
             const Json& ch = j["children"];
             if (!ch.is_array()) return fail(doc, at / "children", o, "children", "expected a list"), nullptr;
-            for (size_t i = 0; i < ch.size(); ++i)
-                if (!object(doc, at / "children" / i, o, context, depth)) return nullptr;
+            for (size_t i = 0; i < ch.size(); ++i) {
+                GameObject* same = j.contains("template") || existing ? childToChange(ch[i], o) : nullptr;
+                if (!object(doc, at / "children" / i, o, context, depth, same)) return nullptr;
+            }
         }
         return o;
     }
@@ -136,6 +142,14 @@ class Builder : public FieldContext {
     }
 
   private:
+    /// The child of a template copy that a scene entry of the same name changes; none for a new one.
+    static GameObject* childToChange(const Json& entry, GameObject* copy) {
+        if (!entry.is_object() || entry.contains("template") || !entry.contains("name") ||
+            !entry["name"].is_string())
+            return nullptr;
+        return copy->findChild(entry["name"].get<std::string>());
+    }
+
     bool component(const JsonDocument& doc, const Pointer& at, GameObject* o, GameObject* context) {
         const Json& c = doc.root.at(at);
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -224,6 +238,7 @@ class Builder : public FieldContext {
 const JsonDocument* Builder::templateDoc(const std::string& name, std::string& err) {
     if (!ContentLibrary::isSafeName(name)) return err = "bad template name '" + name + "'", nullptr;
     if (!lib_.hasTemplate(name)) return err = "unknown template '" + name + "'", nullptr;
+    lib_.notePlaced(name);
     return lib_.templateDocPublic(name, err);
 }
 
@@ -324,6 +339,7 @@ GameObject* ContentLibrary::instantiate(Scene& scene, const std::string& prefab,
 
 std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     std::vector<std::string> problems;
+    placed_.clear();
     bool wake = wakeOnBuild_;
     wakeOnBuild_ = false;
     std::vector<std::string> order;
@@ -344,20 +360,30 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
                     !p.empty())
                     problems.push_back(file + ": object '" + o->path() + "': " + p);
     };
+    recordCopies_ = true;
     for (auto& name : names) {
         if (!fs::exists(scenePath(name))) continue;
+        copies_.clear();
         Scene scene(scratch, name, scratch.buildNumberOf(name));
         std::string err;
-        if (!build(scene, err))
+        if (!build(scene, err)) {
             problems.push_back(err);
-        else
-            askComponents(scene, scenePath(name));
+            continue;
+        }
+        askComponents(scene, scenePath(name));
+        for (auto& check : sceneChecks_)
+            check(scene, scenePath(name), problems);
     }
+    copies_.clear();
+    recordCopies_ = false;
     std::set<std::string> templates;
     if (fs::exists(dataDir_ + "/templates"))
         for (auto& e : fs::directory_iterator(dataDir_ + "/templates"))
             if (e.path().extension() == ".json") templates.insert(e.path().stem().string());
+    // A template that a scene places is checked there, where the scene objects it names exist.
+    std::set<std::string> placedInScenes = placed_;
     for (auto& name : templates) {
+        if (placedInScenes.count(name)) continue;
         Scene scene(scratch, "check", -1);
         std::string err;
         if (!instantiate(scene, name, {}, {}, err))

@@ -9,12 +9,16 @@
 //     "set": { "Body/SphereCollider.radius": 0.5 },  // fields further down a template copy
 //     "children": [ OBJECT, ... ] }
 // A component listed for a template copy whose type the copy already has sets that component's
-// fields; other types are added. Reference fields name an object: "." is the object itself,
+// fields; other types are added. A child listed for a template copy (or inside such a child) whose
+// name the copy already has, and which names no template of its own, changes that child (its
+// position, active flag, components, further children) instead of adding one: a level places a
+// shared part and says only what differs. Reference fields name an object: "." is the object itself,
 // "A/B" a path from the root of the template being copied or, failing that, of the scene, and
 // a name without '/' the first object of that name.
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,17 +55,35 @@ class ContentLibrary : public SceneSource {
     void addCheck(std::function<void(std::vector<std::string>&)> check) {
         checks_.push_back(std::move(check));
     }
+    /// A check run on every scene checkAll builds: the scene, its file, the messages to add to.
+    using SceneCheck = std::function<void(Scene&, const std::string& file, std::vector<std::string>&)>;
+    void addSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+    /// The template an object of the scene checkAll last built was copied from ("" when none).
+    std::string templateOf(const GameObject& o) const {
+        auto it = copies_.find(&o);
+        return it == copies_.end() ? std::string() : it->second;
+    }
+    /// Notes that `o` was copied from `name` while checkAll builds (read by templateOf).
+    void noteCopy(const GameObject& o, const std::string& name) {
+        if (recordCopies_) copies_[&o] = name;
+    }
     /// Builds without waking objects (validation: no behaviour runs).
     void setWakeOnBuild(bool on) { wakeOnBuild_ = on; }
 
     /// The parsed template file, cached; null with a message when it is missing or malformed.
     const JsonDocument* templateDocPublic(const std::string& name, std::string& error);
+    /// Notes a template copied by a build (checkAll checks those inside the scenes that place them).
+    void notePlaced(const std::string& name) { placed_.insert(name); }
 
   private:
     std::string dataDir_;
     bool wakeOnBuild_ = true;
     std::vector<std::function<void(std::vector<std::string>&)>> checks_;
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;
+    std::set<std::string> placed_; // templates copied by a build since checkAll began
+    std::vector<SceneCheck> sceneChecks_;
+    bool recordCopies_ = false;
+    std::map<const GameObject*, std::string> copies_; // of the scene checkAll built last
 };
 
 } // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/content/StateDump.h"
 
+#include "engine/content/FieldList.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 
@@ -97,18 +98,15 @@ bool readPath(World& world, const std::string& path, Json& out, std::string& err
         }
         return error = "'" + path + "': unknown property '" + s.tail + "'", false;
     }
-    Component* c = o->getComponentByName(s.head);
-    if (!c) return error = "object '" + s.objectPath + "' has no " + s.head, false;
-    if (s.tail == "enabled" && c->isBehaviour()) return out = static_cast<Behaviour*>(c)->enabled(), true;
     // "Field.key" reads one member of a field that is a JSON object (a flowchart's variables).
     std::string field = s.tail, member;
     if (size_t dot = field.find('.'); dot != std::string::npos) {
         member = field.substr(dot + 1);
         field.resize(dot);
     }
-    const FieldInfo* f = c->typeInfo()->field(field);
-    if (!f) return error = s.head + " has no field '" + field + "'", false;
-    out = f->write(*c);
+    FieldSlot slot;
+    if (!findField(*o, s.head, field, slot, error)) return false;
+    out = slot.read();
     if (member.empty()) return true;
     if (!out.is_object() || !out.contains(member))
         return error = s.head + "." + field + " has no member '" + member + "'", false;
@@ -153,22 +151,9 @@ bool writePath(World& world, const std::string& path, const Json& value, std::st
         }
         return error = "'" + path + "': cannot set '" + s.tail + "'", false;
     }
-    Component* c = o->getComponentByName(s.head);
-    if (!c) return error = "object '" + s.objectPath + "' has no " + s.head, false;
-    if (s.tail == "enabled" && c->isBehaviour()) {
-        if (!value.is_boolean()) return error = "expected true or false", false;
-        static_cast<Behaviour*>(c)->setEnabled(value.get<bool>());
-        return true;
-    }
-    const FieldInfo* f = c->typeInfo()->field(s.tail);
-    if (!f) return error = s.head + " has no field '" + s.tail + "'", false;
-    struct SceneRefs : FieldContext {
-        World& w;
-        explicit SceneRefs(World& world) : w(world) {}
-        GameObject* findObject(const std::string& p) override { return w.scene().find(p); }
-        bool hasPrefab(const std::string&) override { return true; }
-    } ctx(world);
-    if (!f->read(*c, value, ctx, error)) return error = path + ": " + error, false;
+    FieldSlot slot;
+    if (!findField(*o, s.head, s.tail, slot, error)) return false;
+    if (!slot.write(world, value, error)) return error = path + ": " + error, false;
     return true;
 }
 

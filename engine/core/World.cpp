@@ -54,6 +54,8 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
         error = "no scene source";
         return false;
     }
+    for (auto& hook : loadHooks_)
+        hook(name);
     // Continuations of the old scene's objects would never run; drop them with it.
     continuations_ = {};
     scene_.reset();
@@ -184,6 +186,19 @@ void World::step(float frameSeconds) {
     scene.runDestructions(time_.time);
     applySceneLoad();
     input_.endFrame();
+}
+
+std::vector<World::PendingStep> World::pendingSteps() const {
+    // The queue's container is protected; read it in place rather than copy every step.
+    struct Peek : decltype(continuations_) {
+        static const std::vector<Continuation>& of(const decltype(continuations_)& q) { return q.*&Peek::c; }
+    };
+    std::vector<PendingStep> out;
+    for (const Continuation& c : Peek::of(continuations_))
+        out.push_back({c.due, c.owner.get()});
+    std::sort(out.begin(), out.end(),
+              [](const PendingStep& a, const PendingStep& b) { return a.due < b.due; });
+    return out;
 }
 
 } // namespace eng

@@ -99,11 +99,19 @@ class World {
     /// Runs `step` after `seconds` of game time unless `owner` has been destroyed by then.
     void after(GameObject* owner, float seconds, std::function<void()> step);
     size_t pendingContinuations() const { return continuations_.size(); }
+    struct PendingStep {
+        double due;
+        const GameObject* owner; // null once the owner is gone
+    };
+    /// The pending continuations, soonest first, for tools to show; the queue is left as it is.
+    std::vector<PendingStep> pendingSteps() const;
 
     /// Queues work for step 1 of the next frame (button presses, scripted input).
     void atFrameStart(std::function<void()> fn) { frameStartQueue_.push_back(std::move(fn)); }
     /// Called at the very start of every frame, before input (e.g. the advert service).
     void addFrameHook(std::function<void()> fn) { frameHooks_.push_back(std::move(fn)); }
+    /// Called just before each scene is built, with its name (tools note what it starts from).
+    void addSceneLoadHook(std::function<void(const std::string&)> fn) { loadHooks_.push_back(std::move(fn)); }
 
     /// Runs one frame of `frameSeconds` real time.
     void step(float frameSeconds);
@@ -139,6 +147,7 @@ class World {
     uint64_t continuationOrder_ = 0;
     std::vector<std::function<void()>> frameStartQueue_;
     std::vector<std::function<void()>> frameHooks_;
+    std::vector<std::function<void(const std::string&)>> loadHooks_;
     struct LoadRequest {
         std::string name;
         int framesToWait = 0;

@@ -20,6 +20,8 @@ class NavSystem : public SceneSystem {
 
     /// Builds the mesh now if it is not built (or a new obstacle appeared since).
     void ensureBuilt();
+    /// True once the mesh is built: tools that only look must not build it early.
+    bool built() const { return built_; }
     NavWorld& nav() {
         ensureBuilt();
         return nav_;

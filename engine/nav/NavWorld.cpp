@@ -227,6 +227,28 @@ bool NavWorld::build(const NavBuildInput& in) {
     return true;
 }
 
+std::vector<NavWorld::Polygon> NavWorld::polygons() const {
+    std::vector<Polygon> out;
+    if (!mesh_) return out;
+    const dtNavMesh* mesh = mesh_;
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& p = tile->polys[i];
+            if (p.getType() != DT_POLYTYPE_GROUND) continue;
+            Polygon poly;
+            poly.blocked = (p.flags & kBlocked) != 0;
+            for (int v = 0; v < p.vertCount; ++v) {
+                const float* q = &tile->verts[p.verts[v] * 3];
+                poly.corners.push_back({q[0], q[1], q[2]});
+            }
+            out.push_back(std::move(poly));
+        }
+    }
+    return out;
+}
+
 void NavWorld::applyFlags(const Obstacle& o, bool) {
     for (dtPolyRef ref : o.polys) {
         bool blocked = false;

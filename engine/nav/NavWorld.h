@@ -49,6 +49,12 @@ class NavWorld {
     /// Builds the mesh; false (and an empty mesh) when there is nothing walkable.
     bool build(const NavBuildInput& in);
     bool ready() const { return mesh_ != nullptr; }
+    struct Polygon {
+        std::vector<Vec3> corners;
+        bool blocked = false; // under a barrier that is switched on
+    };
+    /// Every polygon of the mesh, for tools that draw it.
+    std::vector<Polygon> polygons() const;
 
     /// Blocks or frees the polygons of obstacle `index` (the order of NavBuildInput::obstacles).
     void setObstacle(int index, bool blocking);

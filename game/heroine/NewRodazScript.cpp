@@ -60,7 +60,7 @@ template <class List> bool among(const List& list, const std::string& tag) {
 } // namespace
 
 void NewRodazScript::start() {
-    Anim = gameObject().getComponent<eng::Animator>();
+    Anim = gameObject().getComponentInChildren<eng::Animator>();
     if (!Joystick) Joystick = scene().findComponent<eng::Joystick>();
 }
 
@@ -157,7 +157,7 @@ void NewRodazScript::describe(eng::TypeBuilder<NewRodazScript>& t) {
 // ---- RodazDamageScript -----------------------------------------------------------------------
 
 void RodazDamageScript::start() {
-    Anim = gameObject().getComponent<eng::Animator>();
+    Anim = gameObject().getComponentInChildren<eng::Animator>();
 }
 
 void RodazDamageScript::frame() {

@@ -30,7 +30,7 @@ void PlayerAttributes::start() {
     AudioPlayer = gameObject().getComponent<eng::AudioSource>();
     AmountHealth = fillOf(HealthBar);
     AmountPower = fillOf(PowerBar);
-    Anim = gameObject().getComponent<eng::Animator>();
+    Anim = gameObject().getComponentInChildren<eng::Animator>();
     IsDead = false;
     CanPowerHit = true; // whatever the starting power
     pMov = gameObject().getComponent<PlayerMovement>();

@@ -107,7 +107,7 @@ void PlayerMovement::start() {
     world().time().timeScale = 1; // a level always starts unpaused
     NormalAttackType = false;
     pAttributes = gameObject().getComponent<PlayerAttributes>();
-    if (!Anim) Anim = gameObject().getComponent<eng::Animator>();
+    if (!Anim) Anim = gameObject().getComponentInChildren<eng::Animator>();
 }
 
 void PlayerMovement::physicsStep() {

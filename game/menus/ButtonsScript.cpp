@@ -19,6 +19,7 @@ void ButtonsScript::ResetGame() {
 }
 
 void ButtonsScript::OnPauseMenu() {
+    if (!OnPause) layerWasShown_ = !NormalCanvas || NormalCanvas->activeSelf();
     OnPause = true;
     ui::setActive(NormalCanvas, false);
     ui::setActive(PauseMenu, true);
@@ -26,7 +27,7 @@ void ButtonsScript::OnPauseMenu() {
 
 void ButtonsScript::OffPauseMenu() {
     ui::setActive(PauseMenu, false);
-    ui::setActive(NormalCanvas, true);
+    ui::setActive(NormalCanvas, layerWasShown_);
     OnPause = false;
 }
 

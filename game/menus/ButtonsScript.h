@@ -31,6 +31,12 @@ class ButtonsScript : public eng::Behaviour {
     void OnKarvashClick();
     void OnTsrClick();
 
+  private:
+    // Resuming gives back the play layer only if pausing took it: a cinematic or a dialogue that
+    // hid it keeps it hidden.
+    bool layerWasShown_ = true;
+
+  public:
     static void describe(eng::TypeBuilder<ButtonsScript>& t) {
         using S = ButtonsScript;
         t.field("PauseMenu", &S::PauseMenu).field("NormalCanvas", &S::NormalCanvas);

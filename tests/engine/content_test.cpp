@@ -87,6 +87,41 @@ TEST_F(ContentTest, LoadsObjectsTemplatesReferencesAndOverrides) {
     EXPECT_EQ(v, Json::array({1.0, 2.0, 3.0}));
 }
 
+TEST_F(ContentTest, AChildOfATemplateCopyNamedAgainChangesThatChild) {
+    std::string err = load(R"({
+  "objects": [
+    { "name": "Hud", "template": "Bar", "children": [
+        { "name": "Fill", "active": false, "position": [0, 2, 0],
+          "components": [ { "type": "Image", "fillAmount": 0.125 } ],
+          "children": [ { "name": "Mark" } ] },
+        { "name": "Extra" } ] },
+    { "name": "Plain", "children": [ { "name": "Fill" }, { "name": "Fill" } ] }
+  ]
+})");
+    ASSERT_EQ(err, "");
+    Scene& s = world.scene();
+    GameObject* hud = s.find("Hud");
+    ASSERT_NE(hud, nullptr);
+    ASSERT_EQ(hud->children().size(), 2u) << "Fill is changed, Extra is added";
+    GameObject* fill = s.find("Hud/Fill");
+    EXPECT_FALSE(fill->activeSelf());
+    EXPECT_EQ(fill->position(), Vec3(0, 2, 0));
+    EXPECT_EQ(fill->getComponents<Image>().size(), 1u);
+    EXPECT_FLOAT_EQ(fill->getComponent<Image>()->fillAmount(), 0.125f);
+    EXPECT_NE(s.find("Hud/Fill/Mark"), nullptr);
+    EXPECT_EQ(s.find("Plain")->children().size(), 2u) << "outside a template copy, names may repeat";
+
+    err = load(R"({
+  "objects": [
+    { "name": "Hud", "template": "Bar", "children": [
+        { "name": "Fill",
+          "components": [ { "type": "Image", "fillAmount": "full" } ] } ] }
+  ]
+})");
+    EXPECT_NE(err.find("Main.json:5"), std::string::npos) << err;
+    EXPECT_NE(err.find("Hud/Fill"), std::string::npos) << err;
+}
+
 TEST_F(ContentTest, EachKindOfBadContentGivesOneClearMessage) {
     struct Case {
         const char* what;
@@ -140,6 +175,19 @@ TEST_F(ContentTest, CheckReportsEveryBrokenFileAndAcceptsGoodOnes) {
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_NE(problems[0].find("Broken.json"), std::string::npos);
     EXPECT_NE(problems[1].find("BadTemplate.json"), std::string::npos);
+}
+
+TEST_F(ContentTest, ATemplateNamingSceneObjectsIsCheckedWhereItIsPlaced) {
+    // Alone, "Hero" names nothing; inside Main, which holds a Hero, the copy is sound.
+    write("templates/Strike.json",
+          R"({ "name": "Strike", "components": [ { "type": "Button", "target": "Hero" } ] })");
+    write("scenes/Main.json",
+          R"({ "objects": [ { "name": "Hero" }, { "name": "S", "template": "Strike" } ] })");
+    EXPECT_TRUE(lib->checkAll(world).empty());
+    write("scenes/Main.json", R"({ "objects": [ { "name": "S", "template": "Strike" } ] })");
+    auto problems = lib->checkAll(world);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Hero"), std::string::npos) << problems[0];
 }
 
 TEST_F(ContentTest, SceneNamesCannotReachOutsideTheDataFolder) {

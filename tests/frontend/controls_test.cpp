@@ -50,11 +50,20 @@ struct Level1Controls : ::testing::Test {
         EXPECT_TRUE(eng::readPath(rt->world, "Rodaz/PlayerMovement.IsBlocking", v, error)) << error;
         return v.is_boolean() && v.get<bool>();
     }
+    /// Her animation state as her figure shows it.
     std::string heroineState() {
-        eng::Json v;
-        std::string error;
-        EXPECT_TRUE(eng::readPath(rt->world, "Rodaz/Animator.state", v, error)) << error;
-        return v.is_string() ? v.get<std::string>() : "";
+        const eng::GameObject* her = rt->world.scene().find("Rodaz");
+        for (const pic::Figure& f : input->picture().figures)
+            if (f.object == her) return f.state;
+        return "";
+    }
+    /// The on-screen button of an action, wherever the level's play layer puts it.
+    eng::Button* button(const std::string& action) {
+        for (const pic::Element& e : input->picture().elements)
+            if (e.action == action)
+                return const_cast<eng::Button*>(static_cast<const eng::Button*>(e.widget));
+        ADD_FAILURE() << "no " << action << " button on screen";
+        return nullptr;
     }
     /// The combat buttons' keys as the picture shows them.
     std::map<std::string, std::string> keys() {
@@ -81,7 +90,8 @@ TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     EXPECT_FALSE(guardUp()) << "lowered on release";
 
     // A finger on the guard button holds it the same way, released wherever it lifts.
-    auto* guard = rt->world.scene().find("PlayerController/BlockButton")->getComponent<eng::Button>();
+    eng::Button* guard = button("guard");
+    ASSERT_TRUE(guard);
     eng::Vec2 at = guard->screenCenter(input->screen());
     input->pointer(fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
     frames(20);
@@ -107,7 +117,9 @@ TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {
     for (auto& [action, key] : expected)
         EXPECT_EQ(shown[action], key) << action;
     // Another button going away shifts nothing.
-    rt->world.scene().find("PlayerController/FireButton")->setActive(false);
+    eng::Button* fire = button("fire");
+    ASSERT_TRUE(fire);
+    fire->gameObject().setActive(false);
     shown = keys();
     EXPECT_FALSE(shown.count("fire"));
     for (auto& [action, key] : expected) {

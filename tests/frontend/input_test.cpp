@@ -319,7 +319,7 @@ struct DeathScreenKeys : ::testing::Test {
         ASSERT_TRUE(eng::writePath(rt->world, "Rodaz/PlayerAttributes.AmountHealth", 0.1, error)) << error;
         ASSERT_TRUE(eng::Button::invoke(*rodaz, "PlayerAttributes.TakeDamageFromBoss", 0, &error)) << error;
         frames(30);
-        ASSERT_TRUE(rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy());
+        ASSERT_TRUE(rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy());
     }
     void TearDown() override {
         std::string error;
@@ -341,7 +341,7 @@ struct DeathScreenKeys : ::testing::Test {
 };
 
 TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt) {
-    eng::GameObject* controls = rt->world.scene().find("PlayerController");
+    eng::GameObject* controls = rt->world.scene().find("LevelPanel/NormalCanvas");
     for (eng::Button* b : input->numberedButtons()) {
         ASSERT_TRUE(b);
         for (const eng::GameObject* p = &b->gameObject(); p; p = p->parent())
@@ -352,7 +352,8 @@ TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt)
     ASSERT_NE(giveUp, "");
 
     // A tap where the strike button is drawn lands on the death screen, not on the strike.
-    auto* strike = rt->world.scene().find("PlayerController/AttackButton")->getComponent<eng::Button>();
+    auto* strike =
+        rt->world.scene().find("LevelPanel/NormalCanvas/AttackButton")->getComponent<eng::Button>();
     eng::Vec2 at = strike->screenCenter(input->screen());
     EXPECT_EQ(input->picture().tapTarget(at), nullptr);
     input->pointer(fe::PointerPhase::Down, -1, {at.x, input->screen().y - at.y});
@@ -371,11 +372,11 @@ TEST_F(DeathScreenKeys, TheAdvertKeyRevivesHer) {
     input->keyDown(advert);
     input->keyUp(advert);
     // Whether an advert plays first or not, watching it to the end revives her.
-    for (int i = 0; i < 400 && rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy(); ++i) {
+    for (int i = 0; i < 400 && rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy(); ++i) {
         if (rt->ads.currentShow()) rt->ads.finishShow(eng::AdsCompletion::Completed);
         frames(1);
     }
-    EXPECT_FALSE(rt->world.scene().find("DeathScreenCanvas")->activeInHierarchy());
+    EXPECT_FALSE(rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy());
     EXPECT_EQ(rt->world.sceneName(), "Lvl1");
 }
 

@@ -59,7 +59,7 @@ TEST_F(Vitals, BlockingTurnsEveryBlowAway) {
     frames(200); // no hit reaction was started either
     EXPECT_FLOAT_EQ(vitals->AmountHealth, 1);
     EXPECT_FALSE(vitals->IsDead);
-    EXPECT_FALSE(scene().find("Rodaz")->getComponent<eng::Animator>()->getBool("CanTakeHit"));
+    EXPECT_FALSE(scene().find("Rodaz")->getComponentInChildren<eng::Animator>()->getBool("CanTakeHit"));
     controls->StopBlocking();
     vitals->TakeDamageFromSoldier();
     EXPECT_FLOAT_EQ(vitals->AmountHealth, 0.95f);

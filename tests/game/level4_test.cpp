@@ -175,10 +175,12 @@ TEST_F(Lvl4Scene, Lvl4HoldsWhatItsScriptsCount) {
     auto* closing = gm->Zahak->getComponent<game::ZahakCinematicLevel_2>();
     ASSERT_NE(closing, nullptr);
     EXPECT_FALSE(closing->enabled());
-    for (const Ref<GameObject>& d : {closing->Dis1, closing->Dis2, closing->Dis3}) {
-        ASSERT_TRUE(d);
-        EXPECT_FALSE(holdsHeroine(d.get())) << d->path();
-    }
+    ASSERT_TRUE(closing->Dis1);
+    EXPECT_EQ(closing->Dis1.get(), heroine()->findChild("Model")) << "her figure goes, the copy stands in";
+    for (const Ref<GameObject>& d : {closing->Dis1, closing->Dis2, closing->Dis3})
+        if (d) {
+            EXPECT_FALSE(holdsHeroine(d.get())) << d->path();
+        }
     ASSERT_TRUE(closing->TransitionWindow);
     EXPECT_FALSE(closing->TransitionWindow->activeSelf());
     auto* fade = closing->TransitionWindow->getComponent<game::SceneTransition>();

@@ -32,8 +32,10 @@ TEST(Lvl5Scene, HoldsWhatItsScriptsCount) {
     EXPECT_FALSE(closing->enabled());
     EXPECT_EQ(closing->Player.get(), heroine);
     // The parts that vanish are hers, but never her tagged root (the death screen watches it).
+    ASSERT_TRUE(closing->PlayerPart1);
+    EXPECT_EQ(closing->PlayerPart1.get(), heroine->findChild("Model")) << "her whole visible figure";
     for (const Ref<GameObject>& part : {closing->PlayerPart1, closing->PlayerPart2, closing->PlayerPart3}) {
-        ASSERT_TRUE(part);
+        if (!part) continue;
         EXPECT_NE(part.get(), heroine);
         bool under = false;
         for (GameObject* p = part->parent(); p; p = p->parent())

@@ -64,7 +64,8 @@ void GMLevel8::fight() {
     if (KarvCam) KarvCam->setEnabled(false);
     if (KarvCinematic) KarvCinematic->setEnabled(false);
     setActive(KarvHealthBar, true);
-    setActive(PlayerController, true);
+    if (!controlsShown_) setActive(PlayerController, true);
+    controlsShown_ = true;
     if (KarvAI) KarvAI->setEnabled(true);
 }
 

@@ -43,6 +43,8 @@ class GMLevel8 : public eng::Behaviour {
     void finalCinematic();
     void fight();
     bool closingStarted_ = false;
+    // The fight shows the controls once as it begins; the pause and the death screen own them after.
+    bool controlsShown_ = false;
 };
 
 } // namespace game

@@ -35,9 +35,9 @@ class Timeline:
         """Strikes as fast as the buttons answer, with a health refill now and then."""
         end, refill = t + seconds, t + refill_every
         while t < end:
-            self.at(t, press="PlayerController/AttackButton")
+            self.at(t, press="LevelPanel/NormalCanvas/AttackButton")
             if t >= refill:
-                self.at(t, press="HUD/RefillHealth")
+                self.at(t, press="LevelPanel/NormalCanvas/HealthRefillButton")
                 refill += refill_every
             t = round(t + 0.35, 2)
         return end
@@ -135,14 +135,14 @@ def level7():
 
 def level8():
     p = Timeline()
-    p.expect(0.5, "PlayerController.active", **{"is": False})
+    p.expect(0.5, "LevelPanel/NormalCanvas.active", **{"is": False})
     p.expect(0.5, "Karvash/KarvashAI.enabled", **{"is": False})
     p.expect(0.5, "GMLevel8.PlayCinematic2", **{"is": False})
     p.expect(14.0, "OpeningDialogue.active", **{"is": True})
     p.expect(14.0, "Karvash/KarvashCinematic.CanWalk", **{"is": False})
     for t in [14.5, 15.5, 16.5]:
         p.at(t, call="Flowchart.Advance", on="OpeningDialogue")
-    p.expect(16.8, "PlayerController.active", **{"is": True})
+    p.expect(16.8, "LevelPanel/NormalCanvas.active", **{"is": True})
     p.expect(16.8, "KarvashBar.active", **{"is": True})
     p.expect(16.8, "Karvash/KarvashAI.enabled", **{"is": True})
     p.expect(16.8, "KarvashCamera/Camera.enabled", **{"is": False})
@@ -152,7 +152,7 @@ def level8():
     p.at(18.9, stick=[0, 0])
     t = 19.0
     while t < 28:
-        p.at(t, press="PlayerController/AttackButton")
+        p.at(t, press="LevelPanel/NormalCanvas/AttackButton")
         t += 0.35
     p.expect(30.0, "GMLevel8.PlayCinematic2", **{"is": True})
     # Her half health ended it, Karvash still standing.
@@ -160,7 +160,7 @@ def level8():
     p.expect(30.0, "Karvash/EnemyHealth.IsDead", **{"is": False})
     p.expect(30.0, "FinalCamera.active", **{"is": True})
     p.expect(30.0, "ClosingDialogue.active", **{"is": True})
-    p.expect(30.0, "PlayerController.active", **{"is": False})
+    p.expect(30.0, "LevelPanel/NormalCanvas.active", **{"is": False})
     p.expect(30.0, "Karvash/KarvashAI.enabled", **{"is": False})
     p.expect(30.0, "Rodaz.position", near=[6.5, 0, 10], within=0.05)
     p.expect(30.0, "Karvash.position", near=[9.5, 0, 10], within=0.05)
