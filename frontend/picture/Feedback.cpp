@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Image.h"
 
 namespace pic {
 
@@ -59,11 +60,12 @@ void Feedback::observe(eng::World& world, Picture& picture) {
         add(target, Hit::Kind::Landed, amount, heavy);
         struck.push_back(target.object);
     };
-    std::map<const void*, Track> seen;
+    std::map<uint64_t, Track> seen;
     for (const Bar& b : picture.bars) {
         if (!b.filled || !b.owner || (b.role != "health" && !(b.inWorld && b.role.empty()))) continue;
-        seen[b.image] = {b.fill, b.owner->sequence()};
-        auto it = bars_.find(b.image);
+        const uint64_t id = b.image->gameObject().sequence();
+        seen[id] = {b.fill, b.owner->sequence()};
+        auto it = bars_.find(id);
         if (it == bars_.end() || b.fill >= it->second.fill - 1e-4f) continue;
         if (const Figure* target = figureOf(picture, b.owner))
             landed(*target, (it->second.fill - std::max(b.fill, 0.0f)) * 100);

@@ -42,8 +42,8 @@ class Feedback {
         uint64_t owner = 0;
     };
     int scene_ = -1;
-    std::map<const void*, Track> bars_; // health bar image -> its last fill and character
-    std::map<uint64_t, Swing> swings_;  // character -> its last state
+    std::map<uint64_t, Track> bars_;   // health bar's object -> its last fill and character
+    std::map<uint64_t, Swing> swings_; // character -> its last state
     std::vector<Shown> shown_;
     std::vector<Hit> begun_;
 };

@@ -123,16 +123,20 @@ bool isRankAndFile(const std::string& look) {
 /// Bars a character's components name ("HealthBar", "PowerBar") measure its health or power,
 /// wherever on the screen they lie.
 void nameBarRoles(std::vector<Bar>& bars, const std::vector<Figure>& figures) {
+    std::map<std::string, std::vector<Bar*>> byPath;
+    for (Bar& b : bars)
+        byPath[b.image->gameObject().path()].push_back(&b);
     for (const Figure& f : figures) {
         if (f.shape != Figure::Shape::Character) continue;
         for (auto [field, role] : {std::pair{"HealthBar", "health"}, std::pair{"PowerBar", "power"}}) {
             eng::Json v = fieldOf(*f.object, field);
             if (!v.is_string()) continue;
-            for (Bar& b : bars)
-                if (b.image->gameObject().path() == v.get<std::string>()) {
-                    b.role = role;
-                    if (!b.owner) b.owner = f.object;
-                }
+            auto it = byPath.find(v.get<std::string>());
+            if (it == byPath.end()) continue;
+            for (Bar* b : it->second) {
+                b->role = role;
+                if (!b->owner) b->owner = f.object;
+            }
         }
     }
 }
