@@ -256,6 +256,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     if (scene_ != &scene || sceneSerial_ != scene.world().scenesLoaded()) {
         trails_.clear();
         effects_.clear();
+        poses_.clear();
         scene_ = &scene;
         sceneSerial_ = scene.world().scenesLoaded();
     }
@@ -301,7 +302,15 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             Mat4 root = Mat4::translation(at) * Mat4::rotation(f.rotation);
             pic::Outfit outfit = f.outfit;
             if (outfit.kind == pic::Outfit::Kind::Other) outfit.body = colorForTag(f.look);
-            Figure fig = buildFigure(root, poseFor(f.state, t), outfit, f.height);
+            FigurePose pose = poseFor(f.state, t);
+            PoseBlend& blend = poses_[f.object->sequence()];
+            if (blend.seen && blend.state != f.state) blend.from = blend.last;
+            if (blend.seen && f.animated && f.timeInState < kPoseBlendSeconds && blend.state != "")
+                pose = blendPoses(blend.from, pose, f.timeInState / kPoseBlendSeconds);
+            if (blend.state != f.state) blend.state = f.state;
+            blend.last = pose;
+            blend.seen = true;
+            Figure fig = buildFigure(root, pose, outfit, f.height);
             // A blob shadow under everyone; a gold ring under her, seen through a crowd.
             const float r = 0.45f * f.height / 1.8f * std::max(1.0f, outfit.bulk * 0.8f);
             out.glows.push_back(

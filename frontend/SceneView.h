@@ -91,6 +91,13 @@ class SceneView {
         int timesPlayed = -1;
         double startedAt = 0;
     };
+    /// What a figure was last drawn doing, so a new state's pose grows out of the old one.
+    struct PoseBlend {
+        std::string state;
+        FigurePose from, last;
+        bool seen = false;
+    };
+    std::map<uint64_t, PoseBlend> poses_;
     const eng::Scene* scene_ = nullptr;
     int sceneSerial_ = -1;
     std::map<uint64_t, std::deque<TrailSample>> trails_;

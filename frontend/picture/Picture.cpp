@@ -156,6 +156,7 @@ Figure characterFigure(const GameObject& o) {
     if (a && a->hasMachine()) {
         f.state = a->stateName();
         f.stateTime = a->normalizedTime();
+        f.timeInState = a->timeInState();
         f.animated = true;
     } else if (isMoving(o)) {
         f.state = "Walk"; // no animation machine: walk while it moves

@@ -69,6 +69,8 @@ struct Figure {
     /// A character's animation state ("Walk" while it moves with no animator) and normalised time.
     std::string state;
     float stateTime = 0;
+    /// Seconds of game time since the state began (0 without an animation machine).
+    float timeInState = 0;
     /// The state comes from an animation machine (else the window times the walk itself).
     bool animated = false;
     /// A character's height in metres (1.8 at scale 1).

@@ -56,6 +56,20 @@ Extent extentOf(const char* state, float t) {
     return e;
 }
 
+TEST(Pose, ANewStatesPoseGrowsOutOfTheOldOne) {
+    const fe::FigurePose idle = fe::poseFor("Idle", 0.2f), strike = fe::poseFor("Attack1", 0.5f);
+    ASSERT_NE(idle.rightArm, strike.rightArm);
+    fe::FigurePose start = fe::blendPoses(idle, strike, 0), half = fe::blendPoses(idle, strike, 0.5f),
+                   end = fe::blendPoses(idle, strike, 1);
+    EXPECT_FLOAT_EQ(start.rightArm, idle.rightArm);
+    EXPECT_EQ(start.kind, fe::PoseKind::Idle);
+    EXPECT_FLOAT_EQ(end.rightArm, strike.rightArm);
+    EXPECT_FLOAT_EQ(end.sword, strike.sword);
+    EXPECT_EQ(end.kind, fe::PoseKind::Attack);
+    EXPECT_FLOAT_EQ(half.rightArm, (idle.rightArm + strike.rightArm) / 2);
+    EXPECT_FLOAT_EQ(fe::blendPoses(idle, strike, 7).rightArm, strike.rightArm) << "past the end it holds";
+}
+
 TEST(Pose, FiguresReadAsTheirState) {
     Extent standing = extentOf("Idle", 0.3f);
     EXPECT_GT(standing.high, 1.5f) << "the head is up";
