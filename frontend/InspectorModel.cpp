@@ -287,7 +287,11 @@ void gatherOverlays(eng::Scene& scene, const OverlaySwitches& on, const eng::Gam
             if (!live(*o) || o->getComponent<eng::Widget>()) continue;
             auto* anim = o->getComponent<eng::Animator>();
             if (!anim) continue;
-            out.labels.push_back({o->position() + Vec3{0, 2.4f, 0}, o->name() + "  " + anim->stateName(),
+            // A figure's animator may sit on an untagged child (the heroine's Model): name the character.
+            const eng::GameObject* named = o.get();
+            if (named->tag().empty() && named->parent() && !named->parent()->tag().empty())
+                named = named->parent();
+            out.labels.push_back({o->position() + Vec3{0, 2.4f, 0}, named->name() + "  " + anim->stateName(),
                                   Color{1, 1, 0.85f, 1}});
         }
     if (selected && !selected->isDestroyed() && !selected->getComponent<eng::Widget>()) {

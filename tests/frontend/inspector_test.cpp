@@ -71,7 +71,7 @@ TEST(Inspector, ARecordingFromTheWindowReplaysAsAPassingScenario) {
 
     // The game's own pause and resume, taps through any dialogue, a walk with the keys, a swing;
     // some of it in slow motion, an inspector pause, and expectations of the values as they stand.
-    const std::vector<std::string> expected = {"Rodaz.position", "Rodaz/Animator.state",
+    const std::vector<std::string> expected = {"Rodaz.position", "Rodaz/Model/Animator.state",
                                                "Rodaz/PlayerAttributes.Health", "sceneNumber"};
     int expectations = 0;
     for (int frame = 0; frame < 900; ++frame) {
@@ -289,7 +289,7 @@ TEST(Inspector, OverlaysShowVolumesMeshPathsWaypointsFrustumLabelsAndTheSelectio
     fe::gatherOverlays(scene, on, nullptr, 16.0f / 9, out);
     eng::Json state;
     std::string error;
-    ASSERT_TRUE(eng::readPath(rt->world, "Rodaz/Animator.state", state, error)) << error;
+    ASSERT_TRUE(eng::readPath(rt->world, "Rodaz/Model/Animator.state", state, error)) << error;
     bool named = false;
     for (auto& l : out.labels)
         named |= l.text == "Rodaz  " + state.get<std::string>();
