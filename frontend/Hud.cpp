@@ -14,7 +14,11 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
+#include "frontend/ItemIcons.h"
+#include "frontend/LevelCards.h"
 #include "frontend/Mat4.h"
+#include "frontend/Type.h"
+#include "game/menus/NewLevelSelection.h"
 
 namespace fe {
 
@@ -28,7 +32,7 @@ ImU32 rgba(eng::Color c, float alphaScale = 1) {
 
 struct Painter {
     ImDrawList* dl;
-    ImFont* font;
+    const TypeSet& type;
     float screenH;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
@@ -40,13 +44,24 @@ struct Painter {
         dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
                     thick);
     }
-    void text(const char* s, Vec2 centre, float size, ImU32 col, float wrap = 0) const {
-        ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, s);
+    /// Text centred in a box, at the largest baked size up to `size` that fits it.
+    void text(const std::string& s, Vec2 centre, float size, ImU32 col, Vec2 box) const {
+        TypeSet::Fit f = type.fit(s, size, box);
+        if (!f.font) return;
         ImVec2 p = at(centre);
-        dl->AddText(font, size, {p.x - ts.x / 2, p.y - ts.y / 2}, col, s, nullptr, wrap);
+        dl->AddText(f.font, f.size, {std::round(p.x - f.extent.x / 2), std::round(p.y - f.extent.y / 2)}, col,
+                    s.c_str(), nullptr, f.wrap);
     }
-    void textAt(const char* s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
-        dl->AddText(font, size, topLeft, col, s, nullptr, wrap);
+    /// Text from its top left corner at a baked size; returns its height.
+    float textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
+        ImFont* f = type.face(size);
+        if (!f) return 0;
+        dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
+        return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
+    }
+    ImVec2 measure(const std::string& s, float size) const {
+        ImFont* f = type.face(size);
+        return f ? f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, s.c_str()) : ImVec2{0, 0};
     }
 };
 
@@ -59,6 +74,21 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
             p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
         else
             p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    if (int level = levelCardNumber(img.picture)) {
+        drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
+                      img.color.a);
+        return;
+    }
+    // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
+    if (isItemIcon(img.picture)) {
+        p.box(c, s,
+              rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
+              std::min(s.x, s.y) * 0.12f);
+        const float pad = std::min(s.x, s.y) * 0.08f;
+        drawItemIcon(p.dl, img.picture, p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad}), img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));
@@ -114,29 +144,13 @@ void drawIcon(const Painter& p, const std::string& action, Vec2 c, float r, floa
     }
 }
 
-/// The largest size up to `size` at which no word of `s` is wider than `width`: a label may
-/// break between words, never inside one.
-float fittedSize(ImFont* font, const std::string& s, float size, float width) {
-    size_t start = 0;
-    while (start <= s.size()) {
-        size_t end = s.find(' ', start);
-        if (end == std::string::npos) end = s.size();
-        if (end > start) {
-            float w = font->CalcTextSizeA(size, FLT_MAX, 0, s.c_str() + start, s.c_str() + end).x;
-            if (w > width) size *= width / w;
-        }
-        start = end + 1;
-    }
-    return size;
-}
-
 /// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
 /// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
 void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
-                bool focused) {
+                bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
-    float alpha = e.tapReachable ? 1.0f : 0.45f;
+    float alpha = live ? 1.0f : 0.45f;
     if (e.greyed) {
         float g = (col.r + col.g + col.b) / 3;
         col = {g, g, g, col.a};
@@ -154,14 +168,11 @@ void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, f
         // An icon above a small one-line label.
         const float r = std::min(s.x, s.y) * 0.26f;
         drawIcon(p, e.action, {c.x, c.y + s.y * 0.12f}, r, alpha);
-        if (!b.label.empty()) {
-            float size =
-                fittedSize(p.font, b.label, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), s.x * 0.9f);
-            p.text(b.label.c_str(), {c.x, c.y - s.y * 0.3f}, size, ink, s.x * 0.95f);
-        }
+        if (!b.label.empty())
+            p.text(b.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
+                   {s.x * 0.9f, s.y * 0.3f});
     } else if (!b.label.empty()) {
-        float size = fittedSize(p.font, b.label, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale), s.x * 0.9f);
-        p.text(b.label.c_str(), c, size, ink, s.x * 0.95f);
+        p.text(b.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
     }
     // The key that reaches it: its own fixed key, else its number.
     char k[24] = "";
@@ -171,7 +182,7 @@ void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, f
         std::snprintf(k, sizeof k, "%d", e.number);
     if (k[0]) {
         float size = std::max(11.0f, 17 * scale);
-        ImVec2 ts = p.font->CalcTextSizeA(size, FLT_MAX, 0, k);
+        ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
         p.dl->AddRectFilled({tr.x - ts.x - 4 * scale, tr.y}, {tr.x + 2 * scale, tr.y + ts.y},
                             IM_COL32(0, 0, 0, static_cast<int>(110 * alpha)), 3 * scale);
@@ -227,29 +238,29 @@ void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
     float pad = 18 * s;
     std::string speaker(line->speaker), text(line->text);
     float y = tl.y + pad;
-    if (!speaker.empty()) {
-        p.textAt(speaker.c_str(), {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255));
-        y += 36 * s;
-    }
-    p.textAt(text.c_str(), {tl.x + pad, y}, 26 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
-    const char* hint = "Space / tap to continue";
-    ImVec2 hs = p.font->CalcTextSizeA(18 * s, FLT_MAX, 0, hint);
-    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 18 * s, IM_COL32(200, 200, 200, 180));
+    if (!speaker.empty())
+        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    const std::string hint = "Space / tap to continue";
+    ImVec2 hs = p.measure(hint, 16 * s);
+    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
 void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
-    p.text("ADVERTISEMENT", {screen.x / 2, screen.y * 0.62f}, 54 * s, IM_COL32(255, 255, 255, 255));
-    p.text(show.placement.c_str(), {screen.x / 2, screen.y * 0.52f}, 24 * s, IM_COL32(170, 170, 190, 255));
-    char count[48];
-    std::snprintf(count, sizeof count, "ends in %d s",
-                  static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
-    p.text(count, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255));
+    const Vec2 line{screen.x * 0.9f, 80 * s};
+    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
+           IM_COL32(255, 255, 255, 255), line);
+    if (!card.promise.empty())
+        p.text(card.promise, {screen.x / 2, screen.y * 0.52f}, TypeSet::kBody * s,
+               IM_COL32(190, 190, 210, 255), line);
+    p.text(card.countdown, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255), line);
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
-    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255));
+    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
 }
 
 /// Where a world point lands on the screen (engine pixels), or false behind the camera.
@@ -287,8 +298,10 @@ void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
                       ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
                       : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
         }
-        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)));
-        p.text(text, at, size, col);
+        const Vec2 box{300 * s, 80 * s};
+        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)),
+               box);
+        p.text(text, at, size, col, box);
     }
 }
 
@@ -298,7 +311,7 @@ void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
     const float s = uiScale(screen);
     const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
     const Vec2 c{screen.x / 2, screen.y - 70 * s};
-    p.text(boss.name.c_str(), {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255));
+    p.text(boss.name, {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255), {w, 40 * s});
     p.box(c, {w + 6 * s, h + 6 * s}, IM_COL32(10, 10, 14, 220), 4 * s);
     const float f = std::clamp(boss.fill, 0.0f, 1.0f);
     if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, IM_COL32(200, 40, 40, 255), 3 * s);
@@ -345,10 +358,65 @@ void drawLowHealth(const Painter& p, const pic::Picture& pic, Vec2 screen, doubl
 
 } // namespace
 
+namespace {
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& s) {
+    size_t i = !s.empty() && s[0] == 'x' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
+    return true;
+}
+} // namespace
+
+namespace {
+const game::NewLevelSelection* levelStrip(eng::World& world) {
+    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
+}
+constexpr int kLevelPages = 8;
+
+/// The level strip's arrow that would move past the first or the last page looks greyed; it
+/// stays pressable (pressing it keeps the page, as ever).
+bool atPageEnd(eng::World& world, const eng::Button& b) {
+    const game::NewLevelSelection* strip = levelStrip(world);
+    if (!strip) return false;
+    if (b.operation == "NewLevelSelection.OnPreviousPressed") return strip->x <= 0;
+    if (b.operation == "NewLevelSelection.OnNextPressed") return strip->x >= kLevelPages - 1;
+    return false;
+}
+} // namespace
+
+namespace {
+void drawNotice(const Painter& p, const Notices::Card& card, Vec2 screen) {
+    const float s = uiScale(screen);
+    // In quickly, stay, out slowly.
+    const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
+    const Vec2 c{screen.x / 2, screen.y * 0.62f}, size{600 * s, 150 * s};
+    p.box(c, size, IM_COL32(12, 14, 28, static_cast<int>(235 * a)), 16 * s);
+    p.frame(c, size, IM_COL32(250, 215, 120, static_cast<int>(230 * a)), 16 * s, 2 * s);
+    p.text(card.title, {c.x, c.y + 22 * s}, TypeSet::kHeading * s,
+           IM_COL32(255, 220, 110, static_cast<int>(255 * a)), {size.x * 0.92f, 60 * s});
+    p.text(card.line, {c.x, c.y - 34 * s}, TypeSet::kBody * s,
+           IM_COL32(235, 235, 245, static_cast<int>(255 * a)), {size.x * 0.92f, 40 * s});
+}
+} // namespace
+
+float Hud::pulse(double sinceChange) {
+    constexpr double kLength = 0.6;
+    if (sinceChange < 0 || sinceChange >= kLength) return 0;
+    return static_cast<float>(1 - sinceChange / kLength);
+}
+
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
-    Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
+    const double now = world.time().realtime;
+    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
+        scene_ = world.scenesLoaded();
+        counts_.clear();
+    }
+    // Under ImGui's own windows (the settings' sliders), over the 3D view.
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
     drawLowHealth(p, picture, screen, world.time().realtime);
     drawHits(p, picture, screen);
     const eng::Widget* focus = input.focused();
@@ -361,13 +429,26 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         case pic::Element::Kind::Text: {
             auto* t = static_cast<const eng::Text*>(w);
-            p.text(e.label.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
-                   std::max(s.x, 40.0f));
+            float size = textSize(*t, scale);
+            ImU32 col = rgba(t->color);
+            if (isCount(e.label)) {
+                // A purchase shows: the balance and the count swell and flash as they change.
+                auto [it, fresh] = counts_.try_emplace(w, Count{e.label});
+                if (!fresh && it->second.label != e.label) it->second = {e.label, now};
+                if (float k = pulse(now - it->second.changedAt); k > 0) {
+                    size *= 1 + 0.45f * k;
+                    eng::Color c0 = t->color;
+                    col = rgba(
+                        {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
+                }
+            }
+            p.text(e.label, c, size, col, s);
             break;
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), focus == w);
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+                       focus == w);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -382,8 +463,20 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     }
     drawBossPlate(p, picture.boss, screen);
     drawVitals(p, picture, screen);
+    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+        float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
+        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
+        for (int i = 0; i < kLevelPages; ++i)
+            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
+                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
+                                  24);
+    }
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+    if (world.hasScene()) {
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now);
+        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
 }
