@@ -16,6 +16,7 @@
 #include "frontend/HudLayout.h"
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
+#include "frontend/Mat4.h"
 #include "frontend/Type.h"
 #include "game/menus/NewLevelSelection.h"
 
@@ -93,28 +94,107 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
     p.box(c, s, rgba(img.color));
 }
 
-/// A button nothing reaches (switched off, or lying under a panel) is drawn faded.
-void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float scale, bool held, bool live,
-                int number) {
+/// A small picture of what the button does, drawn in a square of `r` around `c`.
+void drawIcon(const Painter& p, const std::string& action, Vec2 c, float r, float alpha) {
+    auto col = [&](int R, int G, int B) { return IM_COL32(R, G, B, static_cast<int>(255 * alpha)); };
+    auto pt = [&](float x, float y) { return p.at({c.x + x * r, c.y + y * r}); };
+    ImDrawList* dl = p.dl;
+    const float w = std::max(2.0f, r * 0.16f);
+    if (action == "strike") { // a sword, point up
+        dl->AddLine(pt(-0.55f, -0.55f), pt(0.6f, 0.6f), col(235, 235, 245), w);
+        dl->AddLine(pt(-0.55f, -0.15f), pt(-0.15f, -0.55f), col(200, 170, 90), w);
+    } else if (action == "swing") { // a sweeping arc
+        dl->PathArcTo(p.at(c), r * 0.7f, 3.6f, 5.9f, 16);
+        dl->PathStroke(col(235, 235, 245), 0, w);
+        dl->AddTriangleFilled(pt(0.75f, 0.05f), pt(0.35f, 0.15f), pt(0.6f, -0.3f), col(235, 235, 245));
+    } else if (action == "guard" || action == "lowerGuard") { // a shield
+        const ImU32 fill = action == "guard" ? col(90, 150, 255) : col(120, 120, 140);
+        ImVec2 shield[] = {pt(-0.6f, 0.6f), pt(0.6f, 0.6f), pt(0.55f, -0.1f), pt(0, -0.7f),
+                           pt(-0.55f, -0.1f)};
+        dl->AddConvexPolyFilled(shield, 5, fill);
+        dl->AddPolyline(shield, 5, col(240, 240, 255), ImDrawFlags_Closed, w * 0.6f);
+        if (action == "lowerGuard") dl->AddLine(pt(0, 0.3f), pt(0, -0.9f), col(255, 255, 255), w);
+    } else if (action == "power") { // a star
+        ImVec2 star[10];
+        for (int i = 0; i < 10; ++i) {
+            float a = 1.5708f + i * 0.6283f, k = i % 2 ? 0.32f : 0.75f;
+            star[i] = pt(std::cos(a) * k, std::sin(a) * k);
+        }
+        for (int i = 0; i < 10; i += 2)
+            dl->AddTriangleFilled(p.at(c), star[i], star[(i + 1) % 10], col(255, 210, 80));
+        for (int i = 1; i < 10; i += 2)
+            dl->AddTriangleFilled(p.at(c), star[i], star[(i + 1) % 10], col(255, 210, 80));
+    } else if (action == "fire") { // a flame
+        dl->AddTriangleFilled(pt(0, 0.8f), pt(-0.5f, -0.3f), pt(0.5f, -0.3f), col(255, 120, 30));
+        dl->AddCircleFilled(pt(0, -0.3f), r * 0.5f, col(255, 120, 30), 20);
+        dl->AddCircleFilled(pt(0, -0.4f), r * 0.28f, col(255, 230, 90), 16);
+    } else if (action == "lightning") { // a bolt
+        ImVec2 bolt[] = {pt(0.2f, 0.8f),   pt(-0.4f, -0.05f), pt(0.05f, -0.05f),
+                         pt(-0.2f, -0.8f), pt(0.45f, 0.15f),  pt(0.0f, 0.15f)};
+        dl->AddTriangleFilled(bolt[0], bolt[1], bolt[2], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[0], bolt[2], bolt[5], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[3], bolt[4], bolt[5], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[3], bolt[5], bolt[2], col(255, 240, 90));
+    } else if (action == "health") { // a red cross
+        p.box(c, {r * 1.2f, r * 0.4f}, col(230, 50, 50));
+        p.box(c, {r * 0.4f, r * 1.2f}, col(230, 50, 50));
+    } else if (action == "energy") { // a blue drop
+        dl->AddTriangleFilled(pt(0, 0.75f), pt(-0.45f, -0.1f), pt(0.45f, -0.1f), col(80, 160, 255));
+        dl->AddCircleFilled(pt(0, -0.2f), r * 0.47f, col(80, 160, 255), 20);
+    }
+}
+
+/// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
+/// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
+void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
+                bool live, bool focused) {
+    const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
     float alpha = live ? 1.0f : 0.45f;
+    if (e.greyed) {
+        float g = (col.r + col.g + col.b) / 3;
+        col = {g, g, g, col.a};
+        alpha *= 0.55f;
+    }
     if (held)
         col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f),
                col.a};
     float round = std::min(s.x, s.y) * 0.25f;
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
-    if (!b.label.empty())
-        p.text(b.label, c, buttonLabelSize(s, scale), IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
-               buttonLabelBox(s));
-    if (number > 0) {
-        char k[12];
-        std::snprintf(k, sizeof k, "%d", number);
-        // The number key in the top right corner, small, out of the label's way.
-        float size = std::max(10.0f, 14 * scale);
+    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, IM_COL32(255, 220, 90, 255), round, 4 * scale);
+    const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
+    if (!e.action.empty()) {
+        // An icon above a small one-line label.
+        const float r = std::min(s.x, s.y) * 0.26f;
+        drawIcon(p, e.action, {c.x, c.y + s.y * 0.12f}, r, alpha);
+        if (!b.label.empty())
+            p.text(b.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
+                   {s.x * 0.9f, s.y * 0.3f});
+    } else if (!b.label.empty()) {
+        p.text(b.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
+    }
+    // The key that reaches it: its own fixed key, else its number.
+    char k[24] = "";
+    if (!e.key.empty() && e.keyReachable())
+        std::snprintf(k, sizeof k, "%s", e.key == "Escape" ? "Esc" : e.key.c_str());
+    else if (e.number > 0)
+        std::snprintf(k, sizeof k, "%d", e.number);
+    if (k[0]) {
+        float size = std::max(11.0f, 17 * scale);
         ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
-        p.textAt(k, {tr.x - ts.x, tr.y}, size, IM_COL32(255, 255, 210, 170));
+        p.dl->AddRectFilled({tr.x - ts.x - 4 * scale, tr.y}, {tr.x + 2 * scale, tr.y + ts.y},
+                            IM_COL32(0, 0, 0, static_cast<int>(110 * alpha)), 3 * scale);
+        p.textAt(k, {tr.x - ts.x - 1 * scale, tr.y}, size,
+                 IM_COL32(255, 255, 200, static_cast<int>(230 * alpha)));
+    }
+    if (e.count >= 0) { // a refill's stock, top left
+        char n[16];
+        std::snprintf(n, sizeof n, "x%d", e.count);
+        float size = std::max(12.0f, 18 * scale);
+        ImVec2 tl = p.at({c.x - s.x / 2 + 8 * scale, c.y + s.y / 2 - 3 * scale});
+        p.textAt(n, tl, size, e.count > 0 ? IM_COL32(255, 255, 255, 240) : IM_COL32(255, 120, 110, 240));
     }
 }
 
@@ -183,6 +263,99 @@ void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec
     p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
 }
 
+/// Where a world point lands on the screen (engine pixels), or false behind the camera.
+bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
+    const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
+                    Mat4::view(pic.eye, pic.rotation);
+    float c[4];
+    vp.project(p, c);
+    if (c[3] <= 0.05f) return false;
+    out = {(c[0] / c[3] * 0.5f + 0.5f) * screen.x, (c[1] / c[3] * 0.5f + 0.5f) * screen.y};
+    return true;
+}
+
+/// The health taken floats up from the one struck and fades; a blocked blow says so.
+void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Hit& h : pic.hits) {
+        Vec2 at;
+        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 0.5f, 0}, at)) continue;
+        const float u = h.age / pic::Hit::kNumberSeconds;
+        if (u >= 1) continue;
+        at.y += 60 * s * u;
+        const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
+        char text[24];
+        ImU32 col;
+        float size = (h.heavy ? 44 : 34) * s;
+        if (h.kind == pic::Hit::Kind::Blocked) {
+            if (u > 0.6f) continue;
+            std::snprintf(text, sizeof text, "BLOCK");
+            col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
+            size = 28 * s;
+        } else {
+            std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(h.amount)));
+            col = h.target && h.target->tag() == "Player"
+                      ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
+                      : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
+        }
+        const Vec2 box{300 * s, 80 * s};
+        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)),
+               box);
+        p.text(text, at, size, col, box);
+    }
+}
+
+/// The boss she fights: his name on a plate and a long bar across the top of the screen.
+void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
+    if (!boss.boss) return;
+    const float s = uiScale(screen);
+    const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
+    const Vec2 c{screen.x / 2, screen.y - 70 * s};
+    p.text(boss.name, {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255), {w, 40 * s});
+    p.box(c, {w + 6 * s, h + 6 * s}, IM_COL32(10, 10, 14, 220), 4 * s);
+    const float f = std::clamp(boss.fill, 0.0f, 1.0f);
+    if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, IM_COL32(200, 40, 40, 255), 3 * s);
+    p.frame(c, {w + 6 * s, h + 6 * s}, IM_COL32(255, 215, 140, 200), 4 * s, 2 * s);
+}
+
+/// Her health and power, large and labelled in the top left corner.
+void drawVitals(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    float top = screen.y - 12 * s;
+    auto bar = [&](const pic::Bar* b, const char* name, float w, float h, ImU32 fill) {
+        if (!b) return;
+        const float f = std::clamp(b->fill, 0.0f, 1.0f);
+        const Vec2 c{24 * s + w / 2, top - h / 2};
+        p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
+        if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
+        p.frame(c, {w + 4 * s, h + 4 * s}, IM_COL32(255, 255, 255, 150), 4 * s, 1.5f * s);
+        char text[48];
+        std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
+        float size = h * 0.85f;
+        ImVec2 tl = p.at({c.x - w / 2 + 8 * s, c.y + size / 2});
+        p.textAt(text, {tl.x + 1.5f * s, tl.y + 1.5f * s}, size, IM_COL32(0, 0, 0, 200));
+        p.textAt(text, tl, size, IM_COL32(255, 255, 255, 255));
+        top -= h + 10 * s;
+    };
+    const bool low = pic.lowHealth();
+    bar(pic.heroineHealth(), "HEALTH", 320 * s, 26 * s,
+        low ? IM_COL32(235, 60, 40, 255) : IM_COL32(60, 200, 80, 255));
+    bar(pic.heroinePower(), "POWER", 260 * s, 18 * s, IM_COL32(70, 140, 255, 255));
+}
+
+/// Low health reddens the screen's edge, pulsing on the game clock.
+void drawLowHealth(const Painter& p, const pic::Picture& pic, Vec2 screen, double time) {
+    if (!pic.lowHealth()) return;
+    const float pulse = 0.6f + 0.4f * static_cast<float>(std::sin(time * 6.0));
+    const int a = static_cast<int>(150 * pulse);
+    const ImU32 red = IM_COL32(200, 0, 0, a), clear = IM_COL32(200, 0, 0, 0);
+    const float e = std::min(screen.x, screen.y) * 0.12f;
+    p.dl->AddRectFilledMultiColor({0, 0}, {screen.x, e}, red, red, clear, clear);
+    p.dl->AddRectFilledMultiColor({0, screen.y - e}, {screen.x, screen.y}, clear, clear, red, red);
+    p.dl->AddRectFilledMultiColor({0, 0}, {e, screen.y}, red, clear, clear, red);
+    p.dl->AddRectFilledMultiColor({screen.x - e, 0}, {screen.x, screen.y}, clear, red, red, clear);
+}
+
 } // namespace
 
 namespace {
@@ -244,6 +417,9 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     }
     // Under ImGui's own windows (the settings' sliders), over the 3D view.
     Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
+    drawLowHealth(p, picture, screen, world.time().realtime);
+    drawHits(p, picture, screen);
+    const eng::Widget* focus = input.focused();
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
@@ -271,8 +447,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
-                       e.number);
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+                       focus == w);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -285,6 +461,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         }
     }
+    drawBossPlate(p, picture.boss, screen);
+    drawVitals(p, picture, screen);
     if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
         float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
         float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;

@@ -36,6 +36,20 @@ void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick
         stick.setInput(h, v); // a second stick: the player path knows only the first
 }
 
+/// The reachable button of an action in the picture, or null.
+eng::Button* actionButton(const pic::Picture& shown, const std::string& action) {
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->action == action)
+            return const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget));
+    return nullptr;
+}
+
+bool isGuard(const eng::Widget* w) {
+    auto* b = dynamic_cast<const eng::Button*>(w);
+    const pic::Action* a = b ? pic::actionOf(b->operation) : nullptr;
+    return a && std::string(a->name) == "guard";
+}
+
 void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
     const std::string path = b.gameObject().path();
     if (w.scene().find(path) == &b.gameObject())
@@ -98,6 +112,8 @@ void InputMapper::press(int id, Vec2 p) {
             g.kind = Grab::Swipe;
         else
             g.kind = Grab::Press;
+        // The guard rises as the finger lands and stays up while it is held.
+        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
     } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
         g.kind = Grab::Dialogue;
     }
@@ -149,8 +165,11 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
             moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_))
+        if (isGuard(g.widget.get())) {
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
             click(world_, recording_, *b);
+        }
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
@@ -244,10 +263,117 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (!repeat) player(world_, recording_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
-    if (key == "Space" || key == "Return")
+    if ((key == "Return" || key == "Space") && confirmFocus()) return;
+    if (key == "Space" || key == "Return") {
         advanceDialogue();
-    else if (!clickNumbered(key))
-        clickKeyed(key);
+        return;
+    }
+    if (clickNumbered(key) || clickKeyed(key)) return;
+    // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
+    static const std::map<std::string, Vec2> ways = {
+        {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
+    auto way = ways.find(key);
+    if (way == ways.end()) return;
+    const pic::Picture shown = picture();
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return;
+    if (!moveFocus(way->second) && way->second.x != 0)
+        for (const pic::Element& e : shown.elements)
+            if (e.kind == pic::Element::Kind::Carousel && e.tapReachable) {
+                auto* c = const_cast<eng::Carousel*>(static_cast<const eng::Carousel*>(e.widget));
+                way->second.x > 0 ? c->next() : c->previous();
+                break;
+            }
+}
+
+void InputMapper::releaseHeld(const std::string& key) {
+    // Letting go of the guard's key lowers it, through the lower-guard button.
+    for (const pic::Action& a : pic::actions())
+        if (std::string(a.name) == "guard" && key == a.key)
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+}
+
+const eng::Widget* InputMapper::focused() const {
+    const eng::Widget* w = focus_.get();
+    if (!w) return nullptr;
+    const pic::Element* e = picture().elementOf(*w);
+    return e && e->tapReachable ? w : nullptr;
+}
+
+bool InputMapper::moveFocus(Vec2 way) {
+    const pic::Picture shown = picture();
+    std::vector<const pic::Element*> buttons;
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable) buttons.push_back(&e);
+    if (buttons.empty()) return false;
+    const pic::Element* from = focused() ? shown.elementOf(*focused()) : nullptr;
+    if (!from) {
+        // The first focus goes to the topmost layer's first button, as number key 1 does.
+        auto numbered = shown.numbered();
+        focus_ = const_cast<eng::Widget*>(!numbered.empty() && numbered[0] ? numbered[0]->widget
+                                                                           : buttons.back()->widget);
+        return true;
+    }
+    const pic::Element* best = nullptr;
+    float bestScore = 1e30f;
+    for (const pic::Element* e : buttons) {
+        if (e == from) continue;
+        Vec2 d = e->rect.center() - from->rect.center();
+        float along = d.x * way.x + d.y * way.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * way.y - d.y * way.x);
+        float score = along + 2 * across;
+        if (score < bestScore) bestScore = score, best = e;
+    }
+    if (!best) return false;
+    focus_ = const_cast<eng::Widget*>(best->widget);
+    return true;
+}
+
+bool InputMapper::confirmFocus() {
+    auto* b = dynamic_cast<eng::Button*>(const_cast<eng::Widget*>(focused()));
+    if (!b) return false;
+    click(world_, recording_, *b);
+    return true;
+}
+
+void InputMapper::padButton(const std::string& button, bool down) {
+    if (button == "start") {
+        if (down)
+            keyDown("Escape");
+        else
+            keyUp("Escape");
+        return;
+    }
+    // In play: the action's own key, held as long as the button is.
+    const pic::Picture shown = picture();
+    for (const pic::Action& a : pic::actions()) {
+        std::string pad = a.pad;
+        std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (pad.empty() || pad != button || !actionButton(shown, a.name)) continue;
+        if (down)
+            keyDown(a.key);
+        else
+            keyUp(a.key);
+        return;
+    }
+    if (!down) return;
+    // In a menu: the pad moves a focus, A confirms (or moves a dialogue on), B goes back.
+    static const std::map<std::string, Vec2> ways = {
+        {"dpup", {0, 1}}, {"dpdown", {0, -1}}, {"dpleft", {-1, 0}}, {"dpright", {1, 0}}};
+    if (auto way = ways.find(button); way != ways.end()) {
+        moveFocus(way->second);
+    } else if (button == "a") {
+        if (!confirmFocus()) {
+            if (playingAdvert(world_) || (world_.hasScene() && eng::Flowchart::running(world_.scene())))
+                keyDown("Space"), keyUp("Space");
+            else if (moveFocus({0, 0}))
+                confirmFocus();
+        }
+    } else if (button == "b") {
+        keyDown("Escape");
+        keyUp("Escape");
+    }
 }
 
 bool InputMapper::clickKeyed(const std::string& key) {
@@ -264,7 +390,8 @@ bool InputMapper::clickKeyed(const std::string& key) {
 
 void InputMapper::keyUp(const std::string& key) {
     world_.input().keysHeld.erase(key);
-    held_.erase(key);
+    const bool wasHeld = held_.erase(key) > 0;
+    if (wasHeld && !playingAdvert(world_)) releaseHeld(key);
 }
 
 void InputMapper::releaseAll() {
@@ -273,9 +400,9 @@ void InputMapper::releaseAll() {
         ids.push_back(id);
     for (int id : ids)
         release(id, grabs_[id].start, true);
-    for (const auto& k : held_)
-        world_.input().keysHeld.erase(k);
-    held_.clear();
+    const std::set<std::string> keys = held_;
+    for (const auto& k : keys)
+        keyUp(k);
 }
 
 Vec2 InputMapper::keyStick() const {
@@ -297,6 +424,17 @@ void InputMapper::beforeFrame() {
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();
+    // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
+    const bool tilted = pad_.length() > 0.6f;
+    if (tilted && !padTilted_) {
+        auto* stick = world_.scene().findComponent<eng::Joystick>();
+        const pic::Picture now = picture();
+        const pic::Element* shown = stick ? now.elementOf(*stick) : nullptr;
+        if (!shown || !shown->tapReachable)
+            moveFocus(std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
+                                                            : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f});
+    }
+    padTilted_ = tilted;
     // Keys move the stick only while it is on screen and reachable, as a thumb would.
     if (k.x != 0 || k.y != 0) {
         auto* stick = world_.scene().findComponent<eng::Joystick>();

@@ -42,8 +42,15 @@ class InputMapper {
     void keyUp(const std::string& key);
     /// The window lost focus: lift every key and finger.
     void releaseAll();
-    /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none.
+    /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none. Where no stick
+    /// is on screen (a menu) a firm tilt moves the focus instead.
     void setPadStick(eng::Vec2 axes) { pad_ = axes; }
+    /// A gamepad button by SDL's name ("a", "b", "x", "y", "leftshoulder", "rightshoulder",
+    /// "start", "dpup", ...). In play each acts as its action's key (B is the guard, held); where
+    /// no action is reachable the pad moves a focus over the buttons, A confirms, B goes back.
+    void padButton(const std::string& button, bool down);
+    /// The button the pad's or the arrow keys' focus is on, or null.
+    const eng::Widget* focused() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
     void beforeFrame();
@@ -79,6 +86,11 @@ class InputMapper {
     /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
     bool clickKeyed(const std::string& key);
     eng::Vec2 keyStick() const;
+    /// Moves the focus to the nearest reachable button that way; true when it moved.
+    bool moveFocus(eng::Vec2 way);
+    bool confirmFocus();
+    /// A key that holds an action down: its release lowers the guard.
+    void releaseHeld(const std::string& key);
 
     eng::World& world_;
     eng::Vec2 screen_{1280, 720};
@@ -88,6 +100,8 @@ class InputMapper {
     std::set<std::string> held_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;
+    bool padTilted_ = false;
+    eng::Ref<eng::Widget> focus_;
     std::vector<eng::PlayerAction>* recording_ = nullptr;
 };
 

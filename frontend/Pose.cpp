@@ -168,4 +168,23 @@ FigurePose poseFor(std::string_view state, float t) {
     return p;
 }
 
+FigurePose blendPoses(const FigurePose& a, const FigurePose& b, float w) {
+    w = std::clamp(w, 0.0f, 1.0f);
+    auto mix = [w](float x, float y) { return x + (y - x) * w; };
+    FigurePose p;
+    p.kind = w < 0.5f ? a.kind : b.kind;
+    p.lean = mix(a.lean, b.lean);
+    p.twist = mix(a.twist, b.twist);
+    p.fall = mix(a.fall, b.fall);
+    p.crouch = mix(a.crouch, b.crouch);
+    p.bob = mix(a.bob, b.bob);
+    p.rightArm = mix(a.rightArm, b.rightArm);
+    p.rightArmOut = mix(a.rightArmOut, b.rightArmOut);
+    p.leftArm = mix(a.leftArm, b.leftArm);
+    p.leftLeg = mix(a.leftLeg, b.leftLeg);
+    p.rightLeg = mix(a.rightLeg, b.rightLeg);
+    p.sword = mix(a.sword, b.sword);
+    return p;
+}
+
 } // namespace fe

@@ -29,5 +29,9 @@ PoseKind poseKindOf(std::string_view state);
 int attackVariantOf(std::string_view state);
 /// The pose for a state at a normalised time (0..1 over one play of its clip; loops wrap).
 FigurePose poseFor(std::string_view state, float normalizedTime);
+/// How long a figure takes to move from one state's pose into the next's, in seconds.
+inline constexpr float kPoseBlendSeconds = 0.15f;
+/// `from` at 0, `to` at 1, every joint in between; the family is `to`'s once past half.
+FigurePose blendPoses(const FigurePose& from, const FigurePose& to, float weight);
 
 } // namespace fe

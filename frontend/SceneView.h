@@ -65,6 +65,8 @@ struct Figure {
 
 /// Builds the figure of a character at `root` (its object's transform), `height` tall.
 Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+/// The same dressed in an outfit: hair, cloak, helmet, banner, bulk and weapon.
+Figure buildFigure(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
 
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);
@@ -89,6 +91,13 @@ class SceneView {
         int timesPlayed = -1;
         double startedAt = 0;
     };
+    /// What a figure was last drawn doing, so a new state's pose grows out of the old one.
+    struct PoseBlend {
+        std::string state;
+        FigurePose from, last;
+        bool seen = false;
+    };
+    std::map<uint64_t, PoseBlend> poses_;
     const eng::Scene* scene_ = nullptr;
     int sceneSerial_ = -1;
     std::map<uint64_t, std::deque<TrailSample>> trails_;

@@ -28,6 +28,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Settings.h"
 #include "frontend/SoundTap.h"
+#include "frontend/picture/Feedback.h"
 
 namespace fe {
 
@@ -145,6 +146,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SceneView view;
     Hud hud(type);
     ViewFrame frame;
+    pic::Feedback feedback;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1; // the mouse is pointer -1
     SDL_GameController* pad = nullptr;
@@ -251,18 +253,12 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                     input.setPadStick({0, 0});
                 }
                 break;
-            case SDL_CONTROLLERBUTTONDOWN: {
-                static const std::map<int, const char*> buttons = {{SDL_CONTROLLER_BUTTON_A, "1"},
-                                                                   {SDL_CONTROLLER_BUTTON_B, "2"},
-                                                                   {SDL_CONTROLLER_BUTTON_X, "3"},
-                                                                   {SDL_CONTROLLER_BUTTON_Y, "4"},
-                                                                   {SDL_CONTROLLER_BUTTON_START, "Escape"}};
-                if (auto b = buttons.find(e.cbutton.button); b != buttons.end()) {
-                    input.keyDown(b->second);
-                    input.keyUp(b->second);
-                }
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const char* name = SDL_GameControllerGetStringForButton(
+                        static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+                    input.padButton(name, e.type == SDL_CONTROLLERBUTTONDOWN);
                 break;
-            }
             default:
                 break;
             }
@@ -306,7 +302,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (!inspector.select(options.select))
                 std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
         }
-        const pic::Picture picture = input.picture();
+        pic::Picture picture = input.picture();
+        feedback.observe(world, picture);
         if (world.hasScene())
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Type.h"
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
@@ -31,6 +33,8 @@ namespace {
 constexpr eng::Color kWall{0.58f, 0.55f, 0.5f, 1};
 constexpr eng::Color kBarrier{0.72f, 0.26f, 0.2f, 1};
 constexpr eng::Color kCoin{1.0f, 0.8f, 0.15f, 1};
+/// How near a boss stands when his plate shows, in metres.
+constexpr float kBossReach = 14;
 
 /// True when some object from `o` up to (not including) `top` is placed away from its parent:
 /// a bar set over a character's head is, a screen bar that merely lives under her is not.
@@ -90,6 +94,53 @@ bool figureShows(const GameObject& o) {
     return true;
 }
 
+/// A field of any of the object's components, by name; null when none has it.
+eng::Json fieldOf(const GameObject& o, std::string_view name) {
+    for (const auto& c : o.components())
+        if (const eng::TypeInfo* t = c->typeInfo())
+            if (const eng::FieldInfo* f = t->field(name)) return f->write(*c);
+    return {};
+}
+
+/// A bar image under the character that is switched off (shown only while she is near).
+bool hasHiddenBar(const GameObject& o) {
+    for (const GameObject* c : o.children()) {
+        if (auto* img = c->getComponent<eng::Image>(); img && img->fill != "none" && !c->activeInHierarchy())
+            return true;
+        if (hasHiddenBar(*c)) return true;
+    }
+    return false;
+}
+
+/// The tags of the heroine and the rank and file; any other tagged character with a bar of
+/// its own is a boss.
+bool isRankAndFile(const std::string& look) {
+    for (const char* t : {"Player", "GoodEnemy", "BadEnemy", "Enemy", "EnemyLevel2", "Untagged", ""})
+        if (look == t) return true;
+    return false;
+}
+
+/// Bars a character's components name ("HealthBar", "PowerBar") measure its health or power,
+/// wherever on the screen they lie.
+void nameBarRoles(std::vector<Bar>& bars, const std::vector<Figure>& figures) {
+    std::map<std::string, std::vector<Bar*>> byPath;
+    for (Bar& b : bars)
+        byPath[b.image->gameObject().path()].push_back(&b);
+    for (const Figure& f : figures) {
+        if (f.shape != Figure::Shape::Character) continue;
+        for (auto [field, role] : {std::pair{"HealthBar", "health"}, std::pair{"PowerBar", "power"}}) {
+            eng::Json v = fieldOf(*f.object, field);
+            if (!v.is_string()) continue;
+            auto it = byPath.find(v.get<std::string>());
+            if (it == byPath.end()) continue;
+            for (Bar* b : it->second) {
+                b->role = role;
+                if (!b->owner) b->owner = f.object;
+            }
+        }
+    }
+}
+
 Figure shaped(const GameObject& o, Figure::Shape shape) {
     Figure f;
     f.object = &o;
@@ -105,11 +156,15 @@ Figure characterFigure(const GameObject& o) {
     if (a && a->hasMachine()) {
         f.state = a->stateName();
         f.stateTime = a->normalizedTime();
+        f.timeInState = a->timeInState();
         f.animated = true;
     } else if (isMoving(o)) {
         f.state = "Walk"; // no animation machine: walk while it moves
     }
-    f.height = 1.8f * worldScaleY(o);
+    f.outfit = outfitFor(f.look);
+    f.height = 1.8f * worldScaleY(o) * f.outfit.size;
+    eng::Json guard = fieldOf(o, "IsBlocking");
+    f.blocking = (guard.is_boolean() && guard.get<bool>()) || f.state.find("Block") != std::string::npos;
     f.center = o.position();
     f.rotation = o.rotation();
     return f;
@@ -172,6 +227,106 @@ Panel topmostPanel(const std::vector<Element>& elements) {
 
 } // namespace
 
+namespace {
+
+/// Greys a power move while her power is below its cost ("CanPowerHit"), and a refill with
+/// none in store or with its bar full.
+void greyAction(Element& e, const Picture& pic, eng::World& world) {
+    const bool power = e.action == "power" || e.action == "fire" || e.action == "lightning";
+    const bool refill = e.action == "health" || e.action == "energy";
+    if (!power && !refill) return;
+    const Bar* bar = e.action == "health" ? pic.heroineHealth() : pic.heroinePower();
+    if (power) {
+        const GameObject* her = bar ? bar->owner : nullptr;
+        eng::Json can = her ? fieldOf(*her, "CanPowerHit") : eng::Json();
+        e.greyed = can.is_boolean() && !can.get<bool>();
+        return;
+    }
+    e.count = world.store().getInt(e.action == "health" ? "Health" : "Mana");
+    e.greyed = e.count <= 0 || (bar && bar->fill >= 0.999f);
+}
+
+} // namespace
+
+Outfit outfitFor(const std::string& look) {
+    using K = Outfit::Kind;
+    Outfit o;
+    if (look == "Player") {
+        o.kind = K::Heroine;
+        o.body = {0.15f, 0.4f, 0.95f, 1};
+        o.banner = {1, 0.8f, 0.2f, 1};
+        o.hair = o.cloak = o.ring = true;
+        return o;
+    }
+    if (look == "GoodEnemy") {
+        o.kind = K::Friend;
+        o.body = {0.25f, 0.6f, 0.3f, 1};
+        o.banner = {0.9f, 0.95f, 0.9f, 1};
+        o.helmet = true;
+        o.weapon = "spear";
+        return o;
+    }
+    if (look == "BadEnemy" || look == "Enemy" || look == "EnemyLevel2") {
+        o.kind = K::Foe;
+        o.body = {0.7f, 0.2f, 0.16f, 1};
+        o.banner = {0.12f, 0.1f, 0.1f, 1};
+        o.helmet = true;
+        return o;
+    }
+    // Each boss his own size, build, colour and weapon.
+    struct Boss {
+        const char* look;
+        eng::Color body, trim;
+        float bulk, size;
+        const char* weapon;
+    };
+    static const Boss bosses[] = {
+        {"Bilu", {0.5f, 0.3f, 0.18f, 1}, {0.95f, 0.7f, 0.2f, 1}, 1.5f, 1.2f, "hammer"},
+        {"Flin", {0.2f, 0.55f, 0.6f, 1}, {0.8f, 0.95f, 1, 1}, 0.9f, 1.1f, "spear"},
+        {"Dazbog", {0.9f, 0.65f, 0.1f, 1}, {1, 0.95f, 0.6f, 1}, 1.3f, 1.25f, "staff"},
+        {"Vulkan", {0.35f, 0.12f, 0.08f, 1}, {1, 0.4f, 0.05f, 1}, 1.6f, 1.3f, "hammer"},
+        {"Geopardo", {0.85f, 0.7f, 0.3f, 1}, {0.2f, 0.15f, 0.1f, 1}, 1.1f, 1.05f, "claws"},
+        {"Zahak", {0.25f, 0.1f, 0.35f, 1}, {0.6f, 0.9f, 0.3f, 1}, 1.4f, 1.35f, "axe"},
+        {"Guena", {0.55f, 0.15f, 0.4f, 1}, {0.95f, 0.8f, 0.9f, 1}, 0.95f, 1.1f, "sword"},
+        {"Tani", {0.3f, 0.3f, 0.35f, 1}, {0.7f, 0.9f, 1, 1}, 1.2f, 1.15f, "spear"},
+        {"Asmodeous", {0.12f, 0.12f, 0.14f, 1}, {0.9f, 0.1f, 0.1f, 1}, 1.5f, 1.4f, "axe"},
+        {"Karvash", {0.45f, 0.45f, 0.5f, 1}, {0.95f, 0.85f, 0.3f, 1}, 1.35f, 1.2f, "sword"},
+    };
+    for (const Boss& b : bosses)
+        if (look == b.look) {
+            o.kind = K::Boss;
+            o.body = b.body;
+            o.banner = b.trim;
+            o.bulk = b.bulk;
+            o.size = b.size;
+            o.weapon = b.weapon;
+            return o;
+        }
+    return o;
+}
+
+const std::vector<Action>& actions() {
+    // Keys on the right hand beside WASD; the pad as brawlers lay it out.
+    static const std::vector<Action> table = {
+        {"strike", "PlayerMovement.NormalAttack", "J", "A"},
+        {"swing", "PlayerMovement.SwingAttack", "K", "X"},
+        {"guard", "PlayerMovement.StartBlocking", "L", "B"},
+        {"lowerGuard", "PlayerMovement.StopBlocking", "", ""},
+        {"power", "PlayerMovement.SpecialAttack", "I", "Y"},
+        {"fire", "PlayerMovement.FirePowEffect", "U", "LeftShoulder"},
+        {"lightning", "PlayerMovement.LigntingPowEffect", "O", "RightShoulder"},
+        {"health", "PlayerAttributes.RefillHealth", "H", ""},
+        {"energy", "PlayerAttributes.RefillMana", "E", ""},
+    };
+    return table;
+}
+
+const Action* actionOf(const std::string& operation) {
+    for (const Action& a : actions())
+        if (operation == a.operation) return &a;
+    return nullptr;
+}
+
 float uiScale(Vec2 screen) {
     return std::min(screen.x / 1280.0f, screen.y / 720.0f);
 }
@@ -186,6 +341,24 @@ const GameObject* characterAncestor(const GameObject& o) {
 bool isWorldSpaceWidget(const GameObject& object) {
     const GameObject* owner = characterAncestor(object);
     return owner && placedOffOrigin(object, *owner);
+}
+
+const Bar* Picture::heroineHealth() const {
+    for (const Bar& b : bars)
+        if (b.role == "health" && b.owner && b.owner->tag() == "Player") return &b;
+    return nullptr;
+}
+
+const Bar* Picture::heroinePower() const {
+    for (const Bar& b : bars)
+        if (b.role == "power" && b.owner && b.owner->tag() == "Player") return &b;
+    return nullptr;
+}
+
+const Hit* Picture::hitOn(const GameObject& o) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if (it->target == &o) return &*it;
+    return nullptr;
 }
 
 const Element* Picture::elementOf(const eng::Widget& w) const {
@@ -328,6 +501,52 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         pic.bars.push_back(bar);
     }
 
+    nameBarRoles(pic.bars, pic.figures);
+
+    // Her fire and lightning burst where her blow lands, not where the effect was placed.
+    const Figure* her = nullptr;
+    for (const Figure& f : pic.figures)
+        if (f.shape == Figure::Shape::Character && f.look == "Player") her = &f;
+    if (her)
+        for (Effect& e : pic.effects) {
+            if (e.kind != "fire" && e.kind != "lightning") continue;
+            Vec3 d = e.position - her->center;
+            d.y = 0;
+            if (d.length() > 2.5f) continue;
+            e.forward = her->rotation.rotate({0, 0, 1});
+            e.position = her->center + e.forward * 1.3f + Vec3{0, her->height * 0.55f, 0};
+            e.atStrike = true;
+        }
+
+    // The boss she fights: the nearest named character whose own bar floats over him.
+    const Figure* heroine = nullptr;
+    for (const Figure& f : pic.figures)
+        if (f.shape == Figure::Shape::Character && f.look == "Player") heroine = &f;
+    float nearest = 1e30f;
+    for (Figure& f : pic.figures) {
+        if (f.shape != Figure::Shape::Character || isRankAndFile(f.look)) continue;
+        const float d = heroine ? (f.center - heroine->center).lengthSq() : 0;
+        const Bar* bar = nullptr;
+        for (const Bar& b : pic.bars)
+            if (b.owner == f.object && b.inWorld && b.filled) bar = &b;
+        float fill = bar ? bar->fill : 0, reach = kBossReach;
+        if (!bar) {
+            // A boss whose bar is not drawn at all (none linked) still has his health counter:
+            // close by, that is her fight.
+            eng::Json amount = fieldOf(*f.object, "AmountHealth"), dead = fieldOf(*f.object, "IsDead");
+            if (!amount.is_number() || (dead.is_boolean() && dead.get<bool>()) || hasHiddenBar(*f.object))
+                continue;
+            fill = amount.get<float>();
+            reach = kBossReach * 0.6f;
+        }
+        f.boss = true;
+        // A boss across the hall is not yet her fight.
+        if (d < nearest && d <= reach * reach) {
+            nearest = d;
+            pic.boss = {f.object, f.look, std::clamp(fill, 0.0f, 1.0f)};
+        }
+    }
+
     // Drawing order, and what a tap or a key reaches.
     std::stable_sort(pic.elements.begin(), pic.elements.end(),
                      [](const Element& a, const Element& b) { return a.layer < b.layer; });
@@ -339,6 +558,11 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         if (auto* b = dynamic_cast<const eng::Button*>(e.widget)) {
             answers = b->interactable;
             e.key = b->key;
+            if (const Action* a = actionOf(b->operation)) {
+                e.action = a->name;
+                if (e.key.empty()) e.key = a->key;
+                greyAction(e, pic, world);
+            }
         }
         if (!answers || pic.advert) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
@@ -352,10 +576,12 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer.
+    // Number keys: reachable buttons, the top layer first, in scene order within a layer. An
+    // action's button keeps its own key instead, so numbers never shift under the fingers.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable) buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.tapReachable && (e.action.empty() || e.key.empty()))
+            buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

@@ -38,6 +38,27 @@ struct Rect {
     float height() const { return max.y - min.y; }
 };
 
+/// How a character is dressed, so the heroine, her friends, her foes and each boss are told
+/// apart at a glance.
+struct Outfit {
+    enum class Kind { Heroine, Friend, Foe, Boss, Other };
+    Kind kind = Kind::Other;
+    eng::Color body{0.6f, 0.6f, 0.6f, 1};
+    /// A soldier's banner on his back, a boss's trim.
+    eng::Color banner{0, 0, 0, 0};
+    bool helmet = false;
+    /// The heroine's: long hair, a cloak and a gold ring on the ground under her.
+    bool hair = false, cloak = false, ring = false;
+    /// Shoulders and chest broader than a soldier's (1), and taller (the drawn height's factor).
+    float bulk = 1, size = 1;
+    /// "sword", "axe", "spear", "hammer", "staff", "claws".
+    std::string weapon = "sword";
+    bool operator==(const Outfit&) const = default;
+};
+
+/// The outfit of a character's look (its tag).
+Outfit outfitFor(const std::string& look);
+
 /// Something standing in the world: a character, a pickup, the ground, a wall, a barrier.
 struct Figure {
     enum class Shape { Character, Pickup, Ground, Wall, Barrier };
@@ -48,6 +69,8 @@ struct Figure {
     /// A character's animation state ("Walk" while it moves with no animator) and normalised time.
     std::string state;
     float stateTime = 0;
+    /// Seconds of game time since the state began (0 without an animation machine).
+    float timeInState = 0;
     /// The state comes from an animation machine (else the window times the walk itself).
     bool animated = false;
     /// A character's height in metres (1.8 at scale 1).
@@ -59,6 +82,11 @@ struct Figure {
     eng::Vec3 size;
     float yaw = 0;
     eng::Color color;
+    /// Holding a guard up (a component's "IsBlocking", or a block state).
+    bool blocking = false;
+    /// A named character with a bar of its own, neither the heroine nor a soldier.
+    bool boss = false;
+    Outfit outfit;
 };
 
 /// A bar's fill: one over a character in the world, or one on the screen.
@@ -76,6 +104,37 @@ struct Bar {
     eng::Vec2 worldSize{1, 0.12f};
     /// Its rectangle (screen bars).
     Rect rect;
+    /// What it measures when a component of its character names it: "health" ("HealthBar"),
+    /// "power" ("PowerBar"); empty otherwise.
+    std::string role;
+};
+
+/// A blow seen in the world: a health bar that fell (landed) or a strike met by a raised guard
+/// (blocked). Filled by a Feedback that watches frame after frame; a single picture has none.
+struct Hit {
+    enum class Kind { Landed, Blocked };
+    const eng::GameObject* target = nullptr;
+    Kind kind = Kind::Landed;
+    /// Health taken, in hundredths of a full bar (what the bar lost).
+    float amount = 0;
+    /// A power strike or a boss's blow: the camera shakes.
+    bool heavy = false;
+    /// Where it struck: the target's chest.
+    eng::Vec3 position;
+    /// Game seconds since it landed.
+    float age = 0;
+    static constexpr float kFlashSeconds = 0.2f, kNumberSeconds = 0.9f, kRecoilSeconds = 0.18f;
+    /// 1 when it lands, 0 once the flash is over.
+    float flash() const { return age < kFlashSeconds ? 1 - age / kFlashSeconds : 0; }
+    float recoil() const { return age < kRecoilSeconds ? 1 - age / kRecoilSeconds : 0; }
+    bool numberShown() const { return kind == Kind::Landed && age < kNumberSeconds; }
+};
+
+/// The boss she is fighting, for the plate at the top of the screen.
+struct BossPlate {
+    const eng::GameObject* boss = nullptr;
+    std::string name;
+    float fill = 1;
 };
 
 struct Effect {
@@ -86,6 +145,10 @@ struct Effect {
     /// How often it has been started: a new start restarts its sparks.
     int timesPlayed = 0;
     float duration = 0;
+    /// A power move's effect started beside the heroine is drawn at her strike's point, in
+    /// front of her at chest height, facing `forward`.
+    bool atStrike = false;
+    eng::Vec3 forward{0, 0, 1};
 };
 
 struct Trail {
@@ -116,7 +179,27 @@ struct Element {
     std::string key;
     int number = 0;
     bool keyReachable() const { return tapReachable && (number > 0 || !key.empty()); }
+    /// A combat or refill button's action by the operation it calls ("strike", "swing",
+    /// "guard", "lowerGuard", "power", "fire", "lightning", "health", "energy"); its icon.
+    std::string action;
+    /// Drawn greyed: a power move while her power is below its cost, a refill with none in
+    /// store or with its bar full. It still answers (the game decides what a press does).
+    bool greyed = false;
+    /// A refill's stock in the store; -1 for any other element.
+    int count = -1;
 };
+
+/// A combat action: the operation its button calls, its fixed key and its gamepad button.
+struct Action {
+    const char* name;
+    const char* operation;
+    const char* key;
+    const char* pad; // "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", or ""
+};
+/// Every action with a fixed key; guard is held (its key raises it, releasing lowers it).
+const std::vector<Action>& actions();
+/// The action of a button's operation, or null.
+const Action* actionOf(const std::string& operation);
 
 struct Picture {
     bool hasCamera = false;
@@ -133,6 +216,21 @@ struct Picture {
     bool dialogue = false;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
+    /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
+    std::vector<Hit> hits;
+    float shake = 0;
+    /// The nearest boss within 14 m whose bar is drawn over him (she is fighting him); none when empty.
+    BossPlate boss;
+    /// The heroine's health bar and its fill; low health reddens the screen's edge.
+    const Bar* heroineHealth() const;
+    const Bar* heroinePower() const;
+    static constexpr float kLowHealth = 0.25f;
+    bool lowHealth() const {
+        const Bar* h = heroineHealth();
+        return h && h->fill < kLowHealth;
+    }
+    /// The hit showing on `o`, the latest first; null when none.
+    const Hit* hitOn(const eng::GameObject& o) const;
 
     /// The element of a widget, or null when it is not on screen.
     const Element* elementOf(const eng::Widget& w) const;

@@ -83,7 +83,7 @@ TEST(Inspector, ARecordingFromTheWindowReplaysAsAPassingScenario) {
         if (frame == 400) input.keyDown("W");
         if (frame == 520) input.keyDown("D");
         if (frame == 600) input.keyUp("W"), input.keyUp("D");
-        if (frame == 860) input.keyDown("4"), input.keyUp("4");
+        if (frame == 860) input.keyDown("K"), input.keyUp("K"); // the swing's own key
         clock.scale = frame >= 300 && frame < 500 ? 0.5f : 1.0f;
         clock.paused = frame >= 700 && frame < 720;
         input.beforeFrame();

@@ -56,6 +56,20 @@ Extent extentOf(const char* state, float t) {
     return e;
 }
 
+TEST(Pose, ANewStatesPoseGrowsOutOfTheOldOne) {
+    const fe::FigurePose idle = fe::poseFor("Idle", 0.2f), strike = fe::poseFor("Attack1", 0.5f);
+    ASSERT_NE(idle.rightArm, strike.rightArm);
+    fe::FigurePose start = fe::blendPoses(idle, strike, 0), half = fe::blendPoses(idle, strike, 0.5f),
+                   end = fe::blendPoses(idle, strike, 1);
+    EXPECT_FLOAT_EQ(start.rightArm, idle.rightArm);
+    EXPECT_EQ(start.kind, fe::PoseKind::Idle);
+    EXPECT_FLOAT_EQ(end.rightArm, strike.rightArm);
+    EXPECT_FLOAT_EQ(end.sword, strike.sword);
+    EXPECT_EQ(end.kind, fe::PoseKind::Attack);
+    EXPECT_FLOAT_EQ(half.rightArm, (idle.rightArm + strike.rightArm) / 2);
+    EXPECT_FLOAT_EQ(fe::blendPoses(idle, strike, 7).rightArm, strike.rightArm) << "past the end it holds";
+}
+
 TEST(Pose, FiguresReadAsTheirState) {
     Extent standing = extentOf("Idle", 0.3f);
     EXPECT_GT(standing.high, 1.5f) << "the head is up";
@@ -79,6 +93,11 @@ TEST(Pose, FiguresReadAsTheirState) {
     EXPECT_FLOAT_EQ(fe::poseFor("Jog", 0.2f).leftLeg, fe::poseFor("Jog", 1.2f).leftLeg);
     // The guard holds the sword forward across the body.
     EXPECT_GT(fe::poseFor("Block", 0.5f).sword, 60.0f);
+}
+
+/// A head: the one skin-coloured ball of a figure (helmets, hair and plates are other colours).
+bool isSkin(eng::Color c) {
+    return c.r > 0.9f && c.g > 0.7f && c.g < 0.8f && c.b > 0.55f && c.b < 0.7f;
 }
 
 struct ViewTest : ::testing::Test {
@@ -136,11 +155,13 @@ TEST_F(ViewTest, FiguresPickupsEffectsAndTrailsAppear) {
     view.collect(pic::buildPicture(rt->world, {1280, 720}), rt->world.scene(), 0, frame);
     // Six characters (the dummy too: tagged, with a bar over it), each with a head; one gold
     // pickup (untagged).
-    int heads = 0, coins = 0;
+    int heads = 0, coins = 0, others = 0;
     for (auto& s : frame.solids)
-        if (s.mesh == fe::Mesh::Sphere) (s.color.g > 0.7f && s.color.b < 0.3f ? coins : heads)++;
+        if (s.mesh == fe::Mesh::Sphere && s.lit)
+            (isSkin(s.color) ? heads : s.color.g > 0.7f && s.color.b < 0.3f ? coins : others)++;
     EXPECT_EQ(heads, 6);
     EXPECT_EQ(coins, 1);
+    EXPECT_GT(others, 0) << "helmets and hair";
     EXPECT_FALSE(frame.glows.empty()) << "the fire is playing";
     EXPECT_TRUE(frame.ribbons.empty()) << "no trail effect in the scene";
 
@@ -175,7 +196,7 @@ TEST_F(ViewTest, ACharacterWithAnAnimatedModelChildIsOneFigure) {
     int heads = 0;
     float walkerHead = 99;
     for (auto& s : frame.solids)
-        if (s.mesh == fe::Mesh::Sphere && s.color.b > 0.3f) {
+        if (s.mesh == fe::Mesh::Sphere && isSkin(s.color)) {
             ++heads;
             eng::Vec3 c = s.model.transformPoint({0, 0, 0});
             if (std::fabs(c.x - 4) < 2 && std::fabs(c.z + 3) < 2) walkerHead = c.y;

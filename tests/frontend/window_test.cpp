@@ -131,9 +131,11 @@ TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     int x = 0, y = 0;
     projectArena({2.6f, 2.3f, 2.5f}, x, y);
     EXPECT_TRUE(near(pic, x, y, 3, [](Rgb c) { return c.r > 180 && c.g < 60 && c.b < 60; })) << x << "," << y;
-    // The heroine's blue body, and the bald heads of the others.
+    // The heroine's blue body or her gold cloak, and the bald heads of the others.
     projectArena({0, 1.25f, 0}, x, y);
-    EXPECT_TRUE(near(pic, x, y, 4, [](Rgb c) { return c.b > 150 && c.r < 100; })) << x << "," << y;
+    EXPECT_TRUE(near(pic, x, y, 4,
+                     [](Rgb c) { return (c.b > 150 && c.r < 100) || (c.r > 130 && c.g > 100 && c.b < 70); }))
+        << x << "," << y;
     projectArena({-2.8f, 1.25f, 2.2f}, x, y);
     EXPECT_TRUE(near(pic, x, y, 6, [](Rgb c) { return c.g > 120 && c.r < 100 && c.b < 100; }))
         << "the green ally";

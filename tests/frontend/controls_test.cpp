@@ -1,0 +1,266 @@
+// Fixed controls through the window's input mapper: each combat action keeps its own key
+// whatever else shows, the guard stays up exactly while its key, button or pad button is held,
+// the pad's buttons map to the actions, and every screen of the game can be played with keys
+// alone (a focus the arrows move where the number keys run out, the carousels' pages).
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "app/Runtime.h"
+#include "engine/content/Json.h"
+#include "engine/content/StateDump.h"
+#include "engine/core/ProcessValues.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
+#include "frontend/InputMapper.h"
+
+namespace {
+
+/// Level 1 with its tour seen, the heroine at the start among her controls.
+struct Level1Controls : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<fe::InputMapper> input;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+        input = std::make_unique<fe::InputMapper>(rt->world);
+        input->setScreen({1280, 720});
+        frames(10);
+    }
+    void TearDown() override {
+        std::string error;
+        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            input->beforeFrame();
+            rt->world.step(1.0f / 50);
+        }
+    }
+    bool guardUp() {
+        eng::Json v;
+        std::string error;
+        EXPECT_TRUE(eng::readPath(rt->world, "Rodaz/PlayerMovement.IsBlocking", v, error)) << error;
+        return v.is_boolean() && v.get<bool>();
+    }
+    /// Her animation state as her figure shows it.
+    std::string heroineState() {
+        const eng::GameObject* her = rt->world.scene().find("Rodaz");
+        for (const pic::Figure& f : input->picture().figures)
+            if (f.object == her) return f.state;
+        return "";
+    }
+    /// The on-screen button of an action, wherever the level's play layer puts it.
+    eng::Button* button(const std::string& action) {
+        for (const pic::Element& e : input->picture().elements)
+            if (e.action == action)
+                return const_cast<eng::Button*>(static_cast<const eng::Button*>(e.widget));
+        ADD_FAILURE() << "no " << action << " button on screen";
+        return nullptr;
+    }
+    /// The combat buttons' keys as the picture shows them.
+    std::map<std::string, std::string> keys() {
+        std::map<std::string, std::string> out;
+        for (const pic::Element& e : input->picture().elements)
+            if (!e.action.empty() && e.keyReachable())
+                out[e.action] = !e.key.empty() ? e.key : std::to_string(e.number);
+        return out;
+    }
+};
+
+TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
+    ASSERT_FALSE(guardUp());
+    input->keyDown("L");
+    frames(1);
+    EXPECT_TRUE(guardUp()) << "raised on press";
+    for (int i = 0; i < 5; ++i) {
+        input->keyDown("L", true); // the keyboard's repeat changes nothing
+        frames(10);
+        EXPECT_TRUE(guardUp()) << "held up while the key is";
+    }
+    input->keyUp("L");
+    frames(1);
+    EXPECT_FALSE(guardUp()) << "lowered on release";
+
+    // A finger on the guard button holds it the same way, released wherever it lifts.
+    eng::Button* guard = button("guard");
+    ASSERT_TRUE(guard);
+    eng::Vec2 at = guard->screenCenter(input->screen());
+    input->pointer(fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
+    frames(20);
+    EXPECT_TRUE(guardUp());
+    input->pointer(fe::PointerPhase::Move, 3, {at.x - 300, 720 - at.y});
+    input->pointer(fe::PointerPhase::Up, 3, {at.x - 300, 720 - at.y});
+    frames(1);
+    EXPECT_FALSE(guardUp());
+
+    // Losing the window's focus lets go of it too.
+    input->keyDown("L");
+    frames(1);
+    input->releaseAll();
+    frames(1);
+    EXPECT_FALSE(guardUp());
+}
+
+TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {
+    const std::map<std::string, std::string> expected = {{"strike", "J"}, {"swing", "K"}, {"guard", "L"},
+                                                         {"power", "I"},  {"fire", "U"},  {"lightning", "O"},
+                                                         {"health", "H"}, {"energy", "E"}};
+    std::map<std::string, std::string> shown = keys();
+    for (auto& [action, key] : expected)
+        EXPECT_EQ(shown[action], key) << action;
+    // Another button going away shifts nothing.
+    eng::Button* fire = button("fire");
+    ASSERT_TRUE(fire);
+    fire->gameObject().setActive(false);
+    shown = keys();
+    EXPECT_FALSE(shown.count("fire"));
+    for (auto& [action, key] : expected) {
+        if (action != "fire") {
+            EXPECT_EQ(shown[action], key) << action;
+        }
+    }
+
+    // The strike's key strikes.
+    input->keyDown("J");
+    input->keyUp("J");
+    frames(5);
+    EXPECT_NE(heroineState().find("Attack"), std::string::npos) << heroineState();
+}
+
+TEST_F(Level1Controls, ThePadsButtonsAreTheActionsAndStartPauses) {
+    // The map itself: A strike, X swing, B guard, Y power, the shoulders fire and lightning.
+    const std::map<std::string, std::string> layout = {
+        {"A", "strike"}, {"X", "swing"},           {"B", "guard"},
+        {"Y", "power"},  {"LeftShoulder", "fire"}, {"RightShoulder", "lightning"}};
+    std::map<std::string, std::string> byPad;
+    for (const pic::Action& a : pic::actions())
+        if (*a.pad) byPad[a.pad] = a.name;
+    EXPECT_EQ(byPad, layout);
+
+    input->padButton("b", true);
+    frames(15);
+    EXPECT_TRUE(guardUp()) << "B holds the guard";
+    input->padButton("b", false);
+    frames(1);
+    EXPECT_FALSE(guardUp());
+
+    input->padButton("a", true);
+    input->padButton("a", false);
+    frames(5);
+    EXPECT_NE(heroineState().find("Attack"), std::string::npos) << "A strikes: " << heroineState();
+
+    input->padButton("start", true);
+    input->padButton("start", false);
+    frames(1);
+    EXPECT_EQ(rt->world.time().timeScale, 0.0f) << "Start pauses";
+    // In the menu the pad moves a focus; B goes back out of it.
+    input->padButton("dpdown", true);
+    EXPECT_TRUE(input->focused()) << "the d-pad puts a focus on the menu";
+    input->padButton("b", true);
+    input->padButton("b", false);
+    frames(1);
+    EXPECT_EQ(rt->world.time().timeScale, 1.0f) << "B resumes";
+}
+
+/// Every button a tap reaches on a screen can be reached from the keyboard: its own or number
+/// key, or the focus the arrows move (where no stick takes the arrows). Each scene is played a
+/// little by keys alone, pressing one keyed button after another, so the panels they open (the
+/// pause menu, the store's pages, a question) are looked at too.
+TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
+    std::ifstream f(std::string(RODAZ_DATA_DIR) + "/build.json");
+    const eng::Json build = eng::Json::parse(f);
+    int screens = 0;
+    for (const auto& name : build["scenes"]) {
+        std::string error;
+        auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow(name.get<std::string>(), error)) << error;
+        fe::InputMapper input(rt->world);
+        input.setScreen({1280, 720});
+        auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                input.beforeFrame();
+                rt->world.step(1.0f / 50);
+            }
+        };
+        frames(20);
+        const int loaded = rt->world.scenesLoaded();
+        for (int step = 0; step < 8 && rt->world.scenesLoaded() == loaded; ++step) {
+            const pic::Picture p = input.picture();
+            bool stick = false;
+            std::set<const eng::Widget*> unkeyed;
+            std::vector<std::string> keys;
+            for (const pic::Element& e : p.elements) {
+                stick = stick || (e.kind == pic::Element::Kind::Stick && e.tapReachable);
+                if (e.kind != pic::Element::Kind::Button || !e.tapReachable) continue;
+                if (!e.keyReachable())
+                    unkeyed.insert(e.widget);
+                else if (e.action.empty())
+                    keys.push_back(e.key.empty() ? std::to_string(e.number) : e.key);
+            }
+            ++screens;
+            if (!unkeyed.empty()) {
+                ASSERT_FALSE(stick) << name << ": buttons beyond the number keys beside a stick";
+                // Walk the focus all round the screen, as a player would.
+                std::set<const eng::Widget*> visited;
+                for (int round = 0; round < 6; ++round)
+                    for (const char* key : {"RightArrow", "DownArrow", "LeftArrow", "UpArrow"})
+                        for (int i = 0; i < 10; ++i) {
+                            input.keyDown(key);
+                            input.keyUp(key);
+                            visited.insert(input.focused());
+                        }
+                for (const eng::Widget* w : unkeyed)
+                    EXPECT_TRUE(visited.count(w))
+                        << name << ": " << w->gameObject().path() << " is out of reach of keys";
+            }
+            if (keys.empty()) break;
+            const std::string key = keys[(step * 3) % keys.size()];
+            input.keyDown(key);
+            input.keyUp(key);
+            frames(10);
+        }
+    }
+    EXPECT_GT(screens, 40) << "the walk saw the menus behind the first screens";
+}
+
+TEST(KeysAlone, ArrowsTurnACarouselsPagesWhereNoButtonLiesThatWay) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("UltraStore", error)) << error;
+    fe::InputMapper input(rt->world);
+    input.setScreen({1280, 720});
+    for (int i = 0; i < 20; ++i) {
+        input.beforeFrame();
+        rt->world.step(1.0f / 50);
+    }
+    const eng::Carousel* shown = nullptr;
+    for (const pic::Element& e : input.picture().elements)
+        if (e.kind == pic::Element::Kind::Carousel && e.tapReachable)
+            shown = static_cast<const eng::Carousel*>(e.widget);
+    ASSERT_TRUE(shown) << "the store shows its pages";
+    const int first = shown->currentPage();
+    // Far right: past the last button the arrow turns the page.
+    for (int i = 0; i < 20 && shown->currentPage() == first; ++i) {
+        input.keyDown("RightArrow");
+        input.keyUp("RightArrow");
+    }
+    EXPECT_NE(shown->currentPage(), first);
+}
+
+} // namespace
+
+#else
+TEST(Frontend, Controls) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
+#endif

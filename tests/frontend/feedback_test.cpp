@@ -1,0 +1,207 @@
+// What a blow shows in the picture: the flash and number of a landed one on the one struck,
+// gone a moment later; the blue flash of a blocked one; the boss plate while she fights him;
+// and that watching for them changes nothing in the game.
+#include <gtest/gtest.h>
+
+#include "app/Runtime.h"
+#include "engine/content/StateDump.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "frontend/picture/Feedback.h"
+#include "frontend/picture/Picture.h"
+
+namespace {
+
+const eng::Vec2 kScreen{1280, 720};
+
+struct BlowsTest : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    pic::Feedback feedback;
+    pic::Picture last;
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow("ArenaPicture", error)) << error;
+    }
+    eng::GameObject& find(const char* path) { return *rt->world.scene().find(path); }
+    /// Steps the world as the window does, watching each frame's picture.
+    void play(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i) {
+            rt->world.step(1.0f / 50);
+            last = pic::buildPicture(rt->world, kScreen);
+            feedback.observe(rt->world, last);
+        }
+    }
+    void call(const char* object, const char* op) {
+        std::string error;
+        ASSERT_TRUE(eng::Button::invoke(find(object), op, 0, &error)) << error;
+    }
+    /// She walks into Bilu's reach, where his bar is drawn over him.
+    void meetBilu() {
+        play(1.0f);
+        find("Rodaz").setPosition({-10, 0, -4});
+        play(0.5f);
+        find("Rodaz").setPosition({-10, 0, -1});
+        play(3.6f);
+    }
+};
+
+TEST_F(BlowsTest, ALandedBlowFlashesAndShowsItsNumberThenBothGo) {
+    meetBilu();
+    ASSERT_TRUE(last.boss.boss) << "his bar is drawn: she is fighting him";
+    EXPECT_EQ(last.boss.name, "Bilu");
+    EXPECT_FLOAT_EQ(last.boss.fill, 1);
+    EXPECT_EQ(last.hitOn(find("Bilu")), nullptr) << "no blow yet";
+
+    call("Bilu", "BiluHealthScript.DamageTaken");
+    play(0.02f);
+    const pic::Hit* hit = last.hitOn(find("Bilu"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, pic::Hit::Kind::Landed);
+    EXPECT_NEAR(hit->amount, 10, 0.01) << "a tenth of his bar";
+    EXPECT_GT(hit->flash(), 0.5f);
+    EXPECT_TRUE(hit->numberShown());
+    EXPECT_GT(hit->recoil(), 0);
+    EXPECT_NEAR(last.boss.fill, 0.9f, 1e-4) << "the plate's bar falls with his";
+    ASSERT_EQ(feedback.begun().size(), 1u) << "the frame it landed in tells a sound so";
+
+    play(0.3f);
+    hit = last.hitOn(find("Bilu"));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->flash(), 0) << "the flash is short";
+    EXPECT_TRUE(hit->numberShown()) << "the number stays to be read";
+    EXPECT_TRUE(feedback.begun().empty());
+    play(1.0f);
+    EXPECT_EQ(last.hitOn(find("Bilu")), nullptr) << "gone a moment later";
+
+    // A power strike's share of the bar, and two blows in a row are two numbers.
+    call("Bilu", "BiluHealthScript.DamageTakenFromPow");
+    play(0.1f);
+    call("Bilu", "BiluHealthScript.DamageTaken");
+    play(0.02f);
+    std::vector<float> onHim;
+    for (const pic::Hit& h : last.hits)
+        if (h.target == &find("Bilu")) onHim.push_back(h.amount);
+    ASSERT_EQ(onHim.size(), 2u);
+    EXPECT_NEAR(onHim[0], 30, 0.01);
+    EXPECT_NEAR(onHim[1], 10, 0.01);
+}
+
+TEST_F(BlowsTest, AStrikeOnHerRaisedGuardFlashesBlueAndTakesNothing) {
+    meetBilu();
+    call("Rodaz", "PlayerMovement.StartBlocking");
+    bool blocked = false;
+    for (int i = 0; i < 400 && !blocked; ++i) {
+        play(0.02f);
+        for (const pic::Hit& h : feedback.begun()) {
+            EXPECT_EQ(h.kind, pic::Hit::Kind::Blocked) << "her guard is up: nothing lands";
+            blocked = blocked || (h.target == &find("Rodaz") && h.kind == pic::Hit::Kind::Blocked);
+        }
+    }
+    ASSERT_TRUE(blocked) << "Bilu strikes within 8 s";
+    const pic::Hit* hit = last.hitOn(find("Rodaz"));
+    ASSERT_TRUE(hit);
+    EXPECT_GT(hit->flash(), 0);
+    EXPECT_FALSE(hit->numberShown()) << "a blocked blow takes no health";
+}
+
+TEST_F(BlowsTest, NoBossPlateOutsideHisReach) {
+    play(1.0f);
+    EXPECT_EQ(last.boss.boss, nullptr);
+    meetBilu();
+    EXPECT_TRUE(last.boss.boss);
+    find("Rodaz").setPosition({-3, 0, -1});
+    play(0.2f);
+    EXPECT_EQ(last.boss.boss, nullptr) << "his bar is hidden away from him";
+}
+
+TEST_F(BlowsTest, WatchingForBlowsChangesNothing) {
+    auto run = [](bool watch) {
+        std::string error;
+        auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        EXPECT_TRUE(rt && rt->world.loadSceneNow("ArenaPicture", error)) << error;
+        pic::Feedback feedback;
+        for (int i = 0; i < 300; ++i) {
+            if (i == 50) rt->world.scene().find("Rodaz")->setPosition({-10, 0, -1});
+            rt->world.step(1.0f / 50);
+            if (!watch) continue;
+            pic::Picture p = pic::buildPicture(rt->world, kScreen);
+            feedback.observe(rt->world, p);
+        }
+        return eng::dumpState(rt->world).dump();
+    };
+    EXPECT_EQ(run(true), run(false));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Figures, TheHeroineIsDressedUnlikeEverySoldierInLevel2sCrowd) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl2", error)) << error;
+    rt->world.step(1.0f / 50);
+    const pic::Picture p = pic::buildPicture(rt->world, kScreen);
+    const pic::Figure* her = nullptr;
+    std::vector<const pic::Figure*> others;
+    for (const pic::Figure& f : p.figures) {
+        if (f.shape != pic::Figure::Shape::Character) continue;
+        (f.look == "Player" ? her : others.emplace_back()) = &f;
+    }
+    ASSERT_TRUE(her);
+    ASSERT_GT(others.size(), 5u) << "a crowd";
+    EXPECT_TRUE(her->outfit.ring && her->outfit.hair && her->outfit.cloak);
+    int soldiers = 0;
+    for (const pic::Figure* f : others) {
+        EXPECT_FALSE(f->outfit == her->outfit) << f->object->path();
+        EXPECT_FALSE(f->outfit.ring) << f->object->path() << ": only she stands in a ring";
+        if (f->outfit.kind == pic::Outfit::Kind::Foe || f->outfit.kind == pic::Outfit::Kind::Friend) {
+            ++soldiers;
+            EXPECT_TRUE(f->outfit.helmet) << f->object->path();
+        }
+    }
+    EXPECT_GT(soldiers, 5);
+
+    // Friends and foes by banner; each boss his own build, colour and weapon.
+    EXPECT_FALSE(pic::outfitFor("GoodEnemy").banner == pic::outfitFor("BadEnemy").banner);
+    const char* bosses[] = {"Bilu",  "Flin",  "Dazbog",    "Vulkan", "Geopardo",
+                            "Zahak", "Guena", "Asmodeous", "Karvash"};
+    for (const char* a : bosses) {
+        EXPECT_EQ(pic::outfitFor(a).kind, pic::Outfit::Kind::Boss) << a;
+        for (const char* b : bosses) {
+            if (a != b) {
+                EXPECT_FALSE(pic::outfitFor(a) == pic::outfitFor(b)) << a << " and " << b;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BlowsTest, HerPowerMovesBurstAtTheStrikesPointInFrontOfHer) {
+    play(0.5f);
+    for (const char* move : {"PlayerMovement.FirePowEffect", "PlayerMovement.LigntingPowEffect"}) {
+        call("Rodaz", move);
+        const pic::Effect* shown = nullptr;
+        for (int i = 0; i < 150 && !shown; ++i) {
+            play(0.02f);
+            for (const pic::Effect& e : last.effects)
+                if (e.kind == "fire" || e.kind == "lightning") shown = &e;
+        }
+        ASSERT_TRUE(shown) << move;
+        EXPECT_TRUE(shown->atStrike) << move;
+        const eng::GameObject& her = find("Rodaz");
+        const eng::Vec3 ahead = shown->position - her.position();
+        EXPECT_GT(ahead.x * her.forward().x + ahead.z * her.forward().z, 1.0f) << move << ": in front of her";
+        EXPECT_GT(ahead.y, 0.5f) << move << ": at her chest, not at her feet";
+        EXPECT_LT(ahead.y, 1.5f) << move << ": not over her head";
+        play(3.0f);
+    }
+}
+
+} // namespace
