@@ -1,6 +1,9 @@
 #include "app/ArenaRun.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 
 #include "app/ArenaData.h"
 #include "app/Runtime.h"
@@ -46,6 +49,49 @@ int ArenaRun::moving() const {
     for (auto& o : rt_->world.scene().objects())
         if (auto* a = o->getComponent<eng::NavAgent>(); a && a->velocity().length() > 0.2f) ++n;
     return n;
+}
+
+double ArenaRun::closestSpacing() const {
+    struct Body {
+        float x, z, r;
+    };
+    std::vector<Body> bodies;
+    float maxR = 0;
+    for (auto& o : rt_->world.scene().objects())
+        if (auto* a = o->getComponent<eng::NavAgent>(); a && a->isActiveAndEnabled()) {
+            const eng::Vec3 p = o->position();
+            bodies.push_back({p.x, p.z, a->radius});
+            maxR = std::max(maxR, a->radius);
+        }
+    if (bodies.size() < 2 || maxR <= 0) return 0;
+    // Binned by twice the largest radius: any pair closer than its radii sum shares a 3x3 block.
+    const float cell = 2 * maxR;
+    std::map<std::pair<int, int>, std::vector<int>> grid;
+    auto cellOf = [&](float v) { return int(std::floor(v / cell)); };
+    for (int i = 0; i < int(bodies.size()); ++i)
+        grid[{cellOf(bodies[i].x), cellOf(bodies[i].z)}].push_back(i);
+    double closest = 1e9;
+    for (int i = 0; i < int(bodies.size()); ++i) {
+        const Body& a = bodies[i];
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                auto it = grid.find({cellOf(a.x) + dx, cellOf(a.z) + dz});
+                if (it == grid.end()) continue;
+                for (int j : it->second) {
+                    if (j <= i) continue;
+                    const Body& b = bodies[j];
+                    const double d = std::hypot(a.x - b.x, a.z - b.z) / (a.r + b.r);
+                    closest = std::min(closest, d);
+                }
+            }
+    }
+    return std::min(closest, 1.0);
+}
+
+double ArenaRun::unloadMs() {
+    auto s = std::chrono::steady_clock::now();
+    rt_->world.scene().clear();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s).count();
 }
 
 } // namespace app

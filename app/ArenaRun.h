@@ -16,6 +16,10 @@ class ArenaRun {
     /// One frame of the chase.
     void frame();
     int moving() const;
+    /// The closest two soldiers' distance as a share of their radii sum.
+    double closestSpacing() const;
+    /// Milliseconds taken to destroy the whole scene at once.
+    double unloadMs();
 
   private:
     ArenaRun() = default;

@@ -3,8 +3,15 @@
 
 namespace app {
 
-/// Prints each level's load time and frame costs under the bot's play, peak memory and the
-/// store's write cost. `seconds` of game time per level at most.
-int benchCommand(const CommonOptions& o, double seconds);
+/// Which figures a run measures.
+struct BenchParts {
+    bool levels = true;
+    bool arena = true;
+    bool store = true;
+};
+
+/// Prints each level's load time and frame costs under the bot's play, peak memory, the arena's
+/// chase over `arenaSeconds` and the store's write cost. `seconds` of game time per level at most.
+int benchCommand(const CommonOptions& o, const BenchParts& parts, double seconds, double arenaSeconds);
 
 } // namespace app

@@ -20,6 +20,7 @@ struct InspectOptions {
     std::string overlays, select;
 };
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
-         int frames, const std::string& replayFile = "", const InspectOptions& inspect = {});
+         int frames, const std::string& replayFile = "", const InspectOptions& inspect = {},
+         bool uncapped = false);
 
 } // namespace app

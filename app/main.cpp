@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
     play->add_option("--frames", frames, "Frames before the screenshot (or before the window closes)");
     std::string playReplay;
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
+    bool uncapped = false;
+    play->add_flag("--uncapped", uncapped, "Draw as fast as the machine can and print the frame rate");
     app::InspectOptions inspect;
     play->add_flag("--inspect", inspect.open, "Open the inspector beside the game (F1 opens and closes it)");
     play->add_option(
@@ -80,13 +82,22 @@ int main(int argc, char** argv) {
     auto* bench =
         cli.add_subcommand("bench", "Measure each level's frame cost, load time and memory, and the store");
     bench->add_option("--seconds", benchSeconds, "Game seconds of play per level at most (default 300)");
+    double arenaSeconds = 60;
+    bench->add_option("--arena-seconds", arenaSeconds, "Game seconds of the arena's chase (default 60)");
+    std::string benchOnly;
+    bench->add_option("--only", benchOnly, "Measure one part: levels, arena or store")
+        ->check(CLI::IsMember({"levels", "arena", "store"}));
 
     CLI11_PARSE(cli, argc, argv);
-    if (*bench) return app::benchCommand(common, benchSeconds);
+    if (*bench) {
+        app::BenchParts parts;
+        if (!benchOnly.empty()) parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store"};
+        return app::benchCommand(common, parts, benchSeconds, arenaSeconds);
+    }
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay, inspect);
+    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -34,7 +34,9 @@ namespace fe::gl {
     X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)                                                     \
     X(PFNGLVERTEXATTRIB3FPROC, VertexAttrib3f)                                                               \
     X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                                               \
-    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)
+    X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                           \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)
 
 #define FE_GL_DECLARE(type, name) extern type name;
 FE_GL_FUNCTIONS(FE_GL_DECLARE)

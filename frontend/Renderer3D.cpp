@@ -39,6 +39,50 @@ void main() {
     outColor = vec4(c, uColor.a * vAlpha);
 })";
 
+// Many solids of one mesh in one draw: each instance brings its model matrix, colour and light.
+const char* kInstancedVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in float aAlpha;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in float iLit;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out float vAlpha;
+flat out vec4 vColor;
+flat out float vLit;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vNormal = mat3(model) * aNormal;
+    vAlpha = aAlpha;
+    vColor = iColor;
+    vLit = iLit;
+    gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+})";
+
+const char* kInstancedFragment = R"(#version 330 core
+in vec3 vNormal;
+in float vAlpha;
+flat in vec4 vColor;
+flat in float vLit;
+out vec4 outColor;
+void main() {
+    vec3 c = vColor.rgb;
+    if (vLit != 0.0) {
+        vec3 n = normalize(vNormal);
+        float d = max(dot(n, normalize(vec3(0.35, 1.0, -0.45))), 0.0);
+        c *= 0.42 + 0.58 * d;
+    }
+    outColor = vec4(c, vColor.a * vAlpha);
+})";
+
+// Floats per instance: the model matrix, the colour, lit or not.
+constexpr int kInstanceFloats = 16 + 4 + 1;
+
 unsigned compile(unsigned kind, const char* src, std::string& error) {
     unsigned s = gl::CreateShader(kind);
     gl::ShaderSource(s, 1, &src, nullptr);
@@ -97,8 +141,40 @@ Renderer3D::~Renderer3D() {
         gl::DeleteBuffers(1, &m->vbo);
         gl::DeleteVertexArrays(1, &m->vao);
     }
+    gl::DeleteVertexArrays(1, &cubeInstanced_);
+    gl::DeleteVertexArrays(1, &sphereInstanced_);
+    gl::DeleteBuffers(1, &instances_);
     gl::DeleteProgram(program_);
+    if (instancedProgram_) gl::DeleteProgram(instancedProgram_);
 }
+
+namespace {
+unsigned link(const char* vertex, const char* fragment, std::string& error) {
+    unsigned vs = compile(GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        gl::DeleteShader(vs);
+        return 0;
+    }
+    unsigned program = gl::CreateProgram();
+    gl::AttachShader(program, vs);
+    gl::AttachShader(program, fs);
+    gl::LinkProgram(program);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    int ok = 0;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        gl::DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+} // namespace
 
 bool Renderer3D::init(std::string& error) {
     const char* missing = nullptr;
@@ -106,24 +182,11 @@ bool Renderer3D::init(std::string& error) {
         error = std::string("OpenGL 3.3 call missing: ") + missing;
         return false;
     }
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertex, error);
-    if (!vs) return false;
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragment, error);
-    if (!fs) return false;
-    program_ = gl::CreateProgram();
-    gl::AttachShader(program_, vs);
-    gl::AttachShader(program_, fs);
-    gl::LinkProgram(program_);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    int ok = 0;
-    gl::GetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        gl::GetProgramInfoLog(program_, sizeof log, nullptr, log);
-        error = std::string("shaders do not link: ") + log;
-        return false;
-    }
+    program_ = link(kVertex, kFragment, error);
+    if (!program_) return false;
+    instancedProgram_ = link(kInstancedVertex, kInstancedFragment, error);
+    if (!instancedProgram_) return false;
+    uViewProj_ = gl::GetUniformLocation(instancedProgram_, "uViewProj");
     uMvp_ = gl::GetUniformLocation(program_, "uMvp");
     uModel_ = gl::GetUniformLocation(program_, "uModel");
     uColor_ = gl::GetUniformLocation(program_, "uColor");
@@ -133,7 +196,76 @@ bool Renderer3D::init(std::string& error) {
     upload(cube_, cube.data(), static_cast<int>(cube.size()));
     upload(sphere_, sphere.data(), static_cast<int>(sphere.size()));
     upload(dynamic_, nullptr, 0);
+    gl::GenBuffers(1, &instances_);
+    cubeInstanced_ = instancedArray(cube_);
+    sphereInstanced_ = instancedArray(sphere_);
     return true;
+}
+
+unsigned Renderer3D::instancedArray(const MeshBuffers& m) {
+    unsigned vao = 0;
+    gl::GenVertexArrays(1, &vao);
+    gl::BindVertexArray(vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    const int stride = 7 * sizeof(float);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+    const int istride = kInstanceFloats * sizeof(float);
+    for (unsigned a = 0; a < 6; ++a) {
+        const int floats = a < 5 ? 4 : 1; // four matrix columns, the colour, then lit
+        gl::EnableVertexAttribArray(3 + a);
+        gl::VertexAttribPointer(3 + a, floats, GL_FLOAT, GL_FALSE, istride,
+                                reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
+        gl::VertexAttribDivisor(3 + a, 1);
+    }
+    gl::BindVertexArray(0);
+    return vao;
+}
+
+void Renderer3D::drawInstanced(const Solid* first, size_t count, const Mat4& viewProj) {
+    if (count == 0) return;
+    instanceData_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const Solid& s = first[i];
+        instanceData_.insert(instanceData_.end(), s.model.m, s.model.m + 16);
+        instanceData_.insert(instanceData_.end(),
+                             {s.color.r, s.color.g, s.color.b, s.color.a, s.lit ? 1.0f : 0.0f});
+    }
+    const bool cube = first->mesh == Mesh::Cube;
+    gl::UseProgram(instancedProgram_);
+    gl::UniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj.m);
+    gl::BindBuffer(GL_ARRAY_BUFFER, instances_);
+    gl::BufferData(GL_ARRAY_BUFFER, instanceData_.size() * sizeof(float), instanceData_.data(),
+                   GL_STREAM_DRAW);
+    gl::BindVertexArray(cube ? cubeInstanced_ : sphereInstanced_);
+    gl::DrawArraysInstanced(GL_TRIANGLES, 0, (cube ? cube_ : sphere_).count, int(count));
+    gl::UseProgram(program_);
+}
+
+void Renderer3D::drawSolids(const std::vector<Solid>& solids, bool keepOrder, const Mat4& viewProj) {
+    if (keepOrder) {
+        // Blended: the order shows, so each run of one mesh is one draw.
+        for (size_t i = 0; i < solids.size();) {
+            size_t j = i + 1;
+            while (j < solids.size() && solids[j].mesh == solids[i].mesh)
+                ++j;
+            drawInstanced(&solids[i], j - i, viewProj);
+            i = j;
+        }
+        return;
+    }
+    // Opaque and depth-tested: one draw for every mesh.
+    for (Mesh mesh : {Mesh::Cube, Mesh::Sphere}) {
+        sorted_.clear();
+        for (const Solid& s : solids)
+            if (s.mesh == mesh) sorted_.push_back(s);
+        if (!sorted_.empty()) drawInstanced(sorted_.data(), sorted_.size(), viewProj);
+    }
 }
 
 void Renderer3D::upload(MeshBuffers& m, const float* data, int floats) {
@@ -190,14 +322,12 @@ void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
     const Mat4 viewProj =
         Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
-    for (const Solid& s : f.solids)
-        drawSolid(s, viewProj);
+    drawSolids(f.solids, false, viewProj);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const Solid& s : f.glows)
-        drawSolid(s, viewProj);
+    drawSolids(f.glows, true, viewProj);
 
     for (const Ribbon& r : f.ribbons) {
         std::vector<float> v;

@@ -14,6 +14,7 @@
 
 #include "engine/media/AudioSource.h"
 #include "frontend/AudioOut.h"
+#include "frontend/FrameFingerprint.h"
 #include "frontend/Gl.h"
 #include "frontend/Hud.h"
 #include "frontend/Icon.h"
@@ -98,9 +99,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     setWindowIcon(sdl.window);
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
-    // Without vsync the loop paces itself to about 60 frames a second.
-    const bool vsync = !capture && SDL_GL_SetSwapInterval(1) == 0;
-    if (capture) SDL_GL_SetSwapInterval(0);
+    // With or without vsync the loop paces itself to about 60 frames a second.
+    if (capture || options.uncapped || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -140,6 +140,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     int nextFinger = 1; // the mouse is pointer -1
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
+    const Uint64 started = last;
+    uint64_t shownFingerprint = 0;
+    Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     bool fullscreen = false;
     int frameNo = 0;
@@ -292,7 +295,6 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         else
             frame = ViewFrame{};
         inspector.adjustView(frame);
-        renderer.draw(frame, gamePixW, pixH);
 
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -300,7 +302,18 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         hud.draw(world, picture, input);
         inspector.draw(frame, winW, winH);
         ImGui::Render();
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
+        // once a second it is, in case the window was covered.
+        const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), gamePixW, pixH) ^
+                                     uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
+        const bool redraw =
+            capture || options.uncapped || fingerprint != shownFingerprint || now - shownAt > ticks;
+        if (redraw) {
+            shownFingerprint = fingerprint;
+            shownAt = now;
+            renderer.draw(frame, gamePixW, pixH);
+            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        }
 
         if (capture && ++frameNo >= options.frames) {
             glFinish();
@@ -310,13 +323,19 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             }
             break;
         }
-        SDL_GL_SwapWindow(sdl.window);
+        if (redraw) SDL_GL_SwapWindow(sdl.window);
         if (!capture && options.closeAfter > 0 && ++frameNo >= options.closeAfter) break;
-        const bool hidden = (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_MINIMIZED) != 0;
-        if (!vsync || hidden) { // a screenshot run keeps real time too, so outside input can reach it
+        // Paced by sleeping even with vsync on: a swap that does not wait (software drivers,
+        // a hidden window) would otherwise spin a whole core. A screenshot run keeps real time
+        // too, so outside input can reach it.
+        if (!options.uncapped) {
             double spent = (SDL_GetPerformanceCounter() - now) / ticks;
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
+    }
+    if (options.uncapped && frameNo > 0) {
+        const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
+        std::printf("%d frames in %.2f s: %.0f frames a second\n", frameNo, seconds, frameNo / seconds);
     }
     // The window goes at once; the sound device and the libraries wind down behind it.
     SDL_HideWindow(sdl.window);

@@ -78,15 +78,28 @@ void Animator::advance(float dt) {
     runtime_->advance(dt);
 }
 
+void AnimationSystem::add(Animator& a) {
+    a.listed_ = int(animators_.size());
+    animators_.push_back(&a);
+}
+
 void AnimationSystem::remove(Animator& a) {
-    animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
-                                    [&](const Ref<Animator>& r) { return !r || r.get() == &a; }),
-                     animators_.end());
+    // Emptied in place: removing k animators costs k, not k times the scene's.
+    if (a.listed_ >= 0 && a.listed_ < int(animators_.size()) && animators_[size_t(a.listed_)] == &a) {
+        animators_[size_t(a.listed_)].reset();
+        holes_ = true;
+    }
+    a.listed_ = -1;
 }
 
 void AnimationSystem::lateFrame(float dt) {
     for (size_t i = 0; i < animators_.size(); ++i)
         if (Animator* a = animators_[i].get(); a && a->isActiveAndEnabled()) a->advance(dt);
+    if (!holes_) return;
+    holes_ = false;
+    std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
+    for (size_t i = 0; i < animators_.size(); ++i)
+        animators_[i]->listed_ = int(i);
 }
 
 } // namespace eng

@@ -52,6 +52,8 @@ class Animator : public Behaviour {
     }
 
   private:
+    friend class AnimationSystem;
+    int listed_ = -1; // place in the system's list
     std::shared_ptr<const AnimatorController> machine_;
     std::optional<AnimatorRuntime> runtime_;
 };
@@ -62,11 +64,12 @@ class AnimationSystem : public SceneSystem {
     explicit AnimationSystem(Scene&) {}
     int order() const override { return 200; }
     void lateFrame(float dt) override;
-    void add(Animator& a) { animators_.push_back(&a); }
+    void add(Animator& a);
     void remove(Animator& a);
 
   private:
     std::vector<Ref<Animator>> animators_;
+    bool holes_ = false; // removed ones are emptied in place, swept after the walk
 };
 
 } // namespace eng

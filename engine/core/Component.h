@@ -1,7 +1,9 @@
 #pragma once
 // Components live on one game object; behaviours add an enabled flag and the engine's hooks.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -40,8 +42,13 @@ class Component : public Object {
 
   private:
     friend class GameObject;
+    friend class Scene;
     GameObject* owner_ = nullptr;
+    bool removeQueued_ = false;
 };
+
+/// Which of a behaviour's per-step hooks do anything: the scene calls only those.
+enum Hook : uint8_t { kFrameHook = 1, kPhysicsStepHook = 2, kTriggerHooks = 4, kAllHooks = 7 };
 
 class Behaviour : public Component {
   public:
@@ -52,6 +59,8 @@ class Behaviour : public Component {
     /// Enabled and its object active in the hierarchy: only then do its hooks run.
     bool isActiveAndEnabled() const;
     bool started() const { return started_; }
+    /// The hooks this behaviour's class overrides (all of them when it was made without its type).
+    uint8_t hooks() const { return hooks_; }
 
     /// Before the first frame step in which this behaviour is enabled and active.
     virtual void start() {}
@@ -77,9 +86,25 @@ class Behaviour : public Component {
     Input& input() const;
     Store& store() const;
 
+    /// The hooks a behaviour class T overrides, found from the types of their member pointers.
+    template <class T> static constexpr uint8_t hooksOf() {
+        uint8_t h = 0;
+        if (!std::is_same_v<decltype(&T::frame), void (Behaviour::*)()>) h |= kFrameHook;
+        if (!std::is_same_v<decltype(&T::physicsStep), void (Behaviour::*)()>) h |= kPhysicsStepHook;
+        using TriggerHook = void (Behaviour::*)(Collider&);
+        if (!std::is_same_v<decltype(&T::onEnter), TriggerHook> ||
+            !std::is_same_v<decltype(&T::onStay), TriggerHook> ||
+            !std::is_same_v<decltype(&T::onLeave), TriggerHook>)
+            h |= kTriggerHooks;
+        return h;
+    }
+    /// Set by whoever makes the behaviour knowing its class (see hooksOf).
+    void setHooks(uint8_t hooks) { hooks_ = hooks; }
+
   private:
     friend class GameObject;
     friend class Scene;
+    uint8_t hooks_ = kAllHooks;
     bool enabled_ = true;
     bool started_ = false;
     bool queuedForStart_ = false;

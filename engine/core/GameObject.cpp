@@ -19,6 +19,7 @@ void GameObject::setTag(const std::string& tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);
     tag_ = tag;
+    ++makeup_;
     scene_->indexTag(this, old);
 }
 
@@ -160,6 +161,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++makeup_;
     if (raw->isBehaviour()) scene_->registerBehaviour(static_cast<Behaviour*>(raw));
     if (live_ && activeInHierarchy_) {
         raw->created();
@@ -177,6 +179,9 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
 void GameObject::removeComponent(Component* c) {
     for (auto& own : components_)
         if (own.get() == c) {
+            // Asked twice in one frame, it is still removed once.
+            if (c->removeQueued_) return;
+            c->removeQueued_ = true;
             scene_->pendingRemove_.push_back(c);
             return;
         }

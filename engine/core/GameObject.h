@@ -83,6 +83,7 @@ class GameObject : public Object {
 
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto* c = new T(std::forward<Args>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>) c->setHooks(Behaviour::hooksOf<T>());
         attach(std::unique_ptr<Component>(c));
         return c;
     }
@@ -98,6 +99,8 @@ class GameObject : public Object {
     /// Set once destruction has been scheduled and its time has come (refs empty right after).
     bool isDestroyed() const { return destroyed_; }
     uint64_t sequence() const { return sequence_; }
+    /// Changes whenever a component is added or removed or the tag changes.
+    uint32_t makeup() const { return makeup_; }
 
   private:
     friend class Scene;
@@ -117,6 +120,7 @@ class GameObject : public Object {
     bool destroyed_ = false;
     bool destroyQueued_ = false;
     uint64_t sequence_;
+    uint32_t makeup_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vec3 localPosition_;

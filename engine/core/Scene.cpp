@@ -117,8 +117,8 @@ void Scene::runStarts() {
 
 void Scene::runPhysicsSteps(float dt) {
     // Index loop: behaviours added during the pass are appended and wait for their start().
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0; i < stepped_.size(); ++i) {
+        Behaviour* b = stepped_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->physicsStep();
     }
     // A system made during the pass (a camera switched on by a trigger) must not move the list
@@ -129,8 +129,8 @@ void Scene::runPhysicsSteps(float dt) {
 }
 
 void Scene::runFrames() {
-    for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    for (size_t i = 0; i < framed_.size(); ++i) {
+        Behaviour* b = framed_[i];
         if (b->started_ && b->isActiveAndEnabled()) b->frame();
     }
 }
@@ -159,24 +159,36 @@ void Scene::runDestructions(double now) {
     if (!pendingRemove_.empty()) {
         std::vector<Component*> removals;
         removals.swap(pendingRemove_);
+        // The lists are swept once for all of them: removing k costs k, not k times n.
+        std::vector<Behaviour*> gone;
+        // What the hooks below add is appended after these and is never one of the removed.
+        const size_t before[4] = {behaviours_.size(), framed_.size(), stepped_.size(), pendingStart_.size()};
         for (Component* c : removals) {
             GameObject& o = c->gameObject();
-            if (o.destroyed_) continue;
+            if (o.destroyed_) continue; // goes with its object
             auto& comps = o.components_;
             for (auto it = comps.begin(); it != comps.end(); ++it) {
                 if (it->get() != c) continue;
                 if (c->isBehaviour()) {
                     auto* b = static_cast<Behaviour*>(c);
                     if (b->isActiveAndEnabled()) b->onDisabled();
-                    // Freed just below: no list may keep it for compact() to read.
-                    behaviours_.erase(std::remove(behaviours_.begin(), behaviours_.end(), b),
-                                      behaviours_.end());
-                    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), b),
-                                        pendingStart_.end());
+                    gone.push_back(b);
                 }
                 c->destroying();
-                comps.erase(it);
+                comps.erase(it); // freed now: its handles empty at once
+                ++o.makeup_;
                 break;
+            }
+        }
+        if (!gone.empty()) {
+            // Freed already: found by address, never read, and only among the entries that
+            // existed before (a new behaviour may have been given a freed one's address).
+            std::sort(gone.begin(), gone.end());
+            auto isGone = [&](Behaviour* b) { return std::binary_search(gone.begin(), gone.end(), b); };
+            int n = 0;
+            for (auto* list : {&behaviours_, &framed_, &stepped_, &pendingStart_}) {
+                const auto end = list->begin() + std::ptrdiff_t(std::min(before[n++], list->size()));
+                list->erase(std::remove_if(list->begin(), end, isGone), end);
             }
         }
     }
@@ -200,9 +212,9 @@ void Scene::destroyNow(GameObject* root) {
             c->destroying();
         }
         if (!o->tag_.empty()) {
-            std::string tag = std::move(o->tag_);
+            // Left in the index until compact() sweeps it once for every object gone.
             o->tag_.clear();
-            indexTag(o, tag);
+            tagsStale_ = true;
         }
     }
     if (root->parent_) {
@@ -213,14 +225,22 @@ void Scene::destroyNow(GameObject* root) {
     needsCompact_ = true;
 }
 
+void Scene::sweepBehaviours() {
+    auto dead = [](Behaviour* b) { return b->dead_; };
+    for (auto* list : {&behaviours_, &framed_, &stepped_, &pendingStart_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+}
+
 void Scene::compact() {
     needsCompact_ = false;
-    behaviours_.erase(
-        std::remove_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b->dead_; }),
-        behaviours_.end());
-    pendingStart_.erase(
-        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Behaviour* b) { return b->dead_; }),
-        pendingStart_.end());
+    sweepBehaviours();
+    if (tagsStale_) {
+        tagsStale_ = false;
+        for (auto& [tag, list] : tagIndex_)
+            std::erase_if(list, [](GameObject* o) { return o->destroyed_; });
+    }
+    // A removal queued for a component of an object that goes now is dropped with it.
+    std::erase_if(pendingRemove_, [](Component* c) { return c->gameObject().destroyed_; });
     // Removed components were erased already; destroyed objects go now, and their handles empty.
     std::vector<std::unique_ptr<GameObject>> dead;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),

@@ -106,11 +106,17 @@ class Scene {
   private:
     friend class GameObject;
     friend class Behaviour;
-    void registerBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void registerBehaviour(Behaviour* b) {
+        behaviours_.push_back(b);
+        // Only what has a step of its own is walked each step.
+        if (b->hooks() & kFrameHook) framed_.push_back(b);
+        if (b->hooks() & kPhysicsStepHook) stepped_.push_back(b);
+    }
     void queueStart(Behaviour* b);
     void indexTag(GameObject* o, const std::string& oldTag);
     void destroyNow(GameObject* o);
     void compact();
+    void sweepBehaviours();
 
     World* world_;
     std::string name_;
@@ -118,6 +124,8 @@ class Scene {
     uint64_t nextSequence_ = 0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> framed_;  // behaviours_ with a frame() of their own, in order
+    std::vector<Behaviour*> stepped_; // the same for physicsStep()
     std::vector<Behaviour*> pendingStart_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
     struct PendingDestroy {
@@ -129,6 +137,7 @@ class Scene {
     uint64_t destroyOrder_ = 0;
     std::vector<Component*> pendingRemove_;
     bool needsCompact_ = false;
+    bool tagsStale_ = false; // destroyed objects are still in the tag index
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
     std::vector<SceneSystem*> orderedSystems_;
     std::vector<SceneSystem*> walking_;

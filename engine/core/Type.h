@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,6 +78,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// The per-step hooks the type overrides (a behaviour's; 0 for other components).
+    uint8_t hooks = 0;
+    /// The tags of the colliders whose trigger events the type reacts to; empty: any.
+    std::vector<std::string> triggerTags;
 
     const FieldInfo* field(std::string_view n) const {
         for (auto& f : fields)
@@ -122,6 +127,13 @@ template <class T> class TypeBuilder {
         info_.fields.push_back(std::move(f));
         return *this;
     }
+    /// Declares that the type's trigger hooks do nothing unless the other collider's object
+    /// carries one of these tags, so the trigger pass may skip pairs nobody listens to.
+    TypeBuilder& listensTo(std::initializer_list<const char*> tags) {
+        for (const char* tag : tags)
+            info_.triggerTags.emplace_back(tag);
+        return *this;
+    }
     TypeBuilder& op(const char* name, void (T::*fn)()) {
         info_.operations.push_back({name, false, [fn](Component& c, int) { (static_cast<T&>(c).*fn)(); }});
         return *this;
@@ -145,7 +157,12 @@ class TypeRegistry {
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->type = typeid(T);
-        info->create = [] { return std::unique_ptr<Component>(new T()); };
+        info->create = [] {
+            auto* c = new T();
+            if constexpr (std::is_base_of_v<Behaviour, T>) c->setHooks(Behaviour::hooksOf<T>());
+            return std::unique_ptr<Component>(c);
+        };
+        if constexpr (std::is_base_of_v<Behaviour, T>) info->hooks = Behaviour::hooksOf<T>();
         TypeBuilder<T> b(*info);
         T::describe(b);
         byType_[info->type] = info.get();

@@ -46,9 +46,13 @@ void NavAgent::destroying() {
     if (auto* s = scene().findSystem<NavSystem>()) s->removeAgent(*this);
 }
 
+NavSystem& NavAgent::navSystem() const {
+    return system_ ? *system_ : scene().system<NavSystem>();
+}
+
 bool NavAgent::setDestination(Vec3 target) {
     if (agent_ < 0) return false;
-    NavWorld& nav = scene().system<NavSystem>().nav();
+    NavWorld& nav = navSystem().nav();
     destination_ = target;
     hasDestination_ = true;
     arrived_ = false;
@@ -58,25 +62,24 @@ bool NavAgent::setDestination(Vec3 target) {
 
 void NavAgent::stop() {
     stopped_ = true;
-    if (agent_ >= 0) scene().system<NavSystem>().nav().clearTarget(agent_);
+    if (agent_ >= 0) navSystem().nav().clearTarget(agent_);
 }
 
 void NavAgent::resume() {
     if (!stopped_) return;
     stopped_ = false;
-    if (agent_ >= 0 && hasDestination_ && !arrived_)
-        scene().system<NavSystem>().nav().setTarget(agent_, destination_);
+    if (agent_ >= 0 && hasDestination_ && !arrived_) navSystem().nav().setTarget(agent_, destination_);
 }
 
 void NavAgent::setSpeed(float s) {
     speed = s;
-    if (agent_ >= 0) scene().system<NavSystem>().nav().setParams(agent_, paramsOf(*this));
+    if (agent_ >= 0) navSystem().nav().setParams(agent_, paramsOf(*this));
 }
 
 void NavAgent::warp(Vec3 position) {
     gameObject().setPosition(position);
     lastPosition_ = position;
-    if (agent_ >= 0) scene().system<NavSystem>().nav().teleport(agent_, position);
+    if (agent_ >= 0) navSystem().nav().teleport(agent_, position);
 }
 
 float NavAgent::remainingDistance() const {
@@ -86,12 +89,12 @@ float NavAgent::remainingDistance() const {
         d.y = 0;
         return d.length();
     }
-    return scene().system<NavSystem>().nav().remaining(agent_);
+    return navSystem().nav().remaining(agent_);
 }
 
 Vec3 NavAgent::velocity() const {
     if (agent_ < 0 || stopped_) return {};
-    return scene().system<NavSystem>().nav().velocity(agent_);
+    return navSystem().nav().velocity(agent_);
 }
 
 // --- the system ---
@@ -101,6 +104,8 @@ void NavSystem::addAgent(NavAgent& a) {
     a.agent_ = nav_.addAgent(a.gameObject().position(), paramsOf(a));
     a.lastPosition_ = a.gameObject().position();
     if (built_) nav_.teleport(a.agent_, a.lastPosition_);
+    a.system_ = this;
+    a.listed_ = int(agents_.size());
     agents_.push_back(&a);
 }
 
@@ -108,9 +113,9 @@ void NavSystem::removeAgent(NavAgent& a) {
     if (a.agent_ < 0) return;
     nav_.removeAgent(a.agent_);
     a.agent_ = -1;
-    agents_.erase(std::remove_if(agents_.begin(), agents_.end(),
-                                 [&](const Ref<NavAgent>& r) { return !r || r.get() == &a; }),
-                  agents_.end());
+    // Emptied in place and swept at the end of the next walk: removing k agents costs k.
+    if (a.listed_ >= 0 && a.listed_ < int(agents_.size())) agents_[size_t(a.listed_)].reset();
+    a.listed_ = -1;
 }
 
 void NavSystem::obstacleChanged(NavObstacle& o, bool blocking) {
@@ -200,6 +205,8 @@ void NavSystem::lateFrame(float dt) {
     }
     agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavAgent>& r) { return !r; }),
                   agents_.end());
+    for (size_t i = 0; i < agents_.size(); ++i)
+        agents_[i]->listed_ = int(i);
 }
 
 } // namespace eng

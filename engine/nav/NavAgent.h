@@ -79,7 +79,11 @@ class NavAgent : public Behaviour {
 
   private:
     friend class NavSystem;
+    /// The scene's navigation, kept once found: agents ask for it many times a frame.
+    NavSystem& navSystem() const;
+    NavSystem* system_ = nullptr; // lives as long as the scene, so as long as this agent
     int agent_ = -1;
+    int listed_ = -1; // place in the system's list
     bool arrived_ = false;
     Vec3 lastPosition_;
     bool stopped_ = false;

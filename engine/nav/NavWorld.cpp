@@ -19,6 +19,10 @@ constexpr float kAgentHeight = 2.0f;
 constexpr float kAgentClimb = 0.4f;
 constexpr float kCellHeight = 0.2f;
 const float kExtents[3] = {2.0f, 4.0f, 2.0f};
+// A target that moved less than this keeps its agents' paths (their ends follow it).
+constexpr float kRetargetDistance = 1.0f;
+// Rounds of pushing overlapping agents apart after each crowd step.
+constexpr int kSeparationIterations = 2;
 
 // The four corners of a yawed rectangle on the ground plane, counter-clockwise seen from above.
 void corners(Vec3 c, float hx, float hz, float yawDeg, float out[4][2]) {
@@ -188,6 +192,7 @@ bool NavWorld::build(const NavBuildInput& in) {
     int size = 0;
     if (!dtCreateNavMeshData(&p, &data, &size)) return false;
     mesh_ = dtAllocNavMesh();
+    ++flagsVersion_;
     if (dtStatusFailed(mesh_->init(data, size, DT_TILE_FREE_DATA))) {
         dtFree(data);
         dtFreeNavMesh(mesh_);
@@ -250,6 +255,7 @@ std::vector<NavWorld::Polygon> NavWorld::polygons() const {
 }
 
 void NavWorld::applyFlags(const Obstacle& o, bool) {
+    ++flagsVersion_;
     for (dtPolyRef ref : o.polys) {
         bool blocked = false;
         for (const Obstacle& other : obstacles_)
@@ -309,13 +315,17 @@ float NavWorld::pathLength(Vec3 from, Vec3 to) const {
     return len;
 }
 
-static dtCrowdAgentParams toCrowd(const NavAgentParams& p) {
+// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
+// never touch it within a step and the spacing pass keeps the rest apart.
+constexpr int kDenseCrowd = 256;
+
+static dtCrowdAgentParams toCrowd(const NavAgentParams& p, int liveAgents) {
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
     ap.height = kAgentHeight;
     ap.maxAcceleration = p.acceleration;
     ap.maxSpeed = p.speed;
-    ap.collisionQueryRange = p.radius * 8.0f;
+    ap.collisionQueryRange = p.radius * (liveAgents > kDenseCrowd ? 4.0f : 8.0f);
     ap.pathOptimizationRange = p.radius * 30.0f;
     ap.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -343,7 +353,7 @@ void NavWorld::growCrowd() {
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
     for (auto& [a, pos] : live) {
-        dtCrowdAgentParams ap = toCrowd(a->params);
+        dtCrowdAgentParams ap = toCrowd(a->params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
         a->crowdIndex = crowd_->addAgent(p, &ap);
     }
@@ -375,7 +385,7 @@ int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
     Vec3 start = position;
     nearest(position, start);
     float p[3] = {start.x, start.y, start.z};
-    dtCrowdAgentParams ap = toCrowd(params);
+    dtCrowdAgentParams ap = toCrowd(params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
     if (a.crowdIndex < 0) {
         growCrowd();
@@ -397,21 +407,52 @@ void NavWorld::setParams(int id, const NavAgentParams& p) {
     agents_[id]->params = p;
     int ci = agents_[id]->crowdIndex;
     if (crowd_ && ci >= 0) {
-        dtCrowdAgentParams ap = toCrowd(p);
+        dtCrowdAgentParams ap = toCrowd(p, liveAgents_);
         crowd_->updateAgentParameters(ci, &ap);
     }
+}
+
+bool NavWorld::lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const {
+    // A crowd chasing one point asks for the same point many times a frame.
+    TargetLookup& last = lastTarget_;
+    if (!last.valid || last.at != target || last.flagsVersion != flagsVersion_) {
+        float t[3] = {target.x, target.y, target.z};
+        dtPolyRef found = 0;
+        query_->findNearestPoly(t, kExtents, crowd_->getFilter(0), &found, last.nearest);
+        last.ref = found;
+        last.at = target;
+        last.flagsVersion = flagsVersion_;
+        last.valid = true;
+    }
+    ref = last.ref;
+    dtVcopy(nearestPoint, last.nearest);
+    return ref != 0;
 }
 
 bool NavWorld::setTarget(int id, Vec3 target) {
     int ci = crowdIndex(id);
     if (ci < 0 || !query_) return false;
-    float t[3] = {target.x, target.y, target.z}, n[3];
-    dtPolyRef ref = 0;
-    query_->findNearestPoly(t, kExtents, crowd_->getFilter(0), &ref, n);
-    if (!ref) return false;
-    agents_[id]->hasTarget = true;
-    agents_[id]->target = target;
-    return crowd_->requestMoveTarget(ci, ref, n);
+    float n[3];
+    unsigned long long ref = 0;
+    if (!lookUpTarget(target, ref, n)) return false;
+    Agent& a = *agents_[id];
+    dtCrowdAgent* ag = crowd_->getEditableAgent(ci);
+    if (a.hasTarget && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetRef != 0) {
+        // The same point again: the path already leads there.
+        if (a.target == target) return true;
+        // A target that slid a little keeps its path: the corridor's end follows it over the
+        // mesh instead of a new plan for every step the heroine takes.
+        if (dtVdist2DSqr(n, ag->targetPos) < kRetargetDistance * kRetargetDistance &&
+            ag->corridor.moveTargetPosition(n, query_, crowd_->getFilter(0))) {
+            dtVcopy(ag->targetPos, ag->corridor.getTarget());
+            ag->targetRef = ag->corridor.getLastPoly();
+            a.target = target;
+            return true;
+        }
+    }
+    a.hasTarget = true;
+    a.target = target;
+    return crowd_->requestMoveTarget(ci, dtPolyRef(ref), n);
 }
 
 void NavWorld::clearTarget(int id) {
@@ -430,7 +471,7 @@ void NavWorld::teleport(int id, Vec3 position) {
     Vec3 start = position;
     nearest(position, start);
     float p[3] = {start.x, start.y, start.z};
-    dtCrowdAgentParams ap = toCrowd(a.params);
+    dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
     if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
 }
@@ -466,7 +507,110 @@ float NavWorld::remaining(int id) const {
 }
 
 void NavWorld::update(float dt) {
-    if (crowd_ && dt > 0) crowd_->update(dt, nullptr);
+    if (!crowd_ || dt <= 0) return;
+    crowd_->update(dt, nullptr);
+    separate();
+}
+
+void NavWorld::separate() {
+    // The crowd's own collision handling gives way under the push of many agents chasing one
+    // point: they end up standing inside one another. Overlaps left after its step are pushed
+    // apart here, and an agent pushed back stops pressing on, so the spacing holds.
+    spread_.clear();
+    for (auto& a : agents_)
+        if (a && a->crowdIndex >= 0) {
+            const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex);
+            if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING)
+                spread_.push_back({a->crowdIndex, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, 0, 0});
+        }
+    if (spread_.size() < 2) return;
+    float maxRadius = 0;
+    for (const Spread& s : spread_)
+        maxRadius = std::max(maxRadius, s.radius);
+    const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
+    auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
+    size_t tableSize = 64;
+    while (tableSize < 2 * spread_.size())
+        tableSize *= 2;
+    const uint32_t mask = uint32_t(tableSize - 1);
+    auto bucketOf = [mask](int32_t cx, int32_t cz) {
+        return ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask;
+    };
+    for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
+        // Agents grouped by hashed cell; each pair closer than its radii sum is met once.
+        bucketStart_.assign(tableSize + 1, 0);
+        for (Spread& a : spread_) {
+            a.cx = cellOf(a.x);
+            a.cz = cellOf(a.z);
+            ++bucketStart_[bucketOf(a.cx, a.cz) + 1];
+        }
+        for (size_t k = 1; k <= tableSize; ++k)
+            bucketStart_[k] += bucketStart_[k - 1];
+        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
+        byCell_.resize(spread_.size());
+        for (uint32_t i = 0; i < spread_.size(); ++i)
+            byCell_[fill_[bucketOf(spread_[i].cx, spread_[i].cz)]++] = i;
+        bool moved = false;
+        for (uint32_t i = 0; i < spread_.size(); ++i) {
+            Spread& a = spread_[i];
+            // Its own cell and the four cells ahead of it: every pair of cells is visited once.
+            static constexpr int32_t kAhead[5][2] = {{0, 0}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
+            for (const auto& ahead : kAhead) {
+                const int32_t cx = a.cx + ahead[0], cz = a.cz + ahead[1];
+                const bool own = ahead[0] == 0 && ahead[1] == 0;
+                const uint32_t bucket = bucketOf(cx, cz);
+                for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                    const uint32_t j = byCell_[k];
+                    if (own ? j <= i : j == i) continue;
+                    Spread& b = spread_[j];
+                    if (b.cx != cx || b.cz != cz) continue;
+                    const float ddx = b.x - a.x, ddz = b.z - a.z;
+                    const float reach = a.radius + b.radius;
+                    const float d2 = ddx * ddx + ddz * ddz;
+                    if (d2 >= reach * reach) continue;
+                    float d = std::sqrt(d2);
+                    float nx, nz;
+                    if (d > 1e-5f) {
+                        nx = ddx / d;
+                        nz = ddz / d;
+                    } else {
+                        // Exactly on top of each other: part them along a fixed direction.
+                        const float angle = float(j % 64) * 0.0981748f;
+                        nx = std::cos(angle);
+                        nz = std::sin(angle);
+                        d = 0;
+                    }
+                    const float push = 0.5f * (reach - d);
+                    a.x -= nx * push;
+                    a.z -= nz * push;
+                    b.x += nx * push;
+                    b.z += nz * push;
+                    a.pushX -= nx * push;
+                    a.pushZ -= nz * push;
+                    b.pushX += nx * push;
+                    b.pushZ += nz * push;
+                    moved = true;
+                }
+            }
+        }
+        if (!moved) break;
+    }
+    for (const Spread& s : spread_) {
+        if (s.pushX == 0 && s.pushZ == 0) continue;
+        dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
+        float to[3] = {s.x, ag->npos[1], s.z};
+        // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
+        if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0)))
+            dtVcopy(ag->npos, ag->corridor.getPos());
+        // Pushed back: no more pressing on in that direction.
+        const float len = std::sqrt(s.pushX * s.pushX + s.pushZ * s.pushZ);
+        const float nx = s.pushX / len, nz = s.pushZ / len;
+        const float into = ag->vel[0] * nx + ag->vel[2] * nz;
+        if (into < 0) {
+            ag->vel[0] -= nx * into;
+            ag->vel[2] -= nz * into;
+        }
+    }
 }
 
 int NavWorld::agentCount() const {

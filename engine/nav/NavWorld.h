@@ -2,7 +2,9 @@
 // A navigation mesh built with Recast from walkable rectangles minus solid boxes, with
 // switchable box obstacles (their polygons are cut out at build time and toggled by flags),
 // and a crowd of agents stepped each frame.
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -88,6 +90,8 @@ class NavWorld {
         bool blocking = false;
     };
     void growCrowd();
+    bool lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const;
+    void separate();
     int crowdIndex(int id) const;
     void applyFlags(const Obstacle& o, bool blocking);
 
@@ -101,6 +105,24 @@ class NavWorld {
     std::vector<std::unique_ptr<Agent>> agents_; // by id; null when free
     std::vector<int> freeIds_;
     int liveAgents_ = 0;
+    // Bumped whenever polygons open or close, so that cached look-ups are redone.
+    uint32_t flagsVersion_ = 0;
+    struct TargetLookup {
+        bool valid = false;
+        Vec3 at;
+        uint32_t flagsVersion = 0;
+        unsigned long long ref = 0;
+        float nearest[3] = {0, 0, 0};
+    };
+    mutable TargetLookup lastTarget_;
+    struct Spread {
+        int crowdIndex;
+        float x, z, radius;
+        float pushX, pushZ;
+        int32_t cx, cz;
+    };
+    std::vector<Spread> spread_;
+    std::vector<uint32_t> bucketStart_, fill_, byCell_;
 };
 
 } // namespace eng

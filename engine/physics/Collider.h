@@ -33,6 +33,8 @@ class Collider : public Behaviour {
   private:
     friend class PhysicsSystem;
     BodyId body_ = kNoBody;
+    uint32_t live_ = 0;   // place in the system's list
+    uint32_t makeup_ = 0; // the object's makeup its layers were taken from
 };
 
 class SphereCollider : public Collider {

@@ -1,6 +1,7 @@
 #include "engine/physics/CollisionWorld.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace eng {
@@ -121,14 +122,18 @@ bool castPoint(const Footprint& o, P2 p, P2 dir, float maxT, float& tHit, P2& no
 // Bodies
 
 CollisionWorld::Body* CollisionWorld::find(BodyId id) {
+    Body* body = nullptr;
     // Until something is removed, ids and places line up.
     if (!bodies_.empty() && id >= bodies_.front().id) {
         const size_t guess = id - bodies_.front().id;
-        if (guess < bodies_.size() && bodies_[guess].id == id) return &bodies_[guess];
+        if (guess < bodies_.size() && bodies_[guess].id == id) body = &bodies_[guess];
     }
-    auto it = std::lower_bound(bodies_.begin(), bodies_.end(), id,
-                               [](const Body& b, BodyId v) { return b.id < v; });
-    return it != bodies_.end() && it->id == id ? &*it : nullptr;
+    if (!body) {
+        auto it = std::lower_bound(bodies_.begin(), bodies_.end(), id,
+                                   [](const Body& b, BodyId v) { return b.id < v; });
+        if (it != bodies_.end() && it->id == id) body = &*it;
+    }
+    return body && !body->removed ? body : nullptr;
 }
 
 const CollisionWorld::Body* CollisionWorld::find(BodyId id) const {
@@ -147,25 +152,46 @@ BodyId CollisionWorld::add(const BodyDef& def) {
     body.isTrigger = def.isTrigger;
     body.enabled = def.enabled;
     body.userData = def.userData;
+    body.layer = def.layer & 63;
+    body.listens = def.listens;
     refresh(body);
     bodies_.push_back(body); // ids only grow, so the vector stays sorted
     return body.id;
 }
 
 void CollisionWorld::endPairsOf(BodyId id) {
-    std::erase_if(pairs_, [id](uint64_t key) { return BodyId(key >> 32) == id || BodyId(key) == id; });
+    ended_.push_back(id);
+}
+
+void CollisionWorld::dropEndedPairs() {
+    if (ended_.empty()) return;
+    std::sort(ended_.begin(), ended_.end());
+    auto ended = [this](BodyId id) { return std::binary_search(ended_.begin(), ended_.end(), id); };
+    std::erase_if(pairs_, [&](uint64_t key) { return ended(BodyId(key >> 32)) || ended(BodyId(key)); });
+    ended_.clear();
+}
+
+void CollisionWorld::dropRemovedBodies() {
+    if (removedCount_ == 0) return;
+    std::erase_if(bodies_, [](const Body& b) { return b.removed; });
+    removedCount_ = 0;
 }
 
 void CollisionWorld::remove(BodyId id) {
     Body* body = find(id);
     if (!body) return;
-    bodies_.erase(bodies_.begin() + (body - bodies_.data()));
+    // Marked now, dropped at the next step: removing many bodies stays linear.
+    body->removed = true;
+    body->enabled = false;
+    ++removedCount_;
     endPairsOf(id);
 }
 
 void CollisionWorld::clear() {
     bodies_.clear();
     pairs_.clear();
+    ended_.clear();
+    removedCount_ = 0;
 }
 
 bool CollisionWorld::contains(BodyId id) const {
@@ -189,6 +215,13 @@ void CollisionWorld::setEnabled(BodyId id, bool enabled) {
     if (!body || body->enabled == enabled) return;
     body->enabled = enabled;
     if (!enabled) endPairsOf(id);
+}
+
+void CollisionWorld::setLayers(BodyId id, uint8_t layer, uint64_t listens) {
+    if (Body* body = find(id)) {
+        body->layer = layer & 63;
+        body->listens = listens;
+    }
 }
 
 bool CollisionWorld::isEnabled(BodyId id) const {
@@ -233,10 +266,17 @@ void CollisionWorld::findOverlappingPairs() {
     while (tableSize < 3 * widths_.size())
         tableSize *= 2;
     const uint32_t mask = uint32_t(tableSize - 1);
+    auto bucketOf = [mask](int32_t cx, int32_t cz, uint8_t layer) {
+        return ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u) ^ (uint32_t(layer) * 83492791u)) &
+               mask;
+    };
 
+    // The grid is kept per layer: a body looks only into the layers it listens to, so bodies
+    // bunched in one cell that ignore one another cost nothing.
     ranges_.resize(bodies_.size());
     entries_.clear();
     large_.clear();
+    uint64_t usedLayers = 0;
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (!b.enabled) continue;
@@ -247,25 +287,22 @@ void CollisionWorld::findOverlappingPairs() {
             large_.push_back(i);
             continue;
         }
+        usedLayers |= b.layerBit();
         for (int32_t cz = r.z0; cz <= r.z1; ++cz)
             for (int32_t cx = r.x0; cx <= r.x1; ++cx)
-                entries_.push_back(
-                    {cx, cz, i, ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask});
+                entries_.push_back({cx, cz, i, bucketOf(cx, cz, b.layer), b.layer});
     }
 
     // Counting sort of the entries by hash bucket.
-    bucketStart_.assign(tableSize, 0);
+    bucketStart_.assign(tableSize + 1, 0);
     for (const GridEntry& e : entries_)
-        ++bucketStart_[e.bucket];
-    uint32_t running = 0;
-    for (uint32_t& start : bucketStart_) {
-        const uint32_t n = start;
-        start = running;
-        running += n;
-    }
+        ++bucketStart_[e.bucket + 1];
+    for (size_t k = 1; k <= tableSize; ++k)
+        bucketStart_[k] += bucketStart_[k - 1];
     buckets_.resize(entries_.size());
+    fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     for (const GridEntry& e : entries_)
-        buckets_[bucketStart_[e.bucket]++] = e;
+        buckets_[fill_[e.bucket]++] = e;
 
     auto test = [this](uint32_t i, uint32_t j) {
         const Body& a = bodies_[i];
@@ -274,21 +311,33 @@ void CollisionWorld::findOverlappingPairs() {
         if (boundsOverlap(a.bounds, b.bounds) && physics_detail::overlaps(a.footprint, b.footprint))
             current_.push_back(pairKey(a.id, b.id));
     };
-    const size_t count = buckets_.size();
-    for (size_t m = 0; m < count; ++m) {
-        const GridEntry& e = buckets_[m];
-        for (size_t k = m + 1; k < count && buckets_[k].bucket == e.bucket; ++k) {
-            const GridEntry& f = buckets_[k];
-            if (e.cx != f.cx || e.cz != f.cz) continue;
-            // Only the first cell two bodies share reports them.
-            const CellRange &ra = ranges_[e.index], &rb = ranges_[f.index];
-            if (e.cx != std::max(ra.x0, rb.x0) || e.cz != std::max(ra.z0, rb.z0)) continue;
-            test(e.index, f.index);
-        }
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& a = bodies_[i];
+        const uint64_t wanted = a.listens & usedLayers;
+        if (!a.enabled || !wanted || ranges_[i].large) continue;
+        const CellRange& ra = ranges_[i];
+        for (int32_t cz = ra.z0; cz <= ra.z1; ++cz)
+            for (int32_t cx = ra.x0; cx <= ra.x1; ++cx)
+                for (uint64_t layers = wanted; layers; layers &= layers - 1) {
+                    const uint8_t layer = uint8_t(std::countr_zero(layers));
+                    const uint32_t bucket = bucketOf(cx, cz, layer);
+                    for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                        const GridEntry& f = buckets_[k];
+                        if (f.index == i || f.cx != cx || f.cz != cz || f.layer != layer) continue;
+                        const Body& b = bodies_[f.index];
+                        // A pair both sides listen to is reported by the first of them.
+                        if ((b.listens & a.layerBit()) && f.index < i) continue;
+                        // Only the first cell two bodies share reports them.
+                        const CellRange& rb = ranges_[f.index];
+                        if (cx != std::max(ra.x0, rb.x0) || cz != std::max(ra.z0, rb.z0)) continue;
+                        test(i, f.index);
+                    }
+                }
     }
     for (const uint32_t i : large_) {
         for (uint32_t j = 0; j < bodies_.size(); ++j) {
             if (j == i || !bodies_[j].enabled || (ranges_[j].large && j < i)) continue;
+            if (!listened(bodies_[i], bodies_[j])) continue;
             test(i, j);
         }
     }
@@ -296,12 +345,21 @@ void CollisionWorld::findOverlappingPairs() {
 }
 
 void CollisionWorld::step(std::vector<PairEvent>& out) {
+    dropEndedPairs();
+    dropRemovedBodies();
     findOverlappingPairs();
     out.clear();
+    // A pair that no side listens to any more (its layers changed) ends silently.
+    auto stillListened = [this](uint64_t key) {
+        const Body* a = find(BodyId(key >> 32));
+        const Body* b = find(BodyId(key));
+        return a && b && listened(*a, *b);
+    };
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < current_.size()) {
         if (j == current_.size() || (i < pairs_.size() && pairs_[i] < current_[j])) {
-            out.push_back(eventOf(PairEvent::Kind::Leave, pairs_[i++]));
+            if (stillListened(pairs_[i])) out.push_back(eventOf(PairEvent::Kind::Leave, pairs_[i]));
+            ++i;
         } else if (i == pairs_.size() || current_[j] < pairs_[i]) {
             out.push_back(eventOf(PairEvent::Kind::Enter, current_[j++]));
         } else {

@@ -25,6 +25,12 @@ struct BodyDef {
     bool enabled = true;
     /// Free for the owner, e.g. to find its collider again from an event.
     uint64_t userData = 0;
+    /// The body's layer, one of 64 (an index, not a mask).
+    uint8_t layer = 0;
+    /// The layers whose bodies this body wants events about. Two bodies are tested only when
+    /// one of them listens to the other's layer, so a crowd that only listens to the heroine
+    /// never pays for its own members bunched together.
+    uint64_t listens = ~uint64_t(0);
 };
 
 /// One change or continuation of an overlap. Reported once per pair, with a < b.
@@ -56,7 +62,7 @@ class CollisionWorld {
     /// True while the body exists.
     bool contains(BodyId id) const;
     /// Number of bodies, enabled or not.
-    size_t size() const { return bodies_.size(); }
+    size_t size() const { return bodies_.size() - removedCount_; }
 
     /// Moves or reshapes a body; takes effect at the next step or query.
     void setShape(BodyId id, const Shape& shape);
@@ -67,6 +73,9 @@ class CollisionWorld {
     void setEnabled(BodyId id, bool enabled);
     /// False for disabled or unknown bodies.
     bool isEnabled(BodyId id) const;
+    /// Changes what the body is and listens to. Pairs that no side listens to any more end
+    /// silently; pairs that begin to matter report enter on their next overlapping step.
+    void setLayers(BodyId id, uint8_t layer, uint64_t listens);
     /// False for solid or unknown bodies.
     bool isTrigger(BodyId id) const;
     /// The owner's value given at add, or 0 for an unknown id.
@@ -104,8 +113,15 @@ class CollisionWorld {
         physics_detail::Aabb bounds;
         bool isTrigger = false;
         bool enabled = true;
+        bool removed = false; // dropped from bodies_ at the next step
+        uint8_t layer = 0;
+        uint64_t listens = ~uint64_t(0);
         uint64_t userData = 0;
+        uint64_t layerBit() const { return uint64_t(1) << layer; }
     };
+    static bool listened(const Body& a, const Body& b) {
+        return (a.listens & b.layerBit()) || (b.listens & a.layerBit());
+    }
     // Broadphase: a hashed uniform grid rebuilt every step. Hash collisions only cost time; the
     // pairs found are sorted before use, so results never depend on the hashing.
     struct CellRange {
@@ -115,11 +131,14 @@ class CollisionWorld {
     struct GridEntry {
         int32_t cx, cz;
         uint32_t index;  // into bodies_
-        uint32_t bucket; // hash of the cell
+        uint32_t bucket; // hash of the cell and layer
+        uint8_t layer;
     };
     Body* find(BodyId id);
     const Body* find(BodyId id) const;
     void endPairsOf(BodyId id);
+    void dropEndedPairs();
+    void dropRemovedBodies();
     void refresh(Body& body);
     void findOverlappingPairs();
     void gatherObstacles(const Capsule& capsule, physics_detail::P2 from, physics_detail::P2 to,
@@ -128,12 +147,17 @@ class CollisionWorld {
     std::vector<Body> bodies_; // sorted by id
     BodyId nextId_ = 1;
     std::vector<uint64_t> pairs_; // overlapping pairs of the last step, sorted keys
+    // Bodies removed or disabled since the last step: their pairs end there, in one pass, so
+    // that removing k bodies costs k, not k times the pairs.
+    std::vector<BodyId> ended_;
+    size_t removedCount_ = 0;
     std::vector<uint64_t> current_;
     std::vector<CellRange> ranges_; // per body, this step
     std::vector<GridEntry> entries_;
     std::vector<GridEntry> buckets_; // entries_ grouped by hash bucket
     std::vector<uint32_t> bucketStart_;
     std::vector<uint32_t> large_;
+    std::vector<uint32_t> fill_;
     std::vector<float> widths_;
     // Solids near a moving capsule, each as a rounded rectangle on the ground that the
     // capsule's axis must stay out of.

@@ -1,6 +1,8 @@
 #pragma once
 // The scene's colliders. Each physics step: character motors move, shapes follow their objects,
 // then the trigger pass tells both objects' behaviours of every enter, stay and leave.
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -28,10 +30,15 @@ class PhysicsSystem : public SceneSystem {
 
   private:
     void dispatch(const PairEvent& e);
+    /// The collision layer of a tag: one per tag while they last, the 64th shared by the rest.
+    uint8_t layerOf(const std::string& tag);
+    /// What the collider's body is and listens to, from its object's tag and behaviours.
+    void refreshLayers(Collider& c);
     Scene& scene_;
     CollisionWorld world_;
     std::vector<Ref<Collider>> byBody_; // index = body id
-    std::vector<Collider*> live_;
+    std::vector<Collider*> live_;       // unordered; each collider knows its place
+    std::unordered_map<std::string, uint8_t> layers_;
     std::vector<Ref<CharacterMotor>> motors_;
     std::vector<PairEvent> events_;
 };

@@ -3,6 +3,7 @@
 // "Coin" at once, and the coin goes away.
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
+#include "game/vocabulary/Tags.h"
 
 namespace game {
 
@@ -10,6 +11,9 @@ namespace game {
 class CoinPickup : public eng::Behaviour {
   public:
     void onEnter(eng::Collider& other) override;
+
+    /// Only the heroine picks a coin up.
+    template <class T> static void describeCoin(eng::TypeBuilder<T>& t) { t.listensTo({tags::Player}); }
 
   protected:
     virtual int value() const = 0;
@@ -22,7 +26,7 @@ class CoinPickup : public eng::Behaviour {
 
 class Coin25Script : public CoinPickup {
   public:
-    static void describe(eng::TypeBuilder<Coin25Script>& t) {}
+    static void describe(eng::TypeBuilder<Coin25Script>& t) { describeCoin(t); }
 
   protected:
     int value() const override { return 25; }
@@ -31,7 +35,7 @@ class Coin25Script : public CoinPickup {
 
 class Coin50Script : public CoinPickup {
   public:
-    static void describe(eng::TypeBuilder<Coin50Script>& t) {}
+    static void describe(eng::TypeBuilder<Coin50Script>& t) { describeCoin(t); }
 
   protected:
     int value() const override { return 50; }
@@ -39,7 +43,7 @@ class Coin50Script : public CoinPickup {
 
 class Coin100Script : public CoinPickup {
   public:
-    static void describe(eng::TypeBuilder<Coin100Script>& t) {}
+    static void describe(eng::TypeBuilder<Coin100Script>& t) { describeCoin(t); }
 
   protected:
     int value() const override { return 100; }

@@ -4,6 +4,7 @@
 #include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
+#include "game/vocabulary/Tags.h"
 
 namespace game {
 
@@ -133,6 +134,7 @@ void SoldierAI::onLeave(eng::Collider& other) {
 }
 
 void SoldierAI::describe(eng::TypeBuilder<SoldierAI>& t) {
+    t.listensTo({tags::Player, tags::Navigation});
     t.field("PatrolPoint", &SoldierAI::PatrolPoint).field("Playertarget", &SoldierAI::Playertarget);
     t.field("CoinPrefab", &SoldierAI::CoinPrefab).field("KatiyaEncountred", &SoldierAI::KatiyaEncountred);
     t.field("Triggered", &SoldierAI::Triggered).field("a", &SoldierAI::a).field("b", &SoldierAI::b);
@@ -179,6 +181,7 @@ void Dazbog_Soldiers::onLeave(eng::Collider& other) {
 }
 
 void Dazbog_Soldiers::describe(eng::TypeBuilder<Dazbog_Soldiers>& t) {
+    t.listensTo({tags::Player});
     t.field("Playertarget", &Dazbog_Soldiers::Playertarget).field("CoinPrefab", &Dazbog_Soldiers::CoinPrefab);
     t.field("AttackRodaz", &Dazbog_Soldiers::AttackRodaz).field("Triggered", &Dazbog_Soldiers::Triggered);
     t.field("b", &Dazbog_Soldiers::b).field("counter", &Dazbog_Soldiers::counter);

@@ -4,6 +4,7 @@
 #include "game/enemies/CoinDrop.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
+#include "game/vocabulary/Tags.h"
 
 namespace game {
 
@@ -99,6 +100,7 @@ void Enemy2AI::onLeave(eng::Collider& other) {
 }
 
 void Enemy2AI::describe(eng::TypeBuilder<Enemy2AI>& t) {
+    t.listensTo({tags::Player, tags::Navigation});
     t.field("NavigationWayPoint", &Enemy2AI::NavigationWayPoint).field("Anim", &Enemy2AI::Anim);
     t.field("Target", &Enemy2AI::Target).field("i", &Enemy2AI::i).field("Triggered", &Enemy2AI::Triggered);
     t.field("HasAttacked", &Enemy2AI::HasAttacked);
@@ -188,6 +190,7 @@ void Good_SoldierAI::onLeave(eng::Collider& other) {
 }
 
 void Good_SoldierAI::describe(eng::TypeBuilder<Good_SoldierAI>& t) {
+    t.listensTo({tags::Player, tags::Navigation});
     t.field("navigationWayPoint", &Good_SoldierAI::navigationWayPoint).field("anim", &Good_SoldierAI::anim);
     t.field("targetPlayer", &Good_SoldierAI::targetPlayer).field("i", &Good_SoldierAI::i);
     describeCounters(t);
@@ -258,6 +261,7 @@ void EnemyLv6AI::onLeave(eng::Collider& other) {
 }
 
 void EnemyLv6AI::describe(eng::TypeBuilder<EnemyLv6AI>& t) {
+    t.listensTo({tags::Player});
     t.field("Anim", &EnemyLv6AI::Anim).field("Target", &EnemyLv6AI::Target);
     t.field("Triggered", &EnemyLv6AI::Triggered).field("HasAttacked", &EnemyLv6AI::HasAttacked);
     describeCounters(t);

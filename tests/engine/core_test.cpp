@@ -393,3 +393,83 @@ TEST_F(CoreTest, ASystemMadeDuringAPassRunsFromTheNextPass) {
     EXPECT_EQ(countOf("maker.physics"), 2u);
     EXPECT_EQ(countOf("latecomer.physics"), 1u);
 }
+
+// Removing the same component twice in one frame removes it once; the second request must not
+// read it after it is freed (the sanitizer build catches that read).
+TEST_F(CoreTest, RemovingTwiceInOneFrameRemovesOnce) {
+    Probe* p = nullptr;
+    Probe* other = nullptr;
+    load([&](Scene& s) {
+        p = addProbe(s, "a");
+        other = p->gameObject().addComponent<Probe>();
+        other->id = "b";
+        s.wake(&p->gameObject());
+    });
+    world.step(0.02f);
+    GameObject* owner = &p->gameObject();
+    owner->removeComponent(p);
+    owner->removeComponent(p);
+    owner->removeComponent(other);
+    journal.clear();
+    world.step(0.02f);
+    EXPECT_EQ(countOf("a.disabled"), 1u);
+    EXPECT_EQ(countOf("b.disabled"), 1u);
+    EXPECT_TRUE(owner->components().empty());
+    journal.clear();
+    world.step(0.02f);
+    EXPECT_TRUE(journal.empty());
+}
+
+namespace {
+// Only a frame step of its own: the scene walks it in frame() and never in physicsStep().
+struct FrameOnly : Behaviour {
+    void frame() override { journal.push_back("frameonly.frame"); }
+};
+struct NoSteps : Behaviour {
+    void start() override { journal.push_back("nosteps.start"); }
+};
+} // namespace
+
+TEST_F(CoreTest, HooksAreCalledOnlyWhereTheyExistInTheirOrder) {
+    static_assert(Behaviour::hooksOf<FrameOnly>() == kFrameHook);
+    static_assert(Behaviour::hooksOf<NoSteps>() == 0);
+    static_assert(Behaviour::hooksOf<Probe>() == (kFrameHook | kPhysicsStepHook));
+    load([&](Scene& s) {
+        GameObject* o = s.createObject("o");
+        o->addComponent<Probe>()->id = "first";
+        o->addComponent<FrameOnly>();
+        o->addComponent<NoSteps>();
+        o->addComponent<Probe>()->id = "last";
+        s.wake(o);
+    });
+    world.step(0.02f);
+    // Frame steps keep the components' order with the empty ones left out.
+    auto frames = std::vector<std::string>();
+    for (const auto& e : journal)
+        if (e.ends_with(".frame") || e.ends_with(".physics") || e == "nosteps.start") frames.push_back(e);
+    EXPECT_EQ(frames, (std::vector<std::string>{"nosteps.start", "first.physics", "last.physics",
+                                                "first.frame", "frameonly.frame", "last.frame"}));
+}
+
+// Unloading (or removing) thousands of objects costs their number: every list is swept once.
+TEST_F(CoreTest, ManyRemovalsInOneFrameLeaveEveryOtherBehaviourRunning) {
+    std::vector<Probe*> probes;
+    load([&](Scene& s) {
+        for (int i = 0; i < 200; ++i) {
+            probes.push_back(addProbe(s, "p" + std::to_string(i)));
+            s.wake(&probes.back()->gameObject());
+        }
+    });
+    world.step(0.02f);
+    for (int i = 0; i < 200; i += 2)
+        probes[size_t(i)]->gameObject().removeComponent(probes[size_t(i)]);
+    world.step(0.02f);
+    journal.clear();
+    world.step(1.0f / 60.0f);
+    EXPECT_EQ(countOf("p1.frame"), 1u);
+    EXPECT_EQ(countOf("p0.frame"), 0u);
+    size_t frames = 0;
+    for (const auto& e : journal)
+        frames += e.ends_with(".frame");
+    EXPECT_EQ(frames, 100u);
+}

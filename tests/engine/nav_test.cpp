@@ -161,3 +161,42 @@ TEST_F(NavTest, ADestinationOffTheMeshIsRefused) {
     EXPECT_FALSE(agent().setDestination({100, 0, 100}));
     EXPECT_FALSE(agent().hasDestination() && agent().remainingDistance() > 0);
 }
+
+// A crowd all sent to one point stands round it instead of piling into it: no two agents end
+// closer than 0.8 of their radii sum, none is pushed through the wall, and a point that slides
+// along keeps being followed (the path's end moves with it).
+TEST_F(NavTest, ACrowdChasingOnePointKeepsItsSpacing) {
+    std::vector<GameObject*> crowd;
+    source.fill = [&](Scene& s) {
+        s.createObject("Floor")->addComponent<Ground>()->size = {20, 0, 20};
+        GameObject* wall = s.createObject("Wall");
+        wall->setLocalPosition({0, 1, -2});
+        wall->addComponent<BoxCollider>()->size = {1, 2, 16};
+        for (int i = 0; i < 60; ++i) {
+            GameObject* o = s.createObject("S" + std::to_string(i));
+            o->setLocalPosition({-8.0f + float(i % 8), 0, -8.0f + float(i / 8)});
+            o->addComponent<NavAgent>()->speed = 4;
+            crowd.push_back(o);
+        }
+    };
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("Nav", err)) << err;
+    world.step(0.02f);
+    Vec3 target{-4, 0, 4};
+    for (int i = 0; i < 400; ++i) {
+        target.x = -4 + 0.005f * float(i); // slides 2 m over the run
+        for (GameObject* o : crowd)
+            o->getComponent<NavAgent>()->setDestination(target);
+        world.step(0.02f);
+    }
+    float closest = 1e9f, nearestToTarget = 1e9f;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        const Vec3 p = crowd[i]->position();
+        EXPECT_LT(p.x, -0.4f) << crowd[i]->name() << " is through the wall";
+        nearestToTarget = std::min(nearestToTarget, distXZ(p, target));
+        for (size_t j = i + 1; j < crowd.size(); ++j)
+            closest = std::min(closest, distXZ(p, crowd[j]->position()) / 0.8f);
+    }
+    EXPECT_GE(closest, 0.8f);
+    EXPECT_LT(nearestToTarget, 1.0f) << "the crowd followed the sliding point";
+}

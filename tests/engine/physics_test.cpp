@@ -217,14 +217,17 @@ TEST(PhysicsTriggers, DisablingEndsPairsSilentlyAndEnablingEntersAfresh) {
     EXPECT_EQ(step(world), (std::vector{stay(zone, enemy), enter(zone, sleeper)}));
 }
 
-// The broadphase must find exactly the pairs that testing every pair finds, whatever the layout.
+// The broadphase must find exactly the pairs that testing every pair finds, whatever the layout,
+// and with layers exactly those that one side listens to.
 TEST(PhysicsTriggers, BroadphaseAgreesWithAllPairs) {
     struct Layout {
         const char* name;
         float width, depth;
+        bool layered;
     };
-    for (const Layout layout :
-         {Layout{"open field", 60, 60}, Layout{"corridor", 200, 4}, Layout{"column", 3, 150}}) {
+    for (const Layout layout : {Layout{"open field", 60, 60, false}, Layout{"corridor", 200, 4, false},
+                                Layout{"column", 3, 150, false}, Layout{"open field, layers", 60, 60, true},
+                                Layout{"column, layers", 3, 150, true}}) {
         std::mt19937 rng(1234);
         auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
         auto randomShape = [&]() -> Shape {
@@ -247,12 +250,21 @@ TEST(PhysicsTriggers, BroadphaseAgreesWithAllPairs) {
         std::vector<BodyId> ids;
         std::vector<Shape> shapes;
         std::vector<bool> trigger, enabled;
+        std::vector<uint8_t> layer;
+        std::vector<uint64_t> listens;
+        // Deaf bodies, bodies listening to one or two of four layers, and bodies hearing all.
+        const uint64_t masks[] = {0, 1, 2, 4 | 8, ~uint64_t(0)};
         for (int i = 0; i < 300; ++i) {
             shapes.push_back(randomShape());
             trigger.push_back(rng() % 3 != 0);
             enabled.push_back(true);
-            ids.push_back(world.add({shapes.back(), trigger.back()}));
+            layer.push_back(layout.layered ? uint8_t(rng() % 4) : 0);
+            listens.push_back(layout.layered ? masks[rng() % 5] : ~uint64_t(0));
+            ids.push_back(world.add({shapes.back(), trigger.back(), true, 0, layer.back(), listens.back()}));
         }
+        auto listened = [&](size_t i, size_t j) {
+            return (listens[i] >> layer[j] & 1) || (listens[j] >> layer[i] & 1);
+        };
 
         std::vector<std::pair<BodyId, BodyId>> before;
         std::vector<PairEvent> events;
@@ -275,7 +287,7 @@ TEST(PhysicsTriggers, BroadphaseAgreesWithAllPairs) {
             std::vector<std::pair<BodyId, BodyId>> now;
             for (size_t i = 0; i < ids.size(); ++i)
                 for (size_t j = i + 1; j < ids.size(); ++j)
-                    if (enabled[i] && enabled[j] && (trigger[i] || trigger[j]) &&
+                    if (enabled[i] && enabled[j] && (trigger[i] || trigger[j]) && listened(i, j) &&
                         overlaps(shapes[i], shapes[j]))
                         now.push_back({ids[i], ids[j]});
             std::vector<PairEvent> expected;
@@ -293,8 +305,35 @@ TEST(PhysicsTriggers, BroadphaseAgreesWithAllPairs) {
             pairsSeen += now.size();
             before = now;
         }
-        EXPECT_GT(pairsSeen, 500u) << layout.name << ": the layout should be crowded enough to matter";
+        EXPECT_GT(pairsSeen, 300u) << layout.name << ": the layout should be crowded enough to matter";
     }
+}
+
+// A crowd on one layer that listens only to another: its members bunched on one spot are never
+// paired, the one they listen to is, and changing what a body listens to ends or starts pairs.
+TEST(PhysicsTriggers, LayersDecideWhichPairsAreTested) {
+    CollisionWorld world;
+    constexpr uint8_t kCrowd = 1, kHeroine = 2;
+    std::vector<BodyId> crowd;
+    for (int i = 0; i < 50; ++i)
+        crowd.push_back(world.add({ball(0.01f * float(i), 0, 0, 1), true, true, 0, kCrowd, 1u << kHeroine}));
+    const BodyId heroine = world.add({ball(0, 0, 0, 1), true, true, 0, kHeroine, ~uint64_t(0)});
+    std::vector<PairEvent> expected;
+    for (BodyId c : crowd)
+        expected.push_back(enter(c, heroine));
+    EXPECT_EQ(step(world), expected) << "only the heroine's pairs";
+
+    // Deaf on both sides: the pair ends silently, with no leave.
+    world.setLayers(heroine, kHeroine, 0);
+    world.setLayers(crowd[0], kCrowd, 0);
+    auto events = step(world);
+    EXPECT_EQ(events.size(), crowd.size() - 1);
+    EXPECT_TRUE(
+        std::none_of(events.begin(), events.end(), [](const PairEvent& e) { return e.kind == Kind::Leave; }));
+    // Listening again: the overlap is new.
+    world.setLayers(crowd[0], kCrowd, 1u << kHeroine);
+    events = step(world);
+    EXPECT_EQ(events.front(), enter(crowd[0], heroine));
 }
 
 // ---------------------------------------------------------------------------------------------
