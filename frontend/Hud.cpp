@@ -14,6 +14,10 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/HudLayout.h"
+#include "frontend/ItemIcons.h"
+#include "frontend/LevelCards.h"
+#include "frontend/Type.h"
+#include "game/menus/NewLevelSelection.h"
 
 namespace fe {
 
@@ -27,7 +31,7 @@ ImU32 rgba(eng::Color c, float alphaScale = 1) {
 
 struct Painter {
     ImDrawList* dl;
-    ImFont* font;
+    const TypeSet& type;
     float screenH;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
@@ -39,13 +43,24 @@ struct Painter {
         dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
                     thick);
     }
-    void text(const char* s, Vec2 centre, float size, ImU32 col, float wrap = 0) const {
-        ImVec2 ts = font->CalcTextSizeA(size, FLT_MAX, wrap, s);
+    /// Text centred in a box, at the largest baked size up to `size` that fits it.
+    void text(const std::string& s, Vec2 centre, float size, ImU32 col, Vec2 box) const {
+        TypeSet::Fit f = type.fit(s, size, box);
+        if (!f.font) return;
         ImVec2 p = at(centre);
-        dl->AddText(font, size, {p.x - ts.x / 2, p.y - ts.y / 2}, col, s, nullptr, wrap);
+        dl->AddText(f.font, f.size, {std::round(p.x - f.extent.x / 2), std::round(p.y - f.extent.y / 2)}, col,
+                    s.c_str(), nullptr, f.wrap);
     }
-    void textAt(const char* s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
-        dl->AddText(font, size, topLeft, col, s, nullptr, wrap);
+    /// Text from its top left corner at a baked size; returns its height.
+    float textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
+        ImFont* f = type.face(size);
+        if (!f) return 0;
+        dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
+        return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
+    }
+    ImVec2 measure(const std::string& s, float size) const {
+        ImFont* f = type.face(size);
+        return f ? f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, s.c_str()) : ImVec2{0, 0};
     }
 };
 
@@ -58,6 +73,21 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
             p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
         else
             p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    if (int level = levelCardNumber(img.picture)) {
+        drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
+                      img.color.a);
+        return;
+    }
+    // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
+    if (isItemIcon(img.picture)) {
+        p.box(c, s,
+              rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
+              std::min(s.x, s.y) * 0.12f);
+        const float pad = std::min(s.x, s.y) * 0.08f;
+        drawItemIcon(p.dl, img.picture, p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad}), img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));
@@ -75,14 +105,14 @@ void drawButton(const Painter& p, const eng::Button& b, Vec2 c, Vec2 s, float sc
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
     if (!b.label.empty())
-        p.text(b.label.c_str(), c, std::clamp(s.y * 0.42f, 12.0f, 40.0f * scale),
-               IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)), s.x * 0.95f);
+        p.text(b.label, c, buttonLabelSize(s, scale), IM_COL32(255, 255, 255, static_cast<int>(255 * alpha)),
+               buttonLabelBox(s));
     if (number > 0) {
         char k[12];
         std::snprintf(k, sizeof k, "%d", number);
         // The number key in the top right corner, small, out of the label's way.
         float size = std::max(10.0f, 14 * scale);
-        ImVec2 ts = p.font->CalcTextSizeA(size, FLT_MAX, 0, k);
+        ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
         p.textAt(k, {tr.x - ts.x, tr.y}, size, IM_COL32(255, 255, 210, 170));
     }
@@ -128,37 +158,92 @@ void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
     float pad = 18 * s;
     std::string speaker(line->speaker), text(line->text);
     float y = tl.y + pad;
-    if (!speaker.empty()) {
-        p.textAt(speaker.c_str(), {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255));
-        y += 36 * s;
-    }
-    p.textAt(text.c_str(), {tl.x + pad, y}, 26 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
-    const char* hint = "Space / tap to continue";
-    ImVec2 hs = p.font->CalcTextSizeA(18 * s, FLT_MAX, 0, hint);
-    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 18 * s, IM_COL32(200, 200, 200, 180));
+    if (!speaker.empty())
+        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    const std::string hint = "Space / tap to continue";
+    ImVec2 hs = p.measure(hint, 16 * s);
+    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
 void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
-    p.text("ADVERTISEMENT", {screen.x / 2, screen.y * 0.62f}, 54 * s, IM_COL32(255, 255, 255, 255));
-    p.text(show.placement.c_str(), {screen.x / 2, screen.y * 0.52f}, 24 * s, IM_COL32(170, 170, 190, 255));
-    char count[48];
-    std::snprintf(count, sizeof count, "ends in %d s",
-                  static_cast<int>(std::ceil(std::max(0.0, show.secondsLeft))));
-    p.text(count, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255));
+    const Vec2 line{screen.x * 0.9f, 80 * s};
+    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
+           IM_COL32(255, 255, 255, 255), line);
+    if (!card.promise.empty())
+        p.text(card.promise, {screen.x / 2, screen.y * 0.52f}, TypeSet::kBody * s,
+               IM_COL32(190, 190, 210, 255), line);
+    p.text(card.countdown, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255), line);
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
-    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255));
+    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
 }
 
 } // namespace
 
+namespace {
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& s) {
+    size_t i = !s.empty() && s[0] == 'x' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
+    return true;
+}
+} // namespace
+
+namespace {
+const game::NewLevelSelection* levelStrip(eng::World& world) {
+    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
+}
+constexpr int kLevelPages = 8;
+
+/// The level strip's arrow that would move past the first or the last page looks greyed; it
+/// stays pressable (pressing it keeps the page, as ever).
+bool atPageEnd(eng::World& world, const eng::Button& b) {
+    const game::NewLevelSelection* strip = levelStrip(world);
+    if (!strip) return false;
+    if (b.operation == "NewLevelSelection.OnPreviousPressed") return strip->x <= 0;
+    if (b.operation == "NewLevelSelection.OnNextPressed") return strip->x >= kLevelPages - 1;
+    return false;
+}
+} // namespace
+
+namespace {
+void drawNotice(const Painter& p, const Notices::Card& card, Vec2 screen) {
+    const float s = uiScale(screen);
+    // In quickly, stay, out slowly.
+    const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
+    const Vec2 c{screen.x / 2, screen.y * 0.62f}, size{600 * s, 150 * s};
+    p.box(c, size, IM_COL32(12, 14, 28, static_cast<int>(235 * a)), 16 * s);
+    p.frame(c, size, IM_COL32(250, 215, 120, static_cast<int>(230 * a)), 16 * s, 2 * s);
+    p.text(card.title, {c.x, c.y + 22 * s}, TypeSet::kHeading * s,
+           IM_COL32(255, 220, 110, static_cast<int>(255 * a)), {size.x * 0.92f, 60 * s});
+    p.text(card.line, {c.x, c.y - 34 * s}, TypeSet::kBody * s,
+           IM_COL32(235, 235, 245, static_cast<int>(255 * a)), {size.x * 0.92f, 40 * s});
+}
+} // namespace
+
+float Hud::pulse(double sinceChange) {
+    constexpr double kLength = 0.6;
+    if (sinceChange < 0 || sinceChange >= kLength) return 0;
+    return static_cast<float>(1 - sinceChange / kLength);
+}
+
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
-    Painter p{ImGui::GetForegroundDrawList(), font_ ? font_ : ImGui::GetFont(), screen.y};
+    const double now = world.time().realtime;
+    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
+        scene_ = world.scenesLoaded();
+        counts_.clear();
+    }
+    // Under ImGui's own windows (the settings' sliders), over the 3D view.
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
     for (const pic::Element& e : picture.elements) {
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
@@ -168,13 +253,26 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         case pic::Element::Kind::Text: {
             auto* t = static_cast<const eng::Text*>(w);
-            p.text(e.label.c_str(), c, std::max(8.0f, t->fontSize * scale), rgba(t->color),
-                   std::max(s.x, 40.0f));
+            float size = textSize(*t, scale);
+            ImU32 col = rgba(t->color);
+            if (isCount(e.label)) {
+                // A purchase shows: the balance and the count swell and flash as they change.
+                auto [it, fresh] = counts_.try_emplace(w, Count{e.label});
+                if (!fresh && it->second.label != e.label) it->second = {e.label, now};
+                if (float k = pulse(now - it->second.changedAt); k > 0) {
+                    size *= 1 + 0.45f * k;
+                    eng::Color c0 = t->color;
+                    col = rgba(
+                        {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
+                }
+            }
+            p.text(e.label, c, size, col, s);
             break;
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable, e.number);
+            drawButton(p, *b, c, s, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+                       e.number);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -187,8 +285,20 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         }
     }
+    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+        float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
+        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
+        for (int i = 0; i < kLevelPages; ++i)
+            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
+                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
+                                  24);
+    }
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+    if (world.hasScene()) {
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now);
+        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
 }

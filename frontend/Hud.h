@@ -2,21 +2,34 @@
 // The on-screen interface drawn with Dear ImGui's draw lists: the picture's elements in their
 // rectangles, the running dialogue's box, and the advert overlay. Drawing only; the InputMapper
 // answers the taps.
+#include <string>
+#include <unordered_map>
+
 #include "engine/core/World.h"
 #include "frontend/InputMapper.h"
-
-struct ImFont;
+#include "frontend/Notices.h"
+#include "frontend/Type.h"
 
 namespace fe {
 
 class Hud {
   public:
-    explicit Hud(ImFont* font) : font_(font) {}
+    explicit Hud(const TypeSet& type) : type_(type) {}
     /// Draws the picture's interface into ImGui's foreground for a screen of the InputMapper's size.
     void draw(eng::World& world, const pic::Picture& picture, const InputMapper& input);
 
+    /// How far a changed count or balance is through its pulse: 1 as it changes, 0 when settled.
+    static float pulse(double sinceChange);
+
   private:
-    ImFont* font_;
+    struct Count {
+        std::string label;
+        double changedAt = -1e9;
+    };
+    const TypeSet& type_;
+    std::unordered_map<const eng::Widget*, Count> counts_;
+    int scene_ = -1;
+    Notices notices_;
 };
 
 } // namespace fe

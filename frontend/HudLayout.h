@@ -2,8 +2,12 @@
 // Where the window's own interface sits (dialogue box, advert overlay), shared by drawing and by
 // input so a tap lands where the eye sees it. Screen pixels, origin bottom left like the engine's.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/Text.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {
@@ -21,6 +25,36 @@ inline Rect dialogueBoxRect(eng::Vec2 screen) {
 inline Rect adSkipRect(eng::Vec2 screen) {
     float s = uiScale(screen);
     return {{screen.x - 200 * s, screen.y - 90 * s}, {screen.x - 30 * s, screen.y - 30 * s}};
+}
+
+/// The size a label is drawn at before it is fitted to its box.
+inline float textSize(const eng::Text& t, float scale) {
+    return std::max(8.0f, t.fontSize * scale);
+}
+inline float buttonLabelSize(eng::Vec2 size, float scale) {
+    return std::clamp(size.y * 0.42f, 12.0f, 40.0f * scale);
+}
+/// A button's label keeps clear of its rounded corners.
+inline eng::Vec2 buttonLabelBox(eng::Vec2 size) {
+    return {size.x * 0.9f, size.y * 0.9f};
+}
+
+/// What the advert overlay says: a title, what watching it brings, the seconds left. The
+/// placement's own name is the advertising service's business, never the player's.
+struct AdvertCard {
+    std::string title, promise, countdown;
+};
+inline AdvertCard advertCard(const std::string& placement, double secondsLeft) {
+    AdvertCard c{"Advertisement", "", ""};
+    if (placement == "Rewarded_Android")
+        c.promise = "Watch to the end for 400 coins";
+    else if (placement == "Rewarded_Revive")
+        c.promise = "Watch to the end to rise again";
+    char count[48];
+    std::snprintf(count, sizeof count, "Back to the game in %d s",
+                  static_cast<int>(std::ceil(std::max(0.0, secondsLeft))));
+    c.countdown = count;
+    return c;
 }
 
 } // namespace fe

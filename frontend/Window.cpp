@@ -26,6 +26,7 @@
 #include "frontend/SceneView.h"
 #include "frontend/ScreenSleep.h"
 #include "frontend/Screenshot.h"
+#include "frontend/Settings.h"
 #include "frontend/SoundTap.h"
 
 namespace fe {
@@ -106,9 +107,17 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    ImFontConfig fontConfig;
-    fontConfig.SizePixels = 26; // drawn large and scaled down reads better than the 13 px default
-    ImFont* font = io.Fonts->AddFontDefault(&fontConfig);
+    TypeSet type;
+    auto bakeType = [&](bool first) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl.window, &w, &h);
+        std::string typeMessage;
+        if (!type.build(*io.Fonts, {static_cast<float>(w), static_cast<float>(h)}, world.dataDir(),
+                        typeMessage) &&
+            first)
+            std::fprintf(stderr, "rodaz play: %s\n", typeMessage.c_str());
+    };
+    bakeType(true);
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     sdl.imgui = true;
@@ -134,7 +143,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
     InputMapper input(world);
     SceneView view;
-    Hud hud(font);
+    Hud hud(type);
     ViewFrame frame;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1; // the mouse is pointer -1
@@ -144,7 +153,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     uint64_t shownFingerprint = 0;
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool fullscreen = false;
+    PlayerSettings settings = PlayerSettings::load(world.store());
+    // A screenshot shows the window as asked, whatever the save says about full screen.
+    bool fullscreen = settings.fullScreen && !capture;
+    if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
     int frameNo = 0;
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
@@ -184,6 +197,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                // A press on the settings' sliders is theirs, not a tap on the game.
+                if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
                 input.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
@@ -212,6 +227,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     fullscreen = !fullscreen;
                     SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    settings.fullScreen = fullscreen;
+                    settings.save(world.store());
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
@@ -296,10 +313,23 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             frame = ViewFrame{};
         inspector.adjustView(frame);
 
+        if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
+            bakeType(false);
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
+        if (drawSettingsControls(world, settings, input.screen(), type)) {
+            settings.save(world.store());
+            audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
+            if (settings.fullScreen != fullscreen) {
+                fullscreen = settings.fullScreen;
+                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            }
+        }
         inspector.draw(frame, winW, winH);
         ImGui::Render();
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but

@@ -1,0 +1,56 @@
+#pragma once
+// The game's type: a TrueType face baked by Dear ImGui at the pixel sizes one screen needs, so
+// text is drawn at its native size and never as a scaled bitmap. A ladder of sizes is baked for
+// the screen's scale; large sizes (headings) come from the bold face. Baking needs no OpenGL, so
+// tests lay text out headless with the same rules the window draws by.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct ImFont;
+struct ImFontAtlas;
+
+namespace fe {
+
+/// The regular or bold face: beside the game's data ("fonts/"), else the usual font folders.
+/// Empty when none is found.
+std::string findFontFile(const std::string& dataDir, bool bold);
+
+class TypeSet {
+  public:
+    /// Reference pixel sizes (at a 1280 x 720 screen) of body text and headings.
+    static constexpr float kBody = 22, kHeading = 36, kSmall = 16;
+
+    /// Clears the atlas and bakes the ladder for a screen of this size. When no TrueType face is
+    /// found the built-in face stands in and `message` says so (once; false returned).
+    bool build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dataDir, std::string& message);
+    /// The screen's scale changed enough that the baked sizes no longer match it.
+    bool needsRebuild(eng::Vec2 screen) const;
+    bool trueType() const { return trueType_; }
+
+    /// The largest baked face no larger than `px` (the smallest when all are larger).
+    ImFont* face(float px) const;
+
+    /// Text laid out in a box: the face and size it is drawn at, the wrap width (0 for one
+    /// line) and the size it takes. Steps down the ladder until it fits; wraps only when even
+    /// the smallest face is too wide.
+    struct Fit {
+        ImFont* font = nullptr;
+        float size = 0;
+        float wrap = 0;
+        eng::Vec2 extent;
+    };
+    Fit fit(const std::string& text, float wantPx, eng::Vec2 box) const;
+
+  private:
+    struct Baked {
+        float px;
+        ImFont* font;
+    };
+    std::vector<Baked> ladder_; // ascending
+    float scale_ = 0;
+    bool trueType_ = false;
+};
+
+} // namespace fe

@@ -1,0 +1,206 @@
+// The interface's type: every scene's labels, panels opened too, fit their boxes on screens from
+// 4:3 to 21:9, measured with the TrueType face the window bakes; the advert overlay never shows
+// a placement's name.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <imgui.h>
+
+#include <functional>
+#include <set>
+
+#include "app/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
+#include "frontend/HudLayout.h"
+#include "frontend/ItemIcons.h"
+#include "frontend/Type.h"
+#include "frontend/picture/Picture.h"
+
+namespace {
+
+const eng::Vec2 kScreens[] = {{1024, 768}, {1280, 720}, {2560, 1080}};
+
+/// Every object that holds a widget shown, with all above it: panels, questions, death screens.
+void showEveryPanel(eng::GameObject& o) {
+    bool holds = o.getComponentInChildren<eng::Widget>() != nullptr;
+    if (!holds) return;
+    o.setActive(true);
+    for (eng::GameObject* c : o.children())
+        showEveryPanel(*c);
+}
+
+TEST(Type, ATrueTypeFaceIsFound) {
+    EXPECT_FALSE(fe::findFontFile("", false).empty()) << "the font package is missing";
+    ImFontAtlas atlas;
+    fe::TypeSet type;
+    std::string message;
+    EXPECT_TRUE(type.build(atlas, {1280, 720}, RODAZ_DATA_DIR, message)) << message;
+    EXPECT_TRUE(type.trueType());
+}
+
+TEST(Type, FacesAreBakedForTheScreenNotScaled) {
+    ImFontAtlas atlas;
+    fe::TypeSet type;
+    std::string message;
+    type.build(atlas, {1280, 720}, RODAZ_DATA_DIR, message);
+    EXPECT_FLOAT_EQ(type.face(22)->FontSize, 22);
+    EXPECT_FALSE(type.needsRebuild({1290, 725}));
+    ASSERT_TRUE(type.needsRebuild({2560, 1440}));
+    type.build(atlas, {2560, 1440}, RODAZ_DATA_DIR, message);
+    EXPECT_FLOAT_EQ(type.face(44)->FontSize, 44) << "body type on a screen twice as large is baked at 44 px";
+    // A box too narrow for the largest size takes a smaller baked face, not a squeezed one.
+    fe::TypeSet::Fit f = type.fit("Refills and gems", 72, {200, 100});
+    EXPECT_LE(f.extent.x, 200);
+    EXPECT_LT(f.size, 72);
+    EXPECT_FLOAT_EQ(f.font->FontSize, f.size);
+}
+
+TEST(Type, NoLabelOverflowsItsBoxInAnySceneAtAnyAspect) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    std::vector<std::string> scenes = rt->world.buildOrder();
+    ASSERT_FALSE(scenes.empty());
+    int checked = 0;
+    for (eng::Vec2 screen : kScreens) {
+        ImFontAtlas atlas;
+        fe::TypeSet type;
+        std::string message;
+        ASSERT_TRUE(type.build(atlas, screen, RODAZ_DATA_DIR, message)) << message;
+        const float scale = pic::uiScale(screen);
+        for (const std::string& name : scenes) {
+            ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+            rt->world.step(1.0f / 60);
+            for (eng::GameObject* root : rt->world.scene().roots())
+                showEveryPanel(*root);
+            for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
+                if (e.label.empty()) continue;
+                eng::Vec2 box{e.rect.width(), e.rect.height()};
+                float want = 0;
+                if (e.kind == pic::Element::Kind::Text) {
+                    want = fe::textSize(*static_cast<const eng::Text*>(e.widget), scale);
+                } else if (e.kind == pic::Element::Kind::Button) {
+                    want = fe::buttonLabelSize(box, scale);
+                    box = fe::buttonLabelBox(box);
+                } else {
+                    continue;
+                }
+                fe::TypeSet::Fit f = type.fit(e.label, want, box);
+                ++checked;
+                const std::string where = name + " " + e.widget->gameObject().path() + " \"" + e.label +
+                                          "\" at " + std::to_string(int(screen.x)) + "x" +
+                                          std::to_string(int(screen.y));
+                EXPECT_LE(f.extent.x, box.x + 0.5f) << where << " is wider than its box";
+                EXPECT_LE(f.extent.y * 0.85f, box.y + 0.5f) << where << " is taller than its box";
+            }
+        }
+    }
+    EXPECT_GT(checked, 100) << "the scenes' labels were not reached";
+}
+
+TEST(Type, TheAdvertSaysWhatItBringsNeverItsPlacement) {
+    for (const char* placement : {"Rewarded_Android", "Rewarded_Revive", "Interstitial_Android", "Other"}) {
+        fe::AdvertCard c = fe::advertCard(placement, 2.2);
+        for (const std::string& line : {c.title, c.promise, c.countdown})
+            EXPECT_EQ(line.find(placement), std::string::npos) << line;
+        EXPECT_EQ(c.title, "Advertisement");
+        EXPECT_NE(c.countdown.find("3 s"), std::string::npos) << c.countdown;
+    }
+    EXPECT_NE(fe::advertCard("Rewarded_Android", 1).promise.find("400 coins"), std::string::npos);
+}
+
+/// The description line of an item picture: a "...Description" text beside it or under it.
+const eng::Text* descriptionOf(const eng::GameObject& picture) {
+    auto look = [](const std::vector<eng::GameObject*>& objects) -> const eng::Text* {
+        for (const eng::GameObject* o : objects) {
+            const std::string& n = o->name();
+            if (n.size() >= 11 && n.compare(n.size() - 11, 11, "Description") == 0)
+                if (auto* t = o->getComponent<eng::Text>(); t && !t->text.empty()) return t;
+        }
+        return nullptr;
+    };
+    if (auto* t = look(picture.children())) return t;
+    return picture.parent() ? look(picture.parent()->children()) : nullptr;
+}
+
+void collectImages(eng::GameObject& o, std::vector<eng::GameObject*>& out) {
+    if (o.getComponent<eng::Image>()) out.push_back(&o);
+    for (eng::GameObject* c : o.children())
+        collectImages(*c, out);
+}
+
+TEST(StoreItems, EveryItemHasItsOwnIconAndADescription) {
+    const std::vector<std::string> shop = {"flask-health", "flask-energy", "gem-white",
+                                           "gem-yellow",   "gem-green",    "gem-blue"};
+    const std::vector<std::string> upgrades = {"chest", "arm", "leg", "sword"};
+    struct Case {
+        const char* scene;
+        bool shop, upgrades;
+    } cases[] = {{"UltraStore", true, true},
+                 {"NewStore", true, true},
+                 {"OldStore", true, false},
+                 {"NewUpgrades", false, true},
+                 {"OldUpgrades", false, true}};
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(rt->world.loadSceneNow(c.scene, error)) << error;
+        std::vector<eng::GameObject*> images;
+        for (eng::GameObject* root : rt->world.scene().roots())
+            collectImages(*root, images);
+        std::set<std::string> drawn;
+        for (eng::GameObject* o : images) {
+            const auto* img = o->getComponent<eng::Image>();
+            if (!fe::isItemIcon(img->picture)) continue; // a badge or a plain tile
+            drawn.insert(img->picture);
+            // The thumbnails beside the large picture share its description.
+            const std::string& n = o->name();
+            if (n.rfind("Previous", 0) == 0 || n.rfind("Next", 0) == 0) continue;
+            const eng::Text* d = descriptionOf(*o);
+            EXPECT_TRUE(d) << c.scene << " " << o->path() << " has no description";
+        }
+        std::vector<std::string> want;
+        if (c.shop) want.insert(want.end(), shop.begin(), shop.end());
+        if (c.upgrades) want.insert(want.end(), upgrades.begin(), upgrades.end());
+        for (const std::string& w : want)
+            EXPECT_TRUE(drawn.count(w)) << c.scene << " does not draw " << w;
+    }
+    EXPECT_EQ(fe::itemIconNames().size(), shop.size() + upgrades.size());
+}
+
+TEST(StoreItems, TheIconsAreToldApart) {
+    // Each picture draws something of its own: same-coloured items differ in shape.
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {200, 200};
+    io.IniFilename = nullptr;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ImGui::NewFrame();
+    std::set<std::vector<float>> shapes;
+    for (const std::string& name : fe::itemIconNames()) {
+        ImDrawList dl(ImGui::GetDrawListSharedData());
+        dl._ResetForNewFrame();
+        dl.PushClipRectFullScreen();
+        ASSERT_TRUE(fe::drawItemIcon(&dl, name, {0, 0}, {100, 100}));
+        std::vector<float> sig;
+        for (const ImDrawVert& v : dl.VtxBuffer)
+            sig.insert(sig.end(), {v.pos.x, v.pos.y, static_cast<float>(v.col)});
+        EXPECT_FALSE(sig.empty()) << name;
+        EXPECT_TRUE(shapes.insert(sig).second) << name << " looks like another item";
+    }
+    ImDrawList dl(ImGui::GetDrawListSharedData());
+    EXPECT_FALSE(fe::drawItemIcon(&dl, "no-such-picture", {0, 0}, {1, 1}));
+    ImGui::EndFrame();
+    ImGui::DestroyContext(ctx);
+}
+
+} // namespace
+
+#endif
