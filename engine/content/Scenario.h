@@ -16,7 +16,8 @@
 //   "picture:figure/PATH.drawn"    true while the object's figure is drawn (a character, a coin,
 //                                  the ground, a wall, a barrier)
 //   "picture:figure/PATH.state"    a drawn character's animation state ("Idle", "Attack1", ...)
-//   "picture:figure/PATH.look"     a drawn character's look (the tag it is told apart by)
+//   "picture:figure/PATH.look"     a drawn character's look (its tag; an untagged one, that of the
+//                                  character sharing its animator controller)
 //   "picture:bar/PATH.shown"       true while a bar of PATH (the bar itself, or the character
 //                                  it belongs to, over her head or on the screen) is drawn
 //   "picture:bar/PATH.fill"        that bar's fill, 0 to 1 (a filled bar first)

@@ -148,11 +148,19 @@ Figure shaped(const GameObject& o, Figure::Shape shape) {
     return f;
 }
 
+const eng::Animator* animatorOf(const GameObject& o) {
+    auto* a = o.getComponent<eng::Animator>();
+    return a ? a : o.getComponentInChildren<eng::Animator>();
+}
+
+bool untagged(const GameObject& o) {
+    return o.tag().empty() || o.tag() == "Untagged";
+}
+
 Figure characterFigure(const GameObject& o) {
     Figure f = shaped(o, Figure::Shape::Character);
     f.look = o.tag();
-    auto* a = o.getComponent<eng::Animator>();
-    if (!a) a = o.getComponentInChildren<eng::Animator>();
+    const eng::Animator* a = animatorOf(o);
     if (a && a->hasMachine()) {
         f.state = a->stateName();
         f.stateTime = a->normalizedTime();
@@ -398,6 +406,9 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     pic.dialogue = eng::Flowchart::running(scene) != nullptr;
 
     std::vector<const eng::Image*> worldImages;
+    // An untagged character (a stand-in in a cinematic) looks like the tagged one that its
+    // animator's controller belongs to, drawn or not.
+    std::map<std::string, std::string> lookOfController;
     for (const auto& holder : scene.objects()) {
         const GameObject& o = *holder;
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
@@ -438,6 +449,8 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         }
 
         if (isCharacter(o) && characterAncestor(o) == &o) {
+            if (const eng::Animator* a = animatorOf(o); a && !a->controller.empty() && !untagged(o))
+                lookOfController.emplace(a->controller, o.tag());
             if (figureShows(o)) pic.figures.push_back(characterFigure(o));
         } else if (looksLikePickup(o)) {
             Figure f = shaped(o, Figure::Shape::Pickup);
@@ -476,6 +489,14 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             pic.effects.push_back({fx, fx->kind, fx->color, pos, fx->timesPlayed(), fx->duration});
         if (auto* trail = o.getComponent<eng::TrailEffect>(); trail && trail->enabled())
             pic.trails.push_back({trail, characterAncestor(o), trail->color, pos, o.forward()});
+    }
+
+    for (Figure& f : pic.figures) {
+        if (f.shape != Figure::Shape::Character || !untagged(*f.object)) continue;
+        const eng::Animator* a = animatorOf(*f.object);
+        if (!a) continue;
+        auto it = lookOfController.find(a->controller);
+        if (it != lookOfController.end()) f.look = it->second;
     }
 
     // Bars over characters: the image's own place, lifted over the head when it sits lower.

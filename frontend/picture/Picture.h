@@ -64,7 +64,8 @@ struct Figure {
     enum class Shape { Character, Pickup, Ground, Wall, Barrier };
     const eng::GameObject* object = nullptr;
     Shape shape = Shape::Character;
-    /// A character's look: the tag it is told apart by ("Player", "BadEnemy", "Bilu", ...).
+    /// A character's look: the tag it is told apart by ("Player", "BadEnemy", "Bilu", ...); an
+    /// untagged one takes the tag of the character whose animator controller it shares.
     std::string look;
     /// A character's animation state ("Walk" while it moves with no animator) and normalised time.
     std::string state;

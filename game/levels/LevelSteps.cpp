@@ -2,7 +2,9 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/physics/Collider.h"
+#include "game/heroine/PlayerAttributes.h"
 #include "game/menus/ButtonsScript.h"
 #include "game/vocabulary/Tags.h"
 
@@ -22,6 +24,16 @@ std::vector<eng::Ref<eng::GameObject>> census(const eng::Scene& scene, const cha
 ButtonsScript* panelOn(const eng::Ref<eng::GameObject>& holder) {
     eng::GameObject* o = holder.get();
     return o ? o->getComponent<ButtonsScript>() : nullptr;
+}
+
+void playLayerRule(const eng::Ref<eng::GameObject>& layer, const eng::Scene& scene,
+                   const ButtonsScript* panel, const PlayerAttributes* heroine, bool tourRunning) {
+    eng::GameObject* o = layer.get();
+    if (!o) return;
+    const bool paused = panel && panel->OnPause;
+    const bool cinematic = tourRunning || eng::Flowchart::running(scene) != nullptr;
+    const bool dead = heroine && heroine->IsDead;
+    o->setActive(!paused && !cinematic && !dead);
 }
 
 void followPanelPause(eng::Behaviour& manager, const eng::Ref<ButtonsScript>& panel) {

@@ -17,6 +17,7 @@ class Scene;
 namespace game {
 
 class ButtonsScript;
+class PlayerAttributes;
 
 namespace steps {
 
@@ -40,6 +41,12 @@ void walkTo(const eng::Ref<eng::NavAgent>& nav, const eng::Ref<eng::GameObject>&
 
 /// The collider belongs to the heroine (tag "Player").
 bool isHeroine(const eng::Collider& other);
+
+/// The rule that shows the play layer in a level with a tour and dialogues: shown exactly while
+/// no tour, dialogue, pause or death screen holds the screen. Run after every other behaviour, so
+/// nothing within a frame shows the layer that this then hides.
+void playLayerRule(const eng::Ref<eng::GameObject>& layer, const eng::Scene& scene,
+                   const ButtonsScript* panel, const PlayerAttributes* heroine, bool tourRunning);
 
 } // namespace steps
 

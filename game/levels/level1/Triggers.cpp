@@ -1,6 +1,5 @@
 // Level 1's simple trigger volumes: each reacts only to the heroine.
 #include "engine/core/World.h"
-#include "engine/dialogue/Flowchart.h"
 #include "engine/physics/Collider.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/levels/LevelSteps.h"
@@ -55,14 +54,7 @@ void Flow1ActivatorScript::onEnter(eng::Collider& other) {
 }
 
 void Flow1ActivatorScript::frame() {
-    if (!PlayerController) return;
-    // The controls are hidden while the tour or any dialogue runs, while paused and while the
-    // death screen is up. This is the one rule that shows them; the scene runs it after every
-    // other behaviour, so within a frame nothing shows the controls that this rule then hides.
-    const bool paused = Bscript && Bscript->OnPause;
-    const bool cinematic = StartTour::IsRunning || eng::Flowchart::running(scene()) != nullptr;
-    const bool dead = heroine_ && heroine_->IsDead;
-    PlayerController->setActive(!paused && !cinematic && !dead);
+    steps::playLayerRule(PlayerController, scene(), Bscript.get(), heroine_.get(), StartTour::IsRunning);
 }
 
 std::string Flowchart5Actiivator::dataProblem(const std::string&) const {
