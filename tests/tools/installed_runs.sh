@@ -18,16 +18,17 @@ if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v d
   dpkg-deb -x "$deb" "$tmp/root"
   # Every library the binary links comes from a package it depends on.
   for so in $(readelf -d "$tmp/root/usr/bin/rodaz" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldconfig -p | awk -v so="$so" '$1 == so { print $NF; exit }')
+    # awk reads to the end: leaving early would kill ldconfig with a broken pipe, failing the pipeline.
+    path=$(ldconfig -p | awk -v so="$so" '$1 == so && !found { print $NF; found = 1 }')
     pkg=""
     for p in "$path" "$(realpath "$path")" "${path#/usr}" "/usr$path"; do
-      pkg=$(dpkg -S "$p" 2>/dev/null | head -n 1 | cut -d: -f1) && [ -n "$pkg" ] && break
+      pkg=$(dpkg -S "$p" 2>/dev/null | awk -F: 'NR == 1 { print $1 }') && [ -n "$pkg" ] && break
     done
     [ -n "$pkg" ] || { echo "no package owns $so ($path)"; exit 1; }
     [[ $depends == *"$pkg"* ]] || { echo "the package does not depend on $pkg, which has $so"; exit 1; }
   done
   # SDL opens OpenGL at run time: the window needs it though the binary does not link it.
-  if readelf -d "$tmp/root/usr/bin/rodaz" | grep -q 'libSDL2'; then
+  if readelf -d "$tmp/root/usr/bin/rodaz" | grep 'libSDL2' >/dev/null; then
     [[ $depends == *libgl1* ]] || { echo "the package does not depend on libgl1"; exit 1; }
   fi
   prefix=usr
