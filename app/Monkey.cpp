@@ -10,6 +10,7 @@
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "frontend/picture/Picture.h"
 #include "game/GameTypes.h"
 #include "game/menus/ButtonsScript.h"
 
@@ -103,16 +104,17 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
             input.stick(rest ? 0 : dice.range(-1.0f, 1.0f), rest ? 0 : dice.range(-1.0f, 1.0f));
             nextStick = now + dice.range(0.3f, 1.5f);
         }
-        // A button now and then: any one a player could touch; more often while paused, so that
-        // the soak plays the scene rather than its pause menu.
+        // A button now and then: any one a player's tap reaches on screen (a covered one would
+        // never be pressed, and pressing it keeps the soak in a pause menu it cannot leave); more
+        // often while paused, so that the soak plays the scene rather than its pause menu.
         bool pressedNow = false;
         const bool stopped = world.time().timeScale == 0;
         if (dice.range(0, stopped ? 5 : 25) == 0) {
             std::vector<std::string> paths;
-            for (auto& obj : scene.objects())
-                if (obj->activeInHierarchy() && !obj->isDestroyed())
-                    if (auto* b = obj->getComponent<eng::Button>(); b && b->visible() && b->interactable)
-                        paths.push_back(obj->path());
+            const pic::Picture picture = pic::buildPicture(world, {1280, 720});
+            for (const pic::Element& e : picture.elements)
+                if (e.kind == pic::Element::Kind::Button && e.tapReachable && e.widget)
+                    paths.push_back(e.widget->gameObject().path());
             if (!paths.empty() && input.press(paths[size_t(dice.range(0, int(paths.size())))])) {
                 ++presses;
                 pressedNow = true;
