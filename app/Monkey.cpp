@@ -90,6 +90,7 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
     });
     int coins = world.store().getInt("Coin");
     int presses = 0, advances = 0, adverts = 0, loads = 0, lastLoads = world.scenesLoaded();
+    double leftAt = -1; // when the monkey found itself outside the scene under test
     uint64_t frames = 0, played = 0, paused = 0;
     double nextStick = 0;
     const double endAt = m.minutes * 60;
@@ -135,13 +136,24 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
         ++frames;
         if (world.sceneName() == m.scene) ++(world.time().timeScale > 0 ? played : paused);
 
-        // Quitting or leaving the scene: back to the scene under test at once (kept in the
-        // recording, so that the run replays).
+        // Quitting or leaving the scene: back to the scene under test, after a second elsewhere
+        // (a scene that leaves by itself, such as a loading screen, would otherwise be loaded
+        // again every other frame). Kept in the recording, so that the run replays.
         if (world.scenesLoaded() != lastLoads) {
             lastLoads = world.scenesLoaded();
             ++loads;
         }
-        if (world.app().quitRequested || world.sceneName() != m.scene) input.load(m.scene);
+        if (world.app().quitRequested) {
+            input.load(m.scene);
+        } else if (world.sceneName() != m.scene) {
+            if (leftAt < 0) leftAt = now;
+            if (now - leftAt >= 1.0) {
+                input.load(m.scene);
+                leftAt = -1;
+            }
+        } else {
+            leftAt = -1;
+        }
 
         // Invariants.
         for (auto& text : errorLines)
