@@ -424,24 +424,23 @@ void InputMapper::beforeFrame() {
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();
-    // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
     const bool tilted = pad_.length() > 0.6f;
-    if (tilted && !padTilted_) {
-        auto* stick = world_.scene().findComponent<eng::Joystick>();
-        const pic::Picture now = picture();
-        const pic::Element* shown = stick ? now.elementOf(*stick) : nullptr;
-        if (!shown || !shown->tapReachable)
-            moveFocus(std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
-                                                            : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f});
-    }
+    const bool tiltStarts = tilted && !padTilted_;
     padTilted_ = tilted;
-    // Keys move the stick only while it is on screen and reachable, as a thumb would.
-    if (k.x != 0 || k.y != 0) {
+    // Whether the stick is on screen and reachable, from one picture, built only when asked.
+    bool stickReachable = false;
+    if (tiltStarts || k.x != 0 || k.y != 0) {
         auto* stick = world_.scene().findComponent<eng::Joystick>();
         const pic::Picture now = picture();
         const pic::Element* shown = stick ? now.elementOf(*stick) : nullptr;
-        if (!shown || !shown->tapReachable) k = {};
+        stickReachable = shown && shown->tapReachable;
     }
+    // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
+    if (tiltStarts && !stickReachable)
+        moveFocus(std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
+                                                        : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f});
+    // Keys move the stick only while it is on screen and reachable, as a thumb would.
+    if (!stickReachable) k = {};
     bool pushed = k.x != 0 || k.y != 0;
     if (!pushed && !keysMovedStick_) return;
     player(world_, recording_).stick(k.x, k.y);
