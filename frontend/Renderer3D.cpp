@@ -23,19 +23,21 @@ void main() {
     gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
-const char* kFragment = R"(#version 330 core
+// The one light both programs shade with.
+#define FE_GLSL_SHADE                                                                                        \
+    "vec3 shade(vec3 c, vec3 normal) {\n"                                                                    \
+    "    float d = max(dot(normalize(normal), normalize(vec3(0.35, 1.0, -0.45))), 0.0);\n"                   \
+    "    return c * (0.42 + 0.58 * d);\n"                                                                    \
+    "}\n"
+
+const char* kFragment = "#version 330 core\n" FE_GLSL_SHADE R"(
 in vec3 vNormal;
 in float vAlpha;
 uniform vec4 uColor;
 uniform int uLit;
 out vec4 outColor;
 void main() {
-    vec3 c = uColor.rgb;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        float d = max(dot(n, normalize(vec3(0.35, 1.0, -0.45))), 0.0);
-        c *= 0.42 + 0.58 * d;
-    }
+    vec3 c = uLit != 0 ? shade(uColor.rgb, vNormal) : uColor.rgb;
     outColor = vec4(c, uColor.a * vAlpha);
 })";
 
@@ -64,19 +66,14 @@ void main() {
     gl_Position = uViewProj * (model * vec4(aPos, 1.0));
 })";
 
-const char* kInstancedFragment = R"(#version 330 core
+const char* kInstancedFragment = "#version 330 core\n" FE_GLSL_SHADE R"(
 in vec3 vNormal;
 in float vAlpha;
 flat in vec4 vColor;
 flat in float vLit;
 out vec4 outColor;
 void main() {
-    vec3 c = vColor.rgb;
-    if (vLit != 0.0) {
-        vec3 n = normalize(vNormal);
-        float d = max(dot(n, normalize(vec3(0.35, 1.0, -0.45))), 0.0);
-        c *= 0.42 + 0.58 * d;
-    }
+    vec3 c = vLit != 0.0 ? shade(vColor.rgb, vNormal) : vColor.rgb;
     outColor = vec4(c, vColor.a * vAlpha);
 })";
 
