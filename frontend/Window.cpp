@@ -152,7 +152,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
-    uint64_t shownFingerprint = 0;
+    uint64_t shownScene = 0, shownUi = 0; // fingerprints of the 3D view and the interface on screen
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     PlayerSettings settings = PlayerSettings::load(world.store());
@@ -302,13 +302,27 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (!inspector.select(options.select))
                 std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
         }
-        pic::Picture picture = input.picture();
+        pic::Picture& picture = input.framePicture();
         feedback.observe(world, picture);
         if (world.hasScene())
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
         inspector.adjustView(frame);
+        const bool always = capture || options.uncapped;
+        // The 3D view is sent first and the renderer starts on it while the interface is built.
+        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
+        // once a second it is, in case the window was covered.
+        const uint64_t sceneFingerprint = always ? 0
+                                                 : frameFingerprint(frame, nullptr, gamePixW, pixH) ^
+                                                       uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
+        bool sceneSent = false;
+        auto sendScene = [&] {
+            renderer.draw(frame, gamePixW, pixH);
+            glFlush();
+            sceneSent = true;
+        };
+        if (always || sceneFingerprint != shownScene || now - shownAt > ticks) sendScene();
 
         if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
             bakeType(false);
@@ -328,17 +342,15 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             }
         }
         inspector.draw(frame, winW, winH);
+        if (inspector.open) input.forgetPicture(); // its live edits change the world without a step
         ImGui::Render();
-        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
-        // once a second it is, in case the window was covered.
-        const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), gamePixW, pixH) ^
-                                     uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
-        const bool redraw =
-            capture || options.uncapped || fingerprint != shownFingerprint || now - shownAt > ticks;
+        const uint64_t uiFingerprint = always ? 0 : frameFingerprint(ViewFrame{}, ImGui::GetDrawData(), 0, 0);
+        const bool redraw = sceneSent || uiFingerprint != shownUi;
         if (redraw) {
-            shownFingerprint = fingerprint;
+            shownScene = sceneFingerprint;
+            shownUi = uiFingerprint;
             shownAt = now;
-            renderer.draw(frame, gamePixW, pixH);
+            if (!sceneSent) renderer.draw(frame, gamePixW, pixH);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         }
 

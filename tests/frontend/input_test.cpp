@@ -135,6 +135,37 @@ TEST_F(InputTest, KeysMoveNoStickThatIsNotOnScreen) {
     EXPECT_NEAR(stick->Horizontal(), 1, 1e-3) << "shown again, the held key pushes it";
 }
 
+TEST_F(InputTest, TheFramesPictureIsKeptUntilTheWorldStepsOrSomethingChangesWhatItShows) {
+    auto shown = [&] { return input->framePicture().elementOf(*stick) != nullptr; };
+    auto canvas = [&](bool on) { rt->world.scene().find("Canvas")->setActive(on); };
+    ASSERT_TRUE(shown());
+    // A change made without a step (as the inspector's edits are) shows once it is forgotten.
+    canvas(false);
+    EXPECT_TRUE(shown()) << "the frame's picture is kept through the frame";
+    input->forgetPicture();
+    EXPECT_FALSE(shown());
+    // A player's key or tap may change what is shown: the picture is built again after one.
+    canvas(true);
+    input->keyDown("X");
+    EXPECT_TRUE(shown()) << "after a key";
+    canvas(false);
+    mouse(PointerPhase::Down, {900, 600});
+    mouse(PointerPhase::Up, {900, 600});
+    EXPECT_FALSE(shown()) << "after a tap";
+    canvas(true);
+    frame();
+    EXPECT_TRUE(shown()) << "after a step";
+    // Held keys go by the kept picture: a stick hidden without a step and forgotten is let go.
+    input->keyDown("W");
+    frame();
+    ASSERT_TRUE(shown());
+    canvas(false);
+    input->forgetPicture();
+    frame();
+    canvas(true);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
+}
+
 TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
     mouse(PointerPhase::Down, {1180, 100});
     EXPECT_FALSE(mover->isPlaying()) << "a press alone does not click";
