@@ -1,5 +1,7 @@
 #include "frontend/Window.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 #include <SDL.h>
@@ -42,6 +44,12 @@ struct SinkScope {
     }
     ~SinkScope() { SoundTap::sink = nullptr; }
 };
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -152,6 +160,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
+    const double startedCpu = cpuSeconds();
     uint64_t shownScene = 0, shownUi = 0; // fingerprints of the 3D view and the interface on screen
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -161,6 +170,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
     int frameNo = 0;
+    int framesRun = 0; // every frame, counted or not for a screenshot or closing
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
     bool awake = false;
@@ -280,7 +290,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         inspector.stepWorld(dt);
-        if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
+        // A scene loaded in the step has no tap yet: its first sounds are taken here.
+        if (world.hasScene() && !world.scene().findSystem<SoundTap>()) SoundTap::drain(world.scene());
         if (cues) {
             for (const auto& heard : cues->observe(world))
                 audio.play(heard.cue, heard.voice);
@@ -354,6 +365,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         }
 
+        ++framesRun;
         if (capture && ++frameNo >= options.frames) {
             glFinish();
             if (!writePng(options.screenshot, readFramebuffer(pixW, pixH))) {
@@ -372,9 +384,12 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
-    if (options.uncapped && frameNo > 0) {
+    if (options.measure && framesRun > 0) {
         const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
-        std::printf("%d frames in %.2f s: %.0f frames a second\n", frameNo, seconds, frameNo / seconds);
+        // Every thread's time, the software renderer's among them.
+        const double cpu = cpuSeconds() - startedCpu;
+        std::printf("%d frames in %.2f s: %.0f frames a second, %.0f%% of a core\n", framesRun, seconds,
+                    framesRun / seconds, 100 * cpu / seconds);
     }
     // The window goes at once; the sound device and the libraries wind down behind it.
     SDL_HideWindow(sdl.window);
