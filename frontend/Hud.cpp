@@ -16,6 +16,7 @@
 #include "frontend/HudLayout.h"
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
+#include "frontend/LevelPictures.h"
 #include "frontend/Mat4.h"
 #include "frontend/Type.h"
 #include "game/menus/NewLevelSelection.h"
@@ -34,6 +35,7 @@ struct Painter {
     ImDrawList* dl;
     const TypeSet& type;
     float screenH;
+    LevelPictures* levels = nullptr;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
     void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
@@ -77,6 +79,21 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         return;
     }
     if (int level = levelCardNumber(img.picture)) {
+        const ImVec2 min = p.at({c.x - s.x / 2, c.y + s.y / 2}), max = p.at({c.x + s.x / 2, c.y - s.y / 2});
+        if (unsigned tex = p.levels ? p.levels->texture(level) : 0) {
+            // The level's own picture, cut to the card's shape (the texture's rows run bottom up).
+            const float cardAspect = s.x / std::max(s.y, 1.0f);
+            const float texAspect = float(LevelPictures::kWidth) / LevelPictures::kHeight;
+            float u = 0, v = 0;
+            if (cardAspect > texAspect)
+                v = (1 - texAspect / cardAspect) / 2;
+            else
+                u = (1 - cardAspect / texAspect) / 2;
+            p.dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), min, max, {u, 1 - v},
+                           {1 - u, v}, rgba({1, 1, 1, img.color.a}));
+            p.dl->AddRect(min, max, rgba({1, 1, 1, 0.35f * img.color.a}), 0, 0, 2);
+            return;
+        }
         drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
                       img.color.a);
         return;
@@ -416,7 +433,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         counts_.clear();
     }
     // Under ImGui's own windows (the settings' sliders), over the 3D view.
-    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
     drawLowHealth(p, picture, screen, world.time().realtime);
     drawHits(p, picture, screen);
     const eng::Widget* focus = input.focused();

@@ -21,6 +21,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Inspector.h"
 #include "frontend/KeyNames.h"
+#include "frontend/LevelPictures.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
@@ -145,6 +146,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     InputMapper input(world);
     SceneView view;
     Hud hud(type);
+    LevelPictures levelPictures(options.openScene);
+    hud.setLevelPictures(&levelPictures);
     ViewFrame frame;
     pic::Feedback feedback;
     std::map<SDL_FingerID, int> fingers;
@@ -329,6 +332,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         }
         inspector.draw(frame, winW, winH);
         ImGui::Render();
+        levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but
         // once a second it is, in case the window was covered.
         const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), gamePixW, pixH) ^
