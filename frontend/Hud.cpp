@@ -18,6 +18,7 @@
 #include "frontend/LevelCards.h"
 #include "frontend/LevelPictures.h"
 #include "frontend/Mat4.h"
+#include "frontend/Settings.h"
 #include "frontend/Type.h"
 #include "game/menus/NewLevelSelection.h"
 
@@ -432,7 +433,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         scene_ = world.scenesLoaded();
         counts_.clear();
     }
-    // Under ImGui's own windows (the settings' sliders), over the 3D view.
+    // Under ImGui's own windows (the inspector), over the 3D view.
     Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
     drawLowHealth(p, picture, screen, world.time().realtime);
     drawHits(p, picture, screen);
@@ -478,6 +479,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         }
     }
+    if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
     drawBossPlate(p, picture.boss, screen);
     drawVitals(p, picture, screen);
     if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view

@@ -13,6 +13,7 @@
 namespace fe {
 
 class LevelPictures;
+class SettingsPanel;
 
 class Hud {
   public:
@@ -22,6 +23,8 @@ class Hud {
 
     /// Where the level cards' pictures of their scenes come from (none: painted landscapes).
     void setLevelPictures(LevelPictures* pictures) { levels_ = pictures; }
+    /// The settings' own rows, drawn over the panel they belong to.
+    void setSettingsPanel(const SettingsPanel* panel) { settings_ = panel; }
 
     /// How far a changed count or balance is through its pulse: 1 as it changes, 0 when settled.
     static float pulse(double sinceChange);
@@ -36,6 +39,7 @@ class Hud {
     int scene_ = -1;
     Notices notices_;
     LevelPictures* levels_ = nullptr;
+    const SettingsPanel* settings_ = nullptr;
 };
 
 } // namespace fe

@@ -163,6 +163,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     bool fullscreen = settings.fullScreen && !capture;
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
+    SettingsPanel settingsPanel(world, settings);
+    input.setOwnControls(&settingsPanel);
+    hud.setSettingsPanel(&settingsPanel);
     int frameNo = 0;
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
@@ -202,7 +205,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                // A press on the settings' sliders is theirs, not a tap on the game.
+                // A press on the inspector's widgets is theirs, not a tap on the game.
                 if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
@@ -322,8 +325,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
-        if (drawSettingsControls(world, settings, input.screen(), type)) {
-            settings.save(world.store());
+        if (settingsPanel.takeChanged()) {
             audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
             if (settings.fullScreen != fullscreen) {
                 fullscreen = settings.fullScreen;
