@@ -18,6 +18,7 @@
 #include "frontend/LevelCards.h"
 #include "frontend/LevelPictures.h"
 #include "frontend/Mat4.h"
+#include "frontend/RewardPictures.h"
 #include "frontend/Settings.h"
 #include "frontend/Type.h"
 #include "game/menus/NewLevelSelection.h"
@@ -99,14 +100,16 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
                       img.color.a);
         return;
     }
-    // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
-    if (isItemIcon(img.picture)) {
+    // An item's or a reward's picture on a soft tile of its colour, so they read as goods, not squares.
+    if (isItemIcon(img.picture) || isRewardPicture(img.picture)) {
         p.box(c, s,
               rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
               std::min(s.x, s.y) * 0.12f);
         const float pad = std::min(s.x, s.y) * 0.08f;
-        drawItemIcon(p.dl, img.picture, p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
-                     p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad}), img.color.a);
+        const ImVec2 min = p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     max = p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad});
+        if (!drawItemIcon(p.dl, img.picture, min, max, img.color.a))
+            drawRewardPicture(p.dl, img.picture, min, max, img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));
@@ -493,7 +496,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     if (world.hasScene()) {
-        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now);
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now,
+                         world.sceneName() == "Reward");
         if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
     }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))

@@ -20,6 +20,7 @@
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
 #include "frontend/Mat4.h"
+#include "frontend/RewardPictures.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
 
@@ -263,7 +264,9 @@ std::vector<Probe> probesOf(const std::string& scene, int frames) {
         auto* img = dynamic_cast<eng::Image*>(widgets[i]);
         if (!img || img->color.a < 0.99f) continue;
         // A drawn picture (a store item, a level's card) shows its drawing, not its flat colour.
-        if (fe::isItemIcon(img->picture) || fe::levelCardNumber(img->picture)) continue;
+        if (fe::isItemIcon(img->picture) || fe::isRewardPicture(img->picture) ||
+            fe::levelCardNumber(img->picture))
+            continue;
         eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
         if (sz.x < 8 || sz.y < 8) continue;
         // Inside the filled part, near its start: the left end of a bar, the bottom of a gauge.
