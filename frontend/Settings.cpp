@@ -25,6 +25,10 @@ PlayerSettings PlayerSettings::load(const eng::Store& store) {
     return s;
 }
 
+void PlayerSettings::keepThroughErase(eng::Store& store) {
+    store.keepThroughDeleteAll("Settings.");
+}
+
 void PlayerSettings::save(eng::Store& store) const {
     store.setInts({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}});
 }

@@ -31,6 +31,8 @@ struct PlayerSettings {
     /// brought into it.
     static PlayerSettings load(const eng::Store& store);
     void save(eng::Store& store) const;
+    /// An erase of progress deletes every key of the game but keeps these.
+    static void keepThroughErase(eng::Store& store);
     bool operator==(const PlayerSettings&) const = default;
 };
 

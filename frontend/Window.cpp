@@ -159,6 +159,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     PlayerSettings settings = PlayerSettings::load(world.store());
+    PlayerSettings::keepThroughErase(world.store()); // erasing progress keeps the player's choices
     // A screenshot shows the window as asked, whatever the save says about full screen.
     bool fullscreen = settings.fullScreen && !capture;
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);

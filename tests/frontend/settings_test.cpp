@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #include "frontend/InputMapper.h"
 #include "frontend/Settings.h"
@@ -55,6 +56,51 @@ TEST(PlayerSettings, KeptInTheSaveBesideTheGamesKeys) {
     back = fe::PlayerSettings::load(*store);
     EXPECT_EQ(back.music, 100);
     EXPECT_EQ(back.effects, 0);
+    store.reset();
+    fs::remove_all(dir);
+}
+
+// Erasing progress on the main menu deletes every key of the game, but a player's volumes and
+// full-screen choice are not progress: they stay, in memory and in the file.
+TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_erase_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "s.db").string();
+    std::string error;
+    fe::PlayerSettings mine;
+    mine.music = 35;
+    mine.effects = 60;
+    mine.fullScreen = true;
+    {
+        auto rt = app::Runtime::create({"", path, 1}, error);
+        ASSERT_TRUE(rt) << error;
+        eng::World& world = rt->world;
+        for (const char* key : game::keys::All)
+            world.store().setInt(key, 3);
+        mine.save(world.store());
+        fe::PlayerSettings::keepThroughErase(world.store());
+        ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+        world.step(1.0f / 60);
+        eng::PlayerInput player(world, &rt->ads);
+        auto press = [&](const std::string& path) {
+            ASSERT_TRUE(player.press(path, &error)) << path << ": " << error;
+            world.step(1.0f / 60);
+        };
+        press("Canvas/SettingsButton");
+        press("Settings/EraseProgress");
+        press("ResetConfirm/YesErase");
+        for (const auto& [key, value] : world.store().all())
+            EXPECT_TRUE(key.rfind("Settings.", 0) == 0) << key << " = " << value << " outlived the erase";
+        EXPECT_EQ(fe::PlayerSettings::load(world.store()), mine);
+    }
+    auto store = eng::Store::open(path, &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(fe::PlayerSettings::load(*store), mine) << "kept in the file";
+    EXPECT_EQ(store->getInt(game::keys::Coin), 0);
+    EXPECT_EQ(store->all().size(), 3u);
+    // Without being kept, an erase takes them with the rest.
+    store->deleteAll();
+    EXPECT_TRUE(store->all().empty());
     store.reset();
     fs::remove_all(dir);
 }
