@@ -103,6 +103,43 @@ TEST(Type, NoLabelOverflowsItsBoxInAnySceneAtAnyAspect) {
     EXPECT_GT(checked, 100) << "the scenes' labels were not reached";
 }
 
+// The pause menu stands in the middle of the screen at every aspect, everything of it on its
+// backdrop, in every level that has one.
+TEST(Layout, ThePauseMenuIsCentredAtEveryAspect) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    int checked = 0;
+    for (const std::string& name : rt->world.buildOrder()) {
+        if (name.rfind("Lvl", 0) != 0) continue;
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+        if (!menu) continue;
+        menu->setActive(true);
+        for (eng::Vec2 screen :
+             {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}, eng::Vec2{2560, 1080}}) {
+            const std::string where =
+                name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            const pic::Picture shown = pic::buildPicture(rt->world, screen);
+            const pic::Element* backdrop = nullptr;
+            for (const pic::Element& e : shown.elements)
+                if (e.widget->gameObject().path() == "LevelPanel/PauseMenu/Backdrop") backdrop = &e;
+            ASSERT_TRUE(backdrop) << where;
+            EXPECT_NEAR(backdrop->rect.center().x, screen.x / 2, 1) << where;
+            EXPECT_GT(backdrop->rect.min.y, 0) << where;
+            EXPECT_LT(backdrop->rect.max.y, screen.y) << where;
+            for (const pic::Element& e : shown.elements) {
+                if (&e == backdrop || e.widget->gameObject().parent() != menu) continue;
+                EXPECT_TRUE(backdrop->rect.containsRect(e.rect))
+                    << where << ": " << e.widget->gameObject().path();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8 * 4) << "every level has the pause menu";
+}
+
 TEST(Type, TheAdvertSaysWhatItBringsNeverItsPlacement) {
     for (const char* placement : {"Rewarded_Android", "Rewarded_Revive", "Interstitial_Android", "Other"}) {
         fe::AdvertCard c = fe::advertCard(placement, 2.2);
