@@ -130,7 +130,8 @@ TEST(OutOfSight, OffTheScreenOrOutsideItsScrollingViewIsOutOfReach) {
     ASSERT_TRUE(menus->world.loadSceneNow("NewLevelSelection", error)) << error;
     auto playReached = [&] {
         std::set<std::string> out;
-        for (const pic::Element* e : pic::buildPicture(menus->world, kScreen).numbered())
+        const pic::Picture now = pic::buildPicture(menus->world, kScreen); // the elements live in it
+        for (const pic::Element* e : now.numbered())
             if (e && e->widget->gameObject().name().rfind("PlayLv", 0) == 0)
                 out.insert(e->widget->gameObject().name());
         return out;

@@ -129,6 +129,20 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.keyUp("3");
         world.step(1.0f / 60);
         ASSERT_EQ(panel.shown(input.screen()).size(), 3u);
+        // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
+        for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
+            const pic::Picture shown = pic::buildPicture(world, screen);
+            for (const auto& c : panel.shown(screen)) {
+                EXPECT_TRUE((pic::Rect{{0, 0}, screen}).containsRect(c.rect)) << screen.x << "x" << screen.y;
+                for (const pic::Element& e : shown.elements) {
+                    if (e.kind != pic::Element::Kind::Button || !e.tapReachable) continue;
+                    const bool apart = e.rect.max.x <= c.rect.min.x || c.rect.max.x <= e.rect.min.x ||
+                                       e.rect.max.y <= c.rect.min.y || c.rect.max.y <= e.rect.min.y;
+                    EXPECT_TRUE(apart)
+                        << e.label << " under a settings row at " << screen.x << "x" << screen.y;
+                }
+            }
+        }
         auto press = [&](const std::string& key) {
             input.keyDown(key);
             input.keyUp(key);
