@@ -23,6 +23,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Inspector.h"
 #include "frontend/KeyNames.h"
+#include "frontend/LevelPictures.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
@@ -153,6 +154,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     InputMapper input(world);
     SceneView view;
     Hud hud(type);
+    LevelPictures levelPictures(options.openScene);
+    hud.setLevelPictures(&levelPictures);
     ViewFrame frame;
     pic::Feedback feedback;
     std::map<SDL_FingerID, int> fingers;
@@ -165,10 +168,14 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     PlayerSettings settings = PlayerSettings::load(world.store());
+    PlayerSettings::keepThroughErase(world.store()); // erasing progress keeps the player's choices
     // A screenshot shows the window as asked, whatever the save says about full screen.
     bool fullscreen = settings.fullScreen && !capture;
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
+    SettingsPanel settingsPanel(world, settings);
+    input.setOwnControls(&settingsPanel);
+    hud.setSettingsPanel(&settingsPanel);
     int frameNo = 0;
     int framesRun = 0; // every frame, counted or not for a screenshot or closing
     int scenesSeen = -1;
@@ -209,7 +216,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                // A press on the settings' sliders is theirs, not a tap on the game.
+                // A press on the inspector's widgets is theirs, not a tap on the game.
                 if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
@@ -344,8 +351,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
-        if (drawSettingsControls(world, settings, input.screen(), type)) {
-            settings.save(world.store());
+        if (settingsPanel.takeChanged()) {
             audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
             if (settings.fullScreen != fullscreen) {
                 fullscreen = settings.fullScreen;
@@ -355,6 +361,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         inspector.draw(frame, winW, winH);
         if (inspector.open) input.forgetPicture(); // its live edits change the world without a step
         ImGui::Render();
+        levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
         const uint64_t uiFingerprint = always ? 0 : frameFingerprint(ViewFrame{}, ImGui::GetDrawData(), 0, 0);
         const bool redraw = sceneSent || uiFingerprint != shownUi;
         if (redraw) {
