@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace fe {
 
@@ -150,37 +151,35 @@ void FrameGeometry::addIndices(std::initializer_list<uint32_t> list, Pass pass) 
 
 void FrameGeometry::addSolid(const Solid& s, Pass pass) {
     const IndexedMesh& mesh = meshOf(s.mesh);
-    const auto base = static_cast<uint32_t>(vertices_.size() / kVertexFloats);
     const Mat4& m = s.model;
     const bool perPixel = s.lit && s.mesh == Mesh::Sphere;
-    float* v = addVertices(mesh.points.size());
-    for (size_t i = 0; i < mesh.points.size(); ++i) {
-        const eng::Vec3 n = mesh.normals[i];
-        // The normal turns with the model's upper 3x3.
-        const eng::Vec3 turned{m.at(0, 0) * n.x + m.at(0, 1) * n.y + m.at(0, 2) * n.z,
-                               m.at(1, 0) * n.x + m.at(1, 1) * n.y + m.at(1, 2) * n.z,
-                               m.at(2, 0) * n.x + m.at(2, 1) * n.y + m.at(2, 2) * n.z};
-        v = put(v, m.transformPoint(mesh.points[i]), turned, 1,
-                s.lit && !perPixel ? shade(s.color, turned) : s.color);
-    }
     if (perPixel)
         pass.lit = true;
     else
         pass.flat = true;
+    placed_.resize(mesh.points.size());
+    for (size_t i = 0; i < mesh.points.size(); ++i)
+        placed_[i] = m.transformPoint(mesh.points[i]);
     // A mirrored solid turns its triangles over: wound back the other way they face out again.
     const float det = m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
                       m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
                       m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+    // Only the corners of the triangles kept are sent, each once.
+    slot_.assign(mesh.points.size(), UINT32_MAX);
+    auto slot = [&](uint32_t i) {
+        if (slot_[i] == UINT32_MAX) {
+            slot_[i] = static_cast<uint32_t>(vertices_.size() / kVertexFloats);
+            const eng::Vec3 n = mesh.normals[i];
+            // The normal turns with the model's upper 3x3.
+            const eng::Vec3 turned{m.at(0, 0) * n.x + m.at(0, 1) * n.y + m.at(0, 2) * n.z,
+                                   m.at(1, 0) * n.x + m.at(1, 1) * n.y + m.at(1, 2) * n.z,
+                                   m.at(2, 0) * n.x + m.at(2, 1) * n.y + m.at(2, 2) * n.z};
+            put(addVertices(1), placed_[i], turned, 1, s.lit && !perPixel ? shade(s.color, turned) : s.color);
+        }
+        return slot_[i];
+    };
     if (runs_.empty() || runs_.back().pass != pass) runs_.push_back({pass, indices_.size(), 0});
     const size_t at = indices_.size();
-    indices_.resize(at + mesh.indices.size());
-    uint32_t* out = indices_.data() + at;
-    const float* corners = vertices_.data() + size_t(base) * kVertexFloats;
-    auto corner = [&](uint32_t i) {
-        const float* c = corners + size_t(i) * kVertexFloats;
-        return eng::Vec3{c[0], c[1], c[2]};
-    };
-    size_t kept = 0;
     for (size_t i = 0; i < mesh.indices.size(); i += 3) {
         const uint32_t a = mesh.indices[i], b = mesh.indices[det < 0 ? i + 2 : i + 1],
                        c = mesh.indices[det < 0 ? i + 1 : i + 2];
@@ -188,16 +187,14 @@ void FrameGeometry::addSolid(const Solid& s, Pass pass) {
             // A triangle whose back is plainly toward the eye would be left out by the
             // renderer after shading its corners: it is left out here, before. Ones seen
             // nearly edge-on are left to the renderer.
-            const eng::Vec3 pa = corner(a), toward = pa - eye_;
-            const eng::Vec3 n = (corner(b) - pa).cross(corner(c) - pa);
+            const eng::Vec3 pa = placed_[a], toward = pa - eye_;
+            const eng::Vec3 n = (placed_[b] - pa).cross(placed_[c] - pa);
             if (n.dot(toward) > 1e-3f * n.length() * toward.length()) continue;
         }
-        out[kept++] = base + a;
-        out[kept++] = base + b;
-        out[kept++] = base + c;
+        const uint32_t sa = slot(a), sb = slot(b), sc = slot(c);
+        indices_.insert(indices_.end(), {sa, sb, sc});
     }
-    indices_.resize(at + kept);
-    runs_.back().count += kept;
+    runs_.back().count += indices_.size() - at;
 }
 
 void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj) {

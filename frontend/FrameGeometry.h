@@ -48,6 +48,8 @@ class FrameGeometry {
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
     eng::Vec3 eye_;
+    std::vector<eng::Vec3> placed_; // a solid's corners in world space
+    std::vector<uint32_t> slot_;    // where each corner went in the vertices, if it did
 };
 
 } // namespace fe
