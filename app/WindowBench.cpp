@@ -10,6 +10,7 @@
 
 namespace app {
 
+#ifdef RODAZ_HAS_FRONTEND
 namespace {
 
 /// Runs this very program's window under a virtual display and reads the line it prints at the
@@ -47,6 +48,7 @@ bool measureWindow(const CommonOptions& o, const std::string& args, double& fps,
 }
 
 } // namespace
+#endif
 
 bool benchWindow(const CommonOptions& o) {
     std::printf("\nThe window, software renderer, 1280 x 720 under a virtual display:\n");
@@ -54,7 +56,7 @@ bool benchWindow(const CommonOptions& o) {
     (void)o;
     std::printf("  not measured: this build has no window\n");
     return true;
-#endif
+#else
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
         std::printf("  not measured: xvfb-run is not installed (package xvfb)\n");
         return true;
@@ -85,6 +87,7 @@ bool benchWindow(const CommonOptions& o) {
                 "(target >= 300): %s\n",
                 rates[0], rates[1], rates[2], rates[1], rates[1] >= 300 ? "met" : "MISSED");
     return met && rates[1] >= 300;
+#endif
 }
 
 } // namespace app
