@@ -7,7 +7,6 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -17,6 +16,7 @@
 #include "frontend/HudLayout.h"
 #include "frontend/InputMapper.h"
 #include "frontend/KeyNames.h"
+#include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>
 
@@ -334,33 +334,16 @@ TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
 }
 
 /// Level 1 with the tour seen, the heroine struck down: its death screen shows over the controls.
-struct DeathScreenKeys : ::testing::Test {
-    std::unique_ptr<app::Runtime> rt;
-    std::unique_ptr<fe::InputMapper> input;
+struct DeathScreenKeys : eng::testkit::Level1Window {
     void SetUp() override {
+        Level1Window::SetUp();
+        if (HasFatalFailure()) return;
         std::string error;
-        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
-        ASSERT_TRUE(rt) << error;
-        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
-        ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
-        input = std::make_unique<fe::InputMapper>(rt->world);
-        input->setScreen({1280, 720});
-        frames(10);
         eng::GameObject* rodaz = rt->world.scene().find("Rodaz");
         ASSERT_TRUE(eng::writePath(rt->world, "Rodaz/PlayerAttributes.AmountHealth", 0.1, error)) << error;
         ASSERT_TRUE(eng::Button::invoke(*rodaz, "PlayerAttributes.TakeDamageFromBoss", 0, &error)) << error;
         frames(30);
         ASSERT_TRUE(rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy());
-    }
-    void TearDown() override {
-        std::string error;
-        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input->beforeFrame();
-            rt->world.step(1.0f / 50);
-        }
     }
     /// The number key that reaches the button labelled `label`, or "" when none does.
     std::string keyOf(const std::string& label) {
