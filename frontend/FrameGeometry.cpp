@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace fe {
 
@@ -88,9 +89,21 @@ IndexedMesh discMesh() {
     return m;
 }
 
-const IndexedMesh& meshOf(Mesh mesh) {
-    static const IndexedMesh cube = cubeMesh(), sphere = sphereMesh(10, 16), disc = discMesh();
-    return mesh == Mesh::Cube ? cube : mesh == Mesh::Disc ? disc : sphere;
+// Balls from the finest down: a crowd's far heads are a few pixels wide, and a software
+// renderer pays for each of their corners and triangles as it does for a near one's.
+constexpr int kBallDetails[] = {16, 12, 8, 6};
+
+const IndexedMesh& ballMesh(int segments) {
+    static const IndexedMesh balls[] = {sphereMesh(10, 16), sphereMesh(8, 12), sphereMesh(5, 8),
+                                        sphereMesh(4, 6)};
+    for (size_t i = 0; i < std::size(kBallDetails); ++i)
+        if (kBallDetails[i] == segments) return balls[i];
+    return balls[0];
+}
+
+const IndexedMesh& meshOf(Mesh mesh, int segments) {
+    static const IndexedMesh cube = cubeMesh(), disc = discMesh();
+    return mesh == Mesh::Cube ? cube : mesh == Mesh::Disc ? disc : ballMesh(segments);
 }
 
 /// A ball round a solid: its centre and half the diagonal of its box (its ball fits in that too).
@@ -149,8 +162,31 @@ void FrameGeometry::addIndices(std::initializer_list<uint32_t> list, Pass pass) 
     runs_.back().count += list.size();
 }
 
+int FrameGeometry::ballSegments(float radius) {
+    // A polygon of n corners round a circle of r pixels strays r (1 - cos(pi / n)) inside it.
+    int chosen = kBallDetails[0];
+    for (int n : kBallDetails)
+        if (radius * (1 - std::cos(3.14159265f / n)) <= 0.5f) chosen = n;
+    return chosen;
+}
+
+float FrameGeometry::ballRadius(const Mat4& m) const {
+    if (pixelsPerUnit_ <= 0) return 1e9f;
+    float widest2 = 0;
+    for (int c = 0; c < 3; ++c)
+        widest2 =
+            std::max(widest2, m.at(0, c) * m.at(0, c) + m.at(1, c) * m.at(1, c) + m.at(2, c) * m.at(2, c));
+    const float radius = 0.5f * std::sqrt(widest2);
+    // Its depth in the view, from its nearest point: never smaller than it can look.
+    const float distance =
+        depth_[0] * m.at(0, 3) + depth_[1] * m.at(1, 3) + depth_[2] * m.at(2, 3) + depth_[3] - radius;
+    if (distance <= 0.1f) return 1e9f;
+    return radius * pixelsPerUnit_ / distance;
+}
+
 void FrameGeometry::addSolid(const Solid& s, Pass pass) {
-    const IndexedMesh& mesh = meshOf(s.mesh);
+    const IndexedMesh& mesh =
+        meshOf(s.mesh, s.mesh == Mesh::Sphere ? ballSegments(ballRadius(s.model)) : kBallDetails[0]);
     const Mat4& m = s.model;
     const bool perPixel = s.lit && s.mesh == Mesh::Sphere;
     if (perPixel)
@@ -197,11 +233,14 @@ void FrameGeometry::addSolid(const Solid& s, Pass pass) {
     runs_.back().count += indices_.size() - at;
 }
 
-void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj) {
+void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screenHeight) {
     vertices_.clear();
     indices_.clear();
     runs_.clear();
     eye_ = f.eye;
+    pixelsPerUnit_ = screenHeight / 2 / std::tan(f.fieldOfView * 0.5f * eng::kDegToRad);
+    for (int c = 0; c < 4; ++c)
+        depth_[c] = viewProj.at(3, c); // a point's w is its depth in front of the eye
     const Frustum frustum(viewProj);
     // Opaque and depth-tested: boxes, then balls, then flat rounds. The far sides of a closed
     // solid are hidden behind its near sides, so they are not drawn, unless the eye is in it

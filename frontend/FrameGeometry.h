@@ -32,8 +32,13 @@ class FrameGeometry {
     /// Floats per vertex: position, normal, alpha, colour.
     static constexpr int kVertexFloats = 3 + 3 + 1 + 4;
 
-    /// Builds the triangles of `frame` seen through `viewProj` from `eye`.
-    void build(const ViewFrame& frame, const Mat4& viewProj);
+    /// Builds the triangles of `frame` seen through `viewProj` from `eye`, on a view
+    /// `screenHeight` pixels tall (0: every ball at its finest).
+    void build(const ViewFrame& frame, const Mat4& viewProj, float screenHeight = 0);
+
+    /// Segments round a ball's equator for a ball of `radius` pixels on screen: as few as keep
+    /// its outline within half a pixel of round.
+    static int ballSegments(float radius);
 
     const std::vector<float>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -43,11 +48,15 @@ class FrameGeometry {
     float* addVertices(size_t count);
     void addIndices(std::initializer_list<uint32_t> list, Pass pass);
     void addSolid(const Solid& s, Pass pass);
+    /// How many pixels a ball's widest half spans on screen, at most.
+    float ballRadius(const Mat4& model) const;
 
     std::vector<float> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
     eng::Vec3 eye_;
+    float pixelsPerUnit_ = 0; // at a depth of one, 0 when not known
+    float depth_[4] = {};
     std::vector<eng::Vec3> placed_; // a solid's corners in world space
     std::vector<uint32_t> slot_;    // where each corner went in the vertices, if it did
 };

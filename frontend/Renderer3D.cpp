@@ -147,7 +147,7 @@ void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
     const Mat4 viewProj =
         Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
-    geometry_.build(f, viewProj);
+    geometry_.build(f, viewProj, static_cast<float>(height));
     const std::vector<float>& vertices = geometry_.vertices();
     const std::vector<uint32_t>& indices = geometry_.indices();
 

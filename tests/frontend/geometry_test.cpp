@@ -130,6 +130,34 @@ TEST(FrameGeometry, GlowsKeepTheirOrderAndEverySideAndFlatFacesCarryTheirLight) 
     EXPECT_EQ(reds, (std::vector<float>{1, 0, 1, 0.08f, 0}));
 }
 
+TEST(FrameGeometry, ABallIsCutAsFineAsItsSizeOnScreenAsks) {
+    struct Case {
+        float radius; // pixels
+        int segments;
+    } cases[] = {{200, 16}, {26, 16}, {20, 16}, {14, 12}, {6, 8}, {3, 6}, {0.5f, 6}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FrameGeometry::ballSegments(c.radius), c.segments) << c.radius << " pixels";
+
+    // The same ball near and far on a 720-pixel view: far it is a few pixels wide and sent
+    // with fewer triangles, near it keeps every one; with no screen size it is always finest.
+    auto sent = [](float distance, float screenHeight) {
+        Seen s;
+        s.frame.solids.push_back({Mesh::Sphere, Mat4::translation({0, 0, distance}), {1, 1, 1, 1}, true});
+        s.frame.eye = {0, 0, 0};
+        s.viewProj = Mat4::perspective(60, 16.0f / 9, 0.1f, 500) * Mat4::view(s.frame.eye, {});
+        s.geometry.build(s.frame, s.viewProj, screenHeight);
+        for (uint32_t i : s.geometry.indices())
+            EXPECT_NEAR((s.corner(i) - Vec3{0, 0, distance}).length(), 0.5f, 1e-4f)
+                << "a corner off the ball";
+        return s.triangles();
+    };
+    const size_t near = sent(3, 720), far = sent(80, 720);
+    EXPECT_GT(near, 2 * far);
+    EXPECT_GT(far, 0u);
+    EXPECT_EQ(sent(3, 0), near);
+    EXPECT_GT(sent(80, 0), 2 * far);
+}
+
 } // namespace
 
 #endif
