@@ -429,6 +429,22 @@ float Hud::pulse(double sinceChange) {
     return static_cast<float>(1 - sinceChange / kLength);
 }
 
+const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
+    const pic::Element* last = nullptr;
+    for (const pic::Element& e : picture.elements) {
+        if (e.kind != pic::Element::Kind::Image) continue;
+        const auto& img = *static_cast<const eng::Image*>(e.widget);
+        // drawImage's plain box, nothing else.
+        const bool plain = img.fill != "horizontal" && img.fill != "vertical" &&
+                           !levelCardNumber(img.picture) && !isItemIcon(img.picture) &&
+                           !isRewardPicture(img.picture);
+        if (plain && rgba(img.color) >> IM_COL32_A_SHIFT == 255 && e.rect.min.x <= 0 && e.rect.min.y <= 0 &&
+            e.rect.max.x >= screen.x && e.rect.max.y >= screen.y)
+            last = &e;
+    }
+    return last;
+}
+
 void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
@@ -439,10 +455,17 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     }
     // Under ImGui's own windows (the inspector), over the 3D view.
     Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
-    drawLowHealth(p, picture, screen, world.time().realtime);
-    drawHits(p, picture, screen);
+    const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
+    if (!under) {
+        drawLowHealth(p, picture, screen, world.time().realtime);
+        drawHits(p, picture, screen);
+    }
     const eng::Widget* focus = input.focused();
     for (const pic::Element& e : picture.elements) {
+        if (under) { // it and all before it lie under the colour the screen was cleared to
+            if (&e == under) under = nullptr;
+            continue;
+        }
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
         switch (e.kind) {

@@ -26,6 +26,12 @@ class Hud {
     /// The settings' own rows, drawn over the panel they belong to.
     void setSettingsPanel(const SettingsPanel* panel) { settings_ = panel; }
 
+    /// The last plain, not see-through picture over the whole screen, if any: everything before
+    /// it is hidden, so the window clears to its colour and draws from the one after it.
+    static const pic::Element* backdrop(const pic::Picture& picture, eng::Vec2 screen);
+    /// Whether draw() starts after the backdrop (the screen was cleared to its colour).
+    void setBackdropCleared(bool cleared) { backdropCleared_ = cleared; }
+
     /// How far a changed count or balance is through its pulse: 1 as it changes, 0 when settled.
     static float pulse(double sinceChange);
 
@@ -40,6 +46,7 @@ class Hud {
     Notices notices_;
     LevelPictures* levels_ = nullptr;
     const SettingsPanel* settings_ = nullptr;
+    bool backdropCleared_ = false;
 };
 
 } // namespace fe

@@ -143,6 +143,11 @@ bool Renderer3D::init(std::string& error) {
     return true;
 }
 
+void Renderer3D::cover(float r, float g, float b) {
+    glClearColor(r, g, b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
     const Mat4 viewProj =

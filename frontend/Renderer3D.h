@@ -20,6 +20,9 @@ class Renderer3D {
     bool init(std::string& error);
     /// Clears and draws the frame into a viewport of `width` x `height` pixels.
     void draw(const ViewFrame& frame, int width, int height);
+    /// Clears the screen to one colour and draws nothing: what an interface hiding the whole
+    /// view shows under it. A software renderer fills a clear far faster than a blended layer.
+    void cover(float r, float g, float b);
 
   private:
     unsigned program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "engine/media/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "frontend/AudioOut.h"
 #include "frontend/FrameFingerprint.h"
 #include "frontend/Gl.h"
@@ -335,8 +336,19 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                                                  : frameFingerprint(frame, nullptr, gamePixW, pixH) ^
                                                        uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
         bool sceneSent = false;
+        // An interface picture over the whole screen hides the view: the screen is cleared to
+        // its colour instead of drawing the view and filling every pixel again over it.
+        const pic::Element* backdrop = inspector.open ? nullptr : Hud::backdrop(picture, input.screen());
+        hud.setBackdropCleared(backdrop != nullptr);
+        auto drawScene = [&] {
+            if (!backdrop) return renderer.draw(frame, gamePixW, pixH);
+            const eng::Color c = static_cast<const eng::Image*>(backdrop->widget)->color;
+            const ImU32 u = ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1}); // as the interface rounds it
+            renderer.cover((u >> IM_COL32_R_SHIFT & 255) / 255.0f, (u >> IM_COL32_G_SHIFT & 255) / 255.0f,
+                           (u >> IM_COL32_B_SHIFT & 255) / 255.0f);
+        };
         auto sendScene = [&] {
-            renderer.draw(frame, gamePixW, pixH);
+            drawScene();
             glFlush();
             sceneSent = true;
         };
@@ -368,7 +380,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             shownScene = sceneFingerprint;
             shownUi = uiFingerprint;
             shownAt = now;
-            if (!sceneSent) renderer.draw(frame, gamePixW, pixH);
+            if (!sceneSent) drawScene();
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         }
 

@@ -17,6 +17,7 @@
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "frontend/Hud.h"
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
 #include "frontend/Mat4.h"
@@ -357,6 +358,35 @@ TEST(Window, TheLevelCardIsAPictureOfTheLevelsScene) {
             sky += std::abs(c.r - 140) <= 3 && std::abs(c.g - 173) <= 3 && std::abs(c.b - 209) <= 3;
         }
     EXPECT_GT(sky, all / 10) << sky << " of " << all << " pixels of the card are the renderer's sky";
+}
+
+TEST(Window, OnlyAPlainPictureOverTheWholeScreenIsClearedToInsteadOfDrawn) {
+    const std::string data = fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data";
+    std::string error;
+    auto rt = app::Runtime::create({data, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    const eng::Vec2 screen{1280, 720};
+    auto backdropOf = [&](const std::string& scene) -> eng::Image* {
+        EXPECT_TRUE(rt->world.loadSceneNow(scene, error)) << error;
+        rt->world.step(1.0f / 60);
+        const pic::Picture layout = pic::buildPicture(rt->world, screen);
+        const pic::Element* e = fe::Hud::backdrop(layout, screen);
+        // The scene owns the picture; the test tints it in place.
+        return e ? const_cast<eng::Image*>(static_cast<const eng::Image*>(e->widget)) : nullptr;
+    };
+    for (const char* scene : {"NewMainMenu", "NewStore", "NewLevelSelection"})
+        EXPECT_TRUE(backdropOf(scene)) << scene << " is drawn over a plain picture of the whole screen";
+    EXPECT_FALSE(backdropOf("Lvl2")) << "the level's view shows through its interface";
+
+    eng::Image* store = backdropOf("NewStore");
+    ASSERT_TRUE(store);
+    store->color.a = 0.9f; // see-through: what is behind it shows
+    const pic::Picture seeThrough = pic::buildPicture(rt->world, screen);
+    EXPECT_EQ(fe::Hud::backdrop(seeThrough, screen), nullptr);
+    store->color.a = 1;
+    const pic::Picture wider = pic::buildPicture(rt->world, {screen.x + 200, screen.y});
+    EXPECT_EQ(fe::Hud::backdrop(wider, {screen.x + 200, screen.y}), nullptr)
+        << "a picture short of the screen's edge leaves the view beside it";
 }
 
 TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
