@@ -212,6 +212,74 @@ TEST(Layout, EveryScreenAndPanelLiesOnTheScreenWithNoButtonOverAnother) {
     EXPECT_GT(looked, 200) << "the screens and their panels were looked at";
 }
 
+/// A picture of the whole screen (a menu's background, a fade, a flash) fills every shape of
+/// screen, with no bars of another colour at the sides of a wide one; and a panel on such a
+/// picture (a question, the settings, a death screen) leaves nothing beside it that still takes
+/// a tap or a key.
+TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachable) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    int looked = 0;
+    for (const std::string& name : rt->world.buildOrder()) {
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        for (eng::GameObject* root : rt->world.scene().roots())
+            showEveryPanel(*root);
+        for (eng::Vec2 screen : kScreens)
+            for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
+                const auto* image = dynamic_cast<const eng::Image*>(e.widget);
+                if (!image || image->size.x < 1280 || image->size.y < 720) continue;
+                EXPECT_TRUE(e.rect.containsRect({{0, 0}, screen}))
+                    << name << " " << e.widget->gameObject().path() << " leaves bars at " << int(screen.x)
+                    << "x" << int(screen.y);
+            }
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        std::vector<eng::GameObject*> panels;
+        for (eng::GameObject* root : rt->world.scene().roots())
+            hiddenPanels(*root, panels);
+        eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
+        eng::GameObject* tour = rt->world.scene().find("LevelPanel/CinematicCanvas");
+        for (eng::GameObject* panel : panels) {
+            bool whole = false;
+            for (eng::GameObject* c : panel->children())
+                if (const auto* image = c->getComponent<eng::Image>())
+                    whole = whole || (image->size.x >= 1280 && image->size.y >= 720);
+            if (!whole || !panel->getComponentInChildren<eng::Button>()) continue;
+            std::vector<eng::GameObject*> opened;
+            for (eng::GameObject* a = panel; a; a = a->parent())
+                if (!a->activeSelf()) {
+                    a->setActive(true);
+                    opened.push_back(a);
+                }
+            // Every panel of a level opens over the play layer hidden, and none during the
+            // opening tour.
+            std::vector<eng::GameObject*> closed;
+            for (eng::GameObject* o : {play, tour})
+                if (o && o->activeSelf()) {
+                    o->setActive(false);
+                    closed.push_back(o);
+                }
+            for (eng::Vec2 screen : kScreens) {
+                for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
+                    const std::string path = e.widget->gameObject().path();
+                    if (e.kind == pic::Element::Kind::Button && e.tapReachable)
+                        EXPECT_EQ(path.rfind(panel->path() + "/", 0), 0u)
+                            << name << " with " << panel->path() << " at " << int(screen.x) << "x"
+                            << int(screen.y) << ": " << path << " beside it takes taps";
+                }
+                ++looked;
+            }
+            for (eng::GameObject* o : closed)
+                o->setActive(true);
+            for (eng::GameObject* a : opened)
+                a->setActive(false);
+        }
+    }
+    EXPECT_GT(looked, 20) << "the questions, the settings and the death screens were opened";
+}
+
 // The pause menu stands in the middle of the screen at every aspect, everything of it on its
 // backdrop, in every level that has one.
 TEST(Layout, ThePauseMenuIsCentredAtEveryAspect) {
