@@ -264,10 +264,10 @@ TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachabl
             for (eng::Vec2 screen : kScreens) {
                 for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
                     const std::string path = e.widget->gameObject().path();
-                    if (e.kind == pic::Element::Kind::Button && e.tapReachable)
-                        EXPECT_EQ(path.rfind(panel->path() + "/", 0), 0u)
-                            << name << " with " << panel->path() << " at " << int(screen.x) << "x"
-                            << int(screen.y) << ": " << path << " beside it takes taps";
+                    if (e.kind != pic::Element::Kind::Button || !e.tapReachable) continue;
+                    EXPECT_EQ(path.rfind(panel->path() + "/", 0), 0u)
+                        << name << " with " << panel->path() << " at " << int(screen.x) << "x"
+                        << int(screen.y) << ": " << path << " beside it takes taps";
                 }
                 ++looked;
             }
