@@ -24,9 +24,11 @@ constexpr float kRetargetDistance = 1.0f;
 // Rounds of pushing overlapping agents apart after each crowd step.
 constexpr int kSeparationIterations = 2;
 // In a dense crowd an agent farther than this from its target is steered by the crowd one frame
-// in kFarStride and coasts along its velocity in between.
+// in kFarStride and coasts along its velocity in between; farther still, one in kFartherStride.
 constexpr float kFarDistance = 12.0f;
-constexpr int kFarStride = 4;
+constexpr uint32_t kFarStride = 4;
+constexpr float kFartherDistance = 36.0f;
+constexpr uint32_t kFartherStride = 8;
 // Only an agent walking freely coasts: one held up in a throng needs every step to get through.
 constexpr float kFreeWalk = 0.2f;
 
@@ -558,10 +560,10 @@ void NavWorld::update(float dt) {
     if (!crowd_ || dt <= 0) return;
     // Far from its target and walking freely, an agent's path and neighbours change little over
     // a few frames, while the crowd's cost is in steering each agent among its neighbours. So in
-    // a dense crowd such agents take the crowd's step in turns and coast along their velocity in
-    // between (sitting out, they are neither steered nor seen by it); on their step they may
-    // change speed as much as over the frames they sat out. The spacing pass still keeps every
-    // agent apart, and one held up in a throng takes every step to get through.
+    // a dense crowd such agents take the crowd's step in turns (the farther, the rarer) and coast
+    // along their velocity in between (sitting out, they are neither steered nor seen by it); on
+    // their step they may change speed as much as over the frames they sat out. The spacing pass
+    // still keeps every agent apart, and one held up in a throng takes every step to get through.
     bool anyCoasting = false;
     stepping_.clear();
     if (liveAgents_ > kDenseCrowd) {
@@ -575,8 +577,11 @@ void NavWorld::update(float dt) {
                 dtVdist2DSqr(ag->npos, ag->targetPos) < kFarDistance * kFarDistance ||
                 dtVlenSqr(ag->vel) < dtSqr(kFreeWalk * ag->params.maxSpeed))
                 continue;
-            if ((uint32_t(a->crowdIndex) + frame_) % kFarStride == 0) {
-                ag->params.maxAcceleration = a->params.acceleration * float(kFarStride);
+            const uint32_t stride =
+                dtVdist2DSqr(ag->npos, ag->targetPos) < kFartherDistance * kFartherDistance ? kFarStride
+                                                                                            : kFartherStride;
+            if ((uint32_t(a->crowdIndex) + frame_) % stride == 0) {
+                ag->params.maxAcceleration = a->params.acceleration * float(stride);
                 stepping_.push_back(a.get());
                 continue;
             }
