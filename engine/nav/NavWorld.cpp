@@ -21,6 +21,9 @@ constexpr float kCellHeight = 0.2f;
 const float kExtents[3] = {2.0f, 4.0f, 2.0f};
 // A target that moved less than this keeps its agents' paths (their ends follow it).
 constexpr float kRetargetDistance = 1.0f;
+// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
+// never touch it within a step and the spacing pass keeps the rest apart.
+constexpr int kDenseCrowd = 256;
 // Rounds of pushing overlapping agents apart after each crowd step.
 constexpr int kSeparationIterations = 2;
 // In a dense crowd an agent farther than this from its target is steered by the crowd one frame
@@ -270,7 +273,9 @@ bool NavWorld::build(const NavBuildInput& in) {
     maxRadius_ = std::max(in.agentRadius, 0.4f);
     for (auto& a : agents_)
         if (a) maxRadius_ = std::max(maxRadius_, a->params.radius);
-    capacity_ = std::max(64, liveAgents_ * 2);
+    // A large crowd gets a quarter more room, not twice its size: the crowd walks and frees
+    // every place it has, used or not.
+    capacity_ = liveAgents_ > kDenseCrowd ? liveAgents_ + liveAgents_ / 4 : std::max(64, liveAgents_ * 2);
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
@@ -361,10 +366,6 @@ float NavWorld::pathLength(Vec3 from, Vec3 to) const {
     return len;
 }
 
-// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
-// never touch it within a step and the spacing pass keeps the rest apart.
-constexpr int kDenseCrowd = 256;
-
 static dtCrowdAgentParams toCrowd(const NavAgentParams& p, int liveAgents) {
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
@@ -386,11 +387,11 @@ int NavWorld::crowdIndex(int id) const {
 }
 
 void NavWorld::growCrowd() {
-    std::vector<std::pair<Agent*, Vec3>> live;
-    for (auto& a : agents_)
-        if (a && a->crowdIndex >= 0) {
+    std::vector<std::pair<int, Vec3>> live;
+    for (int id = 0; id < int(agents_.size()); ++id)
+        if (Agent* a = agents_[size_t(id)].get(); a && a->crowdIndex >= 0) {
             const float* p = crowd_->getAgent(a->crowdIndex)->npos;
-            live.push_back({a.get(), {p[0], p[1], p[2]}});
+            live.push_back({id, {p[0], p[1], p[2]}});
         }
     dtFreeCrowd(crowd_);
     capacity_ *= 2;
@@ -398,19 +399,14 @@ void NavWorld::growCrowd() {
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
-    for (auto& [a, pos] : live) {
-        dtCrowdAgentParams ap = toCrowd(a->params, liveAgents_);
+    for (auto& [id, pos] : live) {
+        Agent& a = *agents_[size_t(id)];
+        dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
-        a->crowdIndex = crowd_->addAgent(p, &ap);
+        a.crowdIndex = crowd_->addAgent(p, &ap);
     }
-    for (auto& [a, pos] : live)
-        if (a->hasTarget) {
-            Agent* self = a;
-            int id =
-                int(std::find_if(agents_.begin(), agents_.end(), [&](auto& x) { return x.get() == self; }) -
-                    agents_.begin());
-            setTarget(id, a->target);
-        }
+    for (auto& [id, pos] : live)
+        if (agents_[size_t(id)]->hasTarget) setTarget(id, agents_[size_t(id)]->target);
 }
 
 int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {

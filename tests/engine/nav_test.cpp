@@ -204,8 +204,8 @@ TEST_F(NavTest, ACrowdChasingOnePointKeepsItsSpacing) {
 
 // A crowd too large to steer every agent each frame (those far from their point and walking
 // freely coast between the crowd's steps) still brings every agent round the wall to the point in
-// time, keeps its spacing, and a newcomer added mid-chase takes a free place in the crowd instead
-// of one whose agent was only sitting out.
+// time and keeps its spacing; newcomers added mid-chase, more than the crowd has room for, take
+// free places (none the place of an agent only sitting out) and nobody already there jumps.
 TEST_F(NavTest, ADenseCrowdFarFromItsPointGetsThereApartAndTakesNewcomers) {
     std::vector<GameObject*> crowd;
     source.fill = [&](Scene& s) {
@@ -225,26 +225,30 @@ TEST_F(NavTest, ADenseCrowdFarFromItsPointGetsThereApartAndTakesNewcomers) {
     world.step(0.02f);
     const Vec3 target{20, 0, 0};
     std::vector<Vec3> before;
-    GameObject* newcomer = nullptr;
+    std::vector<GameObject*> newcomers;
     for (int step = 0; step < 3000; ++step) {
         for (GameObject* o : crowd)
             o->getComponent<NavAgent>()->setDestination(target);
         if (step == 100) {
             for (GameObject* o : crowd)
                 before.push_back(o->position());
-            newcomer = world.scene().createObject("Newcomer");
-            newcomer->setLocalPosition({-28, 0, 26});
-            newcomer->addComponent<NavAgent>()->speed = 4;
-            world.scene().wake(newcomer);
+            for (int k = 0; k < 100; ++k) {
+                GameObject* o = world.scene().createObject("N" + std::to_string(k));
+                o->setLocalPosition({-28.0f + 1.1f * float(k % 50), 0, 26.0f + 1.1f * float(k / 50)});
+                o->addComponent<NavAgent>()->speed = 4;
+                world.scene().wake(o);
+                newcomers.push_back(o);
+            }
         }
-        if (newcomer) newcomer->getComponent<NavAgent>()->setDestination(target);
+        for (GameObject* o : newcomers)
+            o->getComponent<NavAgent>()->setDestination(target);
         world.step(0.02f);
         if (step == 100) {
             for (size_t k = 0; k < crowd.size(); ++k)
                 ASSERT_LT(distXZ(crowd[k]->position(), before[k]), 0.5f) << crowd[k]->name() << " jumped";
         }
     }
-    crowd.push_back(newcomer);
+    crowd.insert(crowd.end(), newcomers.begin(), newcomers.end());
     float closest = 1e9f, farthest = 0;
     for (size_t i = 0; i < crowd.size(); ++i) {
         const Vec3 p = crowd[i]->position();
