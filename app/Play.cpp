@@ -85,6 +85,12 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     if (window.inspect) window.width += 560; // the game keeps its own width beside the panel
     window.overlays = inspect.overlays;
     window.select = inspect.select;
+    window.openScene = [dataDir = o.dataDir](const std::string& scene) -> std::shared_ptr<eng::World> {
+        std::string why;
+        std::shared_ptr<Runtime> apart = Runtime::create({dataDir, ":memory:", 1}, why);
+        if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
+        return {apart, &apart->world};
+    };
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;

@@ -16,7 +16,10 @@
 #include "frontend/HudLayout.h"
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
+#include "frontend/LevelPictures.h"
 #include "frontend/Mat4.h"
+#include "frontend/RewardPictures.h"
+#include "frontend/Settings.h"
 #include "frontend/Type.h"
 #include "game/menus/NewLevelSelection.h"
 
@@ -34,6 +37,7 @@ struct Painter {
     ImDrawList* dl;
     const TypeSet& type;
     float screenH;
+    LevelPictures* levels = nullptr;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
     void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
@@ -77,18 +81,35 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         return;
     }
     if (int level = levelCardNumber(img.picture)) {
+        const ImVec2 min = p.at({c.x - s.x / 2, c.y + s.y / 2}), max = p.at({c.x + s.x / 2, c.y - s.y / 2});
+        if (unsigned tex = p.levels ? p.levels->texture(level) : 0) {
+            // The level's own picture, cut to the card's shape (the texture's rows run bottom up).
+            const float cardAspect = s.x / std::max(s.y, 1.0f);
+            const float texAspect = float(LevelPictures::kWidth) / LevelPictures::kHeight;
+            float u = 0, v = 0;
+            if (cardAspect > texAspect)
+                v = (1 - texAspect / cardAspect) / 2;
+            else
+                u = (1 - cardAspect / texAspect) / 2;
+            p.dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), min, max, {u, 1 - v},
+                           {1 - u, v}, rgba({1, 1, 1, img.color.a}));
+            p.dl->AddRect(min, max, rgba({1, 1, 1, 0.35f * img.color.a}), 0, 0, 2);
+            return;
+        }
         drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
                       img.color.a);
         return;
     }
-    // An item's picture on a soft tile of its colour, so the store reads as goods, not squares.
-    if (isItemIcon(img.picture)) {
+    // An item's or a reward's picture on a soft tile of its colour, so they read as goods, not squares.
+    if (isItemIcon(img.picture) || isRewardPicture(img.picture)) {
         p.box(c, s,
               rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
               std::min(s.x, s.y) * 0.12f);
         const float pad = std::min(s.x, s.y) * 0.08f;
-        drawItemIcon(p.dl, img.picture, p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
-                     p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad}), img.color.a);
+        const ImVec2 min = p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     max = p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad});
+        if (!drawItemIcon(p.dl, img.picture, min, max, img.color.a))
+            drawRewardPicture(p.dl, img.picture, min, max, img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));
@@ -415,8 +436,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         scene_ = world.scenesLoaded();
         counts_.clear();
     }
-    // Under ImGui's own windows (the settings' sliders), over the 3D view.
-    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y};
+    // Under ImGui's own windows (the inspector), over the 3D view.
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
     drawLowHealth(p, picture, screen, world.time().realtime);
     drawHits(p, picture, screen);
     const eng::Widget* focus = input.focused();
@@ -461,6 +482,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
             break;
         }
     }
+    if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
     drawBossPlate(p, picture.boss, screen);
     drawVitals(p, picture, screen);
     if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
@@ -474,7 +496,8 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     if (picture.dialogue && world.hasScene())
         if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
     if (world.hasScene()) {
-        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now);
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now,
+                         world.sceneName() == "Reward");
         if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
     }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))

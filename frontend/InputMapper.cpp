@@ -103,6 +103,21 @@ void InputMapper::press(int id, Vec2 p) {
         grabs_[id] = g;
         return; // the advert covers the game: nothing reaches it
     }
+    if (own_) { // the window's own controls lie over the panel they belong to
+        const auto controls = own_->shown(screen_);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const pic::Rect& r = controls[i].rect;
+            if (!r.contains(p)) continue;
+            g.kind = Grab::Control;
+            g.control = i;
+            grabs_[id] = g;
+            if (controls[i].slider)
+                own_->setAt(i, (p.x - r.min.x) / std::max(1.0f, r.width()));
+            else
+                own_->step(i, 0);
+            return;
+        }
+    }
     touch(id, p, PointerPhase::Down);
     if (eng::Widget* w = widgetAt(p)) {
         g.widget = w;
@@ -124,6 +139,14 @@ void InputMapper::drag(int id, Vec2 p) {
     auto it = grabs_.find(id);
     if (it == grabs_.end()) return;
     Grab& g = it->second;
+    if (g.kind == Grab::Control) {
+        const auto controls = own_ ? own_->shown(screen_) : std::vector<OwnControls::Control>{};
+        if (g.control < controls.size() && controls[g.control].slider) {
+            const pic::Rect& r = controls[g.control].rect;
+            own_->setAt(g.control, std::clamp((p.x - r.min.x) / std::max(1.0f, r.width()), 0.0f, 1.0f));
+        }
+        return;
+    }
     if (g.kind != Grab::Advert) touch(id, p, PointerPhase::Move);
     if (g.kind != Grab::Stick) return;
     auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
@@ -144,6 +167,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (it == grabs_.end()) return;
     Grab g = it->second;
     grabs_.erase(it);
+    if (g.kind == Grab::Control) return;
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
             if (adSkipRect(screen_).contains(p))
@@ -263,7 +287,7 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (!repeat) player(world_, recording_).key(key);
     held_.insert(key);
     if (repeat || playingAdvert(world_)) return;
-    if ((key == "Return" || key == "Space") && confirmFocus()) return;
+    if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
     if (key == "Space" || key == "Return") {
         advanceDialogue();
         return;
@@ -274,6 +298,7 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
         {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
     auto way = ways.find(key);
     if (way == ways.end()) return;
+    if (way->second.x != 0 && stepOwn(way->second.x > 0 ? 1 : -1)) return;
     const pic::Picture shown = picture();
     for (const pic::Element& e : shown.elements)
         if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return;
@@ -293,7 +318,23 @@ void InputMapper::releaseHeld(const std::string& key) {
             if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
 }
 
+int InputMapper::focusedControl() const {
+    if (!own_ || ownFocus_ < 0) return -1;
+    return static_cast<size_t>(ownFocus_) < own_->shown(screen_).size() ? ownFocus_ : -1;
+}
+
+bool InputMapper::stepOwn(int way) {
+    const int i = focusedControl();
+    if (i < 0) return false;
+    const auto controls = own_->shown(screen_);
+    // Left and right move a slider; on a box they move the focus on as they would from a button.
+    if (way != 0 && !controls[size_t(i)].slider) return false;
+    own_->step(size_t(i), way);
+    return true;
+}
+
 const eng::Widget* InputMapper::focused() const {
+    if (focusedControl() >= 0) return nullptr;
     const eng::Widget* w = focus_.get();
     if (!w) return nullptr;
     const pic::Element* e = picture().elementOf(*w);
@@ -302,31 +343,56 @@ const eng::Widget* InputMapper::focused() const {
 
 bool InputMapper::moveFocus(Vec2 way) {
     const pic::Picture shown = picture();
-    std::vector<const pic::Element*> buttons;
+    // Everything the focus can land on: the reachable buttons, then the window's own controls.
+    struct Spot {
+        const eng::Widget* widget;
+        int control;
+        pic::Rect rect;
+    };
+    std::vector<Spot> spots;
     for (const pic::Element& e : shown.elements)
-        if (e.kind == pic::Element::Kind::Button && e.tapReachable) buttons.push_back(&e);
-    if (buttons.empty()) return false;
-    const pic::Element* from = focused() ? shown.elementOf(*focused()) : nullptr;
-    if (!from) {
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({e.widget, -1, e.rect});
+    const size_t buttons = spots.size();
+    if (own_) {
+        const auto controls = own_->shown(screen_);
+        for (size_t i = 0; i < controls.size(); ++i)
+            spots.push_back({nullptr, int(i), controls[i].rect});
+    }
+    if (spots.empty()) return false;
+    const int fromControl = focusedControl();
+    const pic::Element* fromButton = focused() ? shown.elementOf(*focused()) : nullptr;
+    if (fromControl < 0 && !fromButton) {
         // The first focus goes to the topmost layer's first button, as number key 1 does.
         auto numbered = shown.numbered();
+        ownFocus_ = -1;
         focus_ = const_cast<eng::Widget*>(!numbered.empty() && numbered[0] ? numbered[0]->widget
-                                                                           : buttons.back()->widget);
+                                          : buttons > 0                    ? spots[buttons - 1].widget
+                                                                           : nullptr);
+        if (!focus_) ownFocus_ = 0;
         return true;
     }
-    const pic::Element* best = nullptr;
+    const pic::Rect from = fromControl >= 0 ? spots[buttons + size_t(fromControl)].rect : fromButton->rect;
+    const Spot* best = nullptr;
     float bestScore = 1e30f;
-    for (const pic::Element* e : buttons) {
-        if (e == from) continue;
-        Vec2 d = e->rect.center() - from->rect.center();
+    for (const Spot& e : spots) {
+        if (fromControl >= 0 ? e.control == fromControl : e.widget == fromButton->widget) continue;
+        Vec2 d = e.rect.center() - from.center();
         float along = d.x * way.x + d.y * way.y;
         if (along <= 1) continue;
         float across = std::fabs(d.x * way.y - d.y * way.x);
+        if (e.control >= 0 || fromControl >= 0) {
+            // A settings row spans the panel: what lies over or under any part of it is straight on.
+            const bool upDown = way.x == 0;
+            const float lo = upDown ? std::max(e.rect.min.x, from.min.x) : std::max(e.rect.min.y, from.min.y);
+            const float hi = upDown ? std::min(e.rect.max.x, from.max.x) : std::min(e.rect.max.y, from.max.y);
+            across = std::max(0.0f, lo - hi);
+        }
         float score = along + 2 * across;
-        if (score < bestScore) bestScore = score, best = e;
+        if (score < bestScore) bestScore = score, best = &e;
     }
     if (!best) return false;
     focus_ = const_cast<eng::Widget*>(best->widget);
+    ownFocus_ = best->control;
     return true;
 }
 
@@ -362,9 +428,9 @@ void InputMapper::padButton(const std::string& button, bool down) {
     static const std::map<std::string, Vec2> ways = {
         {"dpup", {0, 1}}, {"dpdown", {0, -1}}, {"dpleft", {-1, 0}}, {"dpright", {1, 0}}};
     if (auto way = ways.find(button); way != ways.end()) {
-        moveFocus(way->second);
+        if (way->second.x == 0 || !stepOwn(way->second.x > 0 ? 1 : -1)) moveFocus(way->second);
     } else if (button == "a") {
-        if (!confirmFocus()) {
+        if (!stepOwn(0) && !confirmFocus()) {
             if (playingAdvert(world_) || (world_.hasScene() && eng::Flowchart::running(world_.scene())))
                 keyDown("Space"), keyUp("Space");
             else if (moveFocus({0, 0}))
@@ -436,9 +502,11 @@ void InputMapper::beforeFrame() {
         stickReachable = shown && shown->tapReachable;
     }
     // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
-    if (tiltStarts && !stickReachable)
-        moveFocus(std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
-                                                        : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f});
+    if (tiltStarts && !stickReachable) {
+        const Vec2 way = std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
+                                                               : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f};
+        if (way.x == 0 || !stepOwn(int(way.x))) moveFocus(way);
+    }
     // Keys move the stick only while it is on screen and reachable, as a thumb would.
     if (!stickReachable) k = {};
     bool pushed = k.x != 0 || k.y != 0;

@@ -27,6 +27,24 @@ namespace fe {
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
+/// Controls the window draws itself beside the scene's buttons (the settings' sliders and the
+/// full-screen box). The arrows' and the pad's focus passes over them as over buttons; left and
+/// right move a focused slider, confirming toggles a box; a tap or a drag sets them.
+class OwnControls {
+  public:
+    struct Control {
+        pic::Rect rect; // engine pixels
+        bool slider = false;
+    };
+    virtual ~OwnControls() = default;
+    /// The controls on screen now; none while their panel is closed or covered.
+    virtual std::vector<Control> shown(eng::Vec2 screen) const = 0;
+    /// A slider one step up (+1) or down (-1); a box toggled (0).
+    virtual void step(size_t index, int way) = 0;
+    /// A slider set from how far along it a finger is (0 to 1).
+    virtual void setAt(size_t index, float along) = 0;
+};
+
 class InputMapper {
   public:
     explicit InputMapper(eng::World& world) : world_(world) {}
@@ -51,6 +69,10 @@ class InputMapper {
     void padButton(const std::string& button, bool down);
     /// The button the pad's or the arrow keys' focus is on, or null.
     const eng::Widget* focused() const;
+    /// The window's own controls, which the focus and taps reach too (null: none).
+    void setOwnControls(OwnControls* controls) { own_ = controls; }
+    /// The own control the focus is on, or -1.
+    int focusedControl() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
     void beforeFrame();
@@ -71,7 +93,8 @@ class InputMapper {
 
   private:
     struct Grab {
-        enum Kind { None, Stick, Press, Swipe, Dialogue, Advert } kind = None;
+        enum Kind { None, Stick, Press, Swipe, Dialogue, Advert, Control } kind = None;
+        size_t control = 0;
         eng::Ref<eng::Widget> widget;
         eng::Vec2 origin;
         eng::Vec2 start;
@@ -102,6 +125,10 @@ class InputMapper {
     eng::Vec2 pad_;
     bool padTilted_ = false;
     eng::Ref<eng::Widget> focus_;
+    OwnControls* own_ = nullptr;
+    int ownFocus_ = -1;
+    /// Steps or toggles the focused own control; true when one is focused.
+    bool stepOwn(int way);
     std::vector<eng::PlayerAction>* recording_ = nullptr;
 };
 

@@ -28,7 +28,7 @@ void Notices::show(std::string title, std::string line, double at, double length
     length_ = length;
 }
 
-void Notices::observe(const Seen& now, bool inLevel, double t) {
+void Notices::observe(const Seen& now, bool inLevel, double t, bool onRewards) {
     if (last_) {
         const Seen& was = *last_;
         const bool erased = (now.level < was.level || now.coins < was.coins || now.owned < was.owned) &&
@@ -41,7 +41,8 @@ void Notices::observe(const Seen& now, bool inLevel, double t) {
                  done < kLevels ? "Level " + std::to_string(done + 1) + " is open" : "The story is told", t,
                  3);
         } else if (now.coins > was.coins && !inLevel)
-            show("+" + std::to_string(now.coins - was.coins) + " coins", "Earned and saved", t, 2.5);
+            show("+" + std::to_string(now.coins - was.coins) + " coins",
+                 onRewards ? "Your reward for watching the advert" : "Earned and saved", t, 2.5);
     }
     last_ = now;
 }

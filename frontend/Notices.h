@@ -25,8 +25,9 @@ class Notices {
     };
     static Seen read(const eng::Store& store);
 
-    /// Looks at the saved values at `now` (seconds); `inLevel` while a level is being played.
-    void observe(const Seen& now, bool inLevel, double nowSeconds);
+    /// Looks at the saved values at `now` (seconds); `inLevel` while a level is being played,
+    /// `onRewards` on the reward screen (its coins are the advert's reward).
+    void observe(const Seen& now, bool inLevel, double nowSeconds, bool onRewards = false);
     /// The card showing at `now`, if any.
     std::optional<Card> current(double nowSeconds) const;
 

@@ -21,6 +21,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/Inspector.h"
 #include "frontend/KeyNames.h"
+#include "frontend/LevelPictures.h"
 #include "frontend/QuietStderr.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
@@ -145,6 +146,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     InputMapper input(world);
     SceneView view;
     Hud hud(type);
+    LevelPictures levelPictures(options.openScene);
+    hud.setLevelPictures(&levelPictures);
     ViewFrame frame;
     pic::Feedback feedback;
     std::map<SDL_FingerID, int> fingers;
@@ -156,10 +159,14 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     PlayerSettings settings = PlayerSettings::load(world.store());
+    PlayerSettings::keepThroughErase(world.store()); // erasing progress keeps the player's choices
     // A screenshot shows the window as asked, whatever the save says about full screen.
     bool fullscreen = settings.fullScreen && !capture;
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
+    SettingsPanel settingsPanel(world, settings);
+    input.setOwnControls(&settingsPanel);
+    hud.setSettingsPanel(&settingsPanel);
     int frameNo = 0;
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
@@ -199,7 +206,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                // A press on the settings' sliders is theirs, not a tap on the game.
+                // A press on the inspector's widgets is theirs, not a tap on the game.
                 if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
@@ -319,8 +326,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
         hud.draw(world, picture, input);
-        if (drawSettingsControls(world, settings, input.screen(), type)) {
-            settings.save(world.store());
+        if (settingsPanel.takeChanged()) {
             audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
             if (settings.fullScreen != fullscreen) {
                 fullscreen = settings.fullScreen;
@@ -329,6 +335,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         }
         inspector.draw(frame, winW, winH);
         ImGui::Render();
+        levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but
         // once a second it is, in case the window was covered.
         const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), gamePixW, pixH) ^

@@ -2,6 +2,8 @@
 // The game in a real window: SDL2 with OpenGL 3.3 core and Dear ImGui. Each frame it hands the
 // player's input to the engine, steps the world once, plays the sounds the game asked for, and
 // draws the 3D view and the interface from what the world holds.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/World.h"
@@ -25,6 +27,8 @@ struct WindowOptions {
     bool inspect = false;
     /// Overlays switched on at the start ("all", or names joined by commas) and the object selected.
     std::string overlays, select;
+    /// Opens a level's scene in a world of its own, for the level selection's pictures.
+    std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };

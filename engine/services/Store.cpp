@@ -459,9 +459,20 @@ void Store::markDirty(std::string_view key) {
 }
 
 bool Store::deleteAll() {
+    std::vector<std::pair<std::string, int>> keep;
+    for (const auto& [key, value] : values_)
+        for (const std::string& prefix : kept_)
+            if (key.compare(0, prefix.size(), prefix) == 0) {
+                keep.emplace_back(key, value);
+                break;
+            }
     values_.clear();
     dirty_.clear();
     clearPending_ = true;
+    for (const auto& [key, value] : keep) {
+        values_.emplace(key, value);
+        markDirty(key);
+    }
     return flush("the deletion of every key", 0);
 }
 

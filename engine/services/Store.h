@@ -64,8 +64,12 @@ class Store {
     /// the file holds either every one of them or none. Otherwise as setInt.
     bool setInts(std::initializer_list<std::pair<std::string_view, int>> values);
     /// Deletes every key in one transaction. On failure memory is cleared all the same and the
-    /// deletion is retried by the next write.
+    /// deletion is retried by the next write. Keys kept through it (below) are written back in
+    /// the same transaction.
     bool deleteAll();
+    /// Keys that begin with `prefix` outlive deleteAll: the player's own settings kept beside the
+    /// game's keys are not progress.
+    void keepThroughDeleteAll(std::string prefix) { kept_.push_back(std::move(prefix)); }
     /// Every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> all() const;
 
@@ -106,6 +110,7 @@ class Store {
     std::map<std::string, int, std::less<>> values_;
     std::vector<std::string> dirty_; // in the order first written, so a commit keeps the rules' order
     bool clearPending_ = false;
+    std::vector<std::string> kept_;
     std::string lastError_;
     ErrorHandler onError_;
     WriteObserver onWrite_;

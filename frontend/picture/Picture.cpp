@@ -573,6 +573,21 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                      [](const Element& a, const Element& b) { return a.layer < b.layer; });
     const Panel panel = topmostPanel(pic.elements);
     const bool paused = world.time().timeScale == 0;
+    // What lies off the screen (a strip's other pages) or outside the scrolling view it sits in
+    // is out of sight, and so out of reach of taps and keys.
+    const Rect onScreen{{0, 0}, screen};
+    std::vector<std::pair<const GameObject*, Rect>> views;
+    for (const Element& e : pic.elements)
+        if (e.kind == Element::Kind::Carousel) views.push_back({&e.widget->gameObject(), e.rect});
+    auto inSight = [&](const Element& e) {
+        const Vec2 c = e.rect.center();
+        if (!onScreen.contains(c)) return false;
+        for (const auto& [view, rect] : views)
+            if (&e.widget->gameObject() != view && isUnder(e.widget->gameObject(), *view) &&
+                !rect.contains(c))
+                return false;
+        return true;
+    };
     for (size_t i = 0; i < pic.elements.size(); ++i) {
         Element& e = pic.elements[i];
         bool answers = e.kind == Element::Kind::Stick || e.kind == Element::Kind::Carousel;
@@ -585,7 +600,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 greyAction(e, pic, world);
             }
         }
-        if (!answers || pic.advert) continue;
+        if (!answers || pic.advert || !inSight(e)) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
         if (panel.backdrop && !isUnder(e.widget->gameObject(), *panel.group) && e.layer <= panel.top &&
             (paused || panel.backdrop->rect.contains(e.rect.center())))

@@ -169,8 +169,9 @@ struct Element {
     Rect rect;
     int layer = 0;
     std::string label;
-    /// A tap on it reaches it: shown, answering taps (an interactable button, a stick, a
-    /// carousel), no advert playing, and nothing covering it. A cover is a plain, not
+    /// A tap on it reaches it: shown, in sight (its middle on the screen and inside the
+    /// scrolling view, a carousel, that holds it), answering taps (an interactable button, a
+    /// stick, a carousel), no advert playing, and nothing covering it. A cover is a plain, not
     /// see-through picture on a higher layer spanning its whole rectangle (a greyed button), or
     /// the topmost panel (a plain picture whose parent holds buttons drawn on it: a menu, a death
     /// screen, a question) when the element lies outside that panel, no higher than its top

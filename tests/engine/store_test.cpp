@@ -144,6 +144,34 @@ TEST_F(StoreFileTest, DeleteAllEmptiesTheFile) {
     EXPECT_EQ(store->all(), (Values{{"Level", 1}}));
 }
 
+TEST_F(StoreFileTest, KeysKeptThroughDeleteAllOutliveItEvenWhenItIsRetried) {
+    std::vector<std::string> errors;
+    {
+        auto store = openStore(path_, &errors);
+        ASSERT_NE(store, nullptr);
+        store->keepThroughDeleteAll("Settings.");
+        store->setInts({{"Coin", 900}, {"Settings.MusicVolume", 40}, {"SettingsX", 1}});
+        ASSERT_TRUE(store->deleteAll());
+        EXPECT_EQ(store->all(), (Values{{"Settings.MusicVolume", 40}})) << "only the prefix is kept";
+
+        // A deletion that fails while another program holds the file keeps them when retried.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+        store->setBusyTimeout(0);
+        store->setInt("Level", 2);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(store->deleteAll());
+        ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        EXPECT_TRUE(store->setInt("Coin", 5));
+    }
+    auto store = openStore(path_);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->all(), (Values{{"Coin", 5}, {"Settings.MusicVolume", 40}}));
+    ASSERT_TRUE(store->deleteAll());
+    EXPECT_TRUE(store->all().empty()) << "a store that keeps nothing deletes every key";
+}
+
 TEST_F(StoreFileTest, AWriteSurvivesTheProcessBeingKilled) {
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);

@@ -19,6 +19,7 @@ TEST(Notices, EachChangeOfTheSaveGetsItsCardOrNone) {
         bool inLevel;
         const char* title; // null: no card
         const char* line;
+        bool onRewards = false;
     } cases[] = {
         {"a level's exit records progress",
          {2, 500, 1},
@@ -28,6 +29,13 @@ TEST(Notices, EachChangeOfTheSaveGetsItsCardOrNone) {
          "Level 4 is open"},
         {"the last level", {7, 0, 0}, {8, 0, 0}, true, "Level 8 complete", "The story is told"},
         {"a reward on a menu", {1, 100, 0}, {1, 500, 0}, false, "+400 coins", "Earned and saved"},
+        {"the advert watched on the reward screen",
+         {1, 100, 0},
+         {1, 500, 0},
+         false,
+         "+400 coins",
+         "Your reward for watching the advert",
+         true},
         {"coins picked up in a level are no news", {1, 100, 0}, {1, 125, 0}, true, nullptr, nullptr},
         {"a purchase is shown by the counts, not a card", {1, 600, 0}, {1, 500, 1}, false, nullptr, nullptr},
         {"a finished level played again records nothing", {4, 0, 0}, {4, 0, 0}, true, nullptr, nullptr},
@@ -40,9 +48,9 @@ TEST(Notices, EachChangeOfTheSaveGetsItsCardOrNone) {
     };
     for (const Case& c : cases) {
         fe::Notices n;
-        n.observe(c.before, c.inLevel, 10);
+        n.observe(c.before, c.inLevel, 10, c.onRewards);
         EXPECT_FALSE(n.current(10)) << c.what << ": the first look tells nothing";
-        n.observe(c.after, c.inLevel, 11);
+        n.observe(c.after, c.inLevel, 11, c.onRewards);
         auto card = n.current(11.2);
         if (!c.title) {
             EXPECT_FALSE(card) << c.what;

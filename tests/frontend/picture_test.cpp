@@ -11,10 +11,13 @@
 #include "engine/content/StateDump.h"
 #include "engine/media/Effects.h"
 #include "engine/services/Advertising.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widget.h"
 #include "frontend/picture/Picture.h"
 #include "frontend/picture/PicturePaths.h"
+#include "game/menus/NewLevelSelection.h"
+#include "game/vocabulary/Keys.h"
 
 namespace {
 
@@ -100,6 +103,49 @@ TEST_F(PanelsTest, NumberKeysGoToReachableButtonsTheTopLayerFirst) {
     EXPECT_EQ(p.tapTarget({1280 / 2.0f + 150, 360})->label, "Watch advert");
     EXPECT_EQ(p.tapTarget({1280 / 2.0f - 150, 360}), nullptr);
     EXPECT_EQ(p.tapTarget({1180, 100}), nullptr) << "the strike lies under the death screen";
+}
+
+// Only what is in sight is reached: not a button a page off the screen, nor one scrolled out of
+// the list it sits in; and on the level selection a number key reaches only the card in view.
+TEST(OutOfSight, OffTheScreenOrOutsideItsScrollingViewIsOutOfReach) {
+    std::string error;
+    auto rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("FrontendOutOfSight", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture shown = pic::buildPicture(rt->world, kScreen);
+    std::set<std::string> taps, numbered;
+    for (const pic::Element& e : shown.elements)
+        if (e.tapReachable) taps.insert(e.widget->gameObject().path());
+    for (const pic::Element* e : shown.numbered())
+        if (e) numbered.insert(e->widget->gameObject().path());
+    EXPECT_EQ(taps, (std::set<std::string>{"Canvas/OnScreen", "List", "List/Inside"}));
+    EXPECT_EQ(numbered, (std::set<std::string>{"Canvas/OnScreen", "List/Inside"}));
+    EXPECT_FALSE(shown.tapTarget({640 + 300, 360 - 150})) << "a tap where the scrolled-away button would be";
+
+    // The level selection with every level open: its strip holds eight play buttons side by side.
+    auto menus = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(menus) << error;
+    menus->world.store().setInt(game::keys::Level, 7);
+    ASSERT_TRUE(menus->world.loadSceneNow("NewLevelSelection", error)) << error;
+    auto playReached = [&] {
+        std::set<std::string> out;
+        const pic::Picture now = pic::buildPicture(menus->world, kScreen); // the elements live in it
+        for (const pic::Element* e : now.numbered())
+            if (e && e->widget->gameObject().name().rfind("PlayLv", 0) == 0)
+                out.insert(e->widget->gameObject().name());
+        return out;
+    };
+    for (int i = 0; i < 60; ++i)
+        menus->world.step(1.0f / 60);
+    EXPECT_EQ(playReached(), (std::set<std::string>{"PlayLv1"}));
+    auto* strip = menus->world.scene().find("Strip")->getComponent<game::NewLevelSelection>();
+    ASSERT_TRUE(strip);
+    strip->OnNextPressed();
+    strip->OnNextPressed();
+    for (int i = 0; i < 120; ++i)
+        menus->world.step(1.0f / 60);
+    EXPECT_EQ(playReached(), (std::set<std::string>{"PlayLv3"}));
 }
 
 TEST_F(PanelsTest, APlayingAdvertLeavesNothingReachable) {

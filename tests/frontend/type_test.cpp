@@ -17,6 +17,7 @@
 #include "engine/ui/Widget.h"
 #include "frontend/HudLayout.h"
 #include "frontend/ItemIcons.h"
+#include "frontend/RewardPictures.h"
 #include "frontend/Type.h"
 #include "frontend/picture/Picture.h"
 
@@ -100,6 +101,43 @@ TEST(Type, NoLabelOverflowsItsBoxInAnySceneAtAnyAspect) {
         }
     }
     EXPECT_GT(checked, 100) << "the scenes' labels were not reached";
+}
+
+// The pause menu stands in the middle of the screen at every aspect, everything of it on its
+// backdrop, in every level that has one.
+TEST(Layout, ThePauseMenuIsCentredAtEveryAspect) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    int checked = 0;
+    for (const std::string& name : rt->world.buildOrder()) {
+        if (name.rfind("Lvl", 0) != 0) continue;
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+        if (!menu) continue;
+        menu->setActive(true);
+        for (eng::Vec2 screen :
+             {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{1920, 1080}, eng::Vec2{2560, 1080}}) {
+            const std::string where =
+                name + " at " + std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+            const pic::Picture shown = pic::buildPicture(rt->world, screen);
+            const pic::Element* backdrop = nullptr;
+            for (const pic::Element& e : shown.elements)
+                if (e.widget->gameObject().path() == "LevelPanel/PauseMenu/Backdrop") backdrop = &e;
+            ASSERT_TRUE(backdrop) << where;
+            EXPECT_NEAR(backdrop->rect.center().x, screen.x / 2, 1) << where;
+            EXPECT_GT(backdrop->rect.min.y, 0) << where;
+            EXPECT_LT(backdrop->rect.max.y, screen.y) << where;
+            for (const pic::Element& e : shown.elements) {
+                if (&e == backdrop || e.widget->gameObject().parent() != menu) continue;
+                EXPECT_TRUE(backdrop->rect.containsRect(e.rect))
+                    << where << ": " << e.widget->gameObject().path();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 8 * 4) << "every level has the pause menu";
 }
 
 TEST(Type, TheAdvertSaysWhatItBringsNeverItsPlacement) {
@@ -197,6 +235,54 @@ TEST(StoreItems, TheIconsAreToldApart) {
     }
     ImDrawList dl(ImGui::GetDrawListSharedData());
     EXPECT_FALSE(fe::drawItemIcon(&dl, "no-such-picture", {0, 0}, {1, 1}));
+    ImGui::EndFrame();
+    ImGui::DestroyContext(ctx);
+}
+
+// The reward screen's five pictures each show what they hold, and no two look alike.
+TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Reward", error)) << error;
+    std::set<std::string> named;
+    for (const char* image :
+         {"RewardImage1", "RewardImage2", "RewardImage3", "RewardImage4", "BigRewardImage1"}) {
+        const eng::GameObject* o = rt->world.scene().find("Rewards/" + std::string(image));
+        ASSERT_TRUE(o) << image;
+        const auto* img = o->getComponent<eng::Image>();
+        ASSERT_TRUE(img) << image;
+        EXPECT_TRUE(fe::isRewardPicture(img->picture)) << image << " is a plain square";
+        named.insert(img->picture);
+    }
+    EXPECT_EQ(named.size(), fe::rewardPictureNames().size()) << "each picture its own";
+
+    ImGuiContext* ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {200, 200};
+    io.IniFilename = nullptr;
+    unsigned char* px;
+    int w, h;
+    io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
+    ImGui::NewFrame();
+    std::set<std::vector<float>> shapes;
+    for (const std::string& name : fe::rewardPictureNames()) {
+        ImDrawList dl(ImGui::GetDrawListSharedData());
+        dl._ResetForNewFrame();
+        dl.PushClipRectFullScreen();
+        ASSERT_TRUE(fe::drawRewardPicture(&dl, name, {0, 0}, {140, 100}));
+        std::vector<float> sig;
+        for (const ImDrawVert& v : dl.VtxBuffer) {
+            sig.insert(sig.end(), {v.pos.x, v.pos.y, static_cast<float>(v.col)});
+            EXPECT_TRUE(v.pos.x >= -1 && v.pos.x <= 141 && v.pos.y >= -1 && v.pos.y <= 101)
+                << name << " leaves its box";
+        }
+        EXPECT_FALSE(sig.empty()) << name;
+        EXPECT_TRUE(shapes.insert(sig).second) << name << " looks like another reward";
+    }
+    ImDrawList dl(ImGui::GetDrawListSharedData());
+    EXPECT_FALSE(fe::drawRewardPicture(&dl, "gem-blue", {0, 0}, {1, 1}))
+        << "a store item is not a reward picture";
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx);
 }

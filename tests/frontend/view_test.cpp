@@ -9,8 +9,11 @@
 #include "app/Runtime.h"
 #include "engine/anim/Animator.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
+#include "frontend/LevelPictures.h"
+#include "frontend/Mat4.h"
 #include "frontend/Pose.h"
 #include "frontend/SceneView.h"
 #include "frontend/SoundTap.h"
@@ -228,6 +231,66 @@ TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
     fe::SoundTap::sink = nullptr;
     EXPECT_EQ(scene.find("Coin"), nullptr);
     EXPECT_EQ(heard, std::vector<std::string>{"Chime"});
+}
+
+// Each level card's view of its level: her start and the first foes standing there are in the
+// picture, seen from above, and opening a level for its picture leaves the game's own
+// process-wide values as they were.
+TEST(LevelPictures, EachLevelsViewShowsHerAndTheFoesAhead) {
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::string error;
+        auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow(fe::levelSceneName(level), error)) << error;
+        const float aspect = float(fe::LevelPictures::kWidth) / fe::LevelPictures::kHeight;
+        fe::ViewFrame frame;
+        ASSERT_TRUE(fe::levelOverview(rt->world, aspect, frame));
+        ASSERT_TRUE(frame.hasCamera);
+        const pic::Picture picture = pic::buildPicture(rt->world, {1280, 533});
+        const fe::Mat4 vp = fe::Mat4::perspective(frame.fieldOfView, aspect, 0.1f, 500) *
+                            fe::Mat4::view(frame.eye, frame.rotation);
+        auto inView = [&](eng::Vec3 p) {
+            float c[4];
+            vp.project(p, c);
+            return c[3] > 0 && std::abs(c[0] / c[3]) < 1 && std::abs(c[1] / c[3]) < 1;
+        };
+        int heroine = 0, others = 0, near = 0;
+        eng::Vec3 start;
+        for (const pic::Figure& f : picture.figures)
+            if (f.shape == pic::Figure::Shape::Character && f.look == "Player") start = f.center;
+        for (const pic::Figure& f : picture.figures) {
+            if (f.shape != pic::Figure::Shape::Character) continue;
+            near += f.look != "Player" && (f.center - start).length() < 40;
+            if (inView(f.center)) (f.look == "Player" ? heroine : others)++;
+        }
+        EXPECT_EQ(heroine, 1);
+        // Level 6's soldiers come in waves later: its start holds her, the barriers and a far
+        // friend alone.
+        if (near > 0) {
+            EXPECT_GE(others, 1) << "a card of an empty field beside the foes";
+        }
+        EXPECT_GT(frame.eye.y, picture.eye.y - 1) << "seen from above";
+    }
+    fe::ViewFrame frame;
+    eng::World empty;
+    EXPECT_FALSE(fe::levelOverview(empty, 2, frame)) << "no scene, no view";
+
+    // Opened apart: a level whose building sets a process-wide value leaves the game's as it was.
+    std::string error;
+    ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+    const eng::Json before = eng::ProcessValues::instance().dump();
+    fe::SceneOpener open = [](const std::string& scene) -> std::shared_ptr<eng::World> {
+        std::string why;
+        std::shared_ptr<app::Runtime> apart = app::Runtime::create({"", ":memory:", 1}, why);
+        if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
+        eng::ProcessValues::instance().resetAll(); // as a scene's own start might
+        return {apart, &apart->world};
+    };
+    EXPECT_TRUE(fe::levelView(open, 1, 2.4f, frame));
+    EXPECT_EQ(eng::ProcessValues::instance().dump(), before);
+    EXPECT_FALSE(fe::levelView(open, 9, 2.4f, frame)) << "no ninth level";
+    eng::ProcessValues::instance().resetAll();
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {

@@ -20,6 +20,7 @@
 #include "frontend/ItemIcons.h"
 #include "frontend/LevelCards.h"
 #include "frontend/Mat4.h"
+#include "frontend/RewardPictures.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
 
@@ -263,7 +264,9 @@ std::vector<Probe> probesOf(const std::string& scene, int frames) {
         auto* img = dynamic_cast<eng::Image*>(widgets[i]);
         if (!img || img->color.a < 0.99f) continue;
         // A drawn picture (a store item, a level's card) shows its drawing, not its flat colour.
-        if (fe::isItemIcon(img->picture) || fe::levelCardNumber(img->picture)) continue;
+        if (fe::isItemIcon(img->picture) || fe::isRewardPicture(img->picture) ||
+            fe::levelCardNumber(img->picture))
+            continue;
         eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
         if (sz.x < 8 || sz.y < 8) continue;
         // Inside the filled part, near its start: the left end of a bar, the bottom of a gauge.
@@ -326,6 +329,34 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
     }
     fs::remove_all(dir);
     EXPECT_GT(probed, 5) << "the game's scenes have bars and panels to look at";
+}
+
+// The level selection's card shows level 1 drawn by the 3D renderer from its own scene (its sky
+// is the renderer's clear colour, which no painted landscape has), not the painted stand-in.
+TEST(Window, TheLevelCardIsAPictureOfTheLevelsScene) {
+    if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
+    const std::string data = fs::path(RODAZ_TEST_DIR).parent_path().string() + "/data";
+    std::string error, output;
+    auto rt = app::Runtime::create({data, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("NewLevelSelection", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture layout = pic::buildPicture(rt->world, {1280, 720});
+    const pic::Element* card = nullptr;
+    for (const pic::Element& e : layout.elements)
+        if (auto* img = dynamic_cast<const eng::Image*>(e.widget); img && img->picture == "level-1")
+            card = &e;
+    ASSERT_TRUE(card);
+    fe::Picture pic = screenshot(data, "NewLevelSelection", 30, output);
+    ASSERT_EQ(pic.width, 1280) << output;
+    int sky = 0, all = 0;
+    for (int y = int(720 - card->rect.max.y) + 2; y < int(720 - card->rect.min.y) - 2; y += 2)
+        for (int x = int(card->rect.min.x) + 2; x < int(card->rect.max.x) - 2; x += 2) {
+            Rgb c = pixel(pic, x, y);
+            ++all;
+            sky += std::abs(c.r - 140) <= 3 && std::abs(c.g - 173) <= 3 && std::abs(c.b - 209) <= 3;
+        }
+    EXPECT_GT(sky, all / 10) << sky << " of " << all << " pixels of the card are the renderer's sky";
 }
 
 TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
