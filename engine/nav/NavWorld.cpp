@@ -33,7 +33,7 @@ constexpr uint32_t kFarStride = 4;
 constexpr float kFartherDistance = 36.0f;
 constexpr uint32_t kFartherStride = 8;
 // Only an agent walking freely coasts: one held up in a throng needs every step to get through.
-constexpr float kFreeWalk = 0.2f;
+constexpr float kFreeWalk = 0.1f;
 
 // The four corners of a yawed rectangle on the ground plane, counter-clockwise seen from above.
 void corners(Vec3 c, float hx, float hz, float yawDeg, float out[4][2]) {
