@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/Runtime.h"
+#include "app/WindowBench.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/nav/NavSystem.h"
 #include "engine/services/Store.h"
@@ -174,6 +175,7 @@ int benchCommand(const CommonOptions& o, const BenchParts& parts, double seconds
         std::printf("\nstore write: median %.4f ms, p99 %.4f ms (target median <= 1 ms): %s\n", median,
                     percentile(writes, 0.99), verdict(median <= 1.0));
     }
+    if (parts.window) verdict(benchWindow(o));
     std::printf("\n%s\n", allMet ? "every target met" : "some targets MISSED");
     return 0;
 }

@@ -21,6 +21,6 @@ struct InspectOptions {
 };
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
          int frames, const std::string& replayFile = "", const InspectOptions& inspect = {},
-         bool uncapped = false);
+         bool uncapped = false, bool measure = false);
 
 } // namespace app

@@ -25,7 +25,8 @@ int playHeadless(Runtime& rt, double seconds) {
 } // namespace
 
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
-         int frames, const std::string& replayFile, const InspectOptions& inspect, bool uncapped) {
+         int frames, const std::string& replayFile, const InspectOptions& inspect, bool uncapped,
+         bool measure) {
     std::string error;
     // A replay starts where it was recorded, with its seed, and never touches the player's save.
     eng::Replay replay;
@@ -79,6 +80,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     fe::WindowOptions window;
     window.screenshot = screenshot;
     window.uncapped = uncapped;
+    window.measure = measure || uncapped;
     window.verbose = o.verbose;
     window.fixedStep = !replayFile.empty();
     window.inspect = inspect.open || !inspect.overlays.empty() || !inspect.select.empty();

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
     play->add_option("--replay", playReplay, "Play a recorded run back in the window");
     bool uncapped = false;
     play->add_flag("--uncapped", uncapped, "Draw as fast as the machine can and print the frame rate");
+    bool measure = false;
+    play->add_flag("--measure", measure,
+                   "At the end print the frame rate and the share of a core the window took");
     app::InspectOptions inspect;
     play->add_flag("--inspect", inspect.open, "Open the inspector beside the game (F1 opens and closes it)");
     play->add_option(
@@ -87,19 +90,22 @@ int main(int argc, char** argv) {
     double arenaSeconds = 60;
     bench->add_option("--arena-seconds", arenaSeconds, "Game seconds of the arena's chase (default 60)");
     std::string benchOnly;
-    bench->add_option("--only", benchOnly, "Measure one part: levels, arena or store")
-        ->check(CLI::IsMember({"levels", "arena", "store"}));
+    bench->add_option("--only", benchOnly, "Measure one part: levels, arena, store or window")
+        ->check(CLI::IsMember({"levels", "arena", "store", "window"}));
 
     CLI11_PARSE(cli, argc, argv);
     if (*bench) {
         app::BenchParts parts;
-        if (!benchOnly.empty()) parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store"};
+        if (!benchOnly.empty())
+            parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store",
+                     benchOnly == "window"};
         return app::benchCommand(common, parts, benchSeconds, arenaSeconds);
     }
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play) return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped);
+    if (*play)
+        return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

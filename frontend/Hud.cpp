@@ -399,11 +399,12 @@ constexpr int kLevelPages = 8;
 /// The level strip's arrow that would move past the first or the last page looks greyed; it
 /// stays pressable (pressing it keeps the page, as ever).
 bool atPageEnd(eng::World& world, const eng::Button& b) {
+    // Only the strip's arrows are looked up: finding the strip walks the whole scene.
+    const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
+    if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
     const game::NewLevelSelection* strip = levelStrip(world);
     if (!strip) return false;
-    if (b.operation == "NewLevelSelection.OnPreviousPressed") return strip->x <= 0;
-    if (b.operation == "NewLevelSelection.OnNextPressed") return strip->x >= kLevelPages - 1;
-    return false;
+    return previous ? strip->x <= 0 : strip->x >= kLevelPages - 1;
 }
 } // namespace
 

@@ -69,6 +69,15 @@ pic::Picture InputMapper::picture() const {
     return pic::buildPicture(world_, screen_);
 }
 
+InputMapper::FramePicture& InputMapper::current() const {
+    const int64_t frame = world_.time().frameCount;
+    const int scenes = world_.scenesLoaded();
+    if (!frame_ || frame_->frame != frame || frame_->scenes != scenes || frame_->screen.x != screen_.x ||
+        frame_->screen.y != screen_.y)
+        frame_ = FramePicture{picture(), frame, scenes, screen_};
+    return *frame_;
+}
+
 eng::Widget* InputMapper::widgetAt(Vec2 p) const {
     const pic::Picture shown = picture();
     const pic::Element* e = shown.tapTarget(p);
@@ -77,6 +86,7 @@ eng::Widget* InputMapper::widgetAt(Vec2 p) const {
 }
 
 void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
+    const ForgetPicture forget(*this);
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
     case PointerPhase::Down:
@@ -284,9 +294,14 @@ bool InputMapper::clickNumbered(const std::string& key) {
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (!repeat) player(world_, recording_).key(key);
+    if (repeat) { // a held key's repeats only keep it held
+        held_.insert(key);
+        return;
+    }
+    const ForgetPicture forget(*this);
+    player(world_, recording_).key(key);
     held_.insert(key);
-    if (repeat || playingAdvert(world_)) return;
+    if (playingAdvert(world_)) return;
     if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
     if (key == "Space" || key == "Return") {
         advanceDialogue();
@@ -337,7 +352,7 @@ const eng::Widget* InputMapper::focused() const {
     if (focusedControl() >= 0) return nullptr;
     const eng::Widget* w = focus_.get();
     if (!w) return nullptr;
-    const pic::Element* e = picture().elementOf(*w);
+    const pic::Element* e = framePicture().elementOf(*w);
     return e && e->tapReachable ? w : nullptr;
 }
 
@@ -404,6 +419,7 @@ bool InputMapper::confirmFocus() {
 }
 
 void InputMapper::padButton(const std::string& button, bool down) {
+    const ForgetPicture forget(*this);
     if (button == "start") {
         if (down)
             keyDown("Escape");
@@ -455,12 +471,14 @@ bool InputMapper::clickKeyed(const std::string& key) {
 }
 
 void InputMapper::keyUp(const std::string& key) {
+    const ForgetPicture forget(*this);
     world_.input().keysHeld.erase(key);
     const bool wasHeld = held_.erase(key) > 0;
     if (wasHeld && !playingAdvert(world_)) releaseHeld(key);
 }
 
 void InputMapper::releaseAll() {
+    const ForgetPicture forget(*this);
     std::vector<int> ids;
     for (auto& [id, _] : grabs_)
         ids.push_back(id);
@@ -497,8 +515,7 @@ void InputMapper::beforeFrame() {
     bool stickReachable = false;
     if (tiltStarts || k.x != 0 || k.y != 0) {
         auto* stick = world_.scene().findComponent<eng::Joystick>();
-        const pic::Picture now = picture();
-        const pic::Element* shown = stick ? now.elementOf(*stick) : nullptr;
+        const pic::Element* shown = stick ? framePicture().elementOf(*stick) : nullptr;
         stickReachable = shown && shown->tapReachable;
     }
     // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.

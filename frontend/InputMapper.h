@@ -87,6 +87,14 @@ class InputMapper {
     std::vector<eng::Button*> numberedButtons() const;
     /// What the screen shows now and what a tap or key reaches; taps and keys go by it.
     pic::Picture picture() const;
+    /// The frame's picture, built once after the world steps and kept until it steps again, a
+    /// player's input reaches it or `forgetPicture()`: the window draws it, and the keys' stick
+    /// and the focus look at it instead of building their own.
+    /// The window adds the frame's hits to it.
+    pic::Picture& framePicture() { return current().picture; }
+    const pic::Picture& framePicture() const { return current().picture; }
+    /// The world changed without a step (the inspector's live edits): build the picture afresh.
+    void forgetPicture() const { frame_.reset(); }
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
     eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
@@ -117,6 +125,24 @@ class InputMapper {
 
     eng::World& world_;
     eng::Vec2 screen_{1280, 720};
+    /// The frame's picture and what it was built for: the world's frame, scene and screen.
+    struct FramePicture {
+        pic::Picture picture;
+        int64_t frame = 0;
+        int scenes = 0;
+        eng::Vec2 screen;
+    };
+    mutable std::optional<FramePicture> frame_;
+    FramePicture& current() const;
+    /// A player's input may change what is shown: the frame's picture is built again after it,
+    /// and not kept from a moment within it either.
+    struct ForgetPicture {
+        const InputMapper& mapper;
+        explicit ForgetPicture(const InputMapper& m) : mapper(m) { mapper.frame_.reset(); }
+        ~ForgetPicture() { mapper.frame_.reset(); }
+        ForgetPicture(const ForgetPicture&) = delete;
+        ForgetPicture& operator=(const ForgetPicture&) = delete;
+    };
     std::map<int, Grab> grabs_;
     std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled

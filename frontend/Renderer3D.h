@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/FrameGeometry.h"
 #include "frontend/SceneView.h"
 
 namespace fe {
@@ -21,25 +22,10 @@ class Renderer3D {
     void draw(const ViewFrame& frame, int width, int height);
 
   private:
-    struct MeshBuffers {
-        unsigned vao = 0, vbo = 0;
-        int count = 0;
-    };
-    void upload(MeshBuffers& m, const float* data, int floats);
-    void drawSolid(const Solid& s, const Mat4& viewProj);
-    unsigned instancedArray(const MeshBuffers& m);
-    void drawInstanced(const Solid* first, size_t count, const Mat4& viewProj);
-    void drawSolids(const std::vector<Solid>& solids, bool keepOrder, const Mat4& viewProj);
-    void drawTriangles(const std::vector<float>& xyza, eng::Color c, const Mat4& viewProj);
-
-    unsigned program_ = 0;
-    int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLit_ = -1;
-    MeshBuffers cube_, sphere_, dynamic_;
-    unsigned instancedProgram_ = 0;
-    int uViewProj_ = -1;
-    unsigned instances_ = 0, cubeInstanced_ = 0, sphereInstanced_ = 0;
-    std::vector<float> instanceData_;
-    std::vector<Solid> sorted_;
+    unsigned program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+    int uViewProj_ = -1, uLit_ = -1, uFlatViewProj_ = -1;
+    // Built on the CPU, uploaded once and drawn in a few calls.
+    FrameGeometry geometry_;
 };
 
 } // namespace fe

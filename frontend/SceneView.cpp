@@ -313,11 +313,14 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             Figure fig = buildFigure(root, pose, outfit, f.height);
             // A blob shadow under everyone; a gold ring under her, seen through a crowd.
             const float r = 0.45f * f.height / 1.8f * std::max(1.0f, outfit.bulk * 0.8f);
-            out.glows.push_back(
-                {Mesh::Sphere,
-                 Mat4::translation(at + Vec3{0, 0.02f, 0}) * Mat4::scale({r * 2, 0.02f, r * 2}),
-                 {0, 0, 0, 0.45f},
-                 false});
+            // Two layers: as dark as both shells of the flattened ball it used to be, for a
+            // tenth of the triangles.
+            const Solid shadow{Mesh::Disc,
+                               Mat4::translation(at + Vec3{0, 0.02f, 0}) * Mat4::scale({r * 2, 1, r * 2}),
+                               {0, 0, 0, 0.45f},
+                               false};
+            out.glows.push_back(shadow);
+            out.glows.push_back(shadow);
             if (outfit.ring)
                 for (int i = 0; i < 20; ++i) {
                     float a = i * 0.31416f;

@@ -20,7 +20,8 @@ class Image;
 
 namespace fe {
 
-enum class Mesh { Cube, Sphere };
+/// A unit box, a ball of unit width, and a flat round of unit width lying in the XZ plane.
+enum class Mesh { Cube, Sphere, Disc };
 
 struct Solid {
     Mesh mesh = Mesh::Cube;

@@ -17,12 +17,13 @@ namespace fe {
 
 void SoundTap::drain(const eng::Scene& scene) {
     for (auto& o : scene.objects())
-        for (auto* src : o->getComponents<eng::AudioSource>()) {
-            if (sink)
-                for (auto& s : src->pending())
-                    sink(s);
-            src->pending().clear();
-        }
+        for (auto& c : o->components()) // every frame: no list built per object
+            if (auto* src = dynamic_cast<eng::AudioSource*>(c.get())) {
+                if (sink)
+                    for (auto& s : src->pending())
+                        sink(s);
+                src->pending().clear();
+            }
 }
 
 namespace {

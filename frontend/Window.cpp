@@ -1,5 +1,7 @@
 #include "frontend/Window.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 
 #include <SDL.h>
@@ -43,6 +45,12 @@ struct SinkScope {
     }
     ~SinkScope() { SoundTap::sink = nullptr; }
 };
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -155,7 +163,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GameController* pad = nullptr;
     Uint64 last = SDL_GetPerformanceCounter();
     const Uint64 started = last;
-    uint64_t shownFingerprint = 0;
+    const double startedCpu = cpuSeconds();
+    uint64_t shownScene = 0, shownUi = 0; // fingerprints of the 3D view and the interface on screen
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     PlayerSettings settings = PlayerSettings::load(world.store());
@@ -168,6 +177,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     input.setOwnControls(&settingsPanel);
     hud.setSettingsPanel(&settingsPanel);
     int frameNo = 0;
+    int framesRun = 0; // every frame, counted or not for a screenshot or closing
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
     bool awake = false;
@@ -287,7 +297,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
         inspector.stepWorld(dt);
-        if (world.hasScene()) SoundTap::drain(world.scene()); // a new scene's first sounds
+        // A scene loaded in the step has no tap yet: its first sounds are taken here.
+        if (world.hasScene() && !world.scene().findSystem<SoundTap>()) SoundTap::drain(world.scene());
         if (cues) {
             for (const auto& heard : cues->observe(world))
                 audio.play(heard.cue, heard.voice);
@@ -309,13 +320,27 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (!inspector.select(options.select))
                 std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
         }
-        pic::Picture picture = input.picture();
+        pic::Picture& picture = input.framePicture();
         feedback.observe(world, picture);
         if (world.hasScene())
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
         inspector.adjustView(frame);
+        const bool always = capture || options.uncapped;
+        // The 3D view is sent first and the renderer starts on it while the interface is built.
+        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
+        // once a second it is, in case the window was covered.
+        const uint64_t sceneFingerprint = always ? 0
+                                                 : frameFingerprint(frame, nullptr, gamePixW, pixH) ^
+                                                       uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
+        bool sceneSent = false;
+        auto sendScene = [&] {
+            renderer.draw(frame, gamePixW, pixH);
+            glFlush();
+            sceneSent = true;
+        };
+        if (always || sceneFingerprint != shownScene || now - shownAt > ticks) sendScene();
 
         if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
             bakeType(false);
@@ -334,21 +359,20 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             }
         }
         inspector.draw(frame, winW, winH);
+        if (inspector.open) input.forgetPicture(); // its live edits change the world without a step
         ImGui::Render();
         levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
-        // The same picture as the one on screen is not drawn again (a still menu sleeps), but
-        // once a second it is, in case the window was covered.
-        const uint64_t fingerprint = frameFingerprint(frame, ImGui::GetDrawData(), gamePixW, pixH) ^
-                                     uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
-        const bool redraw =
-            capture || options.uncapped || fingerprint != shownFingerprint || now - shownAt > ticks;
+        const uint64_t uiFingerprint = always ? 0 : frameFingerprint(ViewFrame{}, ImGui::GetDrawData(), 0, 0);
+        const bool redraw = sceneSent || uiFingerprint != shownUi;
         if (redraw) {
-            shownFingerprint = fingerprint;
+            shownScene = sceneFingerprint;
+            shownUi = uiFingerprint;
             shownAt = now;
-            renderer.draw(frame, gamePixW, pixH);
+            if (!sceneSent) renderer.draw(frame, gamePixW, pixH);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         }
 
+        ++framesRun;
         if (capture && ++frameNo >= options.frames) {
             glFinish();
             if (!writePng(options.screenshot, readFramebuffer(pixW, pixH))) {
@@ -367,9 +391,12 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
-    if (options.uncapped && frameNo > 0) {
+    if (options.measure && framesRun > 0) {
         const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
-        std::printf("%d frames in %.2f s: %.0f frames a second\n", frameNo, seconds, frameNo / seconds);
+        // Every thread's time, the software renderer's among them.
+        const double cpu = cpuSeconds() - startedCpu;
+        std::printf("%d frames in %.2f s: %.0f frames a second, %.0f%% of a core\n", framesRun, seconds,
+                    framesRun / seconds, 100 * cpu / seconds);
     }
     // The window goes at once; the sound device and the libraries wind down behind it.
     SDL_HideWindow(sdl.window);

@@ -16,8 +16,10 @@ struct WindowOptions {
     int frames = 60;
     /// Without a screenshot: close after this many frames (0: play until the game quits).
     int closeAfter = 0;
-    /// No vsync and no pacing: as many frames as the machine draws (prints the rate at the end).
+    /// No vsync and no pacing: as many frames as the machine draws.
     bool uncapped = false;
+    /// Prints the frame rate and the share of a core the whole process took at the end.
+    bool measure = false;
     /// Steps the world by 1/60 s a frame whatever the clock says (a replay plays as recorded).
     bool fixedStep = false;
     int width = 1280, height = 720;

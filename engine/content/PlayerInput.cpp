@@ -104,6 +104,16 @@ bool PlayerInput::failNextAdvert() {
 
 void PlayerInput::load(const std::string& name) {
     world_.app().quitRequested = false;
+    // Started again, the game runs: a pause held by the scene it left does not carry over. Set
+    // as the new scene is built, so the old one never runs a paused frame at full speed.
+    if (!restarting_) {
+        restarting_ = std::make_shared<bool>(false);
+        world_.addSceneLoadHook([flag = restarting_, &w = world_](const std::string&) {
+            if (*flag) w.time().timeScale = 1;
+            *flag = false;
+        });
+    }
+    *restarting_ = true;
     world_.loadScene(name);
     keep(PlayerAction::Kind::Load, name);
 }

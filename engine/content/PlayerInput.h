@@ -3,6 +3,7 @@
 // replay, a monkey test): the stick, button presses, dialogue taps, keys and the advert overlay.
 // Every action can be recorded with its frame, and a recording plays back bit for bit.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ class PlayerInput {
     /// Makes the next advert fail to show (a tester's fault, kept so that a run replays).
     bool failNextAdvert();
     /// The game started again in scene `name` (a tester leaving and coming back): the scene is
-    /// replaced at the end of the coming frame.
+    /// replaced at the end of the coming frame, and starts unpaused.
     void load(const std::string& name);
 
     /// Starts keeping every action that succeeds (null stops).
@@ -55,6 +56,7 @@ class PlayerInput {
     World& world_;
     SimulatedAds* ads_;
     std::vector<PlayerAction>* recording_ = nullptr;
+    std::shared_ptr<bool> restarting_; // a load of ours is waiting for its scene
 };
 
 /// A recorded run: where it started and every action by frame.

@@ -55,7 +55,17 @@ void AdsCall::InitializedAds() {
 
 void AdsCall::loadRewarded(const char* placement) {
     setPause(true);
-    if (eng::AdsService* ads = service()) ads->load(placement, this);
+    if (eng::AdsService* ads = service())
+        ads->load(placement, this);
+    else
+        rewardedFailed(placement);
+}
+
+void AdsCall::rewardedFailed(std::string_view placement) {
+    // A rewarded advert that never plays would leave the level paused with nothing on screen to
+    // resume it (the play layer hides while paused): the pause panel takes over the pause.
+    if (placement != placements::Rewarded_Android && placement != placements::Rewarded_Revive) return;
+    if (ButtonsScript* b = panel(); b && b->OnPause) b->OnPauseMenu();
 }
 
 void AdsCall::LoadRewardedAd() {
@@ -91,11 +101,13 @@ void AdsCall::onAdLoaded(std::string_view placement) {
 void AdsCall::onAdFailedToLoad(std::string_view placement, eng::AdsError error, std::string_view message) {
     log().error(
         text("Error showing Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
+    rewardedFailed(placement);
 }
 
 void AdsCall::onShowFailure(std::string_view placement, eng::AdsError error, std::string_view message) {
     log().error(
         text("Show failed for Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
+    rewardedFailed(placement);
 }
 
 void AdsCall::onShowStart(std::string_view placement) {

@@ -66,6 +66,8 @@ class AdsCall : public eng::Behaviour,
     ButtonsScript* panel();
     void setPause(bool on);
     void loadRewarded(const char* placement);
+    /// A rewarded load or show failed: the level stays paused, on the pause panel.
+    void rewardedFailed(std::string_view placement);
 };
 
 } // namespace game

@@ -19,7 +19,9 @@ void ButtonsScript::ResetGame() {
 }
 
 void ButtonsScript::OnPauseMenu() {
-    if (!OnPause) layerWasShown_ = !NormalCanvas || NormalCanvas->activeSelf();
+    // Taken when the menu opens, also over a pause an advert already holds.
+    const bool menuOpen = PauseMenu ? PauseMenu->activeSelf() : OnPause;
+    if (!menuOpen) layerWasShown_ = !NormalCanvas || NormalCanvas->activeSelf();
     OnPause = true;
     ui::setActive(NormalCanvas, false);
     ui::setActive(PauseMenu, true);

@@ -92,3 +92,30 @@ TEST_F(MotionTest, ASwitchedOffStickReadsZeroAndMovesNothing) {
     stick->setInput(3, 4);
     EXPECT_NEAR(std::hypot(stick->Horizontal(), stick->Vertical()), 1.0f, 1e-5f);
 }
+
+TEST_F(MotionTest, AStickOffScreenReadsZeroAndRestsWhenItComesBack) {
+    // Hidden with its layer or disabled, no thumb can hold it: she stops, and stays stopped once
+    // it is back until it is pushed again.
+    const std::function<void(bool)> hide[] = {
+        [&](bool off) { stick->gameObject().setActive(!off); },
+        [&](bool off) { stick->setEnabled(!off); },
+    };
+    for (const auto& off : hide) {
+        load(0);
+        stick->setInput(1, 0);
+        run(0.2f);
+        const float x = hero->position().x;
+        EXPECT_GT(x, 0.5f);
+        off(true);
+        EXPECT_EQ(stick->Horizontal(), 0.0f);
+        run(1.0f);
+        EXPECT_EQ(hero->position().x, x);
+        off(false);
+        EXPECT_EQ(stick->Horizontal(), 0.0f);
+        run(0.5f);
+        EXPECT_EQ(hero->position().x, x);
+        stick->setInput(1, 0);
+        run(0.2f);
+        EXPECT_GT(hero->position().x, x + 0.5f);
+    }
+}

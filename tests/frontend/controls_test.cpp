@@ -13,37 +13,15 @@
 #include "app/Runtime.h"
 #include "engine/content/Json.h"
 #include "engine/content/StateDump.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "frontend/InputMapper.h"
+#include "tests/support/Level1Window.h"
 
 namespace {
 
 /// Level 1 with its tour seen, the heroine at the start among her controls.
-struct Level1Controls : ::testing::Test {
-    std::unique_ptr<app::Runtime> rt;
-    std::unique_ptr<fe::InputMapper> input;
-    void SetUp() override {
-        std::string error;
-        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
-        ASSERT_TRUE(rt) << error;
-        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
-        ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
-        input = std::make_unique<fe::InputMapper>(rt->world);
-        input->setScreen({1280, 720});
-        frames(10);
-    }
-    void TearDown() override {
-        std::string error;
-        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input->beforeFrame();
-            rt->world.step(1.0f / 50);
-        }
-    }
+struct Level1Controls : eng::testkit::Level1Window {
     bool guardUp() {
         eng::Json v;
         std::string error;

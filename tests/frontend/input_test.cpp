@@ -7,7 +7,6 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -17,6 +16,7 @@
 #include "frontend/HudLayout.h"
 #include "frontend/InputMapper.h"
 #include "frontend/KeyNames.h"
+#include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>
 
@@ -133,6 +133,37 @@ TEST_F(InputTest, KeysMoveNoStickThatIsNotOnScreen) {
     EXPECT_EQ(stick->Horizontal(), 0.0f) << "a key pressed while the stick is hidden moves nothing";
     frame();
     EXPECT_NEAR(stick->Horizontal(), 1, 1e-3) << "shown again, the held key pushes it";
+}
+
+TEST_F(InputTest, TheFramesPictureIsKeptUntilTheWorldStepsOrSomethingChangesWhatItShows) {
+    auto shown = [&] { return input->framePicture().elementOf(*stick) != nullptr; };
+    auto canvas = [&](bool on) { rt->world.scene().find("Canvas")->setActive(on); };
+    ASSERT_TRUE(shown());
+    // A change made without a step (as the inspector's edits are) shows once it is forgotten.
+    canvas(false);
+    EXPECT_TRUE(shown()) << "the frame's picture is kept through the frame";
+    input->forgetPicture();
+    EXPECT_FALSE(shown());
+    // A player's key or tap may change what is shown: the picture is built again after one.
+    canvas(true);
+    input->keyDown("X");
+    EXPECT_TRUE(shown()) << "after a key";
+    canvas(false);
+    mouse(PointerPhase::Down, {900, 600});
+    mouse(PointerPhase::Up, {900, 600});
+    EXPECT_FALSE(shown()) << "after a tap";
+    canvas(true);
+    frame();
+    EXPECT_TRUE(shown()) << "after a step";
+    // Held keys go by the kept picture: a stick hidden without a step and forgotten is let go.
+    input->keyDown("W");
+    frame();
+    ASSERT_TRUE(shown());
+    canvas(false);
+    input->forgetPicture();
+    frame();
+    canvas(true);
+    EXPECT_EQ(stick->Vertical(), 0.0f);
 }
 
 TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
@@ -303,33 +334,16 @@ TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
 }
 
 /// Level 1 with the tour seen, the heroine struck down: its death screen shows over the controls.
-struct DeathScreenKeys : ::testing::Test {
-    std::unique_ptr<app::Runtime> rt;
-    std::unique_ptr<fe::InputMapper> input;
+struct DeathScreenKeys : eng::testkit::Level1Window {
     void SetUp() override {
+        Level1Window::SetUp();
+        if (HasFatalFailure()) return;
         std::string error;
-        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
-        ASSERT_TRUE(rt) << error;
-        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
-        ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
-        input = std::make_unique<fe::InputMapper>(rt->world);
-        input->setScreen({1280, 720});
-        frames(10);
         eng::GameObject* rodaz = rt->world.scene().find("Rodaz");
         ASSERT_TRUE(eng::writePath(rt->world, "Rodaz/PlayerAttributes.AmountHealth", 0.1, error)) << error;
         ASSERT_TRUE(eng::Button::invoke(*rodaz, "PlayerAttributes.TakeDamageFromBoss", 0, &error)) << error;
         frames(30);
         ASSERT_TRUE(rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy());
-    }
-    void TearDown() override {
-        std::string error;
-        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            input->beforeFrame();
-            rt->world.step(1.0f / 50);
-        }
     }
     /// The number key that reaches the button labelled `label`, or "" when none does.
     std::string keyOf(const std::string& label) {

@@ -265,6 +265,26 @@ TEST(MenusAdverts, TheGameIdentifierFollowsThePlatform) {
     }
 }
 
+TEST(MenusAdverts, NoAdvertServiceLeavesTheLevelPausedOnThePauseMenu) {
+    // A build without an advertising service must not strand the player in a paused level.
+    for (const char* load : {"AdsCall.LoadRewardedAd", "AdsCall.LoadReviveRewardedAd"}) {
+        SCOPED_TRACE(load);
+        MenuRun run;
+        run.load("ArenaMenusPanel");
+        run.world().setAds(nullptr);
+        std::string error;
+        ASSERT_TRUE(eng::Button::invoke(run.object("LevelPanel"), load, 0, &error)) << error;
+        run.frames(1);
+        auto* panel = run.object("LevelPanel").getComponent<game::ButtonsScript>();
+        EXPECT_TRUE(panel->OnPause);
+        EXPECT_TRUE(run.object("LevelPanel/PauseMenu").activeSelf());
+        EXPECT_EQ(run.errorsContaining("Advertising service unavailable"), 1u);
+        run.press("LevelPanel/PauseMenu/Resume");
+        EXPECT_FALSE(panel->OnPause);
+        EXPECT_TRUE(run.object("LevelPanel/NormalCanvas").activeSelf());
+    }
+}
+
 TEST(MenusScenes, OnlyTheHeroineEnteringStartsLevelTwo) {
     MenuRun run;
     run.load("ArenaMenusPanel");

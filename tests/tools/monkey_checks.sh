@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The unattended checks must be able to fail: with every animator file gone, the monkey reports
-# error lines as broken rules and the bot counts them and fails. And a monkey run, scene reloads
-# and forced advert failures included, replays from its recording to the same state.
+# error lines as broken rules and the bot counts them and fails, and a soak that plays too little
+# of its scene fails too. And a monkey run, scene reloads and forced advert failures included,
+# replays from its recording to the same state.
 set -uo pipefail
 rodaz=$1
 data=$2
@@ -23,6 +24,12 @@ rc=$?
 echo "$out" | tail -n 3
 [ $rc -ne 0 ] || fail "the bot passed on data with no animators"
 grep -Eq ", [1-9][0-9]* error lines$" <<< "$out" || fail "the bot counted no error lines"
+
+# A soak that plays too little of its scene is a broken rule.
+out=$("$rodaz" --data "$data" monkey Loading --minutes 1 --seed 12 --min-played 0.5 2>&1)
+rc=$?
+[ $rc -eq 1 ] || fail "the monkey exited $rc on a loading screen it barely played"
+grep -q "^BROKEN .*played only .*Loading" <<< "$out" || fail "the monkey did not report the low share"
 
 # Seeds and scenes whose runs leave the scene, fail adverts and come back.
 for run in "NewLevelSelection 2" "Lvl1 3" "Loading 12"; do

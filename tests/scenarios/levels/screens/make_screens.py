@@ -61,15 +61,21 @@ def steps(t, before, back):
     return s
 
 
-here = os.path.dirname(os.path.abspath(__file__))
-for scene, (settings, t, before) in LEVELS.items():
-    back = scene != "Lvl8"
-    comment = scene + ": the pause menu and the death screen each hide the whole play layer; the advert revive shows the revive advert, then revives."
+def write(path, comment, scene, settings, steps_):
+    """One scenario file in the layout these generators share: a step a line."""
     lines = ["{", f'  "comment": {json.dumps(comment)},', f'  "scene": "{scene}",', '  "fps": 50,', '  "store": {"WhiteGem": 0},']
     for k, v in settings.items():
         lines.append(f"  {json.dumps(k)}: {json.dumps(v)},")
     lines.append('  "steps": [')
-    lines.append(",\n".join("    " + json.dumps(x) for x in steps(t, before, back)))
+    lines.append(",\n".join("    " + json.dumps(x) for x in steps_))
     lines += ["  ]", "}"]
-    with open(os.path.join(here, f"{scene.lower()}_screens.json"), "w") as f:
+    with open(path, "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    here = os.path.dirname(os.path.abspath(__file__))
+    for scene, (settings, t, before) in LEVELS.items():
+        back = scene != "Lvl8"
+        comment = scene + ": the pause menu and the death screen each hide the whole play layer; the advert revive shows the revive advert, then revives."
+        write(os.path.join(here, f"{scene.lower()}_screens.json"), comment, scene, settings, steps(t, before, back))

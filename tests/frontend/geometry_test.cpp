@@ -1,0 +1,135 @@
+// The frame's triangles as the window sends them: the far sides of closed solids and whatever
+// lies outside the view left out, mirrored solids still facing out, the eye inside a solid
+// seeing all of it, and the drawing order kept.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <cmath>
+#include <vector>
+
+#include "frontend/FrameGeometry.h"
+
+namespace {
+
+using eng::Vec3;
+using fe::FrameGeometry;
+using fe::Mat4;
+using fe::Mesh;
+using fe::Solid;
+
+constexpr int kFloats = FrameGeometry::kVertexFloats;
+
+struct Seen {
+    FrameGeometry geometry;
+    fe::ViewFrame frame;
+    Mat4 viewProj;
+    void look(Vec3 eye, eng::Quat rotation = {}) {
+        frame.eye = eye;
+        frame.rotation = rotation;
+        viewProj = Mat4::perspective(60, 16.0f / 9, 0.1f, 500) * Mat4::view(eye, rotation);
+        geometry.build(frame, viewProj);
+    }
+    Vec3 corner(uint32_t i) const {
+        const float* v = geometry.vertices().data() + size_t(i) * kFloats;
+        return {v[0], v[1], v[2]};
+    }
+    size_t triangles() const { return geometry.indices().size() / 3; }
+    /// Triangles whose front (counter-clockwise side) is toward the eye, in world space.
+    size_t facingEye() const {
+        size_t n = 0;
+        const auto& idx = geometry.indices();
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            Vec3 a = corner(idx[i]), b = corner(idx[i + 1]), c = corner(idx[i + 2]);
+            if ((b - a).cross(c - a).dot(frame.eye - a) > 0) ++n;
+        }
+        return n;
+    }
+};
+
+TEST(FrameGeometry, OnlyTheSidesOfABoxTowardTheEyeAreSentMirroredOrNot) {
+    struct Case {
+        const char* what;
+        Vec3 eye;
+        Vec3 scale;
+        size_t faces;
+    } cases[] = {
+        {"straight on", {0, 0, -5}, {1, 1, 1}, 1},
+        {"from a corner", {-4, 4, -4}, {1, 1, 1}, 3},
+        {"mirrored, straight on", {0, 0, -5}, {-1, 1, 1}, 1},
+        {"mirrored twice, from a corner", {-4, 4, -4}, {-1, -1, 1}, 3},
+        {"mirrored, from a corner", {-4, 4, -4}, {1, 1, -2}, 3},
+    };
+    for (const Case& c : cases) {
+        Seen s;
+        s.frame.solids.push_back({Mesh::Cube, Mat4::scale(c.scale), {1, 0, 0, 1}, true});
+        // Looking at the box's centre from the eye.
+        const Vec3 to = (Vec3{0, 0, 0} - c.eye).normalized();
+        const float yaw = std::atan2(to.x, to.z) / eng::kDegToRad;
+        const float pitch = -std::asin(to.y) / eng::kDegToRad;
+        s.look(c.eye, eng::Quat::fromAxisAngle({0, 1, 0}, yaw) * eng::Quat::fromAxisAngle({1, 0, 0}, pitch));
+        EXPECT_EQ(s.triangles(), c.faces * 2) << c.what;
+        EXPECT_EQ(s.facingEye(), s.triangles()) << c.what << ": a sent triangle faces away";
+        ASSERT_EQ(s.geometry.runs().size(), 1u) << c.what;
+        EXPECT_TRUE(s.geometry.runs()[0].pass.culled) << c.what;
+    }
+}
+
+TEST(FrameGeometry, AnEyeInsideASolidSeesAllOfItAndWhatIsOutOfViewIsLeftOut) {
+    Seen s;
+    s.frame.solids.push_back({Mesh::Cube, Mat4::scale({10, 10, 10}), {0.5f, 0.5f, 0.5f, 1}, true});
+    s.frame.solids.push_back({Mesh::Sphere, Mat4::translation({0, 0, -40}), {1, 1, 1, 1}, true}); // behind
+    s.frame.solids.push_back({Mesh::Cube, Mat4::translation({0, 0, 3}), {1, 1, 1, 1}, true});     // ahead
+    s.look({0, 0, 0});
+    ASSERT_EQ(s.geometry.runs().size(), 2u);
+    // The box ahead first, of its sides only the near one; then the room around the eye, whole.
+    EXPECT_TRUE(s.geometry.runs()[0].pass.culled);
+    EXPECT_EQ(s.geometry.runs()[0].count, 6u);
+    EXPECT_FALSE(s.geometry.runs()[1].pass.culled);
+    EXPECT_EQ(s.geometry.runs()[1].count, 36u);
+    EXPECT_EQ(s.triangles(), 14u) << "nothing of the ball behind the eye";
+}
+
+TEST(FrameGeometry, GlowsKeepTheirOrderAndEverySideAndFlatFacesCarryTheirLight) {
+    Seen s;
+    s.frame.solids.push_back({Mesh::Cube, Mat4::translation({0, -2, 6}), {1, 1, 1, 1}, true});
+    s.frame.glows.push_back({Mesh::Sphere, Mat4::translation({0, 0, 8}), {1, 1, 0, 0.5f}, false});
+    s.frame.glows.push_back({Mesh::Disc, Mat4::translation({0, 0, 7}), {0, 0, 0, 0.45f}, false});
+    s.frame.glows.push_back({Mesh::Sphere, Mat4::translation({0, 0, 6}), {1, 0, 0, 0.5f}, false});
+    s.frame.bars.push_back({{0, 1, 5}, 1, 0.1f, 0.5f, {0, 1, 0, 1}, true});
+    s.look({0, 0, 0});
+    const auto& runs = s.geometry.runs();
+    ASSERT_GE(runs.size(), 2u);
+    // The box is seen from above and in front: its top is lit more than its front.
+    const auto& idx = s.geometry.indices();
+    float top = 0, front = 0;
+    for (size_t i = runs[0].first; i < runs[0].first + runs[0].count; i += 3) {
+        Vec3 a = s.corner(idx[i]), b = s.corner(idx[i + 1]), c = s.corner(idx[i + 2]);
+        Vec3 n = (b - a).cross(c - a).normalized();
+        const float red = s.geometry.vertices()[size_t(idx[i]) * kFloats + 7];
+        if (n.y > 0.9f) top = red;
+        if (n.z < -0.9f) front = red;
+    }
+    EXPECT_GT(top, front);
+    const float upLight = Vec3{0.35f, 1, -0.45f}.normalized().y;
+    EXPECT_NEAR(top, 0.42f + 0.58f * upLight, 1e-5f);
+    // Every blended triangle after the opaque ones, in the frame's order, none left out.
+    size_t blended = 0;
+    float lastRed = -1;
+    std::vector<float> reds;
+    for (const auto& run : runs) {
+        if (!run.pass.blended) continue;
+        blended += run.count / 3;
+        for (size_t i = run.first; i < run.first + run.count; i += 3) {
+            const float red = s.geometry.vertices()[size_t(idx[i]) * kFloats + 7];
+            if (red != lastRed) reds.push_back(red);
+            lastRed = red;
+        }
+    }
+    EXPECT_EQ(blended, 288u + 14u + 288u + 4u) << "two balls, a round, a bar's backing and fill";
+    EXPECT_EQ(reds, (std::vector<float>{1, 0, 1, 0.08f, 0}));
+}
+
+} // namespace
+
+#endif
