@@ -231,7 +231,17 @@ void NavSystem::lateFrame(float dt) {
         }
         Vec3 v = nav_.velocity(a->agent_);
         v.y = 0;
-        if (a->updateRotation && v.lengthSq() > 0.01f) o.faceTowards(o.position() + v);
+        if (a->updateRotation && v.lengthSq() > 0.01f) {
+            // The same heading as last frame and nothing turned it since: the turn is made.
+            const Vec3 at = o.position();
+            Vec3 along = (at + v) - at;
+            along.y = 0;
+            if (along != a->facedAlong_ || o.rotation() != a->facedRotation_) {
+                o.faceTowards(at + v);
+                a->facedAlong_ = along;
+                a->facedRotation_ = o.rotation();
+            }
+        }
     }
     agents_.erase(std::remove_if(agents_.begin(), agents_.end(), [](const Ref<NavAgent>& r) { return !r; }),
                   agents_.end());

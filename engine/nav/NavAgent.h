@@ -86,6 +86,9 @@ class NavAgent : public Behaviour {
     int listed_ = -1; // place in the system's list
     bool arrived_ = false;
     Vec3 lastPosition_;
+    // The heading last turned to and the rotation it gave.
+    Vec3 facedAlong_;
+    Quat facedRotation_;
     bool stopped_ = false;
     bool hasDestination_ = false;
     Vec3 destination_;

@@ -21,8 +21,19 @@ constexpr float kCellHeight = 0.2f;
 const float kExtents[3] = {2.0f, 4.0f, 2.0f};
 // A target that moved less than this keeps its agents' paths (their ends follow it).
 constexpr float kRetargetDistance = 1.0f;
+// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
+// never touch it within a step and the spacing pass keeps the rest apart.
+constexpr int kDenseCrowd = 256;
 // Rounds of pushing overlapping agents apart after each crowd step.
 constexpr int kSeparationIterations = 2;
+// In a dense crowd an agent farther than this from its target is steered by the crowd one frame
+// in kFarStride and coasts along its velocity in between; farther still, one in kFartherStride.
+constexpr float kFarDistance = 12.0f;
+constexpr uint32_t kFarStride = 4;
+constexpr float kFartherDistance = 36.0f;
+constexpr uint32_t kFartherStride = 8;
+// Only an agent walking freely coasts: one held up in a throng needs every step to get through.
+constexpr float kFreeWalk = 0.1f;
 
 // The four corners of a yawed rectangle on the ground plane, counter-clockwise seen from above.
 void corners(Vec3 c, float hx, float hz, float yawDeg, float out[4][2]) {
@@ -262,7 +273,9 @@ bool NavWorld::build(const NavBuildInput& in) {
     maxRadius_ = std::max(in.agentRadius, 0.4f);
     for (auto& a : agents_)
         if (a) maxRadius_ = std::max(maxRadius_, a->params.radius);
-    capacity_ = std::max(64, liveAgents_ * 2);
+    // A large crowd gets a quarter more room, not twice its size: the crowd walks and frees
+    // every place it has, used or not.
+    capacity_ = liveAgents_ > kDenseCrowd ? liveAgents_ + liveAgents_ / 4 : std::max(64, liveAgents_ * 2);
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
@@ -353,17 +366,13 @@ float NavWorld::pathLength(Vec3 from, Vec3 to) const {
     return len;
 }
 
-// A crowd this large is dense: each agent heeds fewer neighbours, since those beyond a few radii
-// never touch it within a step and the spacing pass keeps the rest apart.
-constexpr int kDenseCrowd = 256;
-
 static dtCrowdAgentParams toCrowd(const NavAgentParams& p, int liveAgents) {
     dtCrowdAgentParams ap{};
     ap.radius = p.radius;
     ap.height = kAgentHeight;
     ap.maxAcceleration = p.acceleration;
     ap.maxSpeed = p.speed;
-    ap.collisionQueryRange = p.radius * (liveAgents > kDenseCrowd ? 4.0f : 8.0f);
+    ap.collisionQueryRange = p.radius * (liveAgents > kDenseCrowd ? 3.0f : 8.0f);
     ap.pathOptimizationRange = p.radius * 30.0f;
     ap.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
@@ -378,11 +387,11 @@ int NavWorld::crowdIndex(int id) const {
 }
 
 void NavWorld::growCrowd() {
-    std::vector<std::pair<Agent*, Vec3>> live;
-    for (auto& a : agents_)
-        if (a && a->crowdIndex >= 0) {
+    std::vector<std::pair<int, Vec3>> live;
+    for (int id = 0; id < int(agents_.size()); ++id)
+        if (Agent* a = agents_[size_t(id)].get(); a && a->crowdIndex >= 0) {
             const float* p = crowd_->getAgent(a->crowdIndex)->npos;
-            live.push_back({a.get(), {p[0], p[1], p[2]}});
+            live.push_back({id, {p[0], p[1], p[2]}});
         }
     dtFreeCrowd(crowd_);
     capacity_ *= 2;
@@ -390,19 +399,14 @@ void NavWorld::growCrowd() {
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
-    for (auto& [a, pos] : live) {
-        dtCrowdAgentParams ap = toCrowd(a->params, liveAgents_);
+    for (auto& [id, pos] : live) {
+        Agent& a = *agents_[size_t(id)];
+        dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
-        a->crowdIndex = crowd_->addAgent(p, &ap);
+        a.crowdIndex = crowd_->addAgent(p, &ap);
     }
-    for (auto& [a, pos] : live)
-        if (a->hasTarget) {
-            Agent* self = a;
-            int id =
-                int(std::find_if(agents_.begin(), agents_.end(), [&](auto& x) { return x.get() == self; }) -
-                    agents_.begin());
-            setTarget(id, a->target);
-        }
+    for (auto& [id, pos] : live)
+        if (agents_[size_t(id)]->hasTarget) setTarget(id, agents_[size_t(id)]->target);
 }
 
 int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
@@ -442,6 +446,10 @@ void NavWorld::removeAgent(int id) {
 
 void NavWorld::setParams(int id, const NavAgentParams& p) {
     if (id < 0 || id >= int(agents_.size()) || !agents_[id]) return;
+    // Behaviours set the same speed every frame.
+    const NavAgentParams& was = agents_[id]->params;
+    if (crowd_ && was.radius == p.radius && was.speed == p.speed && was.acceleration == p.acceleration)
+        return;
     agents_[id]->params = p;
     int ci = agents_[id]->crowdIndex;
     if (crowd_ && ci >= 0) {
@@ -546,11 +554,55 @@ float NavWorld::remaining(int id) const {
 
 void NavWorld::update(float dt) {
     if (!crowd_ || dt <= 0) return;
+    // Far from its target and walking freely, an agent's path and neighbours change little over
+    // a few frames, while the crowd's cost is in steering each agent among its neighbours. So in
+    // a dense crowd such agents take the crowd's step in turns (the farther, the rarer) and coast
+    // along their velocity in between (sitting out, they are neither steered nor seen by it); on
+    // their step they may change speed as much as over the frames they sat out. The spacing pass
+    // still keeps every agent apart, and one held up in a throng takes every step to get through.
+    bool anyCoasting = false;
+    stepping_.clear();
+    if (liveAgents_ > kDenseCrowd) {
+        ++frame_;
+        coasting_.assign(size_t(capacity_), 0);
+        for (auto& a : agents_) {
+            if (!a || a->crowdIndex < 0) continue;
+            dtCrowdAgent* ag = crowd_->getEditableAgent(a->crowdIndex);
+            if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING ||
+                ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+                dtVdist2DSqr(ag->npos, ag->targetPos) < kFarDistance * kFarDistance ||
+                dtVlenSqr(ag->vel) < dtSqr(kFreeWalk * ag->params.maxSpeed))
+                continue;
+            const uint32_t stride =
+                dtVdist2DSqr(ag->npos, ag->targetPos) < kFartherDistance * kFartherDistance ? kFarStride
+                                                                                            : kFartherStride;
+            if ((uint32_t(a->crowdIndex) + frame_) % stride == 0) {
+                ag->params.maxAcceleration = a->params.acceleration * float(stride);
+                stepping_.push_back(a.get());
+                continue;
+            }
+            ag->active = false;
+            coasting_[size_t(a->crowdIndex)] = 1;
+            anyCoasting = true;
+        }
+    }
     crowd_->update(dt, nullptr);
-    separate();
+    for (Agent* a : stepping_)
+        crowd_->getEditableAgent(a->crowdIndex)->params.maxAcceleration = a->params.acceleration;
+    if (anyCoasting)
+        for (int ci = 0; ci < capacity_; ++ci)
+            if (coasting_[size_t(ci)]) {
+                // Back in the crowd before anything can add an agent into its free-looking slot.
+                dtCrowdAgent* ag = crowd_->getEditableAgent(ci);
+                ag->active = true;
+                // The crowd's timers count time, not the steps an agent took part in.
+                ag->targetReplanTime += dt;
+                ag->topologyOptTime += dt;
+            }
+    separate(anyCoasting ? dt : 0);
 }
 
-void NavWorld::separate() {
+void NavWorld::separate(float coastDt) {
     // The crowd's own collision handling gives way under the push of many agents chasing one
     // point: they end up standing inside one another. Overlaps left after its step are pushed
     // apart here, and an agent pushed back stops pressing on, so the spacing holds.
@@ -558,10 +610,22 @@ void NavWorld::separate() {
     for (auto& a : agents_)
         if (a && a->crowdIndex >= 0) {
             const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex);
-            if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING)
-                spread_.push_back({a->crowdIndex, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, 0, 0});
+            if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING) {
+                Spread s{a->crowdIndex, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, 0, 0, false};
+                if (coastDt > 0 && coasting_[size_t(a->crowdIndex)]) {
+                    // Its coast joins the push: one move over the mesh for both.
+                    s.x += ag->vel[0] * coastDt;
+                    s.z += ag->vel[2] * coastDt;
+                    s.coasting = true;
+                }
+                spread_.push_back(s);
+            }
         }
-    if (spread_.size() < 2) return;
+    if (spread_.size() < 2) {
+        for (const Spread& s : spread_)
+            if (s.coasting) moveOnMesh(s);
+        return;
+    }
     float maxRadius = 0;
     for (const Spread& s : spread_)
         maxRadius = std::max(maxRadius, s.radius);
@@ -634,12 +698,11 @@ void NavWorld::separate() {
         if (!moved) break;
     }
     for (const Spread& s : spread_) {
-        if (s.pushX == 0 && s.pushZ == 0) continue;
-        dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
-        float to[3] = {s.x, ag->npos[1], s.z};
-        // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
-        if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0)))
-            dtVcopy(ag->npos, ag->corridor.getPos());
+        if (s.pushX == 0 && s.pushZ == 0) {
+            if (s.coasting) moveOnMesh(s);
+            continue;
+        }
+        dtCrowdAgent* ag = moveOnMesh(s);
         // Pushed back: no more pressing on in that direction.
         const float len = std::sqrt(s.pushX * s.pushX + s.pushZ * s.pushZ);
         const float nx = s.pushX / len, nz = s.pushZ / len;
@@ -649,6 +712,14 @@ void NavWorld::separate() {
             ag->vel[2] -= nz * into;
         }
     }
+}
+
+dtCrowdAgent* NavWorld::moveOnMesh(const Spread& s) {
+    dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
+    float to[3] = {s.x, ag->npos[1], s.z};
+    // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
+    if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0))) dtVcopy(ag->npos, ag->corridor.getPos());
+    return ag;
 }
 
 int NavWorld::agentCount() const {

@@ -13,6 +13,7 @@
 class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
+struct dtCrowdAgent;
 class dtQueryFilter;
 
 namespace eng {
@@ -104,7 +105,10 @@ class NavWorld {
     };
     void growCrowd();
     bool lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const;
-    void separate();
+    struct Spread;
+    /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
+    void separate(float coastDt);
+    dtCrowdAgent* moveOnMesh(const Spread& s);
     int crowdIndex(int id) const;
     void applyFlags(const Obstacle& o, bool blocking);
 
@@ -133,7 +137,11 @@ class NavWorld {
         float x, z, radius;
         float pushX, pushZ;
         int32_t cx, cz;
+        bool coasting;
     };
+    std::vector<char> coasting_;   // by crowd index, this frame
+    std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
+    uint32_t frame_ = 0;
     std::vector<Spread> spread_;
     std::vector<uint32_t> bucketStart_, fill_, byCell_;
 };

@@ -35,6 +35,8 @@ constexpr eng::Color kBarrier{0.72f, 0.26f, 0.2f, 1};
 constexpr eng::Color kCoin{1.0f, 0.8f, 0.15f, 1};
 /// How near a boss stands when his plate shows, in metres.
 constexpr float kBossReach = 14;
+/// The screen the interface is laid out for; other screens scale it by their shorter side.
+constexpr Vec2 kReferenceScreen{1280, 720};
 
 /// True when some object from `o` up to (not including) `top` is placed away from its parent:
 /// a bar set over a character's head is, a screen bar that merely lives under her is not.
@@ -471,6 +473,13 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             e.kind = kindOf(*w, e.label);
             Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
             e.rect = {ctr - half, ctr + half};
+            // A picture the size of the whole reference screen (a background, a shade, a fade)
+            // is meant to fill the screen, whatever its shape: no bars beside it on a wide one.
+            if (dynamic_cast<const eng::Image*>(w) && w->size.x >= kReferenceScreen.x &&
+                w->size.y >= kReferenceScreen.y) {
+                e.rect.min = {std::min(e.rect.min.x, 0.0f), std::min(e.rect.min.y, 0.0f)};
+                e.rect.max = {std::max(e.rect.max.x, screen.x), std::max(e.rect.max.y, screen.y)};
+            }
             e.layer = w->layer;
             pic.elements.push_back(e);
             if (auto* img = dynamic_cast<const eng::Image*>(w); img && img->fill != "none") {

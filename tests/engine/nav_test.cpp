@@ -202,6 +202,67 @@ TEST_F(NavTest, ACrowdChasingOnePointKeepsItsSpacing) {
     EXPECT_LT(nearestToTarget, 1.0f) << "the crowd followed the sliding point";
 }
 
+// A crowd too large to steer every agent each frame (those far from their point and walking
+// freely coast between the crowd's steps) still brings every agent round the wall to the point in
+// time and keeps its spacing; newcomers added mid-chase, more than the crowd has room for, take
+// free places (none the place of an agent only sitting out) and nobody already there jumps.
+TEST_F(NavTest, ADenseCrowdFarFromItsPointGetsThereApartAndTakesNewcomers) {
+    std::vector<GameObject*> crowd;
+    source.fill = [&](Scene& s) {
+        s.createObject("Floor")->addComponent<Ground>()->size = {60, 0, 60};
+        GameObject* wall = s.createObject("Wall");
+        wall->setLocalPosition({0, 1, -6});
+        wall->addComponent<BoxCollider>()->size = {1, 2, 48};
+        for (int i = 0; i < 320; ++i) {
+            GameObject* o = s.createObject("S" + std::to_string(i));
+            o->setLocalPosition({-26.0f + 1.2f * float(i % 16), 0, -26.0f + 1.2f * float(i / 16)});
+            o->addComponent<NavAgent>()->speed = 4;
+            crowd.push_back(o);
+        }
+    };
+    std::string err;
+    ASSERT_TRUE(world.loadSceneNow("Nav", err)) << err;
+    world.step(0.02f);
+    const Vec3 target{20, 0, 0};
+    std::vector<Vec3> before;
+    std::vector<GameObject*> newcomers;
+    for (int step = 0; step < 3000; ++step) {
+        for (GameObject* o : crowd)
+            o->getComponent<NavAgent>()->setDestination(target);
+        if (step == 100) {
+            for (GameObject* o : crowd)
+                before.push_back(o->position());
+            for (int k = 0; k < 100; ++k) {
+                GameObject* o = world.scene().createObject("N" + std::to_string(k));
+                o->setLocalPosition({-28.0f + 1.1f * float(k % 50), 0, 26.0f + 1.1f * float(k / 50)});
+                o->addComponent<NavAgent>()->speed = 4;
+                world.scene().wake(o);
+                newcomers.push_back(o);
+            }
+        }
+        for (GameObject* o : newcomers)
+            o->getComponent<NavAgent>()->setDestination(target);
+        world.step(0.02f);
+        if (step == 100) {
+            for (size_t k = 0; k < crowd.size(); ++k)
+                ASSERT_LT(distXZ(crowd[k]->position(), before[k]), 0.5f) << crowd[k]->name() << " jumped";
+        }
+    }
+    crowd.insert(crowd.end(), newcomers.begin(), newcomers.end());
+    float closest = 1e9f, farthest = 0;
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        const Vec3 p = crowd[i]->position();
+        EXPECT_FALSE(std::fabs(p.x) < 0.4f && p.z < 18) << crowd[i]->name() << " is in the wall";
+        farthest = std::max(farthest, distXZ(p, target));
+        for (size_t j = i + 1; j < crowd.size(); ++j)
+            closest = std::min(closest, distXZ(p, crowd[j]->position()) / 0.8f);
+    }
+    EXPECT_GE(closest, 0.8f);
+    // Round a point the crowd stands about 12 m deep; agents that sat out without coasting
+    // would still be on the far side.
+    EXPECT_LT(farthest, 14.0f) << "every agent came round the wall to the point";
+}
+
 // Sizes and places that would break the mesh build are refused with the object, left out of the
 // build with an error line, and never crash it.
 TEST_F(NavTest, BadSizesAndPlacesAreRefusedBeforeTheMeshBuild) {

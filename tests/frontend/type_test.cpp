@@ -12,6 +12,7 @@
 
 #include "app/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
@@ -101,6 +102,182 @@ TEST(Type, NoLabelOverflowsItsBoxInAnySceneAtAnyAspect) {
         }
     }
     EXPECT_GT(checked, 100) << "the scenes' labels were not reached";
+}
+
+bool inCarousel(const eng::GameObject& o) {
+    for (const eng::GameObject* a = o.parent(); a; a = a->parent())
+        if (a->getComponent<eng::Carousel>()) return true;
+    return false;
+}
+
+/// Every hidden object that holds a widget: a panel a button or a rule opens.
+void hiddenPanels(eng::GameObject& o, std::vector<eng::GameObject*>& out) {
+    if (!o.getComponentInChildren<eng::Widget>()) return;
+    if (!o.activeSelf()) out.push_back(&o);
+    for (eng::GameObject* c : o.children())
+        hiddenPanels(*c, out);
+}
+
+/// What a player sees of each screen, as it opens and with each of its panels opened alone: the
+/// buttons a tap reaches and every label lie wholly on the screen, and no two buttons a tap
+/// reaches share a spot, from 4:3 to 21:9.
+TEST(Layout, EveryScreenAndPanelLiesOnTheScreenWithNoButtonOverAnother) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    int looked = 0;
+    for (const std::string& name : rt->world.buildOrder()) {
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        std::vector<eng::GameObject*> panels{nullptr};
+        for (eng::GameObject* root : rt->world.scene().roots())
+            hiddenPanels(*root, panels);
+        for (eng::GameObject* panel : panels) {
+            // A panel opens as the game opens it: over the play layer hidden, and a card (a panel
+            // on a backdrop of its own: a menu, a question, a death screen) over what it stands
+            // on, any other in place of the screens beside it (a store's other tab).
+            eng::GameObject* card = nullptr;
+            if (panel)
+                for (eng::GameObject* c : panel->children())
+                    if (c->name() == "Backdrop") card = c;
+            std::vector<eng::GameObject*> opened, closed;
+            for (eng::GameObject* a = panel; a; a = a->parent())
+                if (!a->activeSelf()) {
+                    a->setActive(true);
+                    opened.push_back(a);
+                }
+            if (panel) {
+                std::vector<eng::GameObject*> beside =
+                    panel->parent() ? panel->parent()->children() : rt->world.scene().roots();
+                eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
+                if (play && panel->path().rfind(play->path(), 0) != 0) beside.push_back(play);
+                for (eng::GameObject* b : beside)
+                    if (b != panel && (!card || b == play) && b->activeSelf() &&
+                        b->getComponentInChildren<eng::Button>()) {
+                        b->setActive(false);
+                        closed.push_back(b);
+                    }
+            }
+            for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
+                const std::string where = name + (panel ? " with " + panel->path() : std::string()) + " at " +
+                                          std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
+                const pic::Rect shown{{0, 0}, screen};
+                const pic::Picture p = pic::buildPicture(rt->world, screen);
+                std::vector<const pic::Element*> reached;
+                for (const pic::Element& e : p.elements) {
+                    const bool button = e.kind == pic::Element::Kind::Button && e.tapReachable;
+                    const bool label = e.kind == pic::Element::Kind::Text && !e.label.empty();
+                    if (!(button || label) || inCarousel(e.widget->gameObject())) continue;
+                    // A page of a strip beyond the screen's edge is out of sight, not cut.
+                    const bool beyond = e.rect.max.x <= 0 || e.rect.min.x >= screen.x;
+                    EXPECT_TRUE(beyond || shown.containsRect(e.rect, 1))
+                        << where << ": " << e.widget->gameObject().path() << " \"" << e.label
+                        << "\" runs off the screen";
+                    if (button) reached.push_back(&e);
+                }
+                // A card is all on its backdrop, which stands in the middle of the screen when it
+                // does not fill it.
+                const pic::Element* backdrop = nullptr;
+                if (panel)
+                    for (const pic::Element& e : p.elements)
+                        if (&e.widget->gameObject() == card) backdrop = &e;
+                if (backdrop && backdrop->rect.width() < screen.x - 1) {
+                    EXPECT_NEAR(backdrop->rect.center().x, screen.x / 2, 1) << where << ": off the middle";
+                    for (const pic::Element& e : p.elements) {
+                        const std::string path = e.widget->gameObject().path();
+                        if (&e != backdrop && path.rfind(panel->path() + "/", 0) == 0) {
+                            EXPECT_TRUE(backdrop->rect.containsRect(e.rect))
+                                << where << ": " << path << " stands off its backdrop";
+                        }
+                    }
+                }
+                for (size_t i = 0; i < reached.size(); ++i)
+                    for (size_t j = i + 1; j < reached.size(); ++j) {
+                        const pic::Rect& a = reached[i]->rect;
+                        const pic::Rect& b = reached[j]->rect;
+                        const bool overlap = a.min.x < b.max.x - 1 && b.min.x < a.max.x - 1 &&
+                                             a.min.y < b.max.y - 1 && b.min.y < a.max.y - 1;
+                        EXPECT_FALSE(overlap)
+                            << where << ": " << reached[i]->widget->gameObject().path() << " and "
+                            << reached[j]->widget->gameObject().path() << " share a spot";
+                    }
+                ++looked;
+            }
+            for (eng::GameObject* a : opened)
+                a->setActive(false);
+            for (eng::GameObject* b : closed)
+                b->setActive(true);
+        }
+    }
+    EXPECT_GT(looked, 200) << "the screens and their panels were looked at";
+}
+
+/// A picture of the whole screen (a menu's background, a fade, a flash) fills every shape of
+/// screen, with no bars of another colour at the sides of a wide one; and a panel on such a
+/// picture (a question, the settings, a death screen) leaves nothing beside it that still takes
+/// a tap or a key.
+TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachable) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    int looked = 0;
+    for (const std::string& name : rt->world.buildOrder()) {
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        for (eng::GameObject* root : rt->world.scene().roots())
+            showEveryPanel(*root);
+        for (eng::Vec2 screen : kScreens)
+            for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
+                const auto* image = dynamic_cast<const eng::Image*>(e.widget);
+                if (!image || image->size.x < 1280 || image->size.y < 720) continue;
+                EXPECT_TRUE(e.rect.containsRect({{0, 0}, screen}))
+                    << name << " " << e.widget->gameObject().path() << " leaves bars at " << int(screen.x)
+                    << "x" << int(screen.y);
+            }
+        ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+        rt->world.step(1.0f / 60);
+        std::vector<eng::GameObject*> panels;
+        for (eng::GameObject* root : rt->world.scene().roots())
+            hiddenPanels(*root, panels);
+        eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
+        eng::GameObject* tour = rt->world.scene().find("LevelPanel/CinematicCanvas");
+        for (eng::GameObject* panel : panels) {
+            bool whole = false;
+            for (eng::GameObject* c : panel->children())
+                if (const auto* image = c->getComponent<eng::Image>())
+                    whole = whole || (image->size.x >= 1280 && image->size.y >= 720);
+            if (!whole || !panel->getComponentInChildren<eng::Button>()) continue;
+            std::vector<eng::GameObject*> opened;
+            for (eng::GameObject* a = panel; a; a = a->parent())
+                if (!a->activeSelf()) {
+                    a->setActive(true);
+                    opened.push_back(a);
+                }
+            // Every panel of a level opens over the play layer hidden, and none during the
+            // opening tour.
+            std::vector<eng::GameObject*> closed;
+            for (eng::GameObject* o : {play, tour})
+                if (o && o->activeSelf()) {
+                    o->setActive(false);
+                    closed.push_back(o);
+                }
+            for (eng::Vec2 screen : kScreens) {
+                for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
+                    const std::string path = e.widget->gameObject().path();
+                    if (e.kind != pic::Element::Kind::Button || !e.tapReachable) continue;
+                    EXPECT_EQ(path.rfind(panel->path() + "/", 0), 0u)
+                        << name << " with " << panel->path() << " at " << int(screen.x) << "x"
+                        << int(screen.y) << ": " << path << " beside it takes taps";
+                }
+                ++looked;
+            }
+            for (eng::GameObject* o : closed)
+                o->setActive(true);
+            for (eng::GameObject* a : opened)
+                a->setActive(false);
+        }
+    }
+    EXPECT_GT(looked, 20) << "the questions, the settings and the death screens were opened";
 }
 
 // The pause menu stands in the middle of the screen at every aspect, everything of it on its
