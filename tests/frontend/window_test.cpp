@@ -384,8 +384,9 @@ TEST(Window, OnlyAPlainPictureOverTheWholeScreenIsClearedToInsteadOfDrawn) {
     const pic::Picture seeThrough = pic::buildPicture(rt->world, screen);
     EXPECT_EQ(fe::Hud::backdrop(seeThrough, screen), nullptr);
     store->color.a = 1;
-    const pic::Picture wider = pic::buildPicture(rt->world, {screen.x + 200, screen.y});
-    EXPECT_EQ(fe::Hud::backdrop(wider, {screen.x + 200, screen.y}), nullptr)
+    const pic::Picture opaque = pic::buildPicture(rt->world, screen);
+    EXPECT_TRUE(fe::Hud::backdrop(opaque, screen));
+    EXPECT_EQ(fe::Hud::backdrop(opaque, {screen.x + 200, screen.y}), nullptr)
         << "a picture short of the screen's edge leaves the view beside it";
 }
 
