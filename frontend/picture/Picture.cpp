@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +48,158 @@ bool placedOffOrigin(const GameObject& o, const GameObject& top) {
     return false;
 }
 
+/// What kinds of component the picture asks about, as bits: one type test per component type
+/// instead of one per question.
+enum Kinds : uint32_t {
+    kGround = 1u << 0,
+    kObstacle = 1u << 1,
+    kAnimator = 1u << 2,
+    kAgent = 1u << 3,
+    kMotor = 1u << 4,
+    kCamera = 1u << 5,
+    kCapsule = 1u << 6,
+    kPath = 1u << 7,
+    kParticle = 1u << 8,
+    kTrail = 1u << 9,
+    kImage = 1u << 10,
+    kWidget = 1u << 11,
+    kBox = 1u << 12,
+    kSphere = 1u << 13,
+};
+
+const std::vector<std::unique_ptr<eng::Component>> kNoComponents;
+
+/// The kinds a component is, learnt once per concrete type (type records live for the whole run).
+uint32_t kindsOf(const eng::Component& c) {
+    thread_local std::unordered_map<const std::type_info*, uint32_t> known;
+    const std::type_info* type = &typeid(c);
+    if (auto it = known.find(type); it != known.end()) return it->second;
+    uint32_t k = 0;
+    auto mark = [&]<class T>(uint32_t bit, const T*) {
+        if (dynamic_cast<const T*>(&c)) k |= bit;
+    };
+    mark(kGround, static_cast<const eng::Ground*>(nullptr));
+    mark(kObstacle, static_cast<const eng::NavObstacle*>(nullptr));
+    mark(kAnimator, static_cast<const eng::Animator*>(nullptr));
+    mark(kAgent, static_cast<const eng::NavAgent*>(nullptr));
+    mark(kMotor, static_cast<const eng::CharacterMotor*>(nullptr));
+    mark(kCamera, static_cast<const eng::Camera*>(nullptr));
+    mark(kCapsule, static_cast<const eng::CapsuleCollider*>(nullptr));
+    mark(kPath, static_cast<const eng::PathMover*>(nullptr));
+    mark(kParticle, static_cast<const eng::ParticleEffect*>(nullptr));
+    mark(kTrail, static_cast<const eng::TrailEffect*>(nullptr));
+    mark(kImage, static_cast<const eng::Image*>(nullptr));
+    mark(kWidget, static_cast<const eng::Widget*>(nullptr));
+    mark(kBox, static_cast<const eng::BoxCollider*>(nullptr));
+    mark(kSphere, static_cast<const eng::SphereCollider*>(nullptr));
+    known.emplace(type, k);
+    return k;
+}
+
+/// One object's components the picture looks at: the first of each kind, as getComponent finds it.
+struct Parts {
+    uint32_t kinds = 0;
+    const eng::Ground* ground = nullptr;
+    const eng::NavObstacle* obstacle = nullptr;
+    const eng::Animator* animator = nullptr;
+    const eng::NavAgent* agent = nullptr;
+    const eng::PathMover* path = nullptr;
+    const eng::ParticleEffect* particle = nullptr;
+    const eng::TrailEffect* trail = nullptr;
+    const eng::Image* image = nullptr;
+    int8_t character = -1; // not yet worked out
+    bool ancestorKnown = false;
+    const GameObject* ancestor = nullptr;
+};
+
+/// The parts of the scene's objects, gathered as the picture asks and kept for this frame only,
+/// so nothing outlives a removed component or object.
+class Lookup {
+  public:
+    const Parts& of(const GameObject& o) {
+        auto [it, fresh] = parts_.try_emplace(&o);
+        if (fresh) gather(o, it->second);
+        return it->second;
+    }
+
+    /// Whatever fights: an animated, navigating or stick-driven object, one with a body-shaped
+    /// capsule (a cinematic camera on a path is not one), or a tagged one with a bar over it.
+    bool isCharacter(const GameObject& o) {
+        const Parts& p = of(o);
+        if (p.character >= 0) return p.character;
+        bool yes;
+        if (p.kinds & (kAnimator | kAgent | kMotor))
+            yes = true;
+        else if (p.kinds & kCamera)
+            yes = false;
+        else if (p.kinds & kCapsule)
+            yes = true;
+        else
+            yes = !o.tag().empty() && o.tag() != "Untagged" && carriesFloatingImage(o, o);
+        parts_[&o].character = yes;
+        return yes;
+    }
+
+    const GameObject* characterAncestor(const GameObject& o) {
+        if (const Parts& p = of(o); p.ancestorKnown) return p.ancestor;
+        const GameObject* found = o.parent() ? characterAncestor(*o.parent()) : nullptr;
+        if (!found && isCharacter(o)) found = &o;
+        Parts& p = parts_[&o];
+        p.ancestorKnown = true;
+        p.ancestor = found;
+        return found;
+    }
+
+    bool isWorldSpaceWidget(const GameObject& o) {
+        const GameObject* owner = characterAncestor(o);
+        return owner && placedOffOrigin(o, *owner);
+    }
+
+    const eng::Animator* animatorInChildren(const GameObject& o) {
+        if (const eng::Animator* a = of(o).animator) return a;
+        for (const GameObject* c : o.children())
+            if (const eng::Animator* a = animatorInChildren(*c)) return a;
+        return nullptr;
+    }
+
+    bool carriesFloatingImage(const GameObject& o, const GameObject& top) {
+        for (const GameObject* c : o.children()) {
+            if (of(*c).image && placedOffOrigin(*c, top)) return true;
+            if (carriesFloatingImage(*c, top)) return true;
+        }
+        return false;
+    }
+
+    bool hasHiddenBar(const GameObject& o) {
+        for (const GameObject* c : o.children()) {
+            if (auto* img = of(*c).image; img && img->fill != "none" && !c->activeInHierarchy()) return true;
+            if (hasHiddenBar(*c)) return true;
+        }
+        return false;
+    }
+
+  private:
+    static void gather(const GameObject& o, Parts& p) {
+        for (const auto& holder : o.components()) {
+            const eng::Component* c = holder.get();
+            const uint32_t k = kindsOf(*c);
+            const uint32_t fresh = k & ~p.kinds;
+            p.kinds |= k;
+            if (!fresh) continue;
+            if (fresh & kGround) p.ground = static_cast<const eng::Ground*>(c);
+            if (fresh & kObstacle) p.obstacle = static_cast<const eng::NavObstacle*>(c);
+            if (fresh & kAnimator) p.animator = static_cast<const eng::Animator*>(c);
+            if (fresh & kAgent) p.agent = static_cast<const eng::NavAgent*>(c);
+            if (fresh & kPath) p.path = static_cast<const eng::PathMover*>(c);
+            if (fresh & kParticle) p.particle = static_cast<const eng::ParticleEffect*>(c);
+            if (fresh & kTrail) p.trail = static_cast<const eng::TrailEffect*>(c);
+            if (fresh & kImage) p.image = static_cast<const eng::Image*>(c);
+        }
+    }
+
+    std::unordered_map<const GameObject*, Parts> parts_;
+};
+
 /// A descendant image floats in the world over this object (a health bar over a dummy).
 bool carriesFloatingImage(const GameObject& o, const GameObject& top) {
     for (const GameObject* c : o.children()) {
@@ -73,26 +227,31 @@ float worldScaleY(const GameObject& o) {
     return s;
 }
 
-bool isMoving(const GameObject& o) {
-    if (auto* agent = o.getComponent<eng::NavAgent>(); agent && agent->isActiveAndEnabled())
+bool isMoving(const Parts& parts) {
+    if (auto* agent = parts.agent; agent && agent->isActiveAndEnabled())
         return agent->velocity().lengthSq() > 0.01f;
-    auto* path = o.getComponent<eng::PathMover>();
+    auto* path = parts.path;
     return path && path->isActiveAndEnabled() && path->isPlaying();
 }
 
 /// Coins and such: a small untagged trigger ball of its own.
-bool looksLikePickup(const GameObject& o) {
-    if ((!o.tag().empty() && o.tag() != "Untagged") || characterAncestor(o)) return false;
-    for (auto* s : o.getComponents<eng::SphereCollider>())
-        if (s->isTrigger && s->enabled() && s->radius <= 1.0f) return true;
+bool looksLikePickup(const GameObject& o, Lookup& look) {
+    if ((!o.tag().empty() && o.tag() != "Untagged") || !(look.of(o).kinds & kSphere) ||
+        look.characterAncestor(o))
+        return false;
+    for (const auto& c : o.components())
+        if (kindsOf(*c) & kSphere)
+            if (auto* s = static_cast<const eng::SphereCollider*>(c.get());
+                s->isTrigger && s->enabled() && s->radius <= 1.0f)
+                return true;
     return false;
 }
 
 /// A character whose animated model child is switched off shows nothing of itself.
-bool figureShows(const GameObject& o) {
-    if (o.getComponent<eng::Animator>()) return true;
+bool figureShows(const GameObject& o, Lookup& look) {
+    if (look.of(o).animator) return true;
     for (const GameObject* c : o.children())
-        if (c->getComponent<eng::Animator>()) return c->activeInHierarchy();
+        if (look.of(*c).animator) return c->activeInHierarchy();
     return true;
 }
 
@@ -102,16 +261,6 @@ eng::Json fieldOf(const GameObject& o, std::string_view name) {
         if (const eng::TypeInfo* t = c->typeInfo())
             if (const eng::FieldInfo* f = t->field(name)) return f->write(*c);
     return {};
-}
-
-/// A bar image under the character that is switched off (shown only while she is near).
-bool hasHiddenBar(const GameObject& o) {
-    for (const GameObject* c : o.children()) {
-        if (auto* img = c->getComponent<eng::Image>(); img && img->fill != "none" && !c->activeInHierarchy())
-            return true;
-        if (hasHiddenBar(*c)) return true;
-    }
-    return false;
 }
 
 /// The tags of the heroine and the rank and file; any other tagged character with a bar of
@@ -150,25 +299,20 @@ Figure shaped(const GameObject& o, Figure::Shape shape) {
     return f;
 }
 
-const eng::Animator* animatorOf(const GameObject& o) {
-    auto* a = o.getComponent<eng::Animator>();
-    return a ? a : o.getComponentInChildren<eng::Animator>();
-}
-
 bool untagged(const GameObject& o) {
     return o.tag().empty() || o.tag() == "Untagged";
 }
 
-Figure characterFigure(const GameObject& o) {
+Figure characterFigure(const GameObject& o, Lookup& look) {
     Figure f = shaped(o, Figure::Shape::Character);
     f.look = o.tag();
-    const eng::Animator* a = animatorOf(o);
+    const eng::Animator* a = look.animatorInChildren(o);
     if (a && a->hasMachine()) {
         f.state = a->stateName();
         f.stateTime = a->normalizedTime();
         f.timeInState = a->timeInState();
         f.animated = true;
-    } else if (isMoving(o)) {
+    } else if (isMoving(look.of(o))) {
         f.state = "Walk"; // no animation machine: walk while it moves
     }
     f.outfit = outfitFor(f.look);
@@ -411,13 +555,15 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     // An untagged character (a stand-in in a cinematic) looks like the tagged one that its
     // animator's controller belongs to, drawn or not.
     std::map<std::string, std::string> lookOfController;
+    Lookup look;
     for (const auto& holder : scene.objects()) {
         const GameObject& o = *holder;
         if (o.isDestroyed() || !o.activeInHierarchy()) continue;
+        const Parts& parts = look.of(o);
         const Vec3 pos = o.position();
         const float yaw = o.rotation().euler().y;
 
-        if (auto* g = o.getComponent<eng::Ground>(); g && g->enabled()) {
+        if (auto* g = parts.ground; g && g->enabled()) {
             Figure f = shaped(o, Figure::Shape::Ground);
             f.size = g->size.scaled(o.localScale());
             f.size.y = 0.1f;
@@ -426,7 +572,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             f.color = g->color;
             pic.figures.push_back(f);
         }
-        if (auto* b = o.getComponent<eng::NavObstacle>()) {
+        if (auto* b = parts.obstacle) {
             if (b->enabled()) {
                 Figure f = shaped(o, Figure::Shape::Barrier);
                 f.size = b->size.scaled(o.localScale());
@@ -435,8 +581,10 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 f.color = kBarrier;
                 pic.figures.push_back(f);
             }
-        } else if (!isCharacter(o)) {
-            for (auto* box : o.getComponents<eng::BoxCollider>()) {
+        } else if ((parts.kinds & kBox) && !look.isCharacter(o)) {
+            for (const auto& c : o.components()) {
+                if (!(kindsOf(*c) & kBox)) continue;
+                auto* box = static_cast<const eng::BoxCollider*>(c.get());
                 if (box->isTrigger || !box->enabled()) continue;
                 eng::Shape shape = box->worldShape();
                 if (auto* bx = std::get_if<eng::Box>(&shape)) {
@@ -450,22 +598,25 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             }
         }
 
-        if (isCharacter(o) && characterAncestor(o) == &o) {
-            if (const eng::Animator* a = animatorOf(o); a && !a->controller.empty() && !untagged(o))
+        if (look.isCharacter(o) && look.characterAncestor(o) == &o) {
+            if (const eng::Animator* a = look.animatorInChildren(o);
+                a && !a->controller.empty() && !untagged(o))
                 lookOfController.emplace(a->controller, o.tag());
-            if (figureShows(o)) pic.figures.push_back(characterFigure(o));
-        } else if (looksLikePickup(o)) {
+            if (figureShows(o, look)) pic.figures.push_back(characterFigure(o, look));
+        } else if (looksLikePickup(o, look)) {
             Figure f = shaped(o, Figure::Shape::Pickup);
             f.center = pos;
             f.color = kCoin;
             pic.figures.push_back(f);
         }
 
-        for (const auto& c : o.components()) {
-            auto* w = dynamic_cast<const eng::Widget*>(c.get());
-            if (!w || !w->visible()) continue;
-            if (isWorldSpaceWidget(o)) {
-                if (auto* img = dynamic_cast<const eng::Image*>(w)) worldImages.push_back(img);
+        for (const auto& c : (parts.kinds & kWidget) ? o.components() : kNoComponents) {
+            const uint32_t kinds = kindsOf(*c);
+            if (!(kinds & kWidget)) continue;
+            auto* w = static_cast<const eng::Widget*>(c.get());
+            if (!w->visible()) continue;
+            if (look.isWorldSpaceWidget(o)) {
+                if (kinds & kImage) worldImages.push_back(static_cast<const eng::Image*>(w));
                 continue;
             }
             Element e;
@@ -485,7 +636,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             if (auto* img = dynamic_cast<const eng::Image*>(w); img && img->fill != "none") {
                 Bar bar;
                 bar.image = img;
-                bar.owner = characterAncestor(o);
+                bar.owner = look.characterAncestor(o);
                 bar.filled = true;
                 bar.fill = img->fillAmount();
                 bar.color = img->color;
@@ -494,15 +645,15 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             }
         }
 
-        if (auto* fx = o.getComponent<eng::ParticleEffect>(); fx && fx->enabled() && fx->isPlaying())
+        if (auto* fx = parts.particle; fx && fx->enabled() && fx->isPlaying())
             pic.effects.push_back({fx, fx->kind, fx->color, pos, fx->timesPlayed(), fx->duration});
-        if (auto* trail = o.getComponent<eng::TrailEffect>(); trail && trail->enabled())
-            pic.trails.push_back({trail, characterAncestor(o), trail->color, pos, o.forward()});
+        if (auto* trail = parts.trail; trail && trail->enabled())
+            pic.trails.push_back({trail, look.characterAncestor(o), trail->color, pos, o.forward()});
     }
 
     for (Figure& f : pic.figures) {
         if (f.shape != Figure::Shape::Character || !untagged(*f.object)) continue;
-        const eng::Animator* a = animatorOf(*f.object);
+        const eng::Animator* a = look.animatorInChildren(*f.object);
         if (!a) continue;
         auto it = lookOfController.find(a->controller);
         if (it != lookOfController.end()) f.look = it->second;
@@ -512,7 +663,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     std::map<uint64_t, int> barsPerCharacter;
     for (const eng::Image* img : worldImages) {
         const GameObject& o = img->gameObject();
-        const GameObject* owner = characterAncestor(o);
+        const GameObject* owner = look.characterAncestor(o);
         Bar bar;
         bar.image = img;
         bar.owner = owner;
@@ -564,7 +715,8 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             // A boss whose bar is not drawn at all (none linked) still has his health counter:
             // close by, that is her fight.
             eng::Json amount = fieldOf(*f.object, "AmountHealth"), dead = fieldOf(*f.object, "IsDead");
-            if (!amount.is_number() || (dead.is_boolean() && dead.get<bool>()) || hasHiddenBar(*f.object))
+            if (!amount.is_number() || (dead.is_boolean() && dead.get<bool>()) ||
+                look.hasHiddenBar(*f.object))
                 continue;
             fill = amount.get<float>();
             reach = kBossReach * 0.6f;
