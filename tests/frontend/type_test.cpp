@@ -118,6 +118,35 @@ void hiddenPanels(eng::GameObject& o, std::vector<eng::GameObject*>& out) {
         hiddenPanels(*c, out);
 }
 
+/// Opens a panel as a rule would, its hidden holders shown, and hides what it stands in for;
+/// puts everything back when it goes.
+class PanelOpened {
+  public:
+    explicit PanelOpened(eng::GameObject* panel) {
+        for (eng::GameObject* a = panel; a; a = a->parent())
+            if (!a->activeSelf()) {
+                a->setActive(true);
+                opened_.push_back(a);
+            }
+    }
+    PanelOpened(const PanelOpened&) = delete;
+    PanelOpened& operator=(const PanelOpened&) = delete;
+    ~PanelOpened() {
+        for (eng::GameObject* o : closed_)
+            o->setActive(true);
+        for (eng::GameObject* a : opened_)
+            a->setActive(false);
+    }
+    void hide(eng::GameObject* o) {
+        if (!o || !o->activeSelf()) return;
+        o->setActive(false);
+        closed_.push_back(o);
+    }
+
+  private:
+    std::vector<eng::GameObject*> opened_, closed_;
+};
+
 /// What a player sees of each screen, as it opens and with each of its panels opened alone: the
 /// buttons a tap reaches and every label lie wholly on the screen, and no two buttons a tap
 /// reaches share a spot, from 4:3 to 21:9.
@@ -140,23 +169,15 @@ TEST(Layout, EveryScreenAndPanelLiesOnTheScreenWithNoButtonOverAnother) {
             if (panel)
                 for (eng::GameObject* c : panel->children())
                     if (c->name() == "Backdrop") card = c;
-            std::vector<eng::GameObject*> opened, closed;
-            for (eng::GameObject* a = panel; a; a = a->parent())
-                if (!a->activeSelf()) {
-                    a->setActive(true);
-                    opened.push_back(a);
-                }
+            PanelOpened opened(panel);
             if (panel) {
                 std::vector<eng::GameObject*> beside =
                     panel->parent() ? panel->parent()->children() : rt->world.scene().roots();
                 eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
                 if (play && panel->path().rfind(play->path(), 0) != 0) beside.push_back(play);
                 for (eng::GameObject* b : beside)
-                    if (b != panel && (!card || b == play) && b->activeSelf() &&
-                        b->getComponentInChildren<eng::Button>()) {
-                        b->setActive(false);
-                        closed.push_back(b);
-                    }
+                    if (b != panel && (!card || b == play) && b->getComponentInChildren<eng::Button>())
+                        opened.hide(b);
             }
             for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
                 const std::string where = name + (panel ? " with " + panel->path() : std::string()) + " at " +
@@ -203,10 +224,6 @@ TEST(Layout, EveryScreenAndPanelLiesOnTheScreenWithNoButtonOverAnother) {
                     }
                 ++looked;
             }
-            for (eng::GameObject* a : opened)
-                a->setActive(false);
-            for (eng::GameObject* b : closed)
-                b->setActive(true);
         }
     }
     EXPECT_GT(looked, 200) << "the screens and their panels were looked at";
@@ -247,20 +264,11 @@ TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachabl
                 if (const auto* image = c->getComponent<eng::Image>())
                     whole = whole || (image->size.x >= 1280 && image->size.y >= 720);
             if (!whole || !panel->getComponentInChildren<eng::Button>()) continue;
-            std::vector<eng::GameObject*> opened;
-            for (eng::GameObject* a = panel; a; a = a->parent())
-                if (!a->activeSelf()) {
-                    a->setActive(true);
-                    opened.push_back(a);
-                }
+            PanelOpened opened(panel);
             // Every panel of a level opens over the play layer hidden, and none during the
             // opening tour.
-            std::vector<eng::GameObject*> closed;
-            for (eng::GameObject* o : {play, tour})
-                if (o && o->activeSelf()) {
-                    o->setActive(false);
-                    closed.push_back(o);
-                }
+            opened.hide(play);
+            opened.hide(tour);
             for (eng::Vec2 screen : kScreens) {
                 for (const pic::Element& e : pic::buildPicture(rt->world, screen).elements) {
                     const std::string path = e.widget->gameObject().path();
@@ -271,10 +279,6 @@ TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachabl
                 }
                 ++looked;
             }
-            for (eng::GameObject* o : closed)
-                o->setActive(true);
-            for (eng::GameObject* a : opened)
-                a->setActive(false);
         }
     }
     EXPECT_GT(looked, 20) << "the questions, the settings and the death screens were opened";
