@@ -67,8 +67,6 @@ enum Kinds : uint32_t {
     kSphere = 1u << 13,
 };
 
-const std::vector<std::unique_ptr<eng::Component>> kNoComponents;
-
 /// The kinds a component is, learnt once per concrete type (type records live for the whole run).
 uint32_t kindsOf(const eng::Component& c) {
     thread_local std::unordered_map<const std::type_info*, uint32_t> known;
@@ -610,40 +608,41 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             pic.figures.push_back(f);
         }
 
-        for (const auto& c : (parts.kinds & kWidget) ? o.components() : kNoComponents) {
-            const uint32_t kinds = kindsOf(*c);
-            if (!(kinds & kWidget)) continue;
-            auto* w = static_cast<const eng::Widget*>(c.get());
-            if (!w->visible()) continue;
-            if (look.isWorldSpaceWidget(o)) {
-                if (kinds & kImage) worldImages.push_back(static_cast<const eng::Image*>(w));
-                continue;
+        if (parts.kinds & kWidget)
+            for (const auto& c : o.components()) {
+                const uint32_t kinds = kindsOf(*c);
+                if (!(kinds & kWidget)) continue;
+                auto* w = static_cast<const eng::Widget*>(c.get());
+                if (!w->visible()) continue;
+                if (look.isWorldSpaceWidget(o)) {
+                    if (kinds & kImage) worldImages.push_back(static_cast<const eng::Image*>(w));
+                    continue;
+                }
+                Element e;
+                e.widget = w;
+                e.kind = kindOf(*w, e.label);
+                Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
+                e.rect = {ctr - half, ctr + half};
+                // A picture the size of the whole reference screen (a background, a shade, a fade)
+                // is meant to fill the screen, whatever its shape: no bars beside it on a wide one.
+                if (dynamic_cast<const eng::Image*>(w) && w->size.x >= kReferenceScreen.x &&
+                    w->size.y >= kReferenceScreen.y) {
+                    e.rect.min = {std::min(e.rect.min.x, 0.0f), std::min(e.rect.min.y, 0.0f)};
+                    e.rect.max = {std::max(e.rect.max.x, screen.x), std::max(e.rect.max.y, screen.y)};
+                }
+                e.layer = w->layer;
+                pic.elements.push_back(e);
+                if (auto* img = dynamic_cast<const eng::Image*>(w); img && img->fill != "none") {
+                    Bar bar;
+                    bar.image = img;
+                    bar.owner = look.characterAncestor(o);
+                    bar.filled = true;
+                    bar.fill = img->fillAmount();
+                    bar.color = img->color;
+                    bar.rect = e.rect;
+                    pic.bars.push_back(bar);
+                }
             }
-            Element e;
-            e.widget = w;
-            e.kind = kindOf(*w, e.label);
-            Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
-            e.rect = {ctr - half, ctr + half};
-            // A picture the size of the whole reference screen (a background, a shade, a fade)
-            // is meant to fill the screen, whatever its shape: no bars beside it on a wide one.
-            if (dynamic_cast<const eng::Image*>(w) && w->size.x >= kReferenceScreen.x &&
-                w->size.y >= kReferenceScreen.y) {
-                e.rect.min = {std::min(e.rect.min.x, 0.0f), std::min(e.rect.min.y, 0.0f)};
-                e.rect.max = {std::max(e.rect.max.x, screen.x), std::max(e.rect.max.y, screen.y)};
-            }
-            e.layer = w->layer;
-            pic.elements.push_back(e);
-            if (auto* img = dynamic_cast<const eng::Image*>(w); img && img->fill != "none") {
-                Bar bar;
-                bar.image = img;
-                bar.owner = look.characterAncestor(o);
-                bar.filled = true;
-                bar.fill = img->fillAmount();
-                bar.color = img->color;
-                bar.rect = e.rect;
-                pic.bars.push_back(bar);
-            }
-        }
 
         if (auto* fx = parts.particle; fx && fx->enabled() && fx->isPlaying())
             pic.effects.push_back({fx, fx->kind, fx->color, pos, fx->timesPlayed(), fx->duration});
