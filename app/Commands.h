@@ -14,7 +14,7 @@ struct CommonOptions {
 int runScenario(const CommonOptions& o, const std::string& scenario, const std::string& dumpFile, bool quiet);
 int checkData(const CommonOptions& o);
 int saveCommand(const CommonOptions& o, const std::string& action);
-/// The inspector beside the game: open at the start, overlays switched on, an object selected.
+/// The workbench beside the game: open at the start, overlays switched on, an object selected.
 struct InspectOptions {
     bool open = false;
     std::string overlays, select;

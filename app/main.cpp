@@ -35,11 +35,11 @@ int main(int argc, char** argv) {
     play->add_flag("--measure", measure,
                    "At the end print the frame rate and the share of a core the window took");
     app::InspectOptions inspect;
-    play->add_flag("--inspect", inspect.open, "Open the inspector beside the game (F1 opens and closes it)");
+    play->add_flag("--inspect", inspect.open, "Open the workbench beside the game (F1 opens and closes it)");
     play->add_option(
         "--overlays", inspect.overlays,
-        "Inspector overlays to switch on: all, or colliders,navmesh,agents,waypoints,frustum,labels,behind");
-    play->add_option("--select", inspect.select, "Object path the inspector selects at the start");
+        "Workbench overlays to switch on: all, or colliders,navmesh,agents,waypoints,frustum,labels,behind");
+    play->add_option("--select", inspect.select, "Object path the workbench selects at the start");
     play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");

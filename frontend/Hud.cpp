@@ -453,7 +453,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         scene_ = world.scenesLoaded();
         counts_.clear();
     }
-    // Under ImGui's own windows (the inspector), over the 3D view.
+    // Under ImGui's own windows (the workbench), over the 3D view.
     Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {

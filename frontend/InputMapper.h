@@ -76,7 +76,7 @@ class InputMapper {
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
     void beforeFrame();
-    /// Keeps every player action the window makes here too (null stops); the inspector records.
+    /// Keeps every player action the window makes here too (null stops); the workbench records.
     void recordInto(std::vector<eng::PlayerAction>* actions) { recording_ = actions; }
 
     // What the interface draws of the input.
@@ -93,7 +93,7 @@ class InputMapper {
     /// The window adds the frame's hits to it.
     pic::Picture& framePicture() { return current().picture; }
     const pic::Picture& framePicture() const { return current().picture; }
-    /// The world changed without a step (the inspector's live edits): build the picture afresh.
+    /// The world changed without a step (the workbench's live edits): build the picture afresh.
     void forgetPicture() const { frame_.reset(); }
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).

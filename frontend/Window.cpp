@@ -22,7 +22,6 @@
 #include "frontend/Hud.h"
 #include "frontend/Icon.h"
 #include "frontend/InputMapper.h"
-#include "frontend/Inspector.h"
 #include "frontend/KeyNames.h"
 #include "frontend/LevelPictures.h"
 #include "frontend/QuietStderr.h"
@@ -32,6 +31,7 @@
 #include "frontend/Screenshot.h"
 #include "frontend/Settings.h"
 #include "frontend/SoundTap.h"
+#include "frontend/Workbench.h"
 #include "frontend/picture/Feedback.h"
 
 namespace fe {
@@ -182,10 +182,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     int scenesSeen = -1;
     SDL_EnableScreenSaver(); // SDL holds it off by default; the game says when to
     bool awake = false;
-    Inspector inspector(world);
-    inspector.open = options.inspect;
-    inspector.wholeFrames = options.fixedStep;
-    if (std::string unknown; !inspector.switchOverlays(options.overlays, unknown)) {
+    Workbench workbench(world);
+    workbench.open = options.inspect;
+    workbench.wholeFrames = options.fixedStep;
+    if (std::string unknown; !workbench.switchOverlays(options.overlays, unknown)) {
         message = "no overlay '" + unknown +
                   "' (colliders, navmesh, agents, waypoints, frustum, labels, behind, all)";
         return WindowOutcome::Failed;
@@ -196,14 +196,14 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
         SDL_GetWindowSize(sdl.window, &winW, &winH);
         SDL_GL_GetDrawableSize(sdl.window, &pixW, &pixH);
-        const int gameW = inspector.gameWidth(winW);
+        const int gameW = workbench.gameWidth(winW);
         const int gamePixW = winW > 0 ? gameW * pixW / winW : pixW;
         input.setScreen({static_cast<float>(gameW), static_cast<float>(winH)});
-        input.recordInto(inspector.recorder.actions());
-        // Pointers over the inspector's panel, and keys while one of its text fields is typed
-        // in, are the inspector's alone.
-        const bool panelTyping = inspector.open && ImGui::GetIO().WantTextInput;
-        auto overPanel = [&](int x) { return inspector.open && x >= gameW; };
+        input.recordInto(workbench.recorder.actions());
+        // Pointers over the workbench's panel, and keys while one of its text fields is typed
+        // in, are the workbench's alone.
+        const bool panelTyping = workbench.open && ImGui::GetIO().WantTextInput;
+        auto overPanel = [&](int x) { return workbench.open && x >= gameW; };
 
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -217,7 +217,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                // A press on the inspector's widgets is theirs, not a tap on the game.
+                // A press on the workbench's widgets is theirs, not a tap on the game.
                 if (e.type == SDL_MOUSEBUTTONDOWN && ImGui::GetIO().WantCaptureMouse) break;
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 if (e.type == SDL_MOUSEBUTTONDOWN && overPanel(e.button.x)) break;
@@ -252,7 +252,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
-                    if (!e.key.repeat) inspector.open = !inspector.open;
+                    if (!e.key.repeat) workbench.open = !workbench.open;
                     break;
                 }
                 if (panelTyping) break;
@@ -297,7 +297,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
         input.beforeFrame();
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) world.scene().system<SoundTap>();
-        inspector.stepWorld(dt);
+        workbench.stepWorld(dt);
         // A scene loaded in the step has no tap yet: its first sounds are taken here.
         if (world.hasScene() && !world.scene().findSystem<SoundTap>()) SoundTap::drain(world.scene());
         if (cues) {
@@ -318,7 +318,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
         if (selectPending && world.hasScene()) {
             selectPending = false;
-            if (!inspector.select(options.select))
+            if (!workbench.select(options.select))
                 std::fprintf(stderr, "no object '%s' to select\n", options.select.c_str());
         }
         pic::Picture& picture = input.framePicture();
@@ -327,7 +327,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             view.collect(picture, world.scene(), world.time().realtime, frame);
         else
             frame = ViewFrame{};
-        inspector.adjustView(frame);
+        workbench.adjustView(frame);
         const bool always = capture || options.uncapped;
         // The 3D view is sent first and the renderer starts on it while the interface is built.
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but
@@ -338,7 +338,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         bool sceneSent = false;
         // An interface picture over the whole screen hides the view: the screen is cleared to
         // its colour instead of drawing the view and filling every pixel again over it.
-        const pic::Element* backdrop = inspector.open ? nullptr : Hud::backdrop(picture, input.screen());
+        const pic::Element* backdrop = workbench.open ? nullptr : Hud::backdrop(picture, input.screen());
         hud.setBackdropCleared(backdrop != nullptr);
         auto drawScene = [&] {
             if (!backdrop) return renderer.draw(frame, gamePixW, pixH);
@@ -370,8 +370,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
         }
-        inspector.draw(frame, winW, winH);
-        if (inspector.open) input.forgetPicture(); // its live edits change the world without a step
+        workbench.draw(frame, winW, winH);
+        if (workbench.open) input.forgetPicture(); // its live edits change the world without a step
         ImGui::Render();
         levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
         const uint64_t uiFingerprint = always ? 0 : frameFingerprint(ViewFrame{}, ImGui::GetDrawData(), 0, 0);

@@ -25,7 +25,7 @@ struct WindowOptions {
     int width = 1280, height = 720;
     /// Lets SDL and the sound and display libraries print their own messages.
     bool verbose = false;
-    /// Opens the inspector beside the game (F1 opens and closes it in any run).
+    /// Opens the workbench beside the game (F1 opens and closes it in any run).
     bool inspect = false;
     /// Overlays switched on at the start ("all", or names joined by commas) and the object selected.
     std::string overlays, select;

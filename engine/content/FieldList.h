@@ -1,6 +1,6 @@
 #pragma once
 // The values a scenario path reaches on an object, listed once. The scenario's path reader and the
-// window's inspector both read and write through these slots, so they can never disagree.
+// window's workbench both read and write through these slots, so they can never disagree.
 #include <string>
 #include <string_view>
 #include <vector>

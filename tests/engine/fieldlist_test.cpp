@@ -1,4 +1,4 @@
-// One listing, two readers: the inspector's field view (the slots of FieldList) and the scenario's
+// One listing, two readers: the workbench's field view (the slots of FieldList) and the scenario's
 // paths reach the same values, on a fresh copy of every registered type and on every object of
 // every real scene, and an edit through either is seen by the other.
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ TEST(FieldList, SlotsAndScenarioPathsAgreeOnEveryRegisteredType) {
             }
             const Json original = slot.read(), other = changed(slot.kind, original);
             if (other.is_null()) continue;
-            // An edit in the inspector is what the path reads, and a `set` brings it back.
+            // An edit in the workbench is what the path reads, and a `set` brings it back.
             ASSERT_TRUE(slot.write(world, other, err)) << err;
             ASSERT_TRUE(readPath(world, path, byPath, err)) << err;
             EXPECT_EQ(byPath, other);

@@ -139,7 +139,7 @@ TEST_F(InputTest, TheFramesPictureIsKeptUntilTheWorldStepsOrSomethingChangesWhat
     auto shown = [&] { return input->framePicture().elementOf(*stick) != nullptr; };
     auto canvas = [&](bool on) { rt->world.scene().find("Canvas")->setActive(on); };
     ASSERT_TRUE(shown());
-    // A change made without a step (as the inspector's edits are) shows once it is forgotten.
+    // A change made without a step (as the workbench's edits are) shows once it is forgotten.
     canvas(false);
     EXPECT_TRUE(shown()) << "the frame's picture is kept through the frame";
     input->forgetPicture();

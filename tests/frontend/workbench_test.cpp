@@ -1,4 +1,4 @@
-// The inspector: what is played in the window and recorded becomes a scenario that `rodaz run`
+// The workbench: what is played in the window and recorded becomes a scenario that `rodaz run`
 // passes; a field edited live changes the game exactly as the same `set` step does; its clock
 // pauses, steps and slows the world without touching the game's own time scale; its overlays
 // show what the scene holds.
@@ -19,7 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/dialogue/Flowchart.h"
 #include "frontend/InputMapper.h"
-#include "frontend/InspectorModel.h"
+#include "frontend/WorkbenchModel.h"
 #include "game/GameTypes.h"
 
 namespace fs = std::filesystem;
@@ -39,7 +39,7 @@ std::unique_ptr<app::Runtime> level(const std::string& scene) {
 
 int runScenario(const fs::path& file, std::string& output) {
     fs::path log =
-        fs::temp_directory_path() / ("rodaz_inspector_run_" + std::to_string(std::rand()) + ".log");
+        fs::temp_directory_path() / ("rodaz_workbench_run_" + std::to_string(std::rand()) + ".log");
     int status = std::system((kBin + " run " + file.string() + " >" + log.string() + " 2>&1").c_str());
     std::ifstream in(log);
     std::stringstream ss;
@@ -51,13 +51,13 @@ int runScenario(const fs::path& file, std::string& output) {
 
 } // namespace
 
-TEST(Inspector, ARecordingFromTheWindowReplaysAsAPassingScenario) {
+TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     auto rt = level("Lvl1");
     ASSERT_TRUE(rt);
     eng::World& world = rt->world;
     fe::InputMapper input(world);
     input.setScreen({1280, 720});
-    fe::InspectorClock clock;
+    fe::WorkbenchClock clock;
     fe::ScenarioRecorder recorder;
     // Played for a while before recording, the tour skipped: the recording starts the scene
     // over, with the values the game holds now (the tour has been seen).
@@ -70,7 +70,7 @@ TEST(Inspector, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     ASSERT_TRUE(recorder.start(world, error)) << error;
 
     // The game's own pause and resume, taps through any dialogue, a walk with the keys, a swing;
-    // some of it in slow motion, an inspector pause, and expectations of the values as they stand.
+    // some of it in slow motion, a workbench pause, and expectations of the values as they stand.
     const std::vector<std::string> expected = {"Rodaz.position", "Rodaz/Model/Animator.state",
                                                "Rodaz/PlayerAttributes.Health", "sceneNumber"};
     int expectations = 0;
@@ -136,7 +136,7 @@ TEST(Inspector, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     fs::remove(file);
 }
 
-TEST(Inspector, AFieldEditedLiveChangesTheGameAsTheSameSetStep) {
+TEST(Workbench, AFieldEditedLiveChangesTheGameAsTheSameSetStep) {
     // The `set` step, in a scenario run.
     auto scripted = level("Lvl1");
     ASSERT_TRUE(scripted);
@@ -150,7 +150,7 @@ TEST(Inspector, AFieldEditedLiveChangesTheGameAsTheSameSetStep) {
         << error;
     ASSERT_TRUE(runner.run().ok());
 
-    // The same values typed into the inspector's field view at the same moment.
+    // The same values typed into the workbench's field view at the same moment.
     auto edited = level("Lvl1");
     auto untouched = level("Lvl1");
     ASSERT_TRUE(edited && untouched);
@@ -181,7 +181,7 @@ TEST(Inspector, AFieldEditedLiveChangesTheGameAsTheSameSetStep) {
         << "the edit changed nothing";
 }
 
-TEST(Inspector, LookingAtEverythingEveryFrameChangesNothing) {
+TEST(Workbench, LookingAtEverythingEveryFrameChangesNothing) {
     // The same play twice, once with every overlay, field and listing read after each frame, a
     // scene load in the middle (whose mesh the game builds on its own first frame).
     auto play = [](bool inspect) {
@@ -209,11 +209,11 @@ TEST(Inspector, LookingAtEverythingEveryFrameChangesNothing) {
     EXPECT_EQ(play(true), play(false));
 }
 
-TEST(Inspector, ItsClockPausesStepsAndSlowsWithoutTheGamesTimeScale) {
+TEST(Workbench, ItsClockPausesStepsAndSlowsWithoutTheGamesTimeScale) {
     auto rt = level("Lvl1");
     ASSERT_TRUE(rt);
     eng::World& world = rt->world;
-    fe::InspectorClock clock;
+    fe::WorkbenchClock clock;
     auto run = [&](float windowSeconds, bool fixed) {
         float total = 0;
         for (float dt : clock.steps(world.time(), windowSeconds, fixed)) {
@@ -255,7 +255,7 @@ TEST(Inspector, ItsClockPausesStepsAndSlowsWithoutTheGamesTimeScale) {
     EXPECT_EQ(world.time().timeScale, 1.0f) << "the game's own time scale is never touched";
 }
 
-TEST(Inspector, OverlaysShowVolumesMeshPathsWaypointsFrustumLabelsAndTheSelection) {
+TEST(Workbench, OverlaysShowVolumesMeshPathsWaypointsFrustumLabelsAndTheSelection) {
     auto rt = level("Lvl1");
     ASSERT_TRUE(rt);
     for (int i = 0; i < 120; ++i)
@@ -320,7 +320,7 @@ TEST(Inspector, OverlaysShowVolumesMeshPathsWaypointsFrustumLabelsAndTheSelectio
 }
 
 #else
-TEST(Inspector, NeedsTheWindow) {
+TEST(Workbench, NeedsTheWindow) {
     GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
 }
 #endif

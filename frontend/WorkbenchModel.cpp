@@ -1,4 +1,4 @@
-#include "frontend/InspectorModel.h"
+#include "frontend/WorkbenchModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +25,7 @@ using eng::Vec3;
 
 // ---- clock ---------------------------------------------------------------------------------
 
-std::vector<float> InspectorClock::steps(const eng::Time& time, float windowSeconds, bool fixed,
+std::vector<float> WorkbenchClock::steps(const eng::Time& time, float windowSeconds, bool fixed,
                                          float frameSeconds) {
     scale = std::clamp(scale, 0.1f, 1.0f);
     if (physicsOwed_) {
@@ -127,7 +127,7 @@ bool ScenarioRecorder::expectNow(eng::World& world, const std::string& path, std
 
 Json ScenarioRecorder::scenario() const {
     Json j;
-    j["comment"] = "recorded in the inspector";
+    j["comment"] = "recorded in the workbench";
     j["scene"] = scene_;
     j["seed"] = seed_;
     j["fps"] = kFps;
@@ -147,7 +147,7 @@ bool ScenarioRecorder::save(const std::string& file, std::string& error) const {
 
 // ---- log -----------------------------------------------------------------------------------
 
-void InspectorLog::attach(eng::World& world) {
+void WorkbenchLog::attach(eng::World& world) {
     // The sink shares the lines, so it stays sound whichever of the two goes first.
     auto state = state_;
     eng::World* w = &world;

@@ -1,6 +1,6 @@
-// The inspector in the real window under a virtual X display: level 1 with the inspector open,
+// The workbench in the real window under a virtual X display: level 1 with the workbench open,
 // every overlay on and Rodaz selected shows the panel beside the game, the volumes, the frustum
-// and the selection's outline; the same moment without the inspector shows none of them.
+// and the selection's outline; the same moment without the workbench shows none of them.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -43,13 +43,13 @@ Counts count(const fe::Picture& p, int gameWidth) {
 
 } // namespace
 
-TEST(InspectorWindow, LevelOneWithEveryOverlayShowsThePanelVolumesFrustumAndSelection) {
+TEST(WorkbenchWindow, LevelOneWithEveryOverlayShowsThePanelVolumesFrustumAndSelection) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
     const std::string bin = RODAZ_BIN;
-    const fs::path dir = fs::temp_directory_path() / ("rodaz_inspector_" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("rodaz_workbench_" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    const fs::path with = dir / "inspector.png", without = dir / "plain.png", log = dir / "log";
+    const fs::path with = dir / "workbench.png", without = dir / "plain.png", log = dir / "log";
     // Past the opening tour, where the heroine stands in the camera's view.
     const std::string common = " play --scene Lvl1 --save :memory: --frames 900 --screenshot ";
     const std::string cmd = "xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
@@ -75,13 +75,13 @@ TEST(InspectorWindow, LevelOneWithEveryOverlayShowsThePanelVolumesFrustumAndSele
     EXPECT_GT(a.litTrigger, 400) << "trigger volumes";
     EXPECT_GT(a.selection, 100) << "the selected heroine's outline";
     EXPECT_GT(a.frustum, 300) << "the camera's frustum";
-    EXPECT_LT(b.litTrigger, a.litTrigger / 20) << "no overlay without the inspector";
+    EXPECT_LT(b.litTrigger, a.litTrigger / 20) << "no overlay without the workbench";
     EXPECT_LT(b.frustum, a.frustum / 10);
     fs::remove_all(dir);
 }
 
 #else
-TEST(InspectorWindow, NeedsTheWindow) {
+TEST(WorkbenchWindow, NeedsTheWindow) {
     GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
 }
 #endif

@@ -1,5 +1,5 @@
 #pragma once
-// What the inspector knows and does, without any drawing: its own clock over the window's frames,
+// What the workbench knows and does, without any drawing: its own clock over the window's frames,
 // the recorder that turns what was played into a scenario file, the log with the time of each
 // line, and the world-space lines and labels of its overlays. Nothing here changes a game rule:
 // the clock only decides how often and how far the window steps the world.
@@ -13,9 +13,9 @@
 
 namespace fe {
 
-/// Pause, single steps and slow motion, owned by the inspector: the game's own pause flag and
+/// Pause, single steps and slow motion, owned by the workbench: the game's own pause flag and
 /// time scale are never touched.
-class InspectorClock {
+class WorkbenchClock {
   public:
     bool paused = false;
     /// Slow motion, 0.1 to 1.
@@ -77,7 +77,7 @@ class ScenarioRecorder {
 };
 
 /// The game's log lines with the real time each was written at.
-class InspectorLog {
+class WorkbenchLog {
   public:
     struct Line {
         double time;

@@ -1,5 +1,5 @@
 #pragma once
-// The inspector beside the game (F1, or `rodaz play --inspect`): the scene tree with every
+// The workbench beside the game (F1, or `rodaz play --inspect`): the scene tree with every
 // component's fields read and edited through the same slots scenario paths use, overlays over
 // the 3D view, its own pause, single steps and slow motion, the log, the process-wide values, the
 // store and the pending continuations, and a recorder that writes what was played as a scenario.
@@ -9,17 +9,17 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
-#include "frontend/InspectorModel.h"
 #include "frontend/SceneView.h"
+#include "frontend/WorkbenchModel.h"
 
 namespace fe {
 
-class Inspector {
+class Workbench {
   public:
-    explicit Inspector(eng::World& world);
+    explicit Workbench(eng::World& world);
 
     bool open = false;
-    InspectorClock clock;
+    WorkbenchClock clock;
     ScenarioRecorder recorder;
     OverlaySwitches overlays;
     /// The view steps back and up from the game's camera, so that camera's frustum shows.
@@ -34,9 +34,9 @@ class Inspector {
     /// Selects the object at a path (false when there is none).
     bool select(const std::string& path);
 
-    /// The part of the window's width the game keeps while the inspector is open beside it.
+    /// The part of the window's width the game keeps while the workbench is open beside it.
     int gameWidth(int windowWidth) const;
-    /// Steps the world for one window frame through the inspector's clock and the recorder.
+    /// Steps the world for one window frame through the workbench's clock and the recorder.
     void stepWorld(float windowSeconds);
     /// The window's own view changes (never the game's camera).
     void adjustView(ViewFrame& frame) const;
@@ -56,7 +56,7 @@ class Inspector {
     bool textEditor(const std::string& id, const std::string& current, std::string& entered);
 
     eng::World& world_;
-    InspectorLog log_;
+    WorkbenchLog log_;
     eng::Ref<eng::GameObject> selected_;
     char search_[128] = "";
     char logFilter_[128] = "";

@@ -1,4 +1,4 @@
-#include "frontend/Inspector.h"
+#include "frontend/Workbench.h"
 
 #include <imgui.h>
 
@@ -58,7 +58,7 @@ std::string componentList(const eng::GameObject& o) {
 
 } // namespace
 
-Inspector::Inspector(eng::World& world)
+Workbench::Workbench(eng::World& world)
     : world_(world), sceneStartValues_(std::make_shared<Json>(eng::ProcessValues::instance().dump())) {
     log_.attach(world);
     // Shared, since the world keeps the hook after the window has gone.
@@ -66,7 +66,7 @@ Inspector::Inspector(eng::World& world)
     world.addSceneLoadHook([values](const std::string&) { *values = eng::ProcessValues::instance().dump(); });
 }
 
-bool Inspector::switchOverlays(const std::string& list, std::string& unknown) {
+bool Workbench::switchOverlays(const std::string& list, std::string& unknown) {
     std::stringstream ss(list);
     std::string name;
     while (std::getline(ss, name, ',')) {
@@ -93,19 +93,19 @@ bool Inspector::switchOverlays(const std::string& list, std::string& unknown) {
     return true;
 }
 
-bool Inspector::select(const std::string& path) {
+bool Workbench::select(const std::string& path) {
     eng::GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
     selected_ = o;
     return o != nullptr;
 }
 
-int Inspector::gameWidth(int windowWidth) const {
+int Workbench::gameWidth(int windowWidth) const {
     if (!open) return windowWidth;
     int panel = std::max(kPanelMin, static_cast<int>(windowWidth * kPanelShare));
     return std::max(1, windowWidth - panel);
 }
 
-void Inspector::stepWorld(float windowSeconds) {
+void Workbench::stepWorld(float windowSeconds) {
     if (!open && !recorder.recording()) {
         world_.step(windowSeconds);
         return;
@@ -117,7 +117,7 @@ void Inspector::stepWorld(float windowSeconds) {
     }
 }
 
-void Inspector::adjustView(ViewFrame& frame) const {
+void Workbench::adjustView(ViewFrame& frame) const {
     if (!open || !behindCamera || !frame.hasCamera) return;
     // Back and up from the game's camera, still looking at what it looks at.
     const eng::Vec3 target = frame.eye + frame.rotation.forward() * 10.0f;
@@ -127,14 +127,14 @@ void Inspector::adjustView(ViewFrame& frame) const {
 
 // ---- panel ---------------------------------------------------------------------------------
 
-void Inspector::draw(const ViewFrame& frame, int windowWidth, int windowHeight) {
+void Workbench::draw(const ViewFrame& frame, int windowWidth, int windowHeight) {
     if (!open) return;
     const int gameW = gameWidth(windowWidth);
     drawOverlays(frame, gameW, windowHeight);
 
     ImGui::SetNextWindowPos({static_cast<float>(gameW), 0});
     ImGui::SetNextWindowSize({static_cast<float>(windowWidth - gameW), static_cast<float>(windowHeight)});
-    ImGui::Begin("Inspector", nullptr,
+    ImGui::Begin("Workbench", nullptr,
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::SetWindowFontScale(kFontScale);
@@ -163,7 +163,7 @@ void Inspector::draw(const ViewFrame& frame, int windowWidth, int windowHeight) 
     ImGui::End();
 }
 
-void Inspector::drawTime() {
+void Workbench::drawTime() {
     const eng::Time& t = world_.time();
     if (ImGui::Button(clock.paused ? "Play" : "Pause")) clock.paused = !clock.paused;
     ImGui::SameLine();
@@ -178,7 +178,7 @@ void Inspector::drawTime() {
     ImGui::Text("the game's time scale %.2f%s", t.timeScale, t.timeScale == 0 ? " (the game is paused)" : "");
 }
 
-void Inspector::drawRecord() {
+void Workbench::drawRecord() {
     std::string error;
     if (!recorder.recording()) {
         if (ImGui::Button("Record")) {
@@ -217,7 +217,7 @@ void Inspector::drawRecord() {
     ImGui::Separator();
 }
 
-void Inspector::drawTree() {
+void Workbench::drawTree() {
     ImGui::SetNextItemWidth(-1);
     ImGui::InputTextWithHint("##search", "search names, tags, components", search_, sizeof search_);
     if (!world_.hasScene()) return;
@@ -265,7 +265,7 @@ void Inspector::drawTree() {
     ImGui::EndChild();
 }
 
-bool Inspector::textEditor(const std::string& id, const std::string& current, std::string& entered) {
+bool Workbench::textEditor(const std::string& id, const std::string& current, std::string& entered) {
     char buf[512];
     std::snprintf(buf, sizeof buf, "%s", (editingId_ == id ? editBuffer_ : current).c_str());
     ImGui::SetNextItemWidth(-1);
@@ -283,7 +283,7 @@ bool Inspector::textEditor(const std::string& id, const std::string& current, st
     return enter;
 }
 
-void Inspector::drawObject(eng::GameObject& o) {
+void Workbench::drawObject(eng::GameObject& o) {
     const std::string path = o.path();
     // The scenario path of a value only reaches it when the path finds this very object.
     const bool reachable = world_.scene().find(path) == &o;
@@ -392,7 +392,7 @@ void Inspector::drawObject(eng::GameObject& o) {
     }
 }
 
-void Inspector::drawValues() {
+void Workbench::drawValues() {
     if (ImGui::CollapsingHeader("Process-wide values", ImGuiTreeNodeFlags_DefaultOpen)) {
         const Json values = eng::ProcessValues::instance().dump();
         for (auto& [k, v] : values.items())
@@ -413,7 +413,7 @@ void Inspector::drawValues() {
     }
 }
 
-void Inspector::drawLog() {
+void Workbench::drawLog() {
     ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.6f);
     ImGui::InputTextWithHint("##filter", "filter", logFilter_, sizeof logFilter_);
     ImGui::SameLine();
@@ -421,7 +421,7 @@ void Inspector::drawLog() {
     ImGui::SameLine();
     if (ImGui::Button("Clear")) log_.clear();
     const std::string needle = lower(logFilter_);
-    std::vector<const InspectorLog::Line*> shownLines;
+    std::vector<const WorkbenchLog::Line*> shownLines;
     for (auto& l : log_.lines())
         if ((!errorsOnly_ || l.kind == eng::LogKind::Error) &&
             (needle.empty() || lower(l.text).find(needle) != std::string::npos))
@@ -440,7 +440,7 @@ void Inspector::drawLog() {
     ImGui::EndChild();
 }
 
-void Inspector::drawOverlaySwitches() {
+void Workbench::drawOverlaySwitches() {
     ImGui::Checkbox("collider volumes (green triggers, red solids; bright while touched)",
                     &overlays.colliders);
     ImGui::Checkbox("navigation mesh (red under a closed barrier)", &overlays.navMesh);
@@ -456,7 +456,7 @@ void Inspector::drawOverlaySwitches() {
 
 // ---- overlays ------------------------------------------------------------------------------
 
-void Inspector::drawOverlays(const ViewFrame& frame, int gameW, int height) {
+void Workbench::drawOverlays(const ViewFrame& frame, int gameW, int height) {
     if (!world_.hasScene() || height <= 0) return;
     const float aspect = static_cast<float>(gameW) / height;
     gatherOverlays(world_.scene(), overlays, selected_.get(), aspect, overlayScene_);
