@@ -1,5 +1,7 @@
 #include "app/WindowBench.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +17,8 @@ namespace {
 
 /// Runs this very program's window under a virtual display and reads the line it prints at the
 /// end: frames a second and the share of a core. False with the output when there is none.
-bool measureWindow(const CommonOptions& o, const std::string& args, double& fps, double& core,
+/// Started without a shell, so a data folder's name is only ever an argument.
+bool measureWindow(const CommonOptions& o, const std::vector<std::string>& args, double& fps, double& core,
                    std::string& output) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -24,18 +27,44 @@ bool measureWindow(const CommonOptions& o, const std::string& args, double& fps,
         return false;
     }
     // The software renderer whatever the machine has, at the window's own size.
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" +
-                      std::string(self, size_t(n)) + "'";
-    if (!o.dataDir.empty()) cmd += " --data '" + o.dataDir + "'";
-    cmd += " play --save :memory: --measure " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) {
-        output = "cannot start " + cmd;
+    std::vector<std::string> argv{"xvfb-run",
+                                  "-a",
+                                  "-s",
+                                  "-screen 0 1280x720x24",
+                                  "env",
+                                  "LIBGL_ALWAYS_SOFTWARE=1",
+                                  std::string(self, size_t(n))};
+    if (!o.dataDir.empty()) argv.insert(argv.end(), {"--data", o.dataDir});
+    argv.insert(argv.end(), {"play", "--save", ":memory:", "--measure"});
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv;
+    for (std::string& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe(fds) != 0) {
+        output = "cannot make a pipe for xvfb-run";
         return false;
     }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    pid_t pid = 0;
+    const int failed = posix_spawnp(&pid, "xvfb-run", &actions, nullptr, cargv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (failed != 0) {
+        close(fds[0]);
+        output = "cannot start xvfb-run";
+        return false;
+    }
+    FILE* p = fdopen(fds[0], "r");
     char line[512];
     bool found = false;
-    while (std::fgets(line, sizeof line, p)) {
+    while (p && std::fgets(line, sizeof line, p)) {
         output += line;
         int frames = 0;
         double seconds = 0;
@@ -43,7 +72,9 @@ bool measureWindow(const CommonOptions& o, const std::string& args, double& fps,
                         &fps, &core) == 4)
             found = true;
     }
-    pclose(p);
+    p ? std::fclose(p) : close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
     return found;
 }
 
@@ -64,7 +95,7 @@ bool benchWindow(const CommonOptions& o) {
     bool met = true;
     double fps = 0, core = 0;
     std::string output;
-    if (measureWindow(o, "--frames 600", fps, core, output)) {
+    if (measureWindow(o, {"--frames", "600"}, fps, core, output)) {
         std::printf("  main menu, 600 frames at 60 a second: %.0f%% of a core (target <= 15%%): %s\n", core,
                     core <= 15 ? "met" : "MISSED");
         met = met && core <= 15;
@@ -76,7 +107,7 @@ bool benchWindow(const CommonOptions& o) {
     std::vector<double> rates;
     for (int run = 0; run < 3; ++run) {
         output.clear();
-        if (!measureWindow(o, "--scene Lvl2 --uncapped --frames 600", fps, core, output)) {
+        if (!measureWindow(o, {"--scene", "Lvl2", "--uncapped", "--frames", "600"}, fps, core, output)) {
             std::printf("  level 2 uncapped: not measured:\n%s", output.c_str());
             return false;
         }
