@@ -1,5 +1,5 @@
 #pragma once
-// The OpenGL 3.3 core calls the window's 3D view uses, loaded through SDL at start.
+// The OpenGL 3.3 core calls the window's 3D view and the level cards use, loaded through SDL at start.
 #include <SDL_opengl.h>
 
 namespace fe::gl {
@@ -36,7 +36,17 @@ namespace fe::gl {
     X(PFNGLVERTEXATTRIB1FPROC, VertexAttrib1f)                                                               \
     X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray)                                           \
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
-    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)
+    X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                                                     \
+    X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                                             \
+    X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                                             \
+    X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                                                   \
+    X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                                           \
+    X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)                                                           \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)                                                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                                             \
+    X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                                               \
+    X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                                       \
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
 
 #define FE_GL_DECLARE(type, name) extern type name;
 FE_GL_FUNCTIONS(FE_GL_DECLARE)

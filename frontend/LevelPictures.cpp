@@ -11,44 +11,12 @@
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
+#include "frontend/Gl.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {
-
-namespace {
-
-// The framebuffer calls only the pictures use, loaded here beside them.
-PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
-PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
-PFNGLFRAMEBUFFERTEXTURE2DPROC framebufferTexture2D;
-PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
-PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
-PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
-PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
-PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
-PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
-
-template <class F> bool loadCall(F& f, const char* name) {
-    f = reinterpret_cast<F>(SDL_GL_GetProcAddress(name));
-    return f != nullptr;
-}
-
-bool loadFramebufferCalls() {
-    return loadCall(genFramebuffers, "glGenFramebuffers") && loadCall(bindFramebuffer, "glBindFramebuffer") &&
-           loadCall(framebufferTexture2D, "glFramebufferTexture2D") &&
-           loadCall(genRenderbuffers, "glGenRenderbuffers") &&
-           loadCall(bindRenderbuffer, "glBindRenderbuffer") &&
-           loadCall(renderbufferStorage, "glRenderbufferStorage") &&
-           loadCall(framebufferRenderbuffer, "glFramebufferRenderbuffer") &&
-           loadCall(checkFramebufferStatus, "glCheckFramebufferStatus") &&
-           loadCall(deleteFramebuffers, "glDeleteFramebuffers") &&
-           loadCall(deleteRenderbuffers, "glDeleteRenderbuffers");
-}
-
-} // namespace
 
 std::string levelSceneName(int level) {
     return "Lvl" + std::to_string(level);
@@ -124,8 +92,8 @@ LevelPictures::~LevelPictures() {
     if (!glReady_) return;
     for (auto& [_, m] : made_)
         if (m.texture) glDeleteTextures(1, &m.texture);
-    if (depth_) deleteRenderbuffers(1, &depth_);
-    if (fbo_) deleteFramebuffers(1, &fbo_);
+    if (depth_) gl::DeleteRenderbuffers(1, &depth_);
+    if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
 }
 
 unsigned LevelPictures::texture(int level) {
@@ -141,15 +109,15 @@ void LevelPictures::drawNext(Renderer3D& renderer) {
     if (!level || made_.count(level)) return;
     Made& made = made_[level];
     if (!glReady_) {
-        if (!loadFramebufferCalls()) {
+        if (!gl::GenFramebuffers) { // the renderer could not load its calls
             glMissing_ = true;
             made.failed = true;
             return;
         }
-        genFramebuffers(1, &fbo_);
-        genRenderbuffers(1, &depth_);
-        bindRenderbuffer(GL_RENDERBUFFER, depth_);
-        renderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
+        gl::GenFramebuffers(1, &fbo_);
+        gl::GenRenderbuffers(1, &depth_);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
         glReady_ = true;
     }
     const auto t0 = std::chrono::steady_clock::now();
@@ -169,17 +137,17 @@ void LevelPictures::drawNext(Renderer3D& renderer) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    bindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    framebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture, 0);
-    framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         renderer.draw(frame, kWidth, kHeight);
     } else {
         glDeleteTextures(1, &made.texture);
         made.texture = 0;
         made.failed = true;
     }
-    bindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
     glFinish(); // the cost counted is the whole of it
     lastCostMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
