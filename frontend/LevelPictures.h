@@ -42,6 +42,8 @@ class LevelPictures {
 
     /// The GL texture of a level's picture, 0 while it is not drawn (asking puts it in line).
     unsigned texture(int level);
+    /// Whether a picture is in line to be drawn.
+    bool waiting() const { return wanted_ != 0; }
     /// Draws the next picture in line, at most one a call so the menu never stalls for all eight.
     /// Needs the window's GL context current; leaves the window's framebuffer bound.
     void drawNext(Renderer3D& renderer);

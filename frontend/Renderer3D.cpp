@@ -148,13 +148,23 @@ void Renderer3D::cover(float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-void Renderer3D::draw(const ViewFrame& f, int width, int height) {
+Mat4 Renderer3D::viewProjection(const ViewFrame& f, int width, int height) {
     const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
-    const Mat4 viewProj =
-        Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
-    geometry_.build(f, viewProj, static_cast<float>(height));
-    const std::vector<float>& vertices = geometry_.vertices();
-    const std::vector<uint32_t>& indices = geometry_.indices();
+    return Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
+}
+
+void Renderer3D::build(const ViewFrame& f, int width, int height, FrameGeometry& into) {
+    into.build(f, viewProjection(f, width, height), static_cast<float>(height));
+}
+
+void Renderer3D::draw(const ViewFrame& f, int width, int height) {
+    build(f, width, height, geometry_);
+    draw(geometry_, viewProjection(f, width, height), width, height);
+}
+
+void Renderer3D::draw(const FrameGeometry& geometry, const Mat4& viewProj, int width, int height) {
+    const std::vector<float>& vertices = geometry.vertices();
+    const std::vector<uint32_t>& indices = geometry.indices();
 
     glViewport(0, 0, width, height);
     glClearColor(0.55f, 0.68f, 0.82f, 1);
@@ -174,7 +184,7 @@ void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the game's frame is mirrored into OpenGL's
-    for (const FrameGeometry::Run& run : geometry_.runs()) {
+    for (const FrameGeometry::Run& run : geometry.runs()) {
         if (run.count == 0) continue;
         gl::UseProgram(run.pass.flat ? flatProgram_ : program_);
         if (!run.pass.flat) gl::Uniform1i(uLit_, run.pass.lit ? 1 : 0);

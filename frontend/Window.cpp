@@ -17,6 +17,7 @@
 #include "engine/media/AudioSource.h"
 #include "engine/ui/Image.h"
 #include "frontend/AudioOut.h"
+#include "frontend/DrawDataCopy.h"
 #include "frontend/FrameFingerprint.h"
 #include "frontend/Gl.h"
 #include "frontend/Hud.h"
@@ -25,6 +26,7 @@
 #include "frontend/KeyNames.h"
 #include "frontend/LevelPictures.h"
 #include "frontend/QuietStderr.h"
+#include "frontend/RenderThread.h"
 #include "frontend/Renderer3D.h"
 #include "frontend/SceneView.h"
 #include "frontend/ScreenSleep.h"
@@ -52,6 +54,17 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
 }
+
+/// What the drawing thread needs of one frame, built while the frame before it is drawn.
+struct FramePlan {
+    bool covered = false; // the screen cleared to one colour instead of the 3D view
+    float cover[3] = {};
+    FrameGeometry geometry;
+    Mat4 viewProj;
+    int width = 0, height = 0;
+    DrawDataCopy ui;
+    bool present = true;
+};
 
 struct SdlSession {
     SDL_Window* window = nullptr;
@@ -132,6 +145,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     sdl.imgui = true;
+    ImGui_ImplOpenGL3_CreateDeviceObjects(); // here, so that starting a frame needs no GL call
 
     Renderer3D renderer;
     if (!renderer.init(message)) return WindowOutcome::Failed;
@@ -191,6 +205,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         return WindowOutcome::Failed;
     }
     bool selectPending = !options.select.empty();
+    // Made after everything holding GL objects, so that it hands the context back before they go.
+    RenderThread drawing(sdl.window, sdl.gl);
+    FramePlan plans[2];
+    int planned = 0; // the plan handed over last; the other is free to fill
 
     while (!world.app().quitRequested) {
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
@@ -329,35 +347,24 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             frame = ViewFrame{};
         workbench.adjustView(frame);
         const bool always = capture || options.uncapped;
-        // The 3D view is sent first and the renderer starts on it while the interface is built.
         // The same picture as the one on screen is not drawn again (a still menu sleeps), but
         // once a second it is, in case the window was covered.
         const uint64_t sceneFingerprint = always ? 0
                                                  : frameFingerprint(frame, nullptr, gamePixW, pixH) ^
                                                        uint64_t(pixW) * 0x9E3779B97F4A7C15ull;
-        bool sceneSent = false;
+        const bool sceneChanged = always || sceneFingerprint != shownScene || now - shownAt > ticks;
         // An interface picture over the whole screen hides the view: the screen is cleared to
         // its colour instead of drawing the view and filling every pixel again over it.
         const pic::Element* backdrop = workbench.open ? nullptr : Hud::backdrop(picture, input.screen());
         hud.setBackdropCleared(backdrop != nullptr);
-        auto drawScene = [&] {
-            if (!backdrop) return renderer.draw(frame, gamePixW, pixH);
-            const eng::Color c = static_cast<const eng::Image*>(backdrop->widget)->color;
-            const ImU32 u = ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1}); // as the interface rounds it
-            renderer.cover((u >> IM_COL32_R_SHIFT & 255) / 255.0f, (u >> IM_COL32_G_SHIFT & 255) / 255.0f,
-                           (u >> IM_COL32_B_SHIFT & 255) / 255.0f);
-        };
-        auto sendScene = [&] {
-            drawScene();
-            glFlush();
-            sceneSent = true;
-        };
-        if (always || sceneFingerprint != shownScene || now - shownAt > ticks) sendScene();
 
         if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
+            drawing.wait();
             bakeType(false);
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
+            drawing.run([] {
+                ImGui_ImplOpenGL3_DestroyFontsTexture();
+                ImGui_ImplOpenGL3_CreateFontsTexture();
+            });
         }
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -373,27 +380,56 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         workbench.draw(frame, winW, winH);
         if (workbench.open) input.forgetPicture(); // its live edits change the world without a step
         ImGui::Render();
-        levelPictures.drawNext(renderer); // a card asked for this frame shows from the next
+        // A card asked for this frame shows from the next.
+        if (levelPictures.waiting()) drawing.run([&] { levelPictures.drawNext(renderer); });
         const uint64_t uiFingerprint = always ? 0 : frameFingerprint(ViewFrame{}, ImGui::GetDrawData(), 0, 0);
-        const bool redraw = sceneSent || uiFingerprint != shownUi;
+        const bool redraw = sceneChanged || uiFingerprint != shownUi;
+
+        ++framesRun;
+        const bool shot = capture && ++frameNo >= options.frames;
         if (redraw) {
             shownScene = sceneFingerprint;
             shownUi = uiFingerprint;
             shownAt = now;
-            if (!sceneSent) drawScene();
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            planned ^= 1;
+            FramePlan& plan = plans[planned]; // the other one may still be on its way to the screen
+            plan.covered = backdrop != nullptr;
+            if (backdrop) {
+                const eng::Color c = static_cast<const eng::Image*>(backdrop->widget)->color;
+                const ImU32 u =
+                    ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, 1}); // as the interface rounds it
+                plan.cover[0] = (u >> IM_COL32_R_SHIFT & 255) / 255.0f;
+                plan.cover[1] = (u >> IM_COL32_G_SHIFT & 255) / 255.0f;
+                plan.cover[2] = (u >> IM_COL32_B_SHIFT & 255) / 255.0f;
+            } else {
+                plan.width = gamePixW;
+                plan.height = pixH;
+                plan.viewProj = Renderer3D::viewProjection(frame, gamePixW, pixH);
+                Renderer3D::build(frame, gamePixW, pixH, plan.geometry);
+            }
+            plan.ui.take(*ImGui::GetDrawData());
+            plan.present = !shot; // a screenshot reads the frame before it is shown
+            drawing.post([&plan, &renderer, window = sdl.window] {
+                if (plan.covered)
+                    renderer.cover(plan.cover[0], plan.cover[1], plan.cover[2]);
+                else
+                    renderer.draw(plan.geometry, plan.viewProj, plan.width, plan.height);
+                ImGui_ImplOpenGL3_RenderDrawData(plan.ui.data());
+                if (plan.present) SDL_GL_SwapWindow(window);
+            });
         }
-
-        ++framesRun;
-        if (capture && ++frameNo >= options.frames) {
-            glFinish();
-            if (!writePng(options.screenshot, readFramebuffer(pixW, pixH))) {
+        if (shot) {
+            Picture shown;
+            drawing.run([&] {
+                glFinish();
+                shown = readFramebuffer(pixW, pixH);
+            });
+            if (!writePng(options.screenshot, shown)) {
                 message = "cannot write the screenshot '" + options.screenshot + "'";
                 return WindowOutcome::Failed;
             }
             break;
         }
-        if (redraw) SDL_GL_SwapWindow(sdl.window);
         if (!capture && options.closeAfter > 0 && ++frameNo >= options.closeAfter) break;
         // Paced by sleeping even with vsync on: a swap that does not wait (software drivers,
         // a hidden window) would otherwise spin a whole core. A screenshot run keeps real time
@@ -403,6 +439,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (spent < 1.0 / 60) SDL_Delay(static_cast<Uint32>((1.0 / 60 - spent) * 1000));
         }
     }
+    drawing.wait();
     if (options.measure && framesRun > 0) {
         const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
         // Every thread's time, the software renderer's among them.
