@@ -4,15 +4,15 @@
 
 namespace fe {
 
-RenderThread::RenderThread(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {
-    SDL_GL_MakeCurrent(window_, nullptr);
+RenderThread::RenderThread(MakeCurrent makeCurrent) : makeCurrent_(std::move(makeCurrent)) {
+    makeCurrent_(false);
     thread_ = std::thread([this] { loop(); });
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return started_; });
     if (moved_) return;
     lock.unlock();
     thread_.join();
-    SDL_GL_MakeCurrent(window_, context_);
+    makeCurrent_(true);
 }
 
 RenderThread::~RenderThread() {
@@ -24,14 +24,14 @@ RenderThread::~RenderThread() {
         }
         changed_.notify_all();
         thread_.join();
-        SDL_GL_MakeCurrent(window_, context_);
+        makeCurrent_(true);
     }
 }
 
 void RenderThread::loop() {
     {
         std::lock_guard lock(mutex_);
-        moved_ = SDL_GL_MakeCurrent(window_, context_) == 0;
+        moved_ = makeCurrent_(true);
         started_ = true;
     }
     changed_.notify_all();
@@ -57,7 +57,7 @@ void RenderThread::loop() {
         }
         changed_.notify_all();
     }
-    SDL_GL_MakeCurrent(window_, nullptr);
+    makeCurrent_(false);
 }
 
 void RenderThread::post(std::function<void()> job) {

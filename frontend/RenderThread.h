@@ -8,15 +8,17 @@
 #include <mutex>
 #include <thread>
 
-#include <SDL.h>
-
 namespace fe {
 
 class RenderThread {
   public:
+    /// Makes the context current on the calling thread (true) or on none (false); says whether
+    /// it could.
+    using MakeCurrent = std::function<bool(bool current)>;
+
     /// Takes the context over from the calling thread, where it must be current. Where it cannot
     /// be moved the jobs run on the calling thread instead, as they are handed over.
-    RenderThread(SDL_Window* window, SDL_GLContext context);
+    explicit RenderThread(MakeCurrent makeCurrent);
     /// Finishes the last job and gives the context back to the thread that made this one.
     ~RenderThread();
     RenderThread(const RenderThread&) = delete;
@@ -35,8 +37,7 @@ class RenderThread {
   private:
     void loop();
 
-    SDL_Window* window_;
-    SDL_GLContext context_;
+    MakeCurrent makeCurrent_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::function<void()> job_;

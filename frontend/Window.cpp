@@ -206,7 +206,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     bool selectPending = !options.select.empty();
     // Made after everything holding GL objects, so that it hands the context back before they go.
-    RenderThread drawing(sdl.window, sdl.gl);
+    RenderThread drawing(
+        [&sdl](bool current) { return SDL_GL_MakeCurrent(sdl.window, current ? sdl.gl : nullptr) == 0; });
     FramePlan plans[2];
     int planned = 0; // the plan handed over last; the other is free to fill
 
