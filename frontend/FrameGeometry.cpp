@@ -233,8 +233,91 @@ void FrameGeometry::addSolid(const Solid& s, Pass pass) {
     runs_.back().count += indices_.size() - at;
 }
 
+bool FrameGeometry::addRound(const Solid& s) {
+    const Mat4& m = s.model;
+    const eng::Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    // The ball's widest half: half the largest stretch of its 3x3, bounded from above (by the
+    // largest row sum of its square), exact for a ball only scaled and turned.
+    float a[3][3], widest2 = 0;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            a[i][j] = m.at(0, i) * m.at(0, j) + m.at(1, i) * m.at(1, j) + m.at(2, i) * m.at(2, j);
+    for (const auto& row : a)
+        widest2 = std::max(widest2, std::abs(row[0]) + std::abs(row[1]) + std::abs(row[2]));
+    const float reach = 0.5f * std::sqrt(widest2);
+    const eng::Vec3 toward = centre - eye_;
+    const float distance = toward.length();
+    if (distance < reach * 1.05f + 0.2f) return false;
+    // Its inverse takes the eye and the rays into the ball's own frame.
+    const float c00 = m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1),
+                c01 = m.at(1, 2) * m.at(2, 0) - m.at(1, 0) * m.at(2, 2),
+                c02 = m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0);
+    const float det = m.at(0, 0) * c00 + m.at(0, 1) * c01 + m.at(0, 2) * c02;
+    if (std::abs(det) < 1e-6f * widest2 * std::sqrt(widest2)) return false; // flat: its mesh shows it
+    const float k = 1 / det;
+    const float inv[3][3] = {{c00 * k, (m.at(0, 2) * m.at(2, 1) - m.at(0, 1) * m.at(2, 2)) * k,
+                              (m.at(0, 1) * m.at(1, 2) - m.at(0, 2) * m.at(1, 1)) * k},
+                             {c01 * k, (m.at(0, 0) * m.at(2, 2) - m.at(0, 2) * m.at(2, 0)) * k,
+                              (m.at(0, 2) * m.at(1, 0) - m.at(0, 0) * m.at(1, 2)) * k},
+                             {c02 * k, (m.at(0, 1) * m.at(2, 0) - m.at(0, 0) * m.at(2, 1)) * k,
+                              (m.at(0, 0) * m.at(1, 1) - m.at(0, 1) * m.at(1, 0)) * k}};
+    auto local = [&](eng::Vec3 v) {
+        return eng::Vec3{inv[0][0] * v.x + inv[0][1] * v.y + inv[0][2] * v.z,
+                         inv[1][0] * v.x + inv[1][1] * v.y + inv[1][2] * v.z,
+                         inv[2][0] * v.x + inv[2][1] * v.y + inv[2][2] * v.z};
+    };
+    // Every ray from the eye that meets the ball crosses the plane through its centre, square to
+    // the eye, inside the circle where the ball's cone of sight cuts it: a square round that circle.
+    const eng::Vec3 ahead = toward * (1 / distance);
+    const eng::Vec3 side =
+        (std::abs(ahead.y) < 0.9f ? eng::Vec3{0, 1, 0} : eng::Vec3{1, 0, 0}).cross(ahead).normalized();
+    const eng::Vec3 up = ahead.cross(side);
+    const float half = reach * distance / std::sqrt(distance * distance - reach * reach);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    eng::Vec3 at[4];
+    for (int i = 0; i < 4; ++i) {
+        at[i] = centre + side * (corners[i][0] * half) + up * (corners[i][1] * half);
+        // A square reaching the view's front plane would be cut by it, and the ball with it.
+        if (depth_[0] * at[i].x + depth_[1] * at[i].y + depth_[2] * at[i].z + depth_[3] < 0.15f) return false;
+    }
+    const eng::Vec3 eye = local(eye_ - centre);
+    const auto first = static_cast<uint32_t>(rounds_.size() / kRoundFloats);
+    for (const eng::Vec3& corner : at) {
+        const eng::Vec3 ray = local(corner - eye_);
+        const float v[kRoundFloats] = {corner.x,
+                                       corner.y,
+                                       corner.z,
+                                       ray.x,
+                                       ray.y,
+                                       ray.z,
+                                       eye.x,
+                                       eye.y,
+                                       eye.z,
+                                       m.at(0, 0),
+                                       m.at(1, 0),
+                                       m.at(2, 0),
+                                       m.at(0, 1),
+                                       m.at(1, 1),
+                                       m.at(2, 1),
+                                       m.at(0, 2),
+                                       m.at(1, 2),
+                                       m.at(2, 2),
+                                       s.color.r,
+                                       s.color.g,
+                                       s.color.b,
+                                       s.color.a,
+                                       s.lit ? 1.0f : 0.0f};
+        rounds_.insert(rounds_.end(), std::begin(v), std::end(v));
+    }
+    Pass pass;
+    pass.round = true;
+    addIndices({first, first + 1, first + 2, first, first + 2, first + 3}, pass);
+    return true;
+}
+
 void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screenHeight) {
     vertices_.clear();
+    rounds_.clear();
     indices_.clear();
     runs_.clear();
     eye_ = f.eye;
@@ -253,6 +336,7 @@ void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screen
                 if (!frustum.mayShow(b)) continue;
                 const float near = b.reach + 0.2f;
                 if (closed != (mesh != Mesh::Disc && (b.centre - f.eye).lengthSq() > near * near)) continue;
+                if (closed && mesh == Mesh::Sphere && addRound(s)) continue;
                 Pass pass;
                 pass.culled = closed;
                 addSolid(s, pass);

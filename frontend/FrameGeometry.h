@@ -20,8 +20,10 @@ class FrameGeometry {
         bool lit = false;     // shaded at every pixel (round lit solids)
         bool culled = false;  // far sides of closed solids left out
         bool blended = false; // over what is behind, in order, without hiding it
+        bool round = false;   // balls as squares facing the eye, the ball found in each pixel
         bool operator==(const Pass& o) const {
-            return flat == o.flat && lit == o.lit && culled == o.culled && blended == o.blended;
+            return flat == o.flat && lit == o.lit && culled == o.culled && blended == o.blended &&
+                   round == o.round;
         }
         bool operator!=(const Pass& o) const { return !(*this == o); }
     };
@@ -31,6 +33,10 @@ class FrameGeometry {
     };
     /// Floats per vertex: position, normal, alpha, colour.
     static constexpr int kVertexFloats = 3 + 3 + 1 + 4;
+    /// Floats per corner of a round pass's square: its position, the ray from the eye to it and
+    /// the eye, both in the ball's own frame (where the ball is the one of radius 0.5 at the
+    /// origin), the model's 3x3 that turns its normals, its colour, and whether it is lit.
+    static constexpr int kRoundFloats = 3 + 3 + 3 + 9 + 4 + 1;
 
     /// Builds the triangles of `frame` seen through `viewProj` from `eye`, on a view
     /// `screenHeight` pixels tall (0: every ball at its finest).
@@ -41,17 +47,24 @@ class FrameGeometry {
     static int ballSegments(float radius);
 
     const std::vector<float>& vertices() const { return vertices_; }
+    /// The corners the round passes' indices name.
+    const std::vector<float>& rounds() const { return rounds_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<Run>& runs() const { return runs_; }
+    /// The eye the frame was built for: the round passes' rays start there.
+    eng::Vec3 eye() const { return eye_; }
 
   private:
     float* addVertices(size_t count);
     void addIndices(std::initializer_list<uint32_t> list, Pass pass);
     void addSolid(const Solid& s, Pass pass);
+    /// A ball wholly in front of the eye as a square that holds its outline: false when it
+    /// cannot be (flat, or too near), and it is sent as a mesh instead.
+    bool addRound(const Solid& s);
     /// How many pixels a ball's widest half spans on screen, at most.
     float ballRadius(const Mat4& model) const;
 
-    std::vector<float> vertices_;
+    std::vector<float> vertices_, rounds_;
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;
     eng::Vec3 eye_;

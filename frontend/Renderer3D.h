@@ -29,8 +29,9 @@ class Renderer3D {
     void cover(float r, float g, float b);
 
   private:
-    unsigned program_ = 0, flatProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
-    int uViewProj_ = -1, uLit_ = -1, uFlatViewProj_ = -1;
+    unsigned program_ = 0, flatProgram_ = 0, roundProgram_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0;
+    unsigned roundVao_ = 0, roundVbo_ = 0;
+    int uViewProj_ = -1, uLit_ = -1, uFlatViewProj_ = -1, uRoundViewProj_ = -1, uRoundEye_ = -1;
     // Built on the CPU, uploaded once and drawn in a few calls.
     FrameGeometry geometry_;
 };

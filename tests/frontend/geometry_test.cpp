@@ -138,11 +138,11 @@ TEST(FrameGeometry, ABallIsCutAsFineAsItsSizeOnScreenAsks) {
     for (const Case& c : cases)
         EXPECT_EQ(FrameGeometry::ballSegments(c.radius), c.segments) << c.radius << " pixels";
 
-    // The same ball near and far on a 720-pixel view: far it is a few pixels wide and sent
-    // with fewer triangles, near it keeps every one; with no screen size it is always finest.
+    // The same glowing ball near and far on a 720-pixel view: far it is a few pixels wide and
+    // sent with fewer triangles, near it keeps every one; with no screen size it is always finest.
     auto sent = [](float distance, float screenHeight) {
         Seen s;
-        s.frame.solids.push_back({Mesh::Sphere, Mat4::translation({0, 0, distance}), {1, 1, 1, 1}, true});
+        s.frame.glows.push_back({Mesh::Sphere, Mat4::translation({0, 0, distance}), {1, 1, 1, 0.5f}, false});
         s.frame.eye = {0, 0, 0};
         s.viewProj = Mat4::perspective(60, 16.0f / 9, 0.1f, 500) * Mat4::view(s.frame.eye, {});
         s.geometry.build(s.frame, s.viewProj, screenHeight);
@@ -156,6 +156,64 @@ TEST(FrameGeometry, ABallIsCutAsFineAsItsSizeOnScreenAsks) {
     EXPECT_GT(far, 0u);
     EXPECT_EQ(sent(3, 0), near);
     EXPECT_GT(sent(80, 0), 2 * far);
+}
+
+TEST(FrameGeometry, AnOpaqueBallIsOneSquareFacingTheEyeThatHoldsItsWholeOutline) {
+    struct Case {
+        const char* what;
+        Mat4 model;
+    } cases[] = {
+        {"a ball ahead", Mat4::translation({0, 0, 10})},
+        {"a big ball near, seen wider than it is", Mat4::trs({0, 0, 5}, {}, {4, 4, 4})},
+        {"stretched and turned, off to the side",
+         Mat4::trs({3, 1, 8}, eng::Quat::fromAxisAngle({1, 1, 0}, 40), {1, 3, 0.5f})},
+        {"mirrored, far", Mat4::trs({-6, -2, 30}, {}, {-2, 2, 2})},
+    };
+    for (const Case& c : cases) {
+        Seen s;
+        s.frame.solids.push_back({Mesh::Sphere, c.model, {1, 1, 1, 1}, true});
+        s.look({0, 0, 0});
+        ASSERT_EQ(s.geometry.runs().size(), 1u) << c.what;
+        EXPECT_TRUE(s.geometry.runs()[0].pass.round) << c.what;
+        ASSERT_EQ(s.geometry.indices().size(), 6u) << c.what;
+        ASSERT_EQ(s.geometry.rounds().size(), 4u * FrameGeometry::kRoundFloats) << c.what;
+        EXPECT_TRUE(s.geometry.vertices().empty()) << c.what;
+        Vec3 at[4];
+        for (int i = 0; i < 4; ++i) {
+            const float* v = s.geometry.rounds().data() + i * FrameGeometry::kRoundFloats;
+            at[i] = {v[0], v[1], v[2]};
+            // The eye and the ray, in the ball's own frame, end at the corner in the world's.
+            const Vec3 end = c.model.transformPoint(Vec3{v[6], v[7], v[8]} + Vec3{v[3], v[4], v[5]});
+            EXPECT_NEAR((end - at[i]).length(), 0, 1e-3f) << c.what << ": corner " << i;
+        }
+        // Square to the eye through the centre, and every point of the ball's outline seen
+        // through it.
+        const Vec3 centre{c.model.at(0, 3), c.model.at(1, 3), c.model.at(2, 3)};
+        const Vec3 ahead = centre.normalized();
+        const Vec3 e1 = at[1] - at[0], e2 = at[3] - at[0];
+        for (const Vec3& p : at)
+            EXPECT_NEAR((p - centre).dot(ahead), 0, 1e-3f) << c.what;
+        int outside = 0;
+        for (int i = 0; i < 40; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const float ph = 6.2831853f * i / 40, th = 3.1415927f * j / 20;
+                const Vec3 u{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+                const Vec3 p = c.model.transformPoint(u * 0.5f);
+                const Vec3 q = p * (centre.dot(ahead) / p.dot(ahead)); // its ray meets the square's plane
+                const float x = (q - at[0]).dot(e1) / e1.lengthSq(), y = (q - at[0]).dot(e2) / e2.lengthSq();
+                if (x < -1e-3f || x > 1.001f || y < -1e-3f || y > 1.001f) ++outside;
+            }
+        EXPECT_EQ(outside, 0) << c.what << ": points of the ball fall outside its square";
+    }
+    // Too near, or flat: a mesh, as before.
+    for (const Mat4& m : {Mat4::translation({0, 0, 0.6f}), Mat4::trs({0, 0, 5}, {}, {1, 0, 1})}) {
+        Seen s;
+        s.frame.solids.push_back({Mesh::Sphere, m, {1, 1, 1, 1}, true});
+        s.look({0, 0, 0});
+        EXPECT_TRUE(s.geometry.rounds().empty());
+        for (const auto& run : s.geometry.runs())
+            EXPECT_FALSE(run.pass.round);
+    }
 }
 
 } // namespace
