@@ -265,6 +265,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     fullscreen = !fullscreen;
+                    drawing.wait(); // the window changes while no frame is on its way to it
                     SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     settings.fullScreen = fullscreen;
                     settings.save(world.store());
@@ -375,6 +376,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
             if (settings.fullScreen != fullscreen) {
                 fullscreen = settings.fullScreen;
+                drawing.wait();
                 SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             }
         }
