@@ -364,6 +364,8 @@ void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screen
     bars.flat = true;
     const eng::Vec3 right = f.rotation.right(), camUp = f.rotation.up();
     for (const WorldBar& b : f.bars) {
+        if (!frustum.mayShow({b.position, 0.5f * std::sqrt(b.width * b.width + b.height * b.height)}))
+            continue;
         auto quad = [&](float from, float to, eng::Color c) {
             eng::Vec3 o = b.position - right * (b.width / 2);
             eng::Vec3 p0 = o + right * (b.width * from) - camUp * (b.height / 2);

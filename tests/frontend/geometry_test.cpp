@@ -80,6 +80,7 @@ TEST(FrameGeometry, AnEyeInsideASolidSeesAllOfItAndWhatIsOutOfViewIsLeftOut) {
     s.frame.solids.push_back({Mesh::Cube, Mat4::scale({10, 10, 10}), {0.5f, 0.5f, 0.5f, 1}, true});
     s.frame.solids.push_back({Mesh::Sphere, Mat4::translation({0, 0, -40}), {1, 1, 1, 1}, true}); // behind
     s.frame.solids.push_back({Mesh::Cube, Mat4::translation({0, 0, 3}), {1, 1, 1, 1}, true});     // ahead
+    s.frame.bars.push_back({{0, 1, -30}, 1, 0.1f, 0.5f, {0, 1, 0, 1}, true});                     // behind
     s.look({0, 0, 0});
     ASSERT_EQ(s.geometry.runs().size(), 2u);
     // The box ahead first, of its sides only the near one; then the room around the eye, whole.
@@ -87,7 +88,7 @@ TEST(FrameGeometry, AnEyeInsideASolidSeesAllOfItAndWhatIsOutOfViewIsLeftOut) {
     EXPECT_EQ(s.geometry.runs()[0].count, 6u);
     EXPECT_FALSE(s.geometry.runs()[1].pass.culled);
     EXPECT_EQ(s.geometry.runs()[1].count, 36u);
-    EXPECT_EQ(s.triangles(), 14u) << "nothing of the ball behind the eye";
+    EXPECT_EQ(s.triangles(), 14u) << "nothing of the ball or the bar behind the eye";
 }
 
 TEST(FrameGeometry, GlowsKeepTheirOrderAndEverySideAndFlatFacesCarryTheirLight) {
