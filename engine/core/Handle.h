@@ -5,6 +5,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Pool.h"
+
 namespace eng {
 
 class Object;
@@ -45,6 +47,9 @@ class Object {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     virtual ~Object() { ObjectSlots::remove(id_); }
+    // Objects of one size are kept together (see Pool.h).
+    static void* operator new(std::size_t size) { return pool::take(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { pool::give(p, size); }
     ObjectSlots::Id objectId() const { return id_; }
 
   private:

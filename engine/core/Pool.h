@@ -1,0 +1,18 @@
+#pragma once
+// Where game objects and their components live: one run of memory per size, handed out in the
+// order they are made. A crowd's soldiers are made one after another, so each pass over one
+// kind of component (every soldier's brain, every agent) walks memory in order instead of
+// jumping to a new page for each soldier.
+#include <cstddef>
+
+namespace eng::pool {
+
+/// Memory for one object of `size` bytes, aligned for any of them.
+void* take(std::size_t size);
+/// Gives back what `take(size)` handed out.
+void give(void* p, std::size_t size) noexcept;
+/// False in a build whose address sanitizer must see each object on its own: then every object
+/// comes from the general heap.
+bool pooled();
+
+} // namespace eng::pool
