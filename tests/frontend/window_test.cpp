@@ -8,8 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include "frontend/RewardPictures.h"
 #include "frontend/SceneView.h"
 #include "frontend/Screenshot.h"
+#include "tests/support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -34,20 +33,6 @@ const std::string kFixtures = std::string(RODAZ_TEST_DIR) + "/frontend/data";
 
 bool haveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
-
-/// Runs a command, returning its exit status and what it printed.
-int run(const std::string& command, std::string& output) {
-    fs::path log = fs::temp_directory_path() /
-                   ("rodaz_window_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                    "_" + std::to_string(std::rand()) + ".log");
-    int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output = ss.str();
-    fs::remove(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 /// Takes a picture of a scene under xvfb-run; empty picture when that failed (with the output).
@@ -63,7 +48,7 @@ fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int
                       std::to_string(frames);
     fe::Picture pic;
     for (int attempt = 0; attempt < 3 && pic.width == 0; ++attempt)
-        if (run(cmd, output) == 0) fe::readPng(png.string(), pic);
+        if (testkit::runCommand(cmd, output) == 0) fe::readPng(png.string(), pic);
     fs::remove(png);
     return pic;
 }
@@ -163,9 +148,9 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
     std::string output;
     fe::Picture pic;
     for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt) {
-        int status = run("xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
-                             " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
-                         output);
+        int status = testkit::runCommand("xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
+                                             " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+                                         output);
         if (status == 0) fe::readPng(png.string(), pic);
     }
     fs::remove(png);
@@ -220,9 +205,9 @@ TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
                                "sleep 3; kill $pid; wait $pid"; // SDL turns the signal into a quit
     std::string output;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        run("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) +
-                " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
-            output);
+        testkit::runCommand("xvfb-run -a -n " + std::to_string(300 + ::getpid() % 600) +
+                                " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
+                            output);
         if (output.find("now in scene 'NewMainMenu'") != std::string::npos) break;
     }
     const size_t menu = output.find("now in scene 'NewMainMenu'");
@@ -311,9 +296,9 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
             std::to_string(frames) + " --screenshot " + dir.string() + "/$s.png || echo \"$s failed\"; done";
     std::string output;
     for (int attempt = 0; attempt < 2 && !fs::exists(dir / (scenes.front() + ".png")); ++attempt)
-        run("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) +
-                " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
-            output);
+        testkit::runCommand("xvfb-run -a -n " + std::to_string(500 + ::getpid() % 400) +
+                                " -s '-screen 0 1280x720x24' sh -c '" + loop + "'",
+                            output);
     int probed = 0;
     for (const std::string& scene : scenes) {
         fe::Picture pic;
@@ -395,17 +380,19 @@ TEST(Window, WithoutADisplayPlayGoesOnHeadless) {
     int status = 0;
     // Told to use X, or left to SDL's own choice, which falls back to drawing into memory.
     for (const char* driver : {"SDL_VIDEODRIVER=x11 ", "-u SDL_VIDEODRIVER "}) {
-        status = run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(driver) + kBin + " --data " +
-                         kFixtures + " play --scene FrontendArena --save :memory: --after 0.5",
-                     output);
+        status = testkit::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(driver) + kBin +
+                                         " --data " + kFixtures +
+                                         " play --scene FrontendArena --save :memory: --after 0.5",
+                                     output);
         EXPECT_EQ(status, 0) << driver << output;
         EXPECT_NE(output.find("no display could be opened"), std::string::npos) << driver << output;
         EXPECT_NE(output.find("played 'FrontendArena' headless"), std::string::npos) << driver << output;
     }
 
-    status = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kBin + " --data " + kFixtures +
-                     " play --scene FrontendArena --save :memory: --screenshot never.png",
-                 output);
+    status = testkit::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kBin +
+                                     " --data " + kFixtures +
+                                     " play --scene FrontendArena --save :memory: --screenshot never.png",
+                                 output);
     EXPECT_EQ(status, 1) << "a screenshot needs a display";
     EXPECT_NE(output.find("no screenshot"), std::string::npos) << output;
 }

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/Runtime.h"
 #include "engine/content/FieldList.h"
@@ -21,6 +20,7 @@
 #include "frontend/InputMapper.h"
 #include "frontend/WorkbenchModel.h"
 #include "game/GameTypes.h"
+#include "tests/support/RunCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -38,15 +38,7 @@ std::unique_ptr<app::Runtime> level(const std::string& scene) {
 }
 
 int runScenario(const fs::path& file, std::string& output) {
-    fs::path log =
-        fs::temp_directory_path() / ("rodaz_workbench_run_" + std::to_string(std::rand()) + ".log");
-    int status = std::system((kBin + " run " + file.string() + " >" + log.string() + " 2>&1").c_str());
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output = ss.str();
-    fs::remove(log);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testkit::runCommand(kBin + " run " + file.string(), output);
 }
 
 } // namespace

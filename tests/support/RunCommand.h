@@ -1,0 +1,30 @@
+#pragma once
+// Runs a shell command for a test, returning its exit status and everything it printed.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace testkit {
+
+inline int runCommand(const std::string& command, std::string& output) {
+    // Parallel tests each write their own log.
+    const std::filesystem::path log =
+        std::filesystem::temp_directory_path() /
+        ("rodaz_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+         std::to_string(std::rand()) + ".log");
+    const int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
+    std::ifstream in(log);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    output = ss.str();
+    std::filesystem::remove(log);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace testkit
