@@ -228,13 +228,10 @@ Mat4 Renderer3D::viewProjection(const ViewFrame& f, int width, int height) {
     return Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
 }
 
-void Renderer3D::build(const ViewFrame& f, int width, int height, FrameGeometry& into) {
-    into.build(f, viewProjection(f, width, height), static_cast<float>(height));
-}
-
 void Renderer3D::draw(const ViewFrame& f, int width, int height) {
-    build(f, width, height, geometry_);
-    draw(geometry_, viewProjection(f, width, height), width, height);
+    const Mat4 viewProj = viewProjection(f, width, height);
+    geometry_.build(f, viewProj, static_cast<float>(height));
+    draw(geometry_, viewProj, width, height);
 }
 
 void Renderer3D::draw(const FrameGeometry& geometry, const Mat4& viewProj, int width, int height) {

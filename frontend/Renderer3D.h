@@ -20,9 +20,9 @@ class Renderer3D {
     bool init(std::string& error);
     /// Clears and draws the frame into a viewport of `width` x `height` pixels.
     void draw(const ViewFrame& frame, int width, int height);
-    /// The same in two halves: the triangles built apart (no GL context needed), then drawn.
+    /// The same in two halves: the triangles built apart through this view (no GL context
+    /// needed), then drawn.
     static Mat4 viewProjection(const ViewFrame& frame, int width, int height);
-    static void build(const ViewFrame& frame, int width, int height, FrameGeometry& into);
     void draw(const FrameGeometry& geometry, const Mat4& viewProj, int width, int height);
     /// Clears the screen to one colour and draws nothing: what an interface hiding the whole
     /// view shows under it. A software renderer fills a clear far faster than a blended layer.

@@ -408,7 +408,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 plan.width = gamePixW;
                 plan.height = pixH;
                 plan.viewProj = Renderer3D::viewProjection(frame, gamePixW, pixH);
-                Renderer3D::build(frame, gamePixW, pixH, plan.geometry);
+                plan.geometry.build(frame, plan.viewProj, static_cast<float>(pixH));
             }
             plan.ui.take(*ImGui::GetDrawData());
             plan.present = !shot; // a screenshot reads the frame before it is shown

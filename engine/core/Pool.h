@@ -1,8 +1,7 @@
 #pragma once
 // Where game objects and their components live: one run of memory per size, handed out in the
-// order they are made. A crowd's soldiers are made one after another, so each pass over one
-// kind of component (every soldier's brain, every agent) walks memory in order instead of
-// jumping to a new page for each soldier.
+// order they are made. A crowd's members are made one after another, so each pass over one
+// kind of component walks memory in order instead of jumping to a new page for each member.
 #include <cstddef>
 
 namespace eng::pool {
