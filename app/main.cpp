@@ -92,6 +92,9 @@ int main(int argc, char** argv) {
     std::string benchOnly;
     bench->add_option("--only", benchOnly, "Measure one part: levels, arena, store or window")
         ->check(CLI::IsMember({"levels", "arena", "store", "window"}));
+    std::vector<int> arenaSizes;
+    bench->add_option("--arena-soldiers", arenaSizes, "The arena's crowd sizes (default 100 1000 10000)")
+        ->check(CLI::Range(2, 100000));
 
     CLI11_PARSE(cli, argc, argv);
     if (*bench) {
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
         if (!benchOnly.empty())
             parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store",
                      benchOnly == "window"};
+        if (!arenaSizes.empty()) parts.arenaSizes = arenaSizes;
         return app::benchCommand(common, parts, benchSeconds, arenaSeconds);
     }
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
