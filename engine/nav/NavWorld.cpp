@@ -7,6 +7,8 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "engine/nav/CrowdStep.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,6 +118,7 @@ NavWorld::NavWorld() : filter_(std::make_unique<dtQueryFilter>()) {
 }
 
 NavWorld::~NavWorld() {
+    step_.reset();
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
@@ -276,11 +279,17 @@ bool NavWorld::build(const NavBuildInput& in) {
     // A large crowd gets a quarter more room, not twice its size: the crowd walks and frees
     // every place it has, used or not.
     capacity_ = liveAgents_ > kDenseCrowd ? liveAgents_ + liveAgents_ / 4 : std::max(64, liveAgents_ * 2);
+    makeCrowd();
+    return true;
+}
+
+void NavWorld::makeCrowd() {
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
-    return true;
+    if (!step_) step_ = std::make_unique<CrowdStep>();
+    step_->init(mesh_, capacity_, maxRadius_ * 2);
 }
 
 std::vector<NavWorld::Polygon> NavWorld::polygons() const {
@@ -395,10 +404,7 @@ void NavWorld::growCrowd() {
         }
     dtFreeCrowd(crowd_);
     capacity_ *= 2;
-    crowd_ = dtAllocCrowd();
-    crowd_->init(capacity_, maxRadius_ * 2, mesh_);
-    crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
-    crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
+    makeCrowd();
     for (auto& [id, pos] : live) {
         Agent& a = *agents_[size_t(id)];
         dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
@@ -586,7 +592,7 @@ void NavWorld::update(float dt) {
             anyCoasting = true;
         }
     }
-    crowd_->update(dt, nullptr);
+    step_->update(*crowd_, dt);
     for (Agent* a : stepping_)
         crowd_->getEditableAgent(a->crowdIndex)->params.maxAcceleration = a->params.acceleration;
     if (anyCoasting)

@@ -18,6 +18,8 @@ class dtQueryFilter;
 
 namespace eng {
 
+class CrowdStep;
+
 struct NavRect {
     Vec3 center;
     Vec3 size; // x by z
@@ -104,6 +106,8 @@ class NavWorld {
         bool blocking = false;
     };
     void growCrowd();
+    /// A new crowd of capacity_ agents, and its step.
+    void makeCrowd();
     bool lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const;
     struct Spread;
     /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
@@ -115,6 +119,7 @@ class NavWorld {
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<CrowdStep> step_;
     std::unique_ptr<dtQueryFilter> filter_;
     int capacity_ = 0;
     float maxRadius_ = 0.4f;
