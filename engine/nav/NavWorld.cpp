@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -481,6 +482,41 @@ bool NavWorld::lookUpTarget(Vec3 target, unsigned long long& ref, float* nearest
     return ref != 0;
 }
 
+bool NavWorld::slideTarget(dtCrowdAgent& ag, const float* to) {
+    // What the corridor's own target move does, with the slide over the mesh shared: a crowd
+    // chasing one point has its paths end on the same polygon at the same point, frame after
+    // frame, so one slide serves them all.
+    const dtPolyRef last = ag.corridor.getLastPoly();
+    const float* from = ag.corridor.getTarget();
+    uint32_t key = uint32_t(last) * 2654435761u;
+    for (const float* v : {from, to})
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &v[i], sizeof bits);
+            key = (key ^ bits) * 16777619u;
+        }
+    TargetSlide& slide = slides_[(key >> 8) % kTargetSlides];
+    if (!slide.valid || slide.flagsVersion != flagsVersion_ || slide.from != last ||
+        std::memcmp(slide.start, from, sizeof slide.start) != 0 ||
+        std::memcmp(slide.end, to, sizeof slide.end) != 0) {
+        slide.valid = true;
+        slide.flagsVersion = flagsVersion_;
+        slide.from = last;
+        dtVcopy(slide.start, from);
+        dtVcopy(slide.end, to);
+        slide.visitedCount = 0;
+        slide.status = query_->moveAlongSurface(last, from, to, crowd_->getFilter(0), slide.result,
+                                                slide.visited, &slide.visitedCount, kSlideVisited);
+    }
+    if (!dtStatusSucceed(slide.status)) return false;
+    int count = ag.corridor.getPathCount();
+    path_.assign(ag.corridor.getPath(), ag.corridor.getPath() + count);
+    path_.resize(kCorridorPath);
+    count = dtMergeCorridorEndMoved(path_.data(), count, kCorridorPath, slide.visited, slide.visitedCount);
+    ag.corridor.setCorridor(slide.result, path_.data(), count);
+    return true;
+}
+
 bool NavWorld::setTarget(int id, Vec3 target) {
     int ci = crowdIndex(id);
     if (ci < 0 || !query_) return false;
@@ -494,8 +530,7 @@ bool NavWorld::setTarget(int id, Vec3 target) {
         if (a.target == target) return true;
         // A target that slid a little keeps its path: the corridor's end follows it over the
         // mesh instead of a new plan for every step the heroine takes.
-        if (dtVdist2DSqr(n, ag->targetPos) < kRetargetDistance * kRetargetDistance &&
-            ag->corridor.moveTargetPosition(n, query_, crowd_->getFilter(0))) {
+        if (dtVdist2DSqr(n, ag->targetPos) < kRetargetDistance * kRetargetDistance && slideTarget(*ag, n)) {
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             ag->targetRef = ag->corridor.getLastPoly();
             a.target = target;

@@ -109,6 +109,9 @@ class NavWorld {
     /// A new crowd of capacity_ agents, and its step.
     void makeCrowd();
     bool lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const;
+    /// Slides the end of the agent's path to `to` over the mesh, as the corridor's own target
+    /// move does; false when the slide fails.
+    bool slideTarget(dtCrowdAgent& ag, const float* to);
     struct Spread;
     /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
     void separate(float coastDt);
@@ -137,6 +140,22 @@ class NavWorld {
         float nearest[3] = {0, 0, 0};
     };
     mutable TargetLookup lastTarget_;
+    // Slides of paths' ends over the mesh, kept for the agents that ask the same one.
+    static constexpr int kSlideVisited = 16;  // as the corridor's own target move
+    static constexpr int kCorridorPath = 256; // each corridor's room, as the crowd makes it
+    static constexpr int kTargetSlides = 64;
+    struct TargetSlide {
+        bool valid = false;
+        uint32_t flagsVersion = 0;
+        unsigned int from = 0;
+        float start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+        float result[3] = {0, 0, 0};
+        unsigned int visited[kSlideVisited] = {};
+        int visitedCount = 0;
+        unsigned int status = 0;
+    };
+    TargetSlide slides_[kTargetSlides];
+    std::vector<unsigned int> path_;
     struct Spread {
         int crowdIndex;
         float x, z, radius;
