@@ -643,101 +643,121 @@ void NavWorld::update(float dt) {
     separate(anyCoasting ? dt : 0);
 }
 
+namespace {
+// Row then column, each biased so that the order of the keys is the order of the cells.
+uint64_t cellKey(int32_t cx, int32_t cz) {
+    return (uint64_t(uint32_t(cz) ^ 0x80000000u) << 32) | uint64_t(uint32_t(cx) ^ 0x80000000u);
+}
+} // namespace
+
 void NavWorld::separate(float coastDt) {
     // The crowd's own collision handling gives way under the push of many agents chasing one
     // point: they end up standing inside one another. Overlaps left after its step are pushed
     // apart here, and an agent pushed back stops pressing on, so the spacing holds.
-    spread_.clear();
-    for (auto& a : agents_)
-        if (a && a->crowdIndex >= 0) {
-            const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex);
-            if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING) {
-                Spread s{a->crowdIndex, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, 0, 0, false};
-                if (coastDt > 0 && coasting_[size_t(a->crowdIndex)]) {
-                    // Its coast joins the push: one move over the mesh for both.
-                    s.x += ag->vel[0] * coastDt;
-                    s.z += ag->vel[2] * coastDt;
-                    s.coasting = true;
-                }
-                spread_.push_back(s);
-            }
-        }
-    if (spread_.size() < 2) {
-        for (const Spread& s : spread_)
-            if (s.coasting) moveOnMesh(s);
-        return;
-    }
+    building_.clear();
+    slotOf_.assign(size_t(capacity_), -1);
     float maxRadius = 0;
-    for (const Spread& s : spread_)
+    for (int ci = 0; ci < capacity_; ++ci) {
+        const dtCrowdAgent* ag = crowd_->getAgent(ci);
+        if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        Spread s{0, ci, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, false};
+        if (coastDt > 0 && coasting_[size_t(ci)]) {
+            // Its coast joins the push: one move over the mesh for both.
+            s.x += ag->vel[0] * coastDt;
+            s.z += ag->vel[2] * coastDt;
+            s.coasting = true;
+        }
         maxRadius = std::max(maxRadius, s.radius);
-    const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
-    auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
-    size_t tableSize = 64;
-    while (tableSize < 2 * spread_.size())
-        tableSize *= 2;
-    const uint32_t mask = uint32_t(tableSize - 1);
-    auto bucketOf = [mask](int32_t cx, int32_t cz) {
-        return ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask;
-    };
-    for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
-        // Agents grouped by hashed cell; each pair closer than its radii sum is met once.
-        bucketStart_.assign(tableSize + 1, 0);
-        for (Spread& a : spread_) {
-            a.cx = cellOf(a.x);
-            a.cz = cellOf(a.z);
-            ++bucketStart_[bucketOf(a.cx, a.cz) + 1];
-        }
-        for (size_t k = 1; k <= tableSize; ++k)
-            bucketStart_[k] += bucketStart_[k - 1];
-        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        byCell_.resize(spread_.size());
-        for (uint32_t i = 0; i < spread_.size(); ++i)
-            byCell_[fill_[bucketOf(spread_[i].cx, spread_[i].cz)]++] = i;
-        bool moved = false;
-        for (uint32_t i = 0; i < spread_.size(); ++i) {
-            Spread& a = spread_[i];
-            // Its own cell and the four cells ahead of it: every pair of cells is visited once.
-            static constexpr int32_t kAhead[5][2] = {{0, 0}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& ahead : kAhead) {
-                const int32_t cx = a.cx + ahead[0], cz = a.cz + ahead[1];
-                const bool own = ahead[0] == 0 && ahead[1] == 0;
-                const uint32_t bucket = bucketOf(cx, cz);
-                for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-                    const uint32_t j = byCell_[k];
-                    if (own ? j <= i : j == i) continue;
-                    Spread& b = spread_[j];
-                    if (b.cx != cx || b.cz != cz) continue;
-                    const float ddx = b.x - a.x, ddz = b.z - a.z;
-                    const float reach = a.radius + b.radius;
-                    const float d2 = ddx * ddx + ddz * ddz;
-                    if (d2 >= reach * reach) continue;
-                    float d = std::sqrt(d2);
-                    float nx, nz;
-                    if (d > 1e-5f) {
-                        nx = ddx / d;
-                        nz = ddz / d;
-                    } else {
-                        // Exactly on top of each other: part them along a fixed direction.
-                        const float angle = float(j % 64) * 0.0981748f;
-                        nx = std::cos(angle);
-                        nz = std::sin(angle);
-                        d = 0;
-                    }
-                    const float push = 0.5f * (reach - d);
-                    a.x -= nx * push;
-                    a.z -= nz * push;
-                    b.x += nx * push;
-                    b.z += nz * push;
-                    a.pushX -= nx * push;
-                    a.pushZ -= nz * push;
-                    b.pushX += nx * push;
-                    b.pushZ += nz * push;
-                    moved = true;
-                }
-            }
-        }
-        if (!moved) break;
+        slotOf_[size_t(ci)] = int(building_.size());
+        building_.push_back(s);
     }
+    // In last frame's order, newcomers last: the agents moved little, so the order is nearly
+    // sorted already and an insertion sort costs little more than a pass.
+    spread_.clear();
+    for (int ci : lastOrder_)
+        if (ci < capacity_ && slotOf_[size_t(ci)] >= 0) {
+            spread_.push_back(building_[size_t(slotOf_[size_t(ci)])]);
+            slotOf_[size_t(ci)] = -1;
+        }
+    const size_t kept = spread_.size();
+    for (const Spread& s : building_)
+        if (slotOf_[size_t(s.crowdIndex)] >= 0) spread_.push_back(s);
+    const bool manyNew = spread_.size() - kept > 64;
+
+    if (spread_.size() >= 2) {
+        const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
+        auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
+        auto before = [](const Spread& a, const Spread& b) {
+            return a.cell < b.cell || (a.cell == b.cell && a.crowdIndex < b.crowdIndex);
+        };
+        for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
+            for (Spread& a : spread_)
+                a.cell = cellKey(cellOf(a.x), cellOf(a.z));
+            if (iteration == 0 && manyNew) {
+                std::sort(spread_.begin(), spread_.end(), before);
+            } else {
+                for (size_t i = 1; i < spread_.size(); ++i)
+                    if (before(spread_[i], spread_[i - 1])) {
+                        Spread moving = spread_[i];
+                        size_t j = i;
+                        for (; j > 0 && before(moving, spread_[j - 1]); --j)
+                            spread_[j] = spread_[j - 1];
+                        spread_[j] = moving;
+                    }
+            }
+            // Each pair closer than its radii sum is met once: from an agent, the rest of its
+            // own cell and the next one in its row, then three cells of the row below, all of
+            // them runs of the sorted list.
+            bool moved = false;
+            auto part = [&moved](Spread& a, Spread& b) {
+                const float ddx = b.x - a.x, ddz = b.z - a.z;
+                const float reach = a.radius + b.radius;
+                const float d2 = ddx * ddx + ddz * ddz;
+                if (d2 >= reach * reach) return;
+                float d = std::sqrt(d2);
+                float nx, nz;
+                if (d > 1e-5f) {
+                    nx = ddx / d;
+                    nz = ddz / d;
+                } else {
+                    // Exactly on top of each other: part them along a fixed direction.
+                    const float angle = float(b.crowdIndex % 64) * 0.0981748f;
+                    nx = std::cos(angle);
+                    nz = std::sin(angle);
+                    d = 0;
+                }
+                const float push = 0.5f * (reach - d);
+                a.x -= nx * push;
+                a.z -= nz * push;
+                b.x += nx * push;
+                b.z += nz * push;
+                a.pushX -= nx * push;
+                a.pushZ -= nz * push;
+                b.pushX += nx * push;
+                b.pushZ += nz * push;
+                moved = true;
+            };
+            const size_t n = spread_.size();
+            size_t below = 0;
+            for (size_t i = 0; i < n; ++i) {
+                Spread& a = spread_[i];
+                const int32_t cx = int32_t(uint32_t(a.cell) ^ 0x80000000u);
+                const int32_t cz = int32_t(uint32_t(a.cell >> 32) ^ 0x80000000u);
+                const uint64_t rowEnd = cellKey(cx + 1, cz);
+                for (size_t j = i + 1; j < n && spread_[j].cell <= rowEnd; ++j)
+                    part(a, spread_[j]);
+                const uint64_t from = cellKey(cx - 1, cz + 1), to = cellKey(cx + 1, cz + 1);
+                while (below < n && spread_[below].cell < from)
+                    ++below;
+                for (size_t j = below; j < n && spread_[j].cell <= to; ++j)
+                    part(a, spread_[j]);
+            }
+            if (!moved) break;
+        }
+    }
+    lastOrder_.clear();
+    for (const Spread& s : spread_)
+        lastOrder_.push_back(s.crowdIndex);
     for (const Spread& s : spread_) {
         if (s.pushX == 0 && s.pushZ == 0) {
             if (s.coasting) moveOnMesh(s);

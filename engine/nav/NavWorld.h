@@ -157,17 +157,19 @@ class NavWorld {
     TargetSlide slides_[kTargetSlides];
     std::vector<unsigned int> path_;
     struct Spread {
+        uint64_t cell; // row, then column: sorted by it, neighbouring cells lie in runs
         int crowdIndex;
         float x, z, radius;
         float pushX, pushZ;
-        int32_t cx, cz;
         bool coasting;
     };
     std::vector<char> coasting_;   // by crowd index, this frame
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
-    std::vector<Spread> spread_;
-    std::vector<uint32_t> bucketStart_, fill_, byCell_;
+    std::vector<Spread> spread_;   // walking agents, by cell
+    std::vector<int> lastOrder_;   // their crowd indices in last frame's order
+    std::vector<int> slotOf_;      // by crowd index: its place in spread_ being built, or -1
+    std::vector<Spread> building_; // in crowd index order
 };
 
 } // namespace eng
