@@ -271,12 +271,14 @@ void CollisionWorld::findOverlappingPairs() {
                mask;
     };
 
-    // The grid is kept per layer: a body looks only into the layers it listens to, so bodies
+    // The grid is kept per layer, and holds only the layers some other layer must look into:
+    // of two layers that meet, the smaller goes into the grid and the larger looks into it, so
+    // a crowd that only listens to the heroine is not put in the grid at all, and bodies
     // bunched in one cell that ignore one another cost nothing.
     ranges_.resize(bodies_.size());
-    entries_.clear();
     large_.clear();
-    uint64_t usedLayers = 0;
+    uint32_t count[64] = {};
+    uint64_t layerListens[64] = {};
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (!b.enabled) continue;
@@ -287,7 +289,25 @@ void CollisionWorld::findOverlappingPairs() {
             large_.push_back(i);
             continue;
         }
-        usedLayers |= b.layerBit();
+        ++count[b.layer];
+        layerListens[b.layer] |= b.listens;
+    }
+    uint64_t looksInto[64] = {};
+    uint64_t gridded = 0;
+    for (uint32_t a = 0; a < 64; ++a) {
+        if (!count[a]) continue;
+        for (uint32_t b = a; b < 64; ++b) {
+            if (!count[b] || !((layerListens[a] >> b) & 1 || (layerListens[b] >> a) & 1)) continue;
+            const uint32_t into = count[a] >= count[b] ? b : a, from = into == b ? a : b;
+            looksInto[from] |= uint64_t(1) << into;
+            gridded |= uint64_t(1) << into;
+        }
+    }
+    entries_.clear();
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (!b.enabled || ranges_[i].large || !(gridded & b.layerBit())) continue;
+        const CellRange& r = ranges_[i];
         for (int32_t cz = r.z0; cz <= r.z1; ++cz)
             for (int32_t cx = r.x0; cx <= r.x1; ++cx)
                 entries_.push_back({cx, cz, i, bucketOf(cx, cz, b.layer), b.layer});
@@ -308,13 +328,15 @@ void CollisionWorld::findOverlappingPairs() {
         const Body& a = bodies_[i];
         const Body& b = bodies_[j];
         if (!a.isTrigger && !b.isTrigger) return; // solids meeting solids report nothing
+        if (!listened(a, b)) return;
         if (boundsOverlap(a.bounds, b.bounds) && physics_detail::overlaps(a.footprint, b.footprint))
             current_.push_back(pairKey(a.id, b.id));
     };
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& a = bodies_[i];
-        const uint64_t wanted = a.listens & usedLayers;
-        if (!a.enabled || !wanted || ranges_[i].large) continue;
+        if (!a.enabled || ranges_[i].large) continue;
+        const uint64_t wanted = looksInto[a.layer];
+        if (!wanted) continue;
         const CellRange& ra = ranges_[i];
         for (int32_t cz = ra.z0; cz <= ra.z1; ++cz)
             for (int32_t cx = ra.x0; cx <= ra.x1; ++cx)
@@ -324,9 +346,8 @@ void CollisionWorld::findOverlappingPairs() {
                     for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
                         const GridEntry& f = buckets_[k];
                         if (f.index == i || f.cx != cx || f.cz != cz || f.layer != layer) continue;
-                        const Body& b = bodies_[f.index];
-                        // A pair both sides listen to is reported by the first of them.
-                        if ((b.listens & a.layerBit()) && f.index < i) continue;
+                        // Within one layer both look: the first of the two reports the pair.
+                        if (layer == a.layer && f.index < i) continue;
                         // Only the first cell two bodies share reports them.
                         const CellRange& rb = ranges_[f.index];
                         if (cx != std::max(ra.x0, rb.x0) || cz != std::max(ra.z0, rb.z0)) continue;
