@@ -237,7 +237,7 @@ void NavSystem::lateFrame(float dt) {
             Vec3 along = (at + v) - at;
             along.y = 0;
             if (along != a->facedAlong_ || o.rotation() != a->facedRotation_) {
-                o.faceTowards(at + v);
+                o.setRotation(Quat::yawAlong(along));
                 a->facedAlong_ = along;
                 a->facedRotation_ = o.rotation();
             }
