@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     autoplay->add_flag(
         "--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
     autoplay->add_flag("--explain", autoOptions.explain, "Print what the bot is after, once a second");
+    autoplay->add_option("--bodies-apart", autoOptions.bodiesApart,
+                         "Fail when an agent comes nearer the heroine than this share of their radii sum");
 
     double benchSeconds = 300;
     auto* bench =

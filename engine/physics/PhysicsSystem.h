@@ -27,6 +27,7 @@ class PhysicsSystem : public SceneSystem {
     void remove(Collider& c);
     void addMotor(CharacterMotor& m);
     void removeMotor(CharacterMotor& m);
+    const std::vector<Ref<CharacterMotor>>& motors() const { return motors_; }
 
   private:
     void dispatch(const PairEvent& e);
