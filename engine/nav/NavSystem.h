@@ -47,6 +47,7 @@ class NavSystem : public SceneSystem {
     NavWorld nav_;
     bool built_ = false;
     std::vector<Ref<NavAgent>> agents_;
+    std::vector<NavBody> bodies_;
 };
 
 } // namespace eng

@@ -684,6 +684,36 @@ void NavWorld::separate(float coastDt) {
         if (slotOf_[size_t(s.crowdIndex)] >= 0) spread_.push_back(s);
     const bool manyNew = spread_.size() - kept > 64;
 
+    // Out of the bodies, whole: they never give way. Applied after the agents' own pushes, so
+    // an agent pushed into a body by its neighbours comes out again.
+    auto keepOutOfBodies = [this]() {
+        bool moved = false;
+        for (const NavBody& body : bodies_)
+            for (Spread& a : spread_) {
+                const float dx = a.x - body.x, dz = a.z - body.z;
+                const float reach = a.radius + body.radius;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 >= reach * reach) continue;
+                const float d = std::sqrt(d2);
+                float nx = 1, nz = 0;
+                if (d > 1e-5f) {
+                    nx = dx / d;
+                    nz = dz / d;
+                } else {
+                    const float angle = float(a.crowdIndex % 64) * 0.0981748f;
+                    nx = std::cos(angle);
+                    nz = std::sin(angle);
+                }
+                const float push = reach - (d > 1e-5f ? d : 0.0f);
+                a.x += nx * push;
+                a.z += nz * push;
+                a.pushX += nx * push;
+                a.pushZ += nz * push;
+                moved = true;
+            }
+        return moved;
+    };
+    if (spread_.size() < 2) keepOutOfBodies();
     if (spread_.size() >= 2) {
         const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
         auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
@@ -752,6 +782,7 @@ void NavWorld::separate(float coastDt) {
                 for (size_t j = below; j < n && spread_[j].cell <= to; ++j)
                     part(a, spread_[j]);
             }
+            if (keepOutOfBodies()) moved = true;
             if (!moved) break;
         }
     }

@@ -50,6 +50,11 @@ inline constexpr long long kNavMaxCells = 4096LL * 4096LL;
 std::string navProblem(const NavRect& r);
 std::string navProblem(const NavBox& b, bool mayBeFlat);
 
+/// A character that walks by other means (the heroine under her stick), as a disc on the ground.
+struct NavBody {
+    float x = 0, z = 0, radius = 0;
+};
+
 struct NavAgentParams {
     float radius = 0.4f;
     float speed = 3.5f;
@@ -98,6 +103,9 @@ class NavWorld {
     float remaining(int id) const;
     void update(float dt);
     int agentCount() const;
+    /// The bodies the agents are kept out of from the next update on: an agent that overlaps one
+    /// after its step is pushed out whole (the body never gives way) and stops pressing on it.
+    void setBodies(const std::vector<NavBody>& bodies) { bodies_ = bodies; }
 
   private:
     struct Agent;
@@ -166,6 +174,7 @@ class NavWorld {
     std::vector<char> coasting_;   // by crowd index, this frame
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
+    std::vector<NavBody> bodies_;
     std::vector<Spread> spread_;   // walking agents, by cell
     std::vector<int> lastOrder_;   // their crowd indices in last frame's order
     std::vector<int> slotOf_;      // by crowd index: its place in spread_ being built, or -1

@@ -16,6 +16,8 @@ namespace {
 constexpr float kBoundsMargin = 1e-3f;
 // Grid cell edge as a multiple of the median body width.
 constexpr float kCellPerWidth = 2.0f;
+// Standing characters block a little inside their reach (see gatherObstacles).
+constexpr float kStandingGap = 0.002f;
 // Bodies covering more cells than this (level-wide areas, long walls) skip the grid.
 constexpr int64_t kMaxCellsPerBody = 64;
 
@@ -415,7 +417,8 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, std::vector<BodyId
 // problem is flat: the capsule's axis is a point on the ground that must stay out of the solid's
 // ground shape grown by the reach left over after the vertical gap.
 
-void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, BodyId ignore, float margin) {
+void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, BodyId ignore, float margin,
+                                     const std::vector<Disc>* standing) {
     obstacles_.clear();
     const Footprint self = physics_detail::footprintOf(capsule);
     const float grow = capsule.radius + margin;
@@ -432,6 +435,23 @@ void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, Bod
         o.radius = std::sqrt(reach * reach - gap * gap);
         obstacles_.push_back(o);
     }
+    solidObstacles_ = obstacles_.size();
+    if (!standing) return;
+    for (const Disc& d : *standing) {
+        // A hair smaller than the bodies' reach: two characters touching are free to part or
+        // to walk round each other.
+        const float reach = capsule.radius + d.radius - kStandingGap;
+        if (reach <= 0 || d.x < region.min.x - reach || d.x > region.max.x + reach ||
+            d.z < region.min.z - reach || d.z > region.max.z + reach)
+            continue;
+        Footprint o;
+        o.x = d.x;
+        o.z = d.z;
+        o.y0 = self.y0;
+        o.y1 = self.y1;
+        o.radius = reach;
+        obstacles_.push_back(o);
+    }
 }
 
 Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId ignore,
@@ -440,7 +460,7 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
     const P2 start{capsule.center.x, capsule.center.z};
     const P2 delta{desiredDelta.x, desiredDelta.z};
     const float margin = 2 * skin + kBoundsMargin;
-    gatherObstacles(capsule, start, {start.x + delta.x, start.z + delta.z}, ignore, margin);
+    gatherObstacles(capsule, start, {start.x + delta.x, start.z + delta.z}, ignore, margin, options.standing);
 
     // A position counts as free with some room to spare, so that rounding between this flat
     // view and the exact overlap test never disagrees.
@@ -457,7 +477,8 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
         float deepest = 0.25f * skin;
         P2 pushNormal;
         bool inside = false;
-        for (const Footprint& o : obstacles_) {
+        for (size_t k = 0; k < solidObstacles_; ++k) {
+            const Footprint& o = obstacles_[k];
             P2 n;
             const float d = signedDistance(o, pos, n);
             if (d <= deepest) {
@@ -472,7 +493,7 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
     }
     if (pos.x != start.x || pos.z != start.z)
         gatherObstacles(capsule, start, {pos.x + delta.x, pos.z + delta.z}, ignore,
-                        margin + std::fabs(pos.x - start.x) + std::fabs(pos.z - start.z));
+                        margin + std::fabs(pos.x - start.x) + std::fabs(pos.z - start.z), options.standing);
 
     P2 remaining = delta;
     P2 lastNormal;
