@@ -10,10 +10,10 @@
 #include "game/levels/level8/GMLevel8.h"
 #include "game/menus/LevelChecking.h"
 #include "game/menus/StoreDetails.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-void registerSharedValues();
 void registerHeroineTypes(eng::TypeRegistry& r);
 void registerEnemiesTypes(eng::TypeRegistry& r);
 void registerMenusTypes(eng::TypeRegistry& r);
@@ -22,7 +22,7 @@ void registerLevelsTypes(eng::TypeRegistry& r);
 void registerGameTypes() {
     auto& r = eng::TypeRegistry::instance();
     if (r.find("ResetKatiya")) return;
-    registerSharedValues();
+    shared::registerSharedValues();
     // One line per behaviour, under the name scene files use.
     r.add<ResetKatiya>("ResetKatiya");
     r.add<StoreDetails>("StoreDetails");
