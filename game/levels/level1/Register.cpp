@@ -23,7 +23,8 @@ void registerLevel1Types(eng::TypeRegistry& r) {
     r.add<Flow1ActivatorScript>("Flow1ActivatorScript");
     r.add<Flowchart5Actiivator>("Flowchart5Actiivator");
     r.add<CameraFollow>("CameraFollow");
-    // The tour triggers (StartTour itself is registered with the shared values).
+    // The tour triggers.
+    r.add<StartTour>("StartTour");
     r.add<StopTour>("StopTour");
     r.add<StartTourLv2>("StartTourLv2");
 }
