@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -274,6 +275,20 @@ bool NavWorld::build(const NavBuildInput& in) {
                 obstacles_[j].polys.push_back(base | dtPolyRef(i));
     }
 
+    // The polygons whose every corner, detail ones included, is at one height: anywhere on one
+    // the mesh's height is that height.
+    flatHeight_.assign(size_t(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& poly = tile->polys[i];
+        const dtPolyDetail& detail = tile->detailMeshes[i];
+        const float y = tile->verts[poly.verts[0] * 3 + 1];
+        bool flat = true;
+        for (int v = 0; v < poly.vertCount && flat; ++v)
+            flat = tile->verts[poly.verts[v] * 3 + 1] == y;
+        for (unsigned v = 0; v < detail.vertCount && flat; ++v)
+            flat = tile->detailVerts[(detail.vertBase + v) * 3 + 1] == y;
+        if (flat) flatHeight_[size_t(i)] = y;
+    }
     maxRadius_ = std::max(in.agentRadius, 0.4f);
     for (auto& a : agents_)
         if (a) maxRadius_ = std::max(maxRadius_, a->params.radius);
@@ -289,6 +304,7 @@ void NavWorld::makeCrowd() {
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
+    stale_.assign(size_t(capacity_), 0);
     if (!step_) step_ = std::make_unique<CrowdStep>();
     step_->init(mesh_, capacity_, maxRadius_ * 2);
 }
@@ -411,6 +427,7 @@ void NavWorld::growCrowd() {
         dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
         a.crowdIndex = crowd_->addAgent(p, &ap);
+        freshCorridor(a.crowdIndex);
     }
     for (auto& [id, pos] : live)
         if (agents_[size_t(id)]->hasTarget) setTarget(id, agents_[size_t(id)]->target);
@@ -436,9 +453,11 @@ int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
+    freshCorridor(a.crowdIndex);
     if (a.crowdIndex < 0) {
         growCrowd();
         a.crowdIndex = crowd_->addAgent(p, &ap);
+        freshCorridor(a.crowdIndex);
     }
     return id;
 }
@@ -560,6 +579,7 @@ void NavWorld::teleport(int id, Vec3 position) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
+    freshCorridor(a.crowdIndex);
     if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
 }
 
@@ -627,6 +647,9 @@ void NavWorld::update(float dt) {
             anyCoasting = true;
         }
     }
+    if (stale_.size() != size_t(capacity_)) stale_.assign(size_t(capacity_), 0);
+    for (int ci = 0; ci < capacity_; ++ci)
+        if (stale_[size_t(ci)] && crowd_->getAgent(ci)->active) syncCorridor(ci);
     step_->update(*crowd_, dt);
     for (Agent* a : stepping_)
         crowd_->getEditableAgent(a->crowdIndex)->params.maxAcceleration = a->params.acceleration;
@@ -806,8 +829,55 @@ void NavWorld::separate(float coastDt) {
     }
 }
 
+bool NavWorld::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    if (!ref) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const size_t index = size_t(poly - tile->polys);
+    if (tile != static_cast<const dtNavMesh*>(mesh_)->getTile(0) || index >= flatHeight_.size() ||
+        std::isnan(flatHeight_[index]))
+        return false;
+    // A path that comes back to this polygon would be cut short by the corridor's own move.
+    const dtPolyRef* path = ag.corridor.getPath();
+    for (int i = 1; i < ag.corridor.getPathCount(); ++i)
+        if (path[i] == ref) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const float at[3] = {x, 0, z};
+    if (!dtPointInPolygon(at, verts, poly->vertCount)) return false;
+    height = flatHeight_[index];
+    return true;
+}
+
+void NavWorld::freshCorridor(int crowdIndex) {
+    if (crowdIndex >= 0 && size_t(crowdIndex) < stale_.size()) stale_[size_t(crowdIndex)] = 0;
+}
+
+void NavWorld::syncCorridor(int crowdIndex) {
+    if (!stale_[size_t(crowdIndex)]) return;
+    stale_[size_t(crowdIndex)] = 0;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(crowdIndex);
+    if (ag->corridor.movePosition(ag->npos, query_, crowd_->getFilter(0)))
+        dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
 dtCrowdAgent* NavWorld::moveOnMesh(const Spread& s) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
+    // A coasting agent that stays inside the flat polygon it stands on lands exactly where the
+    // corridor's move would put it: its corridor catches up once, before it next steers or
+    // leaves the polygon, instead of being moved every frame.
+    float height;
+    if (s.coasting && staysOnFlatPolygon(*ag, s.x, s.z, height)) {
+        ag->npos[0] = s.x;
+        ag->npos[1] = height;
+        ag->npos[2] = s.z;
+        stale_[size_t(s.crowdIndex)] = 1;
+        return ag;
+    }
+    syncCorridor(s.crowdIndex);
     float to[3] = {s.x, ag->npos[1], s.z};
     // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
     if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0))) dtVcopy(ag->npos, ag->corridor.getPos());

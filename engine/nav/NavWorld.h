@@ -124,6 +124,12 @@ class NavWorld {
     /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
     void separate(float coastDt);
     dtCrowdAgent* moveOnMesh(const Spread& s);
+    /// True, with the height there, when (x, z) lies in the flat polygon the agent stands on.
+    bool staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const;
+    /// Brings the agent's corridor to where it stands, if it was left behind.
+    void syncCorridor(int crowdIndex);
+    /// The agent in this place was just added: its corridor starts where it stands.
+    void freshCorridor(int crowdIndex);
     int crowdIndex(int id) const;
     void applyFlags(const Obstacle& o, bool blocking);
 
@@ -175,10 +181,12 @@ class NavWorld {
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
     std::vector<NavBody> bodies_;
-    std::vector<Spread> spread_;   // walking agents, by cell
-    std::vector<int> lastOrder_;   // their crowd indices in last frame's order
-    std::vector<int> slotOf_;      // by crowd index: its place in spread_ being built, or -1
-    std::vector<Spread> building_; // in crowd index order
+    std::vector<float> flatHeight_; // by polygon: its one height, or NaN where it slopes
+    std::vector<char> stale_;       // by crowd index: the corridor lags behind the agent
+    std::vector<Spread> spread_;    // walking agents, by cell
+    std::vector<int> lastOrder_;    // their crowd indices in last frame's order
+    std::vector<int> slotOf_;       // by crowd index: its place in spread_ being built, or -1
+    std::vector<Spread> building_;  // in crowd index order
 };
 
 } // namespace eng
