@@ -31,7 +31,7 @@ Json angles(Quat q) {
     Vec3 e = q.euler();
     auto tidy = [](float a) {
         double r = std::round(double(a) * 1000.0) / 1000.0;
-        return r == 0 ? 0.0 : r;
+        return r == 0 ? 0.0 : (r == -180 ? 180.0 : r);
     };
     return Json::array({tidy(e.x), tidy(e.y), tidy(e.z)});
 }
