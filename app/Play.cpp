@@ -8,7 +8,7 @@
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
-#include "frontend/Window.h"
+#include "frontend/platform/Window.h"
 #endif
 
 namespace app {

@@ -14,8 +14,8 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
-#include "frontend/InputMapper.h"
-#include "frontend/Settings.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/input/InputMapper.h"
 #include "game/vocabulary/Keys.h"
 
 namespace {
