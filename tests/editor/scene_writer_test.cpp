@@ -7,9 +7,11 @@
 #include <sstream>
 
 #include "app/Runtime.h"
+#include "engine/content/EngineTypes.h"
 #include "engine/content/FieldList.h"
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneWriter.h"
+#include "engine/physics/Collider.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -161,4 +163,120 @@ TEST(SceneWriter, ATextWithNewPartsLaysThemOutLikeItsNeighbours) {
         hand.render(),
         "{\n  \"objects\": [\n    {\"name\": \"A\", \"children\": [\n        {\"name\": \"B\"}\n"
         "      ]},\n    {\"name\": \"C\", \"children\": [\n        {\"name\": \"D\"}\n      ]}\n  ]\n}\n");
+}
+
+namespace {
+
+const char* kTiny = R"({
+  "objects": [
+    {"name": "A", "template": "Post", "set": {"Lamp/SphereCollider.radius": 0.4}},
+    {"name": "B", "template": "Post", "position": [3, 0, 0], "children": [
+        {"name": "Lamp", "active": false}
+      ]},
+    {"name": "C"}
+  ]
+}
+)";
+
+/// A data folder of one template and one small scene, in the hand-written layout.
+struct Tiny : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("rodaz-writer-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "scenes");
+        fs::create_directories(dir / "templates");
+        std::ofstream(dir / "build.json") << R"({ "scenes": ["Tiny"] })";
+        std::ofstream(dir / "templates" / "Post.json") << R"({
+  "name": "Post", "components": [{"type": "BoxCollider", "size": [1, 2, 1]}],
+  "children": [
+    {"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "SphereCollider", "radius": 0.3}]},
+    {"name": "Base"}
+  ]
+})";
+        std::ofstream(dir / "scenes" / "Tiny.json") << kTiny;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+} // namespace
+
+TEST_F(Tiny, EachChangeIsWrittenWhereTheTextSaysIt) {
+    struct Case {
+        const char* what;
+        std::function<void(Loaded&)> change;
+        std::vector<std::pair<std::string, std::string>> replaced; // in kTiny, by the writer
+    };
+    auto radius = [](GameObject& o, float r) { o.getComponent<SphereCollider>()->radius = r; };
+    const std::vector<Case> cases = {
+        {"a field a \"set\" entry sets",
+         [&](Loaded& l) { radius(l.at("A/Lamp"), 0.6f); },
+         {{"\"Lamp/SphereCollider.radius\": 0.4", "\"Lamp/SphereCollider.radius\": 0.6"}}},
+        {"a template's part named in the scene",
+         [](Loaded& l) {
+             l.at("B/Lamp").setLocalPosition({0, 2.5f, 0});
+         },
+         {{"{\"name\": \"Lamp\", \"active\": false}",
+           "{\"name\": \"Lamp\", \"active\": false, \"position\": [0, 2.5, 0]}"}}},
+        {"a template's part not named yet",
+         [](Loaded& l) {
+             l.at("A/Base").setLocalPosition({1, 0, 0});
+         },
+         {{"0.4}},",
+           "0.4}, \"children\": [\n        {\"name\": \"Base\", \"position\": [1, 0, 0]}\n      ]},"}}},
+        {"a new child with a component",
+         [&](Loaded& l) {
+             GameObject* d = l.world.scene().createObject("D", &l.at("C"));
+             d->addComponent<SphereCollider>()->radius = 2;
+         },
+         {{"{\"name\": \"C\"}",
+           "{\"name\": \"C\", \"children\": [\n        {\"name\": \"D\", \"components\": "
+           "[{\"type\": \"SphereCollider\", \"radius\": 2}]}\n      ]}"}}},
+        {"an object moved under another",
+         [](Loaded& l) { l.at("C").setParent(&l.at("B")); },
+         {{",\n    {\"name\": \"C\"}", ""},
+          {"\"active\": false}\n",
+           "\"active\": false},\n        {\"name\": \"C\", \"position\": [-3, 0, 0]}\n"}}},
+        {"an object renamed, turned and switched off",
+         [](Loaded& l) {
+             GameObject& c = l.at("C");
+             c.setName("Post 2");
+             c.setLocalRotation(Quat::fromEuler({0, 45, 0}));
+             c.setActive(false);
+         },
+         {{"{\"name\": \"C\"}", "{\"name\": \"Post 2\", \"active\": false, \"rotation\": [0, 45, 0]}"}}},
+    };
+    registerEngineTypes();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Loaded l(dir.string(), "Tiny");
+        c.change(l);
+        std::string want = kTiny;
+        for (auto& [from, to] : c.replaced) {
+            size_t at = want.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            want.replace(at, from.size(), to);
+        }
+        EXPECT_EQ(l.write(), want);
+    }
+}
+
+TEST_F(Tiny, WhatAFileCannotSayIsAMessageNotAWrongFile) {
+    registerEngineTypes();
+    const std::vector<std::pair<const char*, std::function<void(Loaded&)>>> cases = {
+        {"a template's part removed", [](Loaded& l) { l.world.scene().destroy(&l.at("A/Base")); }},
+        {"a template's part moved out", [](Loaded& l) { l.at("A/Base").setParent(nullptr); }},
+        {"a template's part renamed", [](Loaded& l) { l.at("A/Base").setName("Foot"); }},
+        {"a template's component taken away",
+         [](Loaded& l) { l.at("A").removeComponent(l.at("A").getComponent<BoxCollider>()); }},
+    };
+    for (auto& [what, change] : cases) {
+        SCOPED_TRACE(what);
+        Loaded l(dir.string(), "Tiny");
+        change(l);
+        l.world.scene().runDestructions(l.world.time().time);
+        std::string out, err;
+        EXPECT_FALSE(writeScene(l.world.scene(), l.record, out, err));
+        EXPECT_NE(err.find("object '"), std::string::npos) << err;
+    }
 }
