@@ -79,6 +79,17 @@ std::string firstDifference(const Json& want, const Json& got, const std::string
     return "'" + above + "'";
 }
 
+/// Whole millimetres under its parent, as the file keeps it: a place worked out through a turned
+/// or scaled parent would otherwise be written with the float's last digits.
+void tidyPlace(GameObject& o) {
+    Vec3 p = o.localPosition();
+    auto mm = [](float v) {
+        float r = std::round(v * 1000.0f) / 1000.0f;
+        return r == 0 ? 0.0f : r;
+    };
+    o.setLocalPosition({mm(p.x), mm(p.y), mm(p.z)});
+}
+
 /// The ground plane's footprint holds (x, z) of `p`.
 bool over(const GameObject& g, const eng::Ground& ground, Vec3 p) {
     Vec3 d = p - g.position();
@@ -164,6 +175,10 @@ void EditSession::check() {
         if (!m.text.empty() && m.text[0] == ':') m.text.erase(0, 1);
         while (!m.text.empty() && m.text[0] == ' ')
             m.text.erase(0, 1);
+        // Shown beside its object, a message need not name it again.
+        const std::string named = "object '" + m.object + "'";
+        if (!m.object.empty() && m.text.compare(0, named.size(), named) == 0)
+            m.text.erase(0, named.size() + 2); // and its ": " or ", "
         messages_.push_back(std::move(m));
     }
     checkSeconds_ = since(t);
@@ -236,6 +251,12 @@ bool EditSession::change(const std::string& label, const std::function<bool(eng:
                        firstDifference(want, got) + " would read back otherwise)");
     apply(label, next, err);
     check();
+    return true;
+}
+
+bool EditSession::revert() {
+    std::string err;
+    if (name_.empty() || !reload(text_, err)) return fail(name_.empty() ? "no scene is open" : err);
     return true;
 }
 
@@ -333,6 +354,7 @@ bool EditSession::moveTo(const std::string& path, Vec3 worldPosition, const Snap
         GameObject* o = object(path);
         if (!o) return err = error_, false;
         o->setPosition(snapped(worldPosition, snap));
+        tidyPlace(*o);
         focus_ = o->path();
         return true;
     });
@@ -392,6 +414,7 @@ bool EditSession::addFromTemplate(const std::string& templateName, Vec3 worldPos
         o->setName(name);
         if (parent) o->setParent(parent, false);
         o->setPosition(snapped(worldPosition, snap));
+        tidyPlace(*o);
         focus_ = o->path();
         return true;
     });
@@ -505,6 +528,7 @@ bool EditSession::reparent(const std::string& path, const std::string& newParent
                                      other->path() + "': rename it first",
                                false;
             o->setParent(parent, true);
+            tidyPlace(*o);
             focus_ = o->path();
             return true;
         });

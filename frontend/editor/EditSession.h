@@ -74,6 +74,10 @@ class EditSession {
     /// with a message to give up.
     bool change(const std::string& label, const std::function<bool(eng::Scene&, std::string&)>& change);
 
+    /// Builds the scene again from the text, dropping what was changed in it outside a command
+    /// (a drag shown as it goes and then let go of elsewhere).
+    bool revert();
+
     /// The path of the object the last command acted on (a new object's, a moved one's new path).
     const std::string& focus() const { return focus_; }
     /// The message of the last command that failed.

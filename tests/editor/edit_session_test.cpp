@@ -14,6 +14,7 @@
 #include "frontend/editor/EditSession.h"
 #include "frontend/editor/EditView.h"
 #include "game/DataRules.h"
+#include "tests/support/RunCommand.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
@@ -362,4 +363,47 @@ TEST_F(EditTest, TheFreeCameraPicksWhatItPointsAt) {
     camera.ray(x, y, aspect, from, dir);
     ASSERT_TRUE(ed::hitHeight(from, dir, 0, ground));
     EXPECT_NEAR(ground.x, at("Squad1_1")->position().x, 0.01f);
+}
+
+TEST_F(EditTest, AnEditSavedPassesTheCheckAndPlaysAsEdited) {
+    open("Lvl1");
+    const Vec3 bilu = at("Bilu")->position();
+    ASSERT_TRUE(edit->moveTo("Bilu", bilu + Vec3{2, 0, 0})) << edit->lastError();
+    ASSERT_TRUE(edit->addFromTemplate("EnemyLv6", {2, 3, 20}, "", {0.5f, true, 0})) << edit->lastError();
+    EXPECT_EQ(edit->focus(), "EnemyLv6");
+    EXPECT_TRUE(edit->messages().empty()) << edit->messages()[0].object << ": " << edit->messages()[0].text;
+    save();
+    std::string out;
+    const std::string rodaz = std::string(RODAZ_BIN) + " --data " + dir.string();
+    EXPECT_EQ(testkit::runCommand(rodaz + " check", out), 0) << out;
+    const fs::path scenario = dir / "edited.json";
+    std::ofstream(scenario) << R"({ "scene": "Lvl1", "steps": [
+        { "at": 0.1, "expect": "Bilu.position", "is": [)"
+                            << bilu.x + 2 << ", " << bilu.y << ", " << bilu.z << R"(] },
+        { "at": 0.1, "expect": "EnemyLv6.position", "is": [2, 0, 20] },
+        { "at": 0.1, "expect": "EnemyLv6/EnemyHealth.HealthBar", "is": "EnemyLv6/Bar/Fill" } ] })";
+    EXPECT_EQ(testkit::runCommand(rodaz + " run " + scenario.string(), out), 0) << out;
+    EXPECT_NE(out.find("3 passed, 0 failed"), std::string::npos) << out;
+}
+
+TEST_F(EditTest, ARuleBrokenByAnEditIsShownBesideTheObject) {
+    open("Lvl1");
+    ASSERT_TRUE(edit->addFromTemplate("Soldier", {0, 0, 20})) << edit->lastError();
+    auto about = edit->messagesFor("Soldier");
+    ASSERT_EQ(about.size(), 1u);
+    EXPECT_EQ(about[0]->text.rfind("every enemy with a health component links a bar", 0), 0u)
+        << about[0]->text;
+}
+
+TEST_F(EditTest, ADragShownAsItGoesAndDroppedLeavesNoTrace) {
+    open("Lvl2");
+    const Vec3 was = at("Rodaz")->position();
+    at("Rodaz")->setPosition(was + Vec3{4, 0, 0}); // the view moves it while the handle is held
+    ASSERT_TRUE(edit->revert());
+    EXPECT_EQ(at("Rodaz")->position().x, was.x);
+    EXPECT_FALSE(edit->canUndo());
+    // Let go where it was dragged to, it is one step.
+    at("Rodaz")->setPosition(was + Vec3{4, 0, 0});
+    ASSERT_TRUE(edit->moveTo("Rodaz", was + Vec3{4, 0, 0}));
+    EXPECT_EQ(edit->steps().size(), 1u);
 }
