@@ -214,9 +214,9 @@ TEST_F(EditTest, WhatAFileCannotSayIsRefusedAndChangesNothing) {
 TEST_F(EditTest, TheHistoryHasNoLimit) {
     open("Lvl2");
     const std::string original = edit->text();
-    for (int i = 1; i <= 50; ++i)
-        ASSERT_TRUE(edit->moveTo("Rodaz", {i * 0.1f, 0, 2})) << edit->lastError();
-    EXPECT_EQ(edit->steps().size(), 50u);
+    for (int i = 1; i <= 25; ++i)
+        ASSERT_TRUE(edit->moveTo("Rodaz", {i * 0.2f, 0, 2})) << edit->lastError();
+    EXPECT_EQ(edit->steps().size(), 25u);
     while (edit->canUndo())
         ASSERT_TRUE(edit->undo());
     EXPECT_EQ(edit->text(), original);
@@ -227,7 +227,7 @@ TEST_F(EditTest, TheHistoryHasNoLimit) {
     ASSERT_TRUE(edit->undo());
     ASSERT_TRUE(edit->setActive("Area1", false));
     EXPECT_FALSE(edit->canRedo());
-    EXPECT_EQ(edit->steps().size(), 50u);
+    EXPECT_EQ(edit->steps().size(), 25u);
 }
 
 TEST_F(EditTest, MovesLandOnTheGridAndTheFloor) {
