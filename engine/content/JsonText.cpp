@@ -28,7 +28,9 @@ int indentAfterBreak(const std::string& ws) {
 class Reader {
   public:
     explicit Reader(const std::string& s) : s_(s) {
-        while (lineIndent_ < s_.size() && s_[lineIndent_] == ' ')
+        // A byte order mark the loader reads past stays in the text before the value.
+        if (s_.compare(0, 3, "\xEF\xBB\xBF") == 0) i_ = 3;
+        while (i_ + lineIndent_ < s_.size() && s_[i_ + lineIndent_] == ' ')
             ++lineIndent_;
     }
     std::string error;
