@@ -213,13 +213,13 @@ struct Renderer {
         } else {
             const int base = currentIndent(out);
             if (layout.pretty) {
-                first = "\n" + std::string(size_t(base + layout.unit), ' ');
+                first = layout.newline + std::string(size_t(base + layout.unit), ' ');
                 sep = "," + first;
-                trail = "\n" + std::string(size_t(base), ' ');
+                trail = layout.newline + std::string(size_t(base), ' ');
             } else if (n.entryList && layout.entriesBroken) {
-                first = "\n" + std::string(size_t(base + layout.childIndent), ' ');
+                first = layout.newline + std::string(size_t(base + layout.childIndent), ' ');
                 sep = "," + first;
-                trail = "\n" + std::string(size_t(base + layout.closeIndent), ' ');
+                trail = layout.newline + std::string(size_t(base + layout.closeIndent), ' ');
             } else {
                 sep = ", ";
             }
@@ -397,6 +397,7 @@ JsonText::NodePtr JsonText::make(const json& value) {
 
 void JsonText::readLayout() {
     layout_ = Layout();
+    if (source_.find("\r\n") != std::string::npos) layout_.newline = "\r\n";
     const Node* objects = root_->isObject() ? root_->get("objects") : nullptr;
     const Node* entry = objects && objects->isArray() && !objects->members.empty()
                             ? objects->members[0].value.get()

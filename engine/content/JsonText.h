@@ -85,6 +85,8 @@ class JsonText {
         /// `childIndent` past its owner's line and the closing bracket at `closeIndent`.
         bool entriesBroken = true;
         int childIndent = 4, closeIndent = 2;
+        /// The file's own line break.
+        std::string newline = "\n";
     };
     const Layout& layout() const { return layout_; }
 

@@ -458,6 +458,12 @@ bool replaceFile(const std::string& path, const std::string& text, std::string& 
         std::remove(temp.c_str());
         return error = path + ": cannot be replaced (" + ec.message() + ")", false;
     }
+    // The new name on the disk too.
+    const std::string folder = fs::path(path).parent_path().string();
+    if (int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return true;
 }
 

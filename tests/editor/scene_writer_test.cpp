@@ -280,3 +280,14 @@ TEST_F(Tiny, WhatAFileCannotSayIsAMessageNotAWrongFile) {
         EXPECT_NE(err.find("object '"), std::string::npos) << err;
     }
 }
+
+TEST(SceneWriter, AFileWithWindowsLineBreaksGetsThemInItsNewLines) {
+    JsonText crlf;
+    std::string err;
+    ASSERT_TRUE(crlf.parse("{\r\n  \"objects\": [\r\n    {\"name\": \"C\"}\r\n  ]\r\n}\r\n", err)) << err;
+    JsonText::Node* list = crlf.at("/objects/0")->set("children", JsonText::make(Json::array()));
+    list->entryList = true;
+    list->append(JsonText::make(Json{{"name", "D"}}));
+    EXPECT_EQ(crlf.render(), "{\r\n  \"objects\": [\r\n    {\"name\": \"C\", \"children\": [\r\n        "
+                             "{\"name\": \"D\"}\r\n      ]}\r\n  ]\r\n}\r\n");
+}
