@@ -27,7 +27,10 @@ int usageError(const CLI::App& cli, const CLI::ParseError& e) {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
+    CLI::App cli{"rodaz - a 3D action brawler. Alone, `rodaz` plays the game in a window, as `rodaz play` "
+                 "does; the other subcommands run it headless for tests.",
+                 "rodaz"};
+    cli.footer("--data may stand before or after the subcommand. Every subcommand takes --help.");
     // `rodaz` alone plays; global options are taken after the subcommand too.
     cli.require_subcommand(0, 1);
     cli.fallthrough();
