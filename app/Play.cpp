@@ -8,6 +8,7 @@
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
+#include "frontend/Settings.h"
 #include "frontend/Window.h"
 #endif
 
@@ -83,6 +84,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     window.measure = measure || uncapped;
     window.verbose = o.verbose;
     window.fixedStep = !replayFile.empty();
+    window.settingsFile = fe::settingsPath();
     window.inspect = inspect.open || !inspect.overlays.empty() || !inspect.select.empty();
     if (window.inspect) window.width += 560; // the game keeps its own width beside the panel
     window.overlays = inspect.overlays;
