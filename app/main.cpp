@@ -7,6 +7,8 @@
 #include "app/Bench.h"
 #include "app/Commands.h"
 #include "app/Monkey.h"
+#include "app/RunLog.h"
+#include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
 
 namespace {
@@ -133,8 +135,13 @@ int main(int argc, char** argv) {
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play || cli.get_subcommands().empty())
+    if (*play || cli.get_subcommands().empty()) {
+        // Often started from the desktop, with no terminal to read: what it prints is kept too.
+        auto runLog = app::RunLog::start(eng::userStateDir(), "rodaz " RODAZ_VERSION ", save schema " +
+                                                                  std::to_string(eng::Store::kSchemaVersion) +
+                                                                  ", built by compiler " __VERSION__);
         return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure);
+    }
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);
