@@ -10,8 +10,8 @@
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
-#include "frontend/Settings.h"
-#include "frontend/Window.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/platform/Window.h"
 #endif
 
 namespace app {

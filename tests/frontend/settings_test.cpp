@@ -16,8 +16,8 @@
 #include "engine/content/PlayerInput.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
-#include "frontend/InputMapper.h"
-#include "frontend/Settings.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/input/InputMapper.h"
 #include "game/vocabulary/Keys.h"
 
 namespace {
