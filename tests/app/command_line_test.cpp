@@ -51,13 +51,18 @@ TEST(CommandLine, AloneItPlays) {
     const fs::path home = fs::temp_directory_path() / ("rodaz_alone_" + std::to_string(::getpid()));
     fs::create_directories(home);
     std::string out;
-    // Without a display the game says so and the bot plays level 1 in its place.
     const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER HOME='" + home.string() +
                             "' XDG_DATA_HOME='" + home.string() + "/data' XDG_CONFIG_HOME='" + home.string() +
                             "/config' XDG_STATE_HOME='" + home.string() + "/state' ";
     EXPECT_EQ(testkit::runCommand(env + rodaz(""), out), 0) << out;
-    EXPECT_NE(out.find("rodaz play: no display"), std::string::npos) << out;
+    // Without a display (or in a build without the window) the play command says what it does instead.
+    EXPECT_NE(out.find("rodaz play: "), std::string::npos) << out;
+#ifdef RODAZ_HAS_FRONTEND
+    EXPECT_NE(out.find("the bot plays level 1"), std::string::npos) << out;
     EXPECT_NE(out.find("Lvl1"), std::string::npos) << out;
+#else
+    EXPECT_NE(out.find("playing headless instead"), std::string::npos) << out;
+#endif
     fs::remove_all(home);
 }
 

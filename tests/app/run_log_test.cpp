@@ -32,8 +32,8 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
-/// `rodaz play` headless (no display), its state folder under `home`, with `extra` in its
-/// environment; stdout and stderr kept apart.
+/// `rodaz play` headless (no display, or a build without the window), its state folder under
+/// `home`, with `extra` in its environment; stdout and stderr kept apart.
 Ran play(const fs::path& home, const std::vector<std::string>& args,
          const std::vector<std::string>& extra = {}) {
     const fs::path out = home / "out.txt", err = home / "err.txt";
@@ -83,7 +83,7 @@ TEST_F(RunLogTest, EachRunKeepsWhatTheTerminalGotAndTheLastFewRuns) {
         ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.err;
         const std::string log = readFile(logs / "rodaz.log");
         // Both streams reached the terminal as before, each line of them the log as well.
-        ASSERT_NE(r.err.find("rodaz play: no display"), std::string::npos) << r.err;
+        ASSERT_NE(r.err.find("playing headless instead"), std::string::npos) << r.err;
         ASSERT_NE(r.out.find("played 'Lvl1' headless"), std::string::npos) << r.out;
         for (const std::string* stream : {&r.out, &r.err}) {
             std::istringstream lines(*stream);
@@ -122,7 +122,7 @@ TEST_F(RunLogTest, ACrashWritesItsReportAndStillEndsByItsSignal) {
         // The terminal and the run's log have it too, after what the game printed before it.
         EXPECT_NE(r.err.find("rodaz crashed: signal"), std::string::npos) << c.kind << "\n" << r.err;
         const std::string log = readFile(logs / "rodaz.log");
-        const size_t noDisplay = log.find("rodaz play: no display"), crashed = log.find("rodaz crashed");
+        const size_t noDisplay = log.find("playing headless instead"), crashed = log.find("rodaz crashed");
         ASSERT_NE(crashed, std::string::npos) << c.kind << "\n" << log;
         EXPECT_LT(noDisplay, crashed) << c.kind << "\n" << log;
     }
