@@ -243,7 +243,11 @@ bool EditSession::change(const std::string& label, const std::function<bool(eng:
     world_.scene().runDestructions(world_.time().time);
     std::string next;
     if (!eng::writeScene(world_.scene(), record_, next, err)) return restore(err);
-    if (next == text_) return true;
+    if (next == text_) {
+        // Nothing a file says changed; whatever else did is dropped, so the scene is its text.
+        reload(text_, err);
+        return true;
+    }
     const Json want = shape();
     if (!reload(next, err)) return restore(label + " gives a scene that cannot be built: " + err);
     if (const Json got = shape(); got != want)
