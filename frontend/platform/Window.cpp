@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "engine/media/AudioSource.h"
+#include "engine/services/ConfigFile.h"
+#include "engine/services/Store.h"
 #include "engine/ui/Image.h"
 #include "frontend/frame/DrawDataCopy.h"
 #include "frontend/frame/FrameFingerprint.h"
@@ -182,13 +184,18 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     uint64_t shownScene = 0, shownUi = 0; // fingerprints of the 3D view and the interface on screen
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    PlayerSettings settings = PlayerSettings::load(world.store());
-    PlayerSettings::keepThroughErase(world.store()); // erasing progress keeps the player's choices
+    // The player's settings live in a file of their own; an older save's move there once.
+    eng::ConfigFile settingsFile(options.settingsFile);
+    for (const std::string& problem : settingsFile.problems())
+        world.log().error(problem);
+    if (!PlayerSettings::moveFromSave(world.store(), settingsFile, world.log()))
+        world.store().keepThroughDeleteAll(PlayerSettings::kOldSavePrefix); // not moved: not erased either
+    PlayerSettings settings = PlayerSettings::load(settingsFile, &world.log());
     // A screenshot shows the window as asked, whatever the save says about full screen.
     bool fullscreen = settings.fullScreen && !capture;
     if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
-    SettingsPanel settingsPanel(world, settings);
+    SettingsPanel settingsPanel(world, settings, settingsFile);
     input.setOwnControls(&settingsPanel);
     hud.setSettingsPanel(&settingsPanel);
     int frameNo = 0;
@@ -268,7 +275,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                     drawing.wait(); // the window changes while no frame is on its way to it
                     SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     settings.fullScreen = fullscreen;
-                    settings.save(world.store());
+                    settings.save(settingsFile, world.log());
                     break;
                 }
                 if (e.key.keysym.sym == SDLK_F1) {
