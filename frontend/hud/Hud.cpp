@@ -6,22 +6,19 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/dialogue/Flowchart.h"
-#include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
-#include "frontend/gl/LevelPictures.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
 #include "frontend/hud/RewardPictures.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/Type.h"
+#include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
-#include "game/menus/NewLevelSelection.h"
 
 namespace fe {
 
@@ -37,7 +34,7 @@ struct Painter {
     ImDrawList* dl;
     const TypeSet& type;
     float screenH;
-    LevelPictures* levels = nullptr;
+    LevelThumbnails* levels = nullptr;
     ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
     /// A rectangle by its engine-space centre and size.
     void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
@@ -85,7 +82,7 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         if (unsigned tex = p.levels ? p.levels->texture(level) : 0) {
             // The level's own picture, cut to the card's shape (the texture's rows run bottom up).
             const float cardAspect = s.x / std::max(s.y, 1.0f);
-            const float texAspect = float(LevelPictures::kWidth) / LevelPictures::kHeight;
+            const float texAspect = float(LevelThumbnails::kWidth) / LevelThumbnails::kHeight;
             float u = 0, v = 0;
             if (cardAspect > texAspect)
                 v = (1 - texAspect / cardAspect) / 2;
@@ -248,16 +245,14 @@ void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s,
                                                    : IM_COL32(255, 255, 255, 80));
 }
 
-void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
-    auto line = f.currentLine();
-    if (!line) return;
+void drawDialogue(const Painter& p, const pic::Line& line, Vec2 screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
     p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
     p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
     float pad = 18 * s;
-    std::string speaker(line->speaker), text(line->text);
+    const std::string &speaker = line.speaker, &text = line.text;
     float y = tl.y + pad;
     if (!speaker.empty())
         y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
@@ -267,7 +262,7 @@ void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
-void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
+void drawAdvert(const Painter& p, const pic::AdvertShow& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
     const Vec2 line{screen.x * 0.9f, 80 * s};
@@ -391,20 +386,14 @@ bool isCount(const std::string& s) {
 } // namespace
 
 namespace {
-const game::NewLevelSelection* levelStrip(eng::World& world) {
-    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
-}
-constexpr int kLevelPages = 8;
-
 /// The level strip's arrow that would move past the first or the last page looks greyed; it
 /// stays pressable (pressing it keeps the page, as ever).
-bool atPageEnd(eng::World& world, const eng::Button& b) {
-    // Only the strip's arrows are looked up: finding the strip walks the whole scene.
+bool atPageEnd(const pic::Picture& picture, const eng::Button& b) {
     const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
     if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
-    const game::NewLevelSelection* strip = levelStrip(world);
-    if (!strip) return false;
-    return previous ? strip->x <= 0 : strip->x >= kLevelPages - 1;
+    if (!picture.levelStrip) return false;
+    return previous ? picture.levelStrip->page <= 0
+                    : picture.levelStrip->page >= picture.levelStrip->pages - 1;
 }
 } // namespace
 
@@ -445,22 +434,19 @@ const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
     return last;
 }
 
-void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
+void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const InputMapper& input,
+               double now) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
-    const double now = world.time().realtime;
-    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
-        scene_ = world.scenesLoaded();
-        counts_.clear();
-    }
+    if (events.sceneLoaded()) counts_.clear(); // a new scene's counts start settled
     // Under ImGui's own windows (the workbench), over the 3D view.
     Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
-        drawLowHealth(p, picture, screen, world.time().realtime);
+        drawLowHealth(p, picture, screen, now);
         drawHits(p, picture, screen);
     }
-    const eng::Widget* focus = input.focused();
+    const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
             if (&e == under) under = nullptr;
@@ -492,7 +478,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
                        focus == w);
             break;
         }
@@ -509,23 +495,18 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
     drawBossPlate(p, picture.boss, screen);
     drawVitals(p, picture, screen);
-    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+    if (const auto& strip = picture.levelStrip) { // which page of eight is in view
         float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
-        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
-        for (int i = 0; i < kLevelPages; ++i)
-            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
-                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
-                                  24);
+        float x0 = screen.x / 2 - gap * (strip->pages - 1) / 2;
+        for (int i = 0; i < strip->pages; ++i)
+            p.dl->AddCircleFilled(
+                p.at({x0 + gap * i, y}), (i == strip->page ? 7 : 5) * scale,
+                i == strip->page ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90), 24);
     }
-    if (picture.dialogue && world.hasScene())
-        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
-    if (world.hasScene()) {
-        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now,
-                         world.sceneName() == "Reward");
-        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
-    }
-    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
-        if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
+    if (picture.line) drawDialogue(p, *picture.line, screen);
+    notices_.observe(events, picture.scene, now);
+    if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    if (picture.advertShow) drawAdvert(p, *picture.advertShow, screen);
 }
 
 } // namespace fe

@@ -6,6 +6,7 @@
 #include "engine/services/Store.h"
 #include "game/levels/level6/GMLevel6.h"
 #include "game/menus/StoreDetails.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/Tags.h"
@@ -22,7 +23,7 @@ void CoinPickup::onEnter(eng::Collider& other) {
     // touching the running balance: start from the saved one so none of them is undone.
     StoreDetails::CoinsNumber = store().getInt(keys::Coin);
     StoreDetails::CoinsNumber = eng::Store::wrap(int64_t{StoreDetails::CoinsNumber} + value());
-    store().setInt(keys::Coin, StoreDetails::CoinsNumber);
+    events::setCount(world(), keys::Coin, StoreDetails::CoinsNumber);
     scene().destroy(&gameObject());
 }
 

@@ -6,6 +6,7 @@
 #include "game/heroine/PlayerMovement.h"
 #include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Scenes.h"
@@ -49,24 +50,45 @@ void PlayerAttributes::frame() {
 }
 
 void PlayerAttributes::TakeDamageFromSoldier() {
-    if (pMov && pMov->IsBlocking) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
     AmountHealth -= SoldierBlow;
     show(HealthBar, AmountHealth);
-    if (AmountHealth <= 0) IsDead = true;
+    struck(before, false);
 }
 
 void PlayerAttributes::TakeDamageFromBoss() {
-    if (pMov && pMov->IsBlocking) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
     AmountHealth -= BossBlow;
     after(HitReactionDelay, [this] { hitReaction(); });
     show(HealthBar, AmountHealth);
-    if (AmountHealth <= 0) IsDead = true;
+    struck(before, true);
+}
+
+float PlayerAttributes::shownHealth() const {
+    return HealthBar ? HealthBar->fillAmount() : eng::clamp01(AmountHealth);
+}
+
+void PlayerAttributes::guarded() {
+    world().events().raise(events::BlowBlocked{&gameObject()});
+}
+
+void PlayerAttributes::struck(float barBefore, bool heavy) {
+    world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy});
+    fallIfSpent();
+}
+
+void PlayerAttributes::fallIfSpent() {
+    if (AmountHealth > 0 || IsDead) return;
+    IsDead = true;
+    world().events().raise(events::FigureFell{&gameObject()});
 }
 
 void PlayerAttributes::hitReaction() {
     if (Anim) Anim->setBool(anim::CanTakeHit, true);
     show(HealthBar, AmountHealth);
-    if (AmountHealth <= 0) IsDead = true;
+    fallIfSpent();
     after(HitReactionLength, [this] {
         if (Anim) Anim->setBool(anim::CanTakeHit, false);
         x = 0; // re-arms the hit sound
@@ -91,14 +113,14 @@ void PlayerAttributes::RefillHealth() {
     int stock = store().getInt(keys::Health);
     if (stock <= 0) return;
     AmountHealth = show(HealthBar, 1);
-    store().setInt(keys::Health, stock - 1);
+    events::setCount(world(), keys::Health, stock - 1);
 }
 
 void PlayerAttributes::RefillMana() {
     int stock = store().getInt(keys::Mana);
     if (stock <= 0) return;
     AmountPower = show(PowerBar, 1);
-    store().setInt(keys::Mana, stock - 1);
+    events::setCount(world(), keys::Mana, stock - 1);
 }
 
 void PlayerAttributes::describe(eng::TypeBuilder<PlayerAttributes>& t) {

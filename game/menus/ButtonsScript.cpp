@@ -6,6 +6,7 @@
 #include "game/levels/StartTour.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/StorePages.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Scenes.h"
 
 namespace game {
@@ -16,6 +17,7 @@ void ButtonsScript::GotoManinMenu() {
 
 void ButtonsScript::ResetGame() {
     store().deleteAll();
+    world().events().raise(events::ProgressErased{});
 }
 
 void ButtonsScript::OnPauseMenu() {

@@ -2,6 +2,7 @@
 
 #include "engine/services/Store.h"
 #include "game/menus/LevelChecking.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 
@@ -14,6 +15,7 @@ void recordLevelFinished(eng::World& world, int level) {
     if (LevelChecking::level > level - 1) return;
     if (world.store().getInt(keys::Level) >= level) return;
     world.store().setInt(keys::Level, level);
+    world.events().raise(events::LevelRecorded{level});
 }
 
 } // namespace game
