@@ -58,16 +58,17 @@ struct ViewFrame {
     std::vector<Ribbon> ribbons;
 };
 
-/// Figure parts of a character, in world space; `swordBase`/`swordTip` feed its trail.
-struct Figure {
+/// The solids a character's figure is drawn with, in world space; `swordBase`/`swordTip` feed its
+/// trail.
+struct Body {
     std::vector<Solid> parts;
     eng::Vec3 swordBase, swordTip;
 };
 
-/// Builds the figure of a character at `root` (its object's transform), `height` tall.
-Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+/// Builds the body of a character at `root` (its object's transform), `height` tall.
+Body buildBody(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
 /// The same dressed in an outfit: hair, cloak, helmet, banner, bulk and weapon.
-Figure buildFigure(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
+Body buildBody(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
 
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);

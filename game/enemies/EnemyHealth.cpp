@@ -32,7 +32,9 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
         IsDead = true;
     }
     if (wasDead) return; // a blow on one already down shows nothing
-    world().events().raise(events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power});
+    // Nor one on a bar already empty.
+    if (shown > 0)
+        world().events().raise(events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power});
     if (IsDead) world().events().raise(events::FigureFell{&gameObject()});
 }
 

@@ -75,20 +75,17 @@ void PlayerAttributes::guarded() {
 }
 
 void PlayerAttributes::struck(float barBefore, bool heavy) {
+    if (AmountHealth <= 0) IsDead = true;
+    // A blow on a bar already empty (she lies fallen) shows nothing.
+    if (barBefore <= 0) return;
     world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy});
-    fallIfSpent();
-}
-
-void PlayerAttributes::fallIfSpent() {
-    if (AmountHealth > 0 || IsDead) return;
-    IsDead = true;
-    world().events().raise(events::FigureFell{&gameObject()});
+    if (AmountHealth <= 0) world().events().raise(events::FigureFell{&gameObject()});
 }
 
 void PlayerAttributes::hitReaction() {
     if (Anim) Anim->setBool(anim::CanTakeHit, true);
     show(HealthBar, AmountHealth);
-    fallIfSpent();
+    if (AmountHealth <= 0) IsDead = true;
     after(HitReactionLength, [this] {
         if (Anim) Anim->setBool(anim::CanTakeHit, false);
         x = 0; // re-arms the hit sound

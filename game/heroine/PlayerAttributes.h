@@ -73,7 +73,6 @@ class PlayerAttributes : public eng::Behaviour {
     float shownHealth() const;
     void guarded();
     void struck(float barBefore, bool heavy);
-    void fallIfSpent();
 };
 
 } // namespace game

@@ -100,7 +100,9 @@ std::unique_ptr<app::Runtime> runtime(const std::string& dataDir, const std::str
     std::string error;
     auto rt = app::Runtime::create({dataDir, ":memory:", 1}, error);
     EXPECT_TRUE(rt) << error;
-    if (rt) EXPECT_TRUE(rt->world.loadSceneNow(scene, error)) << error;
+    if (rt) {
+        EXPECT_TRUE(rt->world.loadSceneNow(scene, error)) << error;
+    }
     return rt;
 }
 

@@ -95,7 +95,9 @@ TEST(GameEvents, ALandedBlowIsOneEventOneFlashAndOneSound) {
     EXPECT_EQ(count(f.heard, fe::Cue::Hit), 1u);
     EXPECT_EQ(count(f.heard, fe::Cue::Block), 0u);
     for (const auto& h : f.heard)
-        if (h.cue == fe::Cue::Hit) EXPECT_EQ(h.voice, fe::SoundCues::voiceOf("Bilu")) << "in his own voice";
+        if (h.cue == fe::Cue::Hit) {
+            EXPECT_EQ(h.voice, fe::SoundCues::voiceOf("Bilu")) << "in his own voice";
+        }
 }
 
 TEST(GameEvents, ABlowOnHerRaisedGuardIsOneEventOneFlashAndOneSoundOfItsOwn) {

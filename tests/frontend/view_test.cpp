@@ -50,7 +50,7 @@ struct Extent {
     eng::Vec3 tip;
 };
 Extent extentOf(const char* state, float t) {
-    fe::Figure f = fe::buildFigure(fe::Mat4{}, fe::poseFor(state, t), {1, 1, 1, 1}, 1.8f);
+    fe::Body f = fe::buildBody(fe::Mat4{}, fe::poseFor(state, t), {1, 1, 1, 1}, 1.8f);
     Extent e;
     for (auto& p : f.parts) {
         float y = p.model.transformPoint({0, 0, 0}).y;

@@ -19,7 +19,7 @@
 #include "frontend/hud/Hud.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
-#include "frontend/hud/RewardPictures.h"
+#include "frontend/hud/RewardIcons.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/SceneView.h"
 #include "tests/support/RunCommand.h"
@@ -250,7 +250,7 @@ std::vector<Probe> probesOf(const std::string& scene, int frames) {
         auto* img = dynamic_cast<eng::Image*>(widgets[i]);
         if (!img || img->color.a < 0.99f) continue;
         // A drawn picture (a store item, a level's card) shows its drawing, not its flat colour.
-        if (fe::isItemIcon(img->picture) || fe::isRewardPicture(img->picture) ||
+        if (fe::isItemIcon(img->picture) || fe::isRewardIcon(img->picture) ||
             fe::levelCardNumber(img->picture))
             continue;
         eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
