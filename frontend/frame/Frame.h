@@ -24,7 +24,7 @@
 #include "frontend/frame/RenderThread.h"
 #include "frontend/hud/Hud.h"
 #include "frontend/hud/Settings.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/picture/EventLog.h"
 #include "frontend/picture/Feedback.h"

@@ -2,7 +2,7 @@
 
 #include <cfloat>
 
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 
 namespace fe {
 

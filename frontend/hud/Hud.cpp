@@ -17,7 +17,7 @@
 #include "frontend/hud/LevelCards.h"
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/Settings.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 
 #include "frontend/hud/Notices.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/picture/EventLog.h"
 

@@ -19,7 +19,7 @@
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/RewardIcons.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
 namespace {
