@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/services/Store.h"
 #include "engine/ui/Image.h"
 #include "frontend/frame/FrameFingerprint.h"
 #include "frontend/frame/ScreenSleep.h"
@@ -19,11 +20,10 @@ constexpr float kLongestFrame = 0.1f; // a stall is not played as one long step
 } // namespace
 
 Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
-    : world_(world), platform_(platform), options_(std::move(options)),
-      settings_(PlayerSettings::load(world.store())), settingsPanel_(world, settings_), workbench_(world),
+    : world_(world), platform_(platform), options_(std::move(options)), settingsFile_(options_.settingsFile),
+      settings_(loadSettings()), settingsPanel_(world, settings_, settingsFile_), workbench_(world),
       events_(world), input_(world), thumbnails_(options_.openScene), hud_(type_),
       drawing_(platform.contextMover()) {
-    PlayerSettings::keepThroughErase(world.store()); // erasing progress keeps the player's choices
     bakeType(true);
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
@@ -100,7 +100,7 @@ void Frame::key(const std::string& name, bool down, bool repeat) {
         if (down && !repeat) {
             setFullScreen(!fullscreen_);
             settings_.fullScreen = fullscreen_;
-            settings_.save(world_.store());
+            settings_.save(settingsFile_, world_.log());
         }
         return;
     }
@@ -271,6 +271,14 @@ Frame::Outcome Frame::finish(bool shot) {
 }
 
 // ---- the window's own --------------------------------------------------------------------
+
+PlayerSettings Frame::loadSettings() {
+    for (const std::string& problem : settingsFile_.problems())
+        world_.log().error(problem);
+    if (!PlayerSettings::moveFromSave(world_.store(), settingsFile_, world_.log()))
+        world_.store().keepThroughDeleteAll(PlayerSettings::kOldSavePrefix); // not moved: not erased either
+    return PlayerSettings::load(settingsFile_, &world_.log());
+}
 
 void Frame::bakeType(bool first) {
     const Platform::Size s = platform_.size();

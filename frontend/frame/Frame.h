@@ -19,6 +19,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/services/ConfigFile.h"
 #include "frontend/frame/FramePlan.h"
 #include "frontend/frame/Platform.h"
 #include "frontend/frame/RenderThread.h"
@@ -50,6 +51,8 @@ struct FrameOptions {
     bool inspect = false;
     /// Overlays switched on at the start ("all", or names joined by commas) and the object selected.
     std::string overlays, select;
+    /// The player's settings file ("" keeps them in memory only).
+    std::string settingsFile;
     /// Opens a level's scene in a world of its own, for the level cards' thumbnails.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
 };
@@ -96,6 +99,8 @@ class Frame : private PlatformEvents {
     /// The frame's length of game time: the clock's, or 1/60 s where the run must repeat.
     float frameSeconds(double now);
     void bakeType(bool first);
+    /// The player's settings from their file, an older save's moved there first.
+    PlayerSettings loadSettings();
     void setFullScreen(bool on);
     bool overPanel(float x) const { return workbench_.open && x >= screen_.gameWidth; }
     Outcome finish(bool shot);
@@ -115,6 +120,7 @@ class Frame : private PlatformEvents {
     bool failed_ = false;
 
     TypeSet type_;
+    eng::ConfigFile settingsFile_;
     PlayerSettings settings_;
     SettingsPanel settingsPanel_;
     Workbench workbench_;

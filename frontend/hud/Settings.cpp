@@ -6,31 +6,60 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {
 
-PlayerSettings PlayerSettings::load(const eng::Store& store) {
+PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) {
     PlayerSettings s;
-    for (const auto& [key, value] : store.all()) {
-        if (key == kMusicKey) s.music = std::clamp(value, 0, 100);
-        if (key == kEffectsKey) s.effects = std::clamp(value, 0, 100);
-        if (key == kFullScreenKey) s.fullScreen = value != 0;
-    }
+    auto get = [&](const char* key) {
+        std::string problem;
+        std::optional<int> v = file.get(key, &problem);
+        if (!problem.empty() && log) log->error(problem);
+        return v;
+    };
+    if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
+    if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
+    if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
     return s;
 }
 
-void PlayerSettings::keepThroughErase(eng::Store& store) {
-    store.keepThroughDeleteAll("Settings.");
+bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
+    std::string error;
+    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error))
+        return true;
+    log.error(error);
+    return false;
 }
 
-void PlayerSettings::save(eng::Store& store) const {
-    store.setInts({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}});
+bool PlayerSettings::moveFromSave(eng::Store& save, eng::ConfigFile& file, eng::Log& log) {
+    const std::string prefix = kOldSavePrefix;
+    PlayerSettings moved = load(file);
+    bool any = false;
+    for (const auto& [key, value] : save.all()) {
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        any = true;
+        const std::string name = key.substr(prefix.size());
+        if (file.get(name)) continue; // already moved: the file's value is the newer
+        if (name == kMusicKey) moved.music = std::clamp(value, 0, 100);
+        if (name == kEffectsKey) moved.effects = std::clamp(value, 0, 100);
+        if (name == kFullScreenKey) moved.fullScreen = value != 0;
+    }
+    if (!any) return true;
+    if (!moved.save(file, log)) return false;
+    log.line("the settings kept in " + save.path() + " moved to " + file.path());
+    return save.removeKeys(prefix);
+}
+
+std::string settingsPath() {
+    return eng::userConfigDir() + "/settings.json";
 }
 
 namespace {
@@ -79,7 +108,7 @@ std::vector<OwnControls::Control> SettingsPanel::shown(eng::Vec2 screen) const {
 }
 
 void SettingsPanel::changed() {
-    settings_.save(world_.store());
+    settings_.save(file_, world_.log());
     changed_ = true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The player's own settings, kept in the save under keys of their own beside the game's:
-// music and effects volume (0 to 100) and full screen. The window applies them; the main menu's
-// settings panel changes them.
+// The player's own settings: music and effects volume (0 to 100) and full screen, kept in a file
+// of their own apart from the save ($XDG_CONFIG_HOME/rodaz/settings.json), so erasing progress
+// never touches them. The window applies them; the main menu's settings panel changes them.
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,8 @@
 struct ImDrawList;
 
 namespace eng {
+class ConfigFile;
+class Log;
 class Store;
 class World;
 } // namespace eng
@@ -20,21 +23,30 @@ namespace fe {
 class TypeSet;
 
 struct PlayerSettings {
-    static constexpr const char* kMusicKey = "Settings.MusicVolume";
-    static constexpr const char* kEffectsKey = "Settings.EffectsVolume";
-    static constexpr const char* kFullScreenKey = "Settings.FullScreen";
+    /// Their names in the settings file.
+    static constexpr const char* kMusicKey = "MusicVolume";
+    static constexpr const char* kEffectsKey = "EffectsVolume";
+    static constexpr const char* kFullScreenKey = "FullScreen";
+    /// Older saves kept them under this prefix beside the game's keys.
+    static constexpr const char* kOldSavePrefix = "Settings.";
 
     int music = 70, effects = 100;
     bool fullScreen = false;
 
-    /// The saved settings; a key never written keeps its default, a value out of range is
-    /// brought into it.
-    static PlayerSettings load(const eng::Store& store);
-    void save(eng::Store& store) const;
-    /// An erase of progress deletes every key of the game but keeps these.
-    static void keepThroughErase(eng::Store& store);
+    /// The kept settings; a key never written keeps its default, a value out of range is
+    /// brought into it, one of another kind is told to `log` (when given) and left at its default.
+    static PlayerSettings load(const eng::ConfigFile& file, eng::Log* log = nullptr);
+    /// Writes them to the file; a failure is told to `log` and they stay in memory.
+    bool save(eng::ConfigFile& file, eng::Log& log) const;
+    /// Moves an older save's settings into the file, once: a file that has them already wins; the
+    /// save's keys are deleted only once the file holds them safely. Returns false (and tells
+    /// `log`) when the file could not be written, leaving the save as it was.
+    static bool moveFromSave(eng::Store& save, eng::ConfigFile& file, eng::Log& log);
     bool operator==(const PlayerSettings&) const = default;
 };
+
+/// The player's settings file: $XDG_CONFIG_HOME/rodaz/settings.json.
+std::string settingsPath();
 
 /// The settings panel's own rows under the main menu's screens: the music and effects sliders
 /// and the full-screen box, drawn like the rest of the interface. Keys and the pad reach them
@@ -42,7 +54,8 @@ struct PlayerSettings {
 /// sets them; each change is kept in the save at once.
 class SettingsPanel : public OwnControls {
   public:
-    SettingsPanel(eng::World& world, PlayerSettings& settings) : world_(world), settings_(settings) {}
+    SettingsPanel(eng::World& world, PlayerSettings& settings, eng::ConfigFile& file)
+        : world_(world), settings_(settings), file_(file) {}
     /// The three controls while the settings panel is open with nothing asked over it.
     std::vector<Control> shown(eng::Vec2 screen) const override;
     void step(size_t index, int way) override;
@@ -59,6 +72,7 @@ class SettingsPanel : public OwnControls {
     void changed();
     eng::World& world_;
     PlayerSettings& settings_;
+    eng::ConfigFile& file_;
     bool changed_ = false;
 };
 

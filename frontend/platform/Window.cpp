@@ -49,6 +49,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     run.inspect = options.inspect;
     run.overlays = options.overlays;
     run.select = options.select;
+    run.settingsFile = options.settingsFile;
     run.openScene = options.openScene;
 
     WindowOutcome outcome = WindowOutcome::Closed;

@@ -28,6 +28,8 @@ struct WindowOptions {
     bool inspect = false;
     /// Overlays switched on at the start ("all", or names joined by commas) and the object selected.
     std::string overlays, select;
+    /// The player's settings file ("" keeps them in memory only).
+    std::string settingsFile;
     /// Opens a level's scene in a world of its own, for the level selection's pictures.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
 };
