@@ -42,6 +42,7 @@ class Events {
 
     /// Calls `fn` with every event of type E raised from now on, as it is raised.
     template <class E> [[nodiscard]] Listening listen(std::function<void(const E&)> fn) {
+        forgetStopped();
         auto alive = std::make_shared<bool>(true);
         Listening l;
         l.alive_ = alive;
@@ -68,8 +69,10 @@ class Events {
         std::function<void(const void*)> fn;
     };
     void dispatch(Key key, const void* event);
+    void forgetStopped();
 
     std::vector<Listener> listeners_;
+    int dispatching_ = 0;
 };
 
 // ---- the engine's own events ---------------------------------------------------------------
