@@ -176,6 +176,7 @@ void Frame::observe() {
 // ---- collect the view --------------------------------------------------------------------
 
 void Frame::collectView() {
+    if (events_.sceneLoaded()) sceneView_.newScene();
     if (world_.hasScene())
         sceneView_.collect(picture_, world_.scene(), world_.time().realtime, view_);
     else

@@ -251,15 +251,14 @@ Body buildBody(const Mat4& root, const FigurePose& p, const pic::Outfit& o, floa
     return f;
 }
 
+void SceneView::newScene() {
+    trails_.clear();
+    effects_.clear();
+    poses_.clear();
+}
+
 void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, double now, ViewFrame& out) {
     out = ViewFrame{};
-    if (scene_ != &scene || sceneSerial_ != scene.world().scenesLoaded()) {
-        trails_.clear();
-        effects_.clear();
-        poses_.clear();
-        scene_ = &scene;
-        sceneSerial_ = scene.world().scenesLoaded();
-    }
     out.hasCamera = picture.hasCamera;
     out.eye = picture.eye;
     out.rotation = picture.rotation;

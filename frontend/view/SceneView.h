@@ -80,6 +80,8 @@ class SceneView {
     /// Turns the picture of `scene` into what to draw. `realTime` drives the window's own
     /// animation (coin spin, sparks, trail ageing).
     void collect(const pic::Picture& picture, const eng::Scene& scene, double realTime, ViewFrame& out);
+    /// Another scene is shown: the history kept of the last one (trails, effects' starts, poses) goes.
+    void newScene();
 
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
     static constexpr float kTrailSeconds = 0.5f;
@@ -100,8 +102,6 @@ class SceneView {
         bool seen = false;
     };
     std::map<uint64_t, PoseBlend> poses_;
-    const eng::Scene* scene_ = nullptr;
-    int sceneSerial_ = -1;
     std::map<uint64_t, std::deque<TrailSample>> trails_;
     std::map<uint64_t, EffectClock> effects_;
 };
