@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
@@ -156,8 +157,10 @@ Json Replay::toJson() const {
 
 bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) {
     const Json& r = doc.root;
+    JsonCheck check(doc);
     auto fail = [&](const std::string& pointer, const std::string& message) {
-        error = doc.file + ":" + std::to_string(doc.lineOf(Json::json_pointer(pointer))) + ": " + message;
+        check.fail(JsonCheck::Pointer(pointer), "", message);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return fail("", "a replay is an object");

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Printable.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
@@ -128,7 +130,7 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
 }
 
 std::string ScenarioRunner::where(size_t index) const {
-    return doc_.file + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
+    return printable(doc_.file) + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
            std::to_string(index);
 }
 
@@ -140,8 +142,10 @@ bool ScenarioRunner::load(const std::string& path, std::string& error) {
 bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, std::string& error) {
     if (!text.empty() && !parseJson(text, fileName, doc_, &error)) return false;
     const Json& r = doc_.root;
+    JsonCheck check(doc_);
     auto bad = [&](const std::string& key, const std::string& msg) {
-        error = formatError(doc_.file, doc_.lineOf(key.empty() ? Pointer() : Pointer() / key), "", key, msg);
+        check.fail(key.empty() ? Pointer() : Pointer() / key, key.empty() ? "" : "field '" + key + "'", msg);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return bad("", "a scenario is an object");
@@ -162,8 +166,8 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
         if (!r["store"].is_object()) return bad("store", "expected { key: whole number }");
         for (auto& [k, v] : r["store"].items())
             if (!isStoreValue(v)) {
-                error = formatError(doc_.file, doc_.lineOf(Pointer() / "store" / k), "", "store",
-                                    "'" + k + "': " + kStoreValueRule);
+                check.fail(Pointer() / "store" / k, "field 'store'", "'" + k + "': " + kStoreValueRule);
+                error = check.error();
                 return false;
             }
         store_ = r["store"];
