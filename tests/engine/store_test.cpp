@@ -987,6 +987,8 @@ TEST_F(StoreFileTest, ASaveReplacedUnderARunningGameIsLeftAsItIs) {
     EXPECT_NE(errors[0].find(path_.string()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("no longer the file"), std::string::npos) << errors[0];
     EXPECT_EQ(store->getInt("Coin"), 11) << "the value stays in memory";
+    EXPECT_EQ(fs::file_size(path_.string() + "-wal"), 0u)
+        << "a kill now would leave a journal for the other file";
     EXPECT_FALSE(store->deleteAll());
     EXPECT_EQ(errors.size(), 2u) << "every later write is refused too";
     store.reset(); // its last attempt to save goes nowhere either
