@@ -5,6 +5,7 @@
 #include "app/Bench.h"
 #include "app/Commands.h"
 #include "app/Monkey.h"
+#include "engine/content/DataFile.h"
 #include "engine/services/Store.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,9 @@ int main(int argc, char** argv) {
                                           std::to_string(eng::Store::kSchemaVersion));
     app::CommonOptions common;
     cli.add_option("--data", common.dataDir, "Folder of the game's data (default: the built-in data folder)");
+    size_t maxDataBytes = 0;
+    cli.add_option("--max-data-size", maxDataBytes, "Largest data file read, such as 8MB (default 4MB)")
+        ->transform(CLI::AsSizeValue(false));
 
     std::string scene, screenshot, scenario, dump, action;
     double after = 0;
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"levels", "arena", "store", "window"}));
 
     CLI11_PARSE(cli, argc, argv);
+    eng::setMaxDataFileBytes(maxDataBytes);
     if (*bench) {
         app::BenchParts parts;
         if (!benchOnly.empty())

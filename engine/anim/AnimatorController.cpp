@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/DataFile.h"
 #include "engine/content/JsonCheck.h"
 
 namespace eng {

@@ -86,20 +86,9 @@ using OrderedJsonDocument = BasicJsonDocument<nlohmann::ordered_json>;
 /// "file:line:column: message" (columns count bytes from 1).
 bool parseJson(std::string_view text, std::string file, JsonDocument& out, std::string* error);
 bool parseJson(std::string_view text, std::string file, OrderedJsonDocument& out, std::string* error);
-/// Reads (readDataFile) and parses the file at `path`; `path` is the file name in messages.
+/// Reads (readDataFile, DataFile.h) and parses the file at `path`; `path` is the file name in
+/// messages.
 bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error);
-
-/// A data file larger than this is refused before it is read: a scene of 50 MB would cost its
-/// size many times over in memory only to be refused.
-inline constexpr size_t kDefaultMaxDataFileBytes = size_t{4} << 20;
-/// The limit every later read of a data file holds to (`rodaz --max-data-size`); 0 puts back the
-/// default.
-void setMaxDataFileBytes(size_t bytes);
-size_t maxDataFileBytes();
-/// Reads the whole file at `path` into `text`. A folder, a file that cannot be read and one
-/// above maxDataFileBytes() are refused with "path: why" in `error` (for a file too large, its
-/// size and the limit), before any of it is kept in memory.
-bool readDataFile(const std::string& path, std::string& text, std::string* error);
 
 /// "file:line: where: message", with every control byte escaped: `where` is left out when
 /// empty, and so is a line of 0 or less (unknown).
