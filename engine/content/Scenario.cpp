@@ -5,6 +5,7 @@
 
 #include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
 #include "engine/core/Printable.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
@@ -94,7 +95,8 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         return Button::invoke(*target, op, arg, &err);
     });
     addStepKind("key", [](World& w, const Json& s, std::string& err) {
-        if (!s["key"].is_string()) return err = "\"key\" takes a key name", false;
+        if (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>()))
+            return err = "\"key\" takes a key name", false;
         w.input().keysPressed.insert(s["key"].get<std::string>());
         return true;
     });
@@ -211,6 +213,12 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
             }
+            // A key no keyboard sends would be pressed and pass, testing nothing.
+            if (s.contains("key") && (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>())))
+                return stepErr("\"key\" takes a key name the game can receive (A to Z, 0 to 9, Space, "
+                               "Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                               "LeftShift, RightShift, LeftControl, RightControl), not " +
+                               (s["key"].is_string() ? quote(s["key"].get<std::string>()) : s["key"].dump()));
             if (s.contains("set") && s["set"].is_string() &&
                 s["set"].get<std::string>().rfind("store.", 0) == 0 && s.contains("value") &&
                 !isStoreValue(s["value"]))

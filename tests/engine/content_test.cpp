@@ -328,6 +328,14 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
          "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
          {"run.json:2", "\"count\" needs a whole number"}},
         {"nested too deep", deep.c_str(), {"run.json:2:", "nested deeper than"}},
+        // A key no keyboard sends would be pressed, and the scenario pass, testing nothing.
+        {"a key that does not exist",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 0, \"key\": \"Space\" },\n { \"at\": 1, \"key\": "
+         "\"Spcae\" } ] }",
+         {"run.json:3", "step 1", "'Spcae'", "key name"}},
+        {"a key that is no name",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"key\": 32 } ] }",
+         {"run.json:2", "step 0", "key name"}},
     };
     World world;
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -19,6 +20,7 @@
 #include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 using eng::Vec2;
 using fe::PointerPhase;
@@ -403,6 +405,21 @@ TEST(KeyNames, SdlKeysGetTheEngineNames) {
     EXPECT_EQ(fe::engineKeyName(SDLK_LEFT), "LeftArrow");
     EXPECT_EQ(fe::engineKeyName(SDLK_RETURN), "Return");
     EXPECT_EQ(fe::engineKeyName(SDLK_F5), "");
+}
+
+// A scenario's or a replay's key is refused unless the window can send it: the two lists agree.
+TEST(KeyNames, EveryKeyTheWindowSendsIsOneTheGameKnows) {
+    int named = 0;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+        for (int key : {code, int(SDL_SCANCODE_TO_KEYCODE(code))}) {
+            const std::string name = fe::engineKeyName(key);
+            if (name.empty()) continue;
+            EXPECT_TRUE(eng::isKeyName(name)) << name;
+            ++named;
+        }
+    EXPECT_GE(named, 26 + 10 + 13);
+    EXPECT_FALSE(eng::isKeyName("Spcae"));
+    EXPECT_FALSE(eng::isKeyName("a")) << "names are the window's: capitals";
 }
 
 } // namespace
