@@ -9,6 +9,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -132,6 +133,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     TypeSet type;
+    std::string typeSaid; // said once stderr is the terminal's again
     auto bakeType = [&](bool first) {
         int w = 0, h = 0;
         SDL_GetWindowSize(sdl.window, &w, &h);
@@ -139,7 +141,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         if (!type.build(*io.Fonts, {static_cast<float>(w), static_cast<float>(h)}, world.dataDir(),
                         typeMessage) &&
             first)
-            std::fprintf(stderr, "rodaz play: %s\n", typeMessage.c_str());
+            typeSaid = typeMessage;
     };
     bakeType(true);
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
@@ -154,6 +156,11 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     // A screenshot run is silent: nobody listens, and the machine may have no sound card.
     const bool audible = !capture && audio.open(audioError);
     hush.end();
+    for (size_t at = 0; at < typeSaid.size();) {
+        const size_t end = std::min(typeSaid.find('\n', at), typeSaid.size());
+        std::fprintf(stderr, "rodaz play: %s\n", typeSaid.substr(at, end - at).c_str());
+        at = end + 1;
+    }
     if (!audible && !capture)
         std::fprintf(stderr, "rodaz play: no sound device (%s), so the game plays silent\n",
                      audioError.c_str());
