@@ -32,6 +32,7 @@
 #include "frontend/input/InputMapper.h"
 #include "frontend/picture/Feedback.h"
 #include "frontend/platform/AudioOut.h"
+#include "frontend/platform/DisplayLoss.h"
 #include "frontend/platform/Icon.h"
 #include "frontend/platform/KeyNames.h"
 #include "frontend/platform/QuietStderr.h"
@@ -125,6 +126,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         return WindowOutcome::NoDisplay;
     }
     setWindowIcon(sdl.window);
+    endWithOwnLineWhenTheDisplayGoes();
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
     const bool capture = !options.screenshot.empty();
     // With or without vsync the loop paces itself to about 60 frames a second.
