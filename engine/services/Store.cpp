@@ -2,8 +2,6 @@
 
 #include <sqlite3.h>
 
-#include "engine/core/Printable.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include "engine/core/Printable.h"
 
 namespace eng {
 
