@@ -15,10 +15,12 @@ save="$tmp/save.db"
 "$rodaz" autoplay --from Lvl1 --until Lvl1Interlude --save "$save" >/dev/null 2>&1 || fail "the bot made no save"
 before=$("$rodaz" save show --save "$save") || fail "the save cannot be read"
 
-n=$((200 + $$ % 700))
-Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# A display of its own, on a number the server finds free.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+n=$(head -n 1 "$tmp/display")
+[ -n "$n" ] || fail "Xvfb did not start"
 DISPLAY=":$n" SDL_AUDIODRIVER=dummy "$rodaz" play --scene NewMainMenu --save "$save" >"$tmp/out" 2>"$tmp/err" &
 game=$!
 sleep 4 # the window stands and plays
