@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyHealth.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace game {
@@ -20,8 +22,8 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
                      eng::GameObject* hide) {
     Health -= power ? rule.powerHealth : rule.normalHealth;
     float step = power ? rule.powerBar : rule.normalBar;
-    // Not clamped: the bar image keeps its own fill within 0..1.
-    AmountHealth -= rule.dividesByFactor ? step / factor : step;
+    // Kept at 0 or more, like the bar that shows it.
+    AmountHealth = std::max(0.0f, AmountHealth - (rule.dividesByFactor ? step / factor : step));
     if (bar) bar->setFillAmount(AmountHealth);
     if (Health <= 0) {
         if (hide) hide->setActive(false);
@@ -173,7 +175,7 @@ void Enemy2HealthScript::start() {
 }
 void Enemy2HealthScript::DamageTaken() {
     Health -= Enemy2.normalHealth;
-    AmountHealth -= Enemy2.normalBar;
+    AmountHealth = std::max(0.0f, AmountHealth - Enemy2.normalBar); // a scale below 0 would mirror the bar
     if (eng::GameObject* bar = HealthBar.get()) bar->setLocalScale({AmountHealth, 1, 1});
     if (Health <= 0) {
         if (eng::GameObject* bar = HealthBar.get()) bar->setActive(false);

@@ -69,6 +69,8 @@ class PlayerAttributes : public eng::Behaviour {
 
   private:
     void hitReaction();
+    /// She lies fallen: dead, or given up with no health left.
+    bool fallen() const;
 };
 
 } // namespace game
