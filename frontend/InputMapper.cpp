@@ -8,6 +8,7 @@
 #include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/HudLayout.h"
 
@@ -36,18 +37,17 @@ void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick
         stick.setInput(h, v); // a second stick: the player path knows only the first
 }
 
-/// The reachable button of an action in the picture, or null.
-eng::Button* actionButton(const pic::Picture& shown, const std::string& action) {
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->action == action)
-            return const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget));
-    return nullptr;
+/// Whether an action's button is reachable in the picture.
+bool actionReachable(const pic::Picture& shown, const std::string& action) {
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable && e.action == action) return true;
+    return false;
 }
 
-bool isGuard(const eng::Widget* w) {
-    auto* b = dynamic_cast<const eng::Button*>(w);
-    const pic::Action* a = b ? pic::actionOf(b->operation) : nullptr;
-    return a && std::string(a->name) == "guard";
+/// The button's hold when it is one that is held down (the guard), or null.
+eng::HeldButton* heldOf(const eng::Widget* w) {
+    return w && dynamic_cast<const eng::Button*>(w) ? w->gameObject().getComponent<eng::HeldButton>()
+                                                    : nullptr;
 }
 
 void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
@@ -56,6 +56,22 @@ void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
         player(w, rec).press(path);
     else
         b.click(); // a name shared with an earlier object: click this one itself
+}
+
+void hold(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).hold(path);
+    else
+        h.hold();
+}
+
+void letGo(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).letGo(path);
+    else
+        h.letGo();
 }
 
 } // namespace
@@ -137,8 +153,8 @@ void InputMapper::press(int id, Vec2 p) {
             g.kind = Grab::Swipe;
         else
             g.kind = Grab::Press;
-        // The guard rises as the finger lands and stays up while it is held.
-        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
+        // A held button (the guard) goes down as the finger lands and stays down while it is held.
+        if (eng::HeldButton* h = heldOf(w)) hold(world_, recording_, *h);
     } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
         g.kind = Grab::Dialogue;
     }
@@ -191,6 +207,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (cancelled) {
         if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
             moveStick(world_, recording_, *stick, 0, 0);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) letGo(world_, recording_, *h);
         return;
     }
     switch (g.kind) {
@@ -199,8 +216,8 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
             moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (isGuard(g.widget.get())) {
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) {
+            letGo(world_, recording_, *h); // wherever the finger went, and hidden or not
         } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
             click(world_, recording_, *b);
         }
@@ -288,8 +305,17 @@ bool InputMapper::clickNumbered(const std::string& key) {
     auto buttons = numberedButtons();
     size_t i = static_cast<size_t>(key[0] - '1');
     if (i >= buttons.size() || !buttons[i]) return false;
-    click(world_, recording_, *buttons[i]);
+    pressByKey(key, *buttons[i]);
     return true;
+}
+
+void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
+    if (eng::HeldButton* h = heldOf(&b)) {
+        hold(world_, recording_, *h);
+        keyHolds_[key] = h;
+    } else {
+        click(world_, recording_, b);
+    }
 }
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
@@ -327,10 +353,12 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
 }
 
 void InputMapper::releaseHeld(const std::string& key) {
-    // Letting go of the guard's key lowers it, through the lower-guard button.
-    for (const pic::Action& a : pic::actions())
-        if (std::string(a.name) == "guard" && key == a.key)
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+    // The key let go lets go of what it holds, on screen or not (then nothing is left to let go).
+    auto it = keyHolds_.find(key);
+    if (it == keyHolds_.end()) return;
+    eng::Ref<eng::HeldButton> h = it->second;
+    keyHolds_.erase(it);
+    if (h) letGo(world_, recording_, *h);
 }
 
 int InputMapper::focusedControl() const {
@@ -432,11 +460,11 @@ void InputMapper::padButton(const std::string& button, bool down) {
     for (const pic::Action& a : pic::actions()) {
         std::string pad = a.pad;
         std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (pad.empty() || pad != button || !actionButton(shown, a.name)) continue;
-        if (down)
-            keyDown(a.key);
-        else
-            keyUp(a.key);
+        if (pad.empty() || pad != button) continue;
+        // Let go even where its button is hidden now: what it pressed is let go with it.
+        if (!down && held_.count(a.key)) return keyUp(a.key);
+        if (!actionReachable(shown, a.name)) continue;
+        if (down) keyDown(a.key);
         return;
     }
     if (!down) return;
@@ -464,7 +492,7 @@ bool InputMapper::clickKeyed(const std::string& key) {
     const pic::Picture shown = picture();
     for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
         if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
-            click(world_, recording_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
+            pressByKey(key, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
             return true;
         }
     return false;
@@ -473,8 +501,7 @@ bool InputMapper::clickKeyed(const std::string& key) {
 void InputMapper::keyUp(const std::string& key) {
     const ForgetPicture forget(*this);
     world_.input().keysHeld.erase(key);
-    const bool wasHeld = held_.erase(key) > 0;
-    if (wasHeld && !playingAdvert(world_)) releaseHeld(key);
+    if (held_.erase(key) > 0) releaseHeld(key);
 }
 
 void InputMapper::releaseAll() {

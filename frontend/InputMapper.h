@@ -19,6 +19,7 @@ namespace eng {
 struct PlayerAction;
 class Button;
 class Carousel;
+class HeldButton;
 class Joystick;
 class Widget;
 } // namespace eng
@@ -120,7 +121,9 @@ class InputMapper {
     /// Moves the focus to the nearest reachable button that way; true when it moved.
     bool moveFocus(eng::Vec2 way);
     bool confirmFocus();
-    /// A key that holds an action down: its release lowers the guard.
+    /// A key's press of a button: held down while the key is (the guard), else a click.
+    void pressByKey(const std::string& key, eng::Button& b);
+    /// A key let go lets go of the button it held down.
     void releaseHeld(const std::string& key);
 
     eng::World& world_;
@@ -147,6 +150,7 @@ class InputMapper {
     std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
     std::set<std::string> held_;
+    std::map<std::string, eng::Ref<eng::HeldButton>> keyHolds_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;
     bool padTilted_ = false;

@@ -7,6 +7,7 @@
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 
 namespace eng {
@@ -72,6 +73,19 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         if (!b) return err = "no button '" + s["press"].get<std::string>() + "'", false;
         return b->click(&err);
     });
+    // A button held down: "hold" presses it and keeps it held, "letGo" ends the press (also
+    // while it is hidden, when there is nothing left to let go).
+    for (const char* kind : {"hold", "letGo"})
+        addStepKind(kind, [kind](World& w, const Json& s, std::string& err) {
+            if (!s[kind].is_string())
+                return err = std::string("\"") + kind + "\" takes a button's object path", false;
+            GameObject* o = w.scene().find(s[kind].get<std::string>());
+            HeldButton* h = o ? o->getComponent<HeldButton>() : nullptr;
+            if (!h) return err = "no button held down at '" + s[kind].get<std::string>() + "'", false;
+            if (std::string(kind) == "hold") return h->hold(&err);
+            h->letGo();
+            return true;
+        });
     addStepKind("call", [](World& w, const Json& s, std::string& err) {
         if (!s["call"].is_string()) return err = "\"call\" takes \"Type.Operation\"", false;
         std::string op = s["call"].get<std::string>();
