@@ -124,6 +124,7 @@ void InputMapper::press(int id, Vec2 p) {
     if (grabs_.count(id)) release(id, p, true); // its lift was lost (focus, a window manager)
     Grab g;
     g.start = g.origin = p;
+    g.began = world_.time().realtime;
     if (playingAdvert(world_)) {
         g.kind = Grab::Advert;
         grabs_[id] = g;
@@ -239,7 +240,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
         }
         break;
     case Grab::Dialogue:
-        advanceDialogue();
+        advanceDialogue(g.began);
         break;
     default:
         break;
@@ -281,13 +282,14 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
     if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
 }
 
-void InputMapper::advanceDialogue() {
+void InputMapper::advanceDialogue(double began) {
     if (!world_.hasScene()) return;
+    // The dialogue decides: not a tap begun before it opened, nor one in its first moment.
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
         if (world_.scene().find(path) == &f->gameObject())
-            player(world_, recording_).advance(path);
-        else
+            player(world_, recording_).tapDialogue(path, began);
+        else if (f->takesTap(began))
             f->Advance();
     }
 }
@@ -330,7 +332,7 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (playingAdvert(world_)) return;
     if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
     if (key == "Space" || key == "Return") {
-        advanceDialogue();
+        advanceDialogue(world_.time().realtime);
         return;
     }
     if (clickNumbered(key) || clickKeyed(key)) return;

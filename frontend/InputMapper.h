@@ -107,13 +107,15 @@ class InputMapper {
         eng::Ref<eng::Widget> widget;
         eng::Vec2 origin;
         eng::Vec2 start;
+        double began = 0; // the world's real time as it landed
     };
     eng::Widget* widgetAt(eng::Vec2 p) const;
     void press(int pointer, eng::Vec2 p);
     void drag(int pointer, eng::Vec2 p);
     void release(int pointer, eng::Vec2 p, bool cancelled);
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
-    void advanceDialogue();
+    /// A tap or key on the running dialogue that began at `began` (the world's real time).
+    void advanceDialogue(double began);
     bool clickNumbered(const std::string& key);
     /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
     bool clickKeyed(const std::string& key);

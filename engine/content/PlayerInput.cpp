@@ -112,6 +112,12 @@ bool PlayerInput::advance(const std::string& path, std::string* error) {
     return true;
 }
 
+bool PlayerInput::tapDialogue(const std::string& path, double beganAt) {
+    GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
+    Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+    return f && f->takesTap(beganAt) && advance(path);
+}
+
 void PlayerInput::key(const std::string& name) {
     world_.input().keysPressed.insert(name);
     world_.input().keysHeld.insert(name);

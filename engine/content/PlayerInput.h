@@ -41,6 +41,10 @@ class PlayerInput {
     bool letGo(const std::string& buttonPath, std::string* error = nullptr);
     /// Taps a running dialogue on the object at `flowchartPath`.
     bool advance(const std::string& flowchartPath, std::string* error = nullptr);
+    /// A player's tap or key on the running dialogue at `flowchartPath`, begun at `beganAt` (the
+    /// world's real time): it moves the dialogue on only when the dialogue takes it
+    /// (Flowchart::takesTap). True when it did.
+    bool tapDialogue(const std::string& flowchartPath, double beganAt);
     void key(const std::string& name);
     /// Watches the advert playing now to its end, or skips it.
     bool advert(bool watchToEnd);

@@ -6,6 +6,7 @@
 //                { "at": 1.0, "press": "Canvas/AttackButton" },
 //                { "at": 1.0, "call": "PlayerMovement.NormalAttack", "on": "Rodaz" },
 //                { "at": 1.2, "hold": "Canvas/BlockButton" }, { "at": 1.8, "letGo": "Canvas/BlockButton" },
+//                { "at": 1.9, "tapDialogue": "Talk", "began": 1.85 },
 //                { "at": 2.0, "expect": "Rodaz/PlayerMovement.IsBlocking", "is": false } ] }
 // Times are seconds of real time since the start (frames x frame time), so a paused game still
 // moves through the timeline. Steps run in order, between frames, once their time has come.

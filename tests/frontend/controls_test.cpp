@@ -148,6 +148,51 @@ TEST_F(Level1Controls, AGuardHeldIntoADialogueIsLetGoAndHerStickAnswersAfterIt) 
     }
 }
 
+// Strike taps still coming as the last soldier of the pair falls and the Green Captain speaks:
+// none of them moves the dialogue on in its first moment, nor does one that began before it
+// opened, so its first line is seen; a tap after that moment moves it on.
+TEST_F(Level1Controls, TapsMeantForTheFightDoNotMoveANewDialogueOn) {
+    std::string error;
+    rt->world.scene().find("Rodaz")->setPosition({0, 0, 16});
+    frames(2);
+    eng::Button* strike = button("strike");
+    ASSERT_TRUE(strike);
+    const eng::Vec2 at = strike->screenCenter(input->screen());
+    auto mouse = [&](fe::PointerPhase phase) { input->pointer(phase, -1, {at.x, 720 - at.y}); };
+    for (const char* soldier : {"BadSoldier1", "BadSoldier2"}) {
+        ASSERT_TRUE(eng::writePath(rt->world, std::string(soldier) + "/EnemyHealth.Health", 1, error))
+            << error;
+        ASSERT_TRUE(
+            eng::Button::invoke(*rt->world.scene().find(soldier), "EnemyHealth.DamageTaken", 0, &error))
+            << error;
+    }
+    eng::GameObject* talk = rt->world.scene().find("FlowChart2_1");
+    bool fingerDown = false;
+    for (int i = 0; i < 400 && !talk->activeInHierarchy(); ++i) {
+        // Mashing Strike; a press is held down at the moment it opens.
+        mouse(fingerDown ? fe::PointerPhase::Up : fe::PointerPhase::Down);
+        fingerDown = !fingerDown;
+        frames(1);
+    }
+    ASSERT_TRUE(talk->activeInHierarchy()) << "the Green Captain speaks";
+    if (!fingerDown) mouse(fe::PointerPhase::Down), fingerDown = true;
+    auto* flow = talk->getComponent<eng::Flowchart>();
+    mouse(fe::PointerPhase::Up); // the press begun before it opened
+    EXPECT_EQ(flow->currentLine()->index, 0u);
+    while (rt->world.time().realtime - flow->openedAt() < eng::Flowchart::kSettleSeconds - 0.05) {
+        mouse(fe::PointerPhase::Down);
+        frames(1);
+        mouse(fe::PointerPhase::Up);
+        frames(2);
+    }
+    ASSERT_TRUE(flow->isRunning());
+    EXPECT_EQ(flow->currentLine()->index, 0u) << "the first line is seen";
+    frames(5);
+    mouse(fe::PointerPhase::Down);
+    mouse(fe::PointerPhase::Up);
+    EXPECT_EQ(flow->currentLine()->index, 1u) << "after its first moment a tap moves it on";
+}
+
 TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {
     const std::map<std::string, std::string> expected = {{"strike", "J"}, {"swing", "K"}, {"guard", "L"},
                                                          {"power", "I"},  {"fire", "U"},  {"lightning", "O"},

@@ -245,6 +245,13 @@ TEST_F(InputTest, SwipesAndEdgeTapsTurnTheCarouselsPages) {
 TEST_F(InputTest, SpaceOrATapBesideTheControlsMovesTheDialogueOn) {
     ASSERT_TRUE(talk->isRunning());
     ASSERT_EQ(talk->currentLine()->index, 0u);
+    // Just opened, it takes nothing yet: taps meant for the fight may still be coming.
+    input->keyDown("Space");
+    input->keyUp("Space");
+    tap(fe::dialogueBoxRect(input->screen()).min + Vec2{20, 20});
+    EXPECT_EQ(talk->currentLine()->index, 0u);
+    while (rt->world.time().realtime - talk->openedAt() < eng::Flowchart::kSettleSeconds)
+        frame();
     input->keyDown("Space");
     ASSERT_TRUE(talk->currentLine());
     EXPECT_EQ(talk->currentLine()->index, 1u);

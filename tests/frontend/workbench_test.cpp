@@ -74,7 +74,7 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
             input.keyDown("Space"), input.keyUp("Space");
         if (frame == 400) input.keyDown("W");
         if (frame == 520) input.keyDown("D");
-        if (frame == 600) input.keyUp("W"), input.keyUp("D");
+        if (frame == 690) input.keyUp("W"), input.keyUp("D");   // the dialogue she walked into is over
         if (frame == 860) input.keyDown("K"), input.keyUp("K"); // the swing's own key
         clock.scale = frame >= 300 && frame < 500 ? 0.5f : 1.0f;
         clock.paused = frame >= 700 && frame < 720;
