@@ -302,15 +302,6 @@ std::vector<eng::Button*> InputMapper::numberedButtons() const {
     return out;
 }
 
-bool InputMapper::clickNumbered(const std::string& key) {
-    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
-    auto buttons = numberedButtons();
-    size_t i = static_cast<size_t>(key[0] - '1');
-    if (i >= buttons.size() || !buttons[i]) return false;
-    pressByKey(key, *buttons[i]);
-    return true;
-}
-
 void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
     if (eng::HeldButton* h = heldOf(&b)) {
         hold(world_, recording_, *h);
@@ -322,7 +313,9 @@ void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
 
 void InputMapper::keyDown(const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (repeat) { // a held key's repeats only keep it held
+    // A held key's repeats only keep it held, and so does a second press reported without its
+    // release in between: one press reaches one button.
+    if (repeat || held_.count(key)) {
         held_.insert(key);
         return;
     }
@@ -331,11 +324,11 @@ void InputMapper::keyDown(const std::string& key, bool repeat) {
     held_.insert(key);
     if (playingAdvert(world_)) return;
     if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
-    if (key == "Space" || key == "Return") {
+    if ((key == "Space" || key == "Return") && world_.hasScene() && eng::Flowchart::running(world_.scene())) {
         advanceDialogue(world_.time().realtime);
         return;
     }
-    if (clickNumbered(key) || clickKeyed(key)) return;
+    if (clickKeyed(key)) return;
     // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
     static const std::map<std::string, Vec2> ways = {
         {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
@@ -489,15 +482,13 @@ void InputMapper::padButton(const std::string& button, bool down) {
 }
 
 bool InputMapper::clickKeyed(const std::string& key) {
-    // Only a button the player can reach takes its key: a hidden pause button leaves "Escape" to
-    // the resume button that now shows. The top layer first.
+    // The picture says which one button a key reaches: only one the player can reach (a hidden
+    // pause button leaves "Escape" to the resume button that now shows), the top layer first.
     const pic::Picture shown = picture();
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
-            pressByKey(key, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
-            return true;
-        }
-    return false;
+    const pic::Element* e = shown.keyTarget(key);
+    if (!e) return false;
+    pressByKey(key, *const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)));
+    return true;
 }
 
 void InputMapper::keyUp(const std::string& key) {

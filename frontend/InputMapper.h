@@ -116,8 +116,8 @@ class InputMapper {
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
     /// A tap or key on the running dialogue that began at `began` (the world's real time).
     void advanceDialogue(double began);
-    bool clickNumbered(const std::string& key);
-    /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
+    /// Clicks the one on-screen button this key reaches: its number, or its own key ("Escape"
+    /// pauses and resumes).
     bool clickKeyed(const std::string& key);
     eng::Vec2 keyStick() const;
     /// Moves the focus to the nearest reachable button that way; true when it moved.

@@ -33,7 +33,10 @@
 //                                  key ("2"); "" when none
 //   "picture:ui/PATH.label"        its label or text
 //   "picture:ui/PATH.rect"         [left, bottom, right, top] in screen pixels
+//   "picture:ui/PATH.keys"         every key that reaches it (its own, or its number): one at most
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
+//   "picture:key/KEY"              the object path of the one button KEY ("1", "Escape") reaches
+//                                  now, "" when none
 #include <functional>
 #include <map>
 #include <string>

@@ -54,7 +54,7 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     // Played for a while before recording, the tour skipped: the recording starts the scene
     // over, with the values the game holds now (the tour has been seen).
     for (int i = 0; i < 90; ++i) {
-        if (i == 20) input.keyDown("1"), input.keyUp("1");
+        if (i == 20) input.keyDown("Space"), input.keyUp("Space"); // the skip's own key
         input.beforeFrame();
         world.step(1.0f / 60.0f);
     }
@@ -68,7 +68,7 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     int expectations = 0;
     for (int frame = 0; frame < 900; ++frame) {
         input.recordInto(recorder.actions());
-        if (frame == 20) input.keyDown("1"), input.keyUp("1");
+        if (frame == 20) input.keyDown("Escape"), input.keyUp("Escape");
         if (frame == 80) input.keyDown("Escape"), input.keyUp("Escape");
         if (frame % 20 == 0 && eng::Flowchart::running(world.scene()))
             input.keyDown("Space"), input.keyUp("Space");
