@@ -37,6 +37,7 @@
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
 //   "picture:key/KEY"              the object path of the one button KEY ("1", "Escape") reaches
 //                                  now, "" when none
+// and "apart:A|B", the ground distance between two objects' centres in metres.
 #include <functional>
 #include <map>
 #include <string>
