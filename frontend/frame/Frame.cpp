@@ -156,6 +156,7 @@ void Frame::stepWorld(float seconds) {
 
 void Frame::buildPicture() {
     picture_ = pic::buildPicture(world_, input_.screen());
+    input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 
 // ---- feedback and sound observe ----------------------------------------------------------

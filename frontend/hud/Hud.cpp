@@ -27,6 +27,9 @@ using eng::Vec2;
 
 namespace {
 
+/// The focus's frame, on every screen the same.
+constexpr ImU32 kFocusGold = IM_COL32(255, 220, 90, 255);
+
 ImU32 rgba(eng::Color c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
 }
@@ -145,7 +148,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
     float round = std::min(s.x, s.y) * 0.25f;
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
-    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, IM_COL32(255, 220, 90, 255), round, 4 * scale);
+    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, kFocusGold, round, 4 * scale);
     const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
     if (!e.action.empty()) {
         // An icon above a small one-line label.
@@ -191,8 +194,10 @@ void drawStick(const Brush& p, const eng::Joystick& j, Vec2 centre, float scale,
     p.dl->AddCircleFilled(knob, r * 0.42f, IM_COL32(235, 235, 245, static_cast<int>(200 * a)), 32);
 }
 
-void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
+/// A focused carousel wears the focus's gold frame: left and right turn its pages.
+void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale, bool focused) {
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
+    if (focused) p.frame(centre, s + Vec2{8 * scale, 8 * scale}, kFocusGold, 10 * scale, 4 * scale);
     float arrow = std::min(22 * scale, s.y * 0.2f);
     auto triangle = [&](float x, float dir, bool lit) {
         ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}),
@@ -351,18 +356,6 @@ bool isCount(const std::string& s) {
 } // namespace
 
 namespace {
-/// The level strip's arrow that would move past the first or the last page looks greyed; it
-/// stays pressable (pressing it keeps the page, as ever).
-bool atPageEnd(const pic::Picture& picture, const eng::Button& b) {
-    const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
-    if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
-    if (!picture.levelStrip) return false;
-    return previous ? picture.levelStrip->page <= 0
-                    : picture.levelStrip->page >= picture.levelStrip->pages - 1;
-}
-} // namespace
-
-namespace {
 void drawNotice(const Brush& p, const Notices::Card& card, Vec2 screen) {
     const float s = uiScale(screen);
     // In quickly, stay, out slowly.
@@ -411,7 +404,6 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         drawLowHealth(p, picture, screen, now);
         drawHits(p, picture, screen);
     }
-    const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
             if (&e == under) under = nullptr;
@@ -443,8 +435,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
-                       focus == w);
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -453,7 +444,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             break;
         }
         case pic::Element::Kind::Carousel:
-            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale, e.focused);
             break;
         }
     }

@@ -474,6 +474,26 @@ const std::vector<Action>& actions() {
     return table;
 }
 
+bool isBackOperation(const std::string& operation) {
+    static const char* const back[] = {"ButtonsScript.GotoManinMenu", "ButtonsScript.ExitNoClicked"};
+    return std::any_of(std::begin(back), std::end(back), [&](const char* b) { return operation == b; });
+}
+
+namespace {
+/// -1 for a button that turns pages back, +1 for one that turns them on, else 0.
+int pagerOf(const std::string& operation) {
+    static const std::pair<const char*, int> pagers[] = {{"NewLevelSelection.OnPreviousPressed", -1},
+                                                         {"NewLevelSelection.OnNextPressed", 1},
+                                                         {"NewShopScript.LeftMove", -1},
+                                                         {"NewShopScript.RightMove", 1},
+                                                         {"NewUpgradeScript.LeftMove", -1},
+                                                         {"NewUpgradeScript.RightMove", 1}};
+    for (const auto& [op, way] : pagers)
+        if (operation == op) return way;
+    return 0;
+}
+} // namespace
+
 const Action* actionOf(const std::string& operation) {
     for (const Action& a : actions())
         if (operation == a.operation) return &a;
@@ -531,10 +551,16 @@ const Element* Picture::keyTarget(const std::string& key) const {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
         const auto byNumber = numbered();
         const size_t i = static_cast<size_t>(key[0] - '1');
-        return i < byNumber.size() ? byNumber[i] : nullptr;
+        return i < byNumber.size() && byNumber[i] && byNumber[i]->tapReachable ? byNumber[i] : nullptr;
     }
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (it->kind == Element::Kind::Button && it->keyReachable() && it->key == key) return &*it;
+    return nullptr;
+}
+
+const Element* Picture::focus() const {
+    for (const Element& e : elements)
+        if (e.focused) return &e;
     return nullptr;
 }
 
@@ -772,20 +798,25 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     for (size_t i = 0; i < pic.elements.size(); ++i) {
         Element& e = pic.elements[i];
         bool answers = e.kind == Element::Kind::Stick || e.kind == Element::Kind::Carousel;
-        if (auto* b = dynamic_cast<const eng::Button*>(e.widget)) {
+        const auto* b = dynamic_cast<const eng::Button*>(e.widget);
+        if (b) {
             answers = b->interactable;
             e.key = b->key;
+            e.pager = pagerOf(b->operation);
+            e.back = isBackOperation(b->operation);
             if (const Action* a = actionOf(b->operation)) {
                 e.action = a->name;
                 if (e.key.empty()) e.key = a->key;
                 greyAction(e, pic, world);
             }
         }
-        if (!answers || pic.advert || !inSight(e)) continue;
+        if (pic.advert || !inSight(e)) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
         if (panel.backdrop && !isUnder(e.widget->gameObject(), *panel.group) && e.layer <= panel.top &&
             (paused || panel.backdrop->rect.contains(e.rect.center())))
             continue;
+        e.present = b != nullptr;
+        if (!answers) continue;
         // A plain picture drawn over the whole of it (a greyed cover) takes its taps.
         bool covered = false;
         for (size_t j = i + 1; j < pic.elements.size() && !covered; ++j)
@@ -801,12 +832,22 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
             break;
         }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer. A button
-    // with a key of its own (an action's, Escape, Space) keeps that key alone: one key reaches one
-    // button, and a number never reaches a button whose corner shows another key.
+    // Its arrow that would move past the first or the last page is greyed; pressing it keeps the
+    // page, as ever.
+    if (pic.levelStrip)
+        for (Element& e : pic.elements)
+            if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+                b && b->operation.rfind("NewLevelSelection.", 0) == 0 && e.pager != 0)
+                e.greyed = e.pager < 0 ? pic.levelStrip->page <= 0
+                                       : pic.levelStrip->page >= pic.levelStrip->pages - 1;
+    // Number keys: the screen's buttons, the top layer first, in scene order within a layer. A
+    // button with a key of its own (an action's, Escape, Space) keeps that key alone: one key
+    // reaches one button, and a number never reaches a button whose corner shows another key.
+    // A button under a greyed cover, or switched off, keeps its number (its key reaches it once
+    // it answers), so no number moves to another button when an item becomes affordable.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable && e.key.empty()) buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.present && e.key.empty()) buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

@@ -129,7 +129,8 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // a finger's come as its own events
+            // Without the button down it only hovers: the focus follows it.
             to.pointer(PointerPhase::Move, -1,
                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
