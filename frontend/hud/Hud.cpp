@@ -314,7 +314,10 @@ void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
         const Vec2 c{24 * s + w / 2, top - h / 2};
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
-        p.frame(c, {w + 4 * s, h + 4 * s}, IM_COL32(255, 255, 255, 150), 4 * s, 1.5f * s);
+        // Her sign of a low bar outlines it in its colour.
+        const ImU32 edge =
+            b->alert ? rgba({b->alert->r, b->alert->g, b->alert->b, 1}) : IM_COL32(255, 255, 255, 150);
+        p.frame(c, {w + 4 * s, h + 4 * s}, edge, 4 * s, (b->alert ? 3 : 1.5f) * s);
         char text[48];
         std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
         float size = h * 0.85f;

@@ -1,6 +1,7 @@
 #include "frontend/picture/Picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
@@ -705,7 +706,22 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         if (it != lookOfController.end()) f.look = it->second;
     }
 
-    // Bars over characters: the image's own place, lifted over the head when it sits lower.
+    // Bars over characters: the image's own place, lifted over the head when it sits lower. A
+    // small plain picture beside a fill bar of the same character is that bar's sign (her low
+    // health or power): it marks the bar at the nearest height instead of floating beside it.
+    std::vector<const eng::Image*> signs;
+    std::erase_if(worldImages, [&](const eng::Image* img) {
+        if (img->fill != "none") return false;
+        const GameObject* owner = look.characterAncestor(img->gameObject());
+        for (const eng::Image* other : worldImages)
+            if (other->fill != "none" && look.characterAncestor(other->gameObject()) == owner &&
+                img->size.x < other->size.x) {
+                signs.push_back(img);
+                return true;
+            }
+        return false;
+    });
+    const size_t firstWorldBar = pic.bars.size();
     std::map<uint64_t, int> barsPerCharacter;
     for (const eng::Image* img : worldImages) {
         const GameObject& o = img->gameObject();
@@ -726,6 +742,19 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         int n = barsPerCharacter[owner->sequence()]++;
         bar.position = bar.position + (pic.eye - bar.position).normalized() * (0.01f * n);
         pic.bars.push_back(bar);
+    }
+    for (const eng::Image* sign : signs) {
+        const GameObject* owner = look.characterAncestor(sign->gameObject());
+        Bar* marked = nullptr;
+        const float y = sign->gameObject().position().y;
+        for (size_t i = firstWorldBar; i < pic.bars.size(); ++i) {
+            Bar& b = pic.bars[i];
+            if (b.owner != owner || !b.filled) continue;
+            const float from = b.image->gameObject().position().y;
+            if (!marked || std::fabs(from - y) < std::fabs(marked->image->gameObject().position().y - y))
+                marked = &b;
+        }
+        if (marked) marked->alert = sign->color;
     }
 
     nameBarRoles(pic.bars, pic.figures);

@@ -110,6 +110,9 @@ struct Bar {
     /// What it measures when a component of its character names it: "health" ("HealthBar"),
     /// "power" ("PowerBar"); empty otherwise.
     std::string role;
+    /// The colour of a small sign of its character that shows beside it (her low health, her
+    /// low power): drawn within the bar's own frame, never as a bar of its own; none while hidden.
+    std::optional<eng::Color> alert;
 };
 
 /// A blow the game told of: one that took health (landed) or one a raised guard met (blocked).

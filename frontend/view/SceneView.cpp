@@ -396,7 +396,8 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
 
     for (const pic::Bar& b : picture.bars) {
         if (!b.inWorld) continue;
-        out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, b.fill, b.color, b.filled});
+        out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, std::clamp(b.fill, 0.0f, 1.0f), b.color,
+                            b.filled, b.alert.has_value(), b.alert.value_or(eng::Color{})});
     }
 
     // Sword trails: points live for the shared lifetime, fading with age.

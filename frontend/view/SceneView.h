@@ -38,6 +38,9 @@ struct WorldBar {
     eng::Color color;
     /// A fill bar gets a dark backing so its empty part shows.
     bool backed = false;
+    /// Its character's sign (low health, low power) tints its empty part, within its frame.
+    bool alerted = false;
+    eng::Color alert{0, 0, 0, 0};
 };
 
 /// A ribbon of points (oldest first) with an opacity each.

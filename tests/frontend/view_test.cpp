@@ -293,6 +293,61 @@ TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
     eng::ProcessValues::instance().resetAll();
 }
 
+/// Every bar over a character stays inside its frame: a fill between 0 and 1 of its own dark
+/// backing, and nothing of a character drawn as a bar outside the frames of her bars (her low
+/// health and low power signs mark the bars themselves). Level 1 with her hurt and drained, and
+/// the soldiers' bars beside hers.
+TEST(WorldBars, EveryFillStaysInsideItsFrame) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    for (int i = 0; i < 5; ++i)
+        rt->world.step(1.0f / 60);
+    for (const char* path : {"Rodaz/PlayerAttributes.AmountHealth", "Rodaz/PlayerAttributes.AmountPower"})
+        ASSERT_TRUE(eng::writePath(rt->world, path, 0.1, error)) << error;
+    // Her bars show what the counts say once a frame has run.
+    for (const char* bar : {"Rodaz/Model/HealthBar", "Rodaz/Model/PowerBar"})
+        ASSERT_TRUE(eng::writePath(rt->world, std::string(bar) + "/Image.fillAmount", 0.1, error)) << error;
+    for (int i = 0; i < 3; ++i)
+        rt->world.step(1.0f / 60);
+    ASSERT_TRUE(rt->world.scene().find("Rodaz/HealthImageRegen")->activeInHierarchy())
+        << "her low-health sign is up";
+    const pic::Picture picture = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    view.collect(picture, rt->world.scene(), 0, frame);
+    // Bars face the camera: compare them along its right and up.
+    const eng::Vec3 right = frame.rotation.right(), up = frame.rotation.up();
+    struct Flat {
+        float x0, x1, y0, y1;
+    };
+    auto flat = [&](const fe::WorldBar& b, float from, float to) {
+        const float x = b.position.dot(right) - b.width / 2, y = b.position.dot(up);
+        return Flat{x + b.width * from, x + b.width * to, y - b.height / 2, y + b.height / 2};
+    };
+    std::vector<Flat> frames;
+    for (const fe::WorldBar& b : frame.bars)
+        if (b.backed) frames.push_back(flat(b, 0, 1));
+    ASSERT_GE(frames.size(), 2u) << "her health and power bars at least";
+    int alerted = 0;
+    for (const fe::WorldBar& b : frame.bars) {
+        EXPECT_GE(b.fill, 0.0f);
+        EXPECT_LE(b.fill, 1.0f);
+        alerted += b.alerted;
+        const Flat f = flat(b, 0, b.fill);
+        bool inside = false;
+        for (const Flat& fr : frames)
+            inside = inside || (f.x0 >= fr.x0 - 1e-3f && f.x1 <= fr.x1 + 1e-3f && f.y0 >= fr.y0 - 1e-3f &&
+                                f.y1 <= fr.y1 + 1e-3f);
+        EXPECT_TRUE(inside) << "a fill of " << b.fill << " at height " << b.position.y
+                            << " outside every frame";
+    }
+    EXPECT_EQ(alerted, 2) << "both her signs mark their bars";
+    eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
+}
+
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
     auto loud = [](const std::vector<float>& s) {
         float peak = 0;
