@@ -20,6 +20,7 @@
 #include "frontend/hud/TypeSet.h"
 #include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
+#include "frontend/view/SceneView.h"
 
 namespace fe {
 
@@ -136,7 +137,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
                 bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
-    float alpha = live ? 1.0f : 0.45f;
+    float alpha = live || e.greyed ? 1.0f : 0.45f;
     if (e.greyed) {
         float g = (col.r + col.g + col.b) / 3;
         col = {g, g, g, col.a};
@@ -252,7 +253,7 @@ void drawAdvert(const Brush& p, const pic::AdvertShow& show, Vec2 screen) {
 /// Where a world point lands on the screen (engine pixels), or false behind the camera.
 bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
     const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
-                    Mat4::view(pic.eye, pic.rotation);
+                    Mat4::view(pic.eye, viewRotation(pic));
     float c[4];
     vp.project(p, c);
     if (c[3] <= 0.05f) return false;

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "game/levels/level1/CameraFollow.h"
 #include "game/menus/NewLevelSelection.h"
 
 namespace pic {
@@ -584,6 +585,9 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         pic.eye = cam->gameObject().position();
         pic.rotation = cam->gameObject().rotation();
         pic.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+        if (const auto* follow = cam->gameObject().getComponent<game::CameraFollow>();
+            follow && follow->enabled())
+            pic.followed = follow->Target.get();
     }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) {
@@ -838,6 +842,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 if (e.key.empty()) e.key = a->key;
                 greyAction(e, pic, world);
             }
+            if (!b->interactable) e.greyed = true; // shown, and switched off: drawn like any greyed one
         }
         if (pic.advert || !inSight(e)) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.

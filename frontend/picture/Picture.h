@@ -192,7 +192,8 @@ struct Element {
     /// "guard", "lowerGuard", "power", "fire", "lightning", "health", "energy"); its icon.
     std::string action;
     /// Drawn greyed: a power move while her power is below its cost, a refill with none in
-    /// store or with its bar full. It still answers (the game decides what a press does).
+    /// store or with its bar full (it still answers: the game decides what a press does), a
+    /// strip's arrow at its end, or a button switched off (which answers nothing).
     bool greyed = false;
     /// A refill's stock in the store; -1 for any other element.
     int count = -1;
@@ -247,6 +248,9 @@ struct Picture {
     /// The scene shown.
     std::string scene;
     bool hasCamera = false;
+    /// The character the camera follows from behind and above (its follow behaviour targets
+    /// her), or null: the view frames the fight around her.
+    const eng::GameObject* followed = nullptr;
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
     float fieldOfView = 60;

@@ -78,6 +78,11 @@ eng::Color colorForTag(const std::string& tag);
 
 using pic::isWorldSpaceWidget;
 
+/// How the view is turned for a picture, from the picture's eye: the camera's own, looking a
+/// little higher where it follows her, so what comes at her shows whole. Whatever projects the
+/// world onto the screen (the numbers over the struck) uses it too.
+eng::Quat viewRotation(const pic::Picture& picture);
+
 class SceneView {
   public:
     /// Turns the picture of `scene` into what to draw. `realTime` drives the window's own
