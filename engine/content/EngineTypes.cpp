@@ -15,6 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Viewport.h"
 
 namespace eng {
 
@@ -26,6 +27,7 @@ void registerEngineTypes() {
     r.add<Button>("Button");
     r.add<Joystick>("Joystick");
     r.add<Carousel>("Carousel");
+    r.add<Viewport>("Viewport");
     r.add<AudioSource>("AudioSource");
     r.add<Camera>("Camera");
     r.add<ParticleEffect>("ParticleEffect");

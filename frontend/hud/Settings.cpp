@@ -64,21 +64,26 @@ std::string settingsPath() {
 
 namespace {
 
-/// The band between the screens' buttons and the erase, in the panel's middle (ImGui space).
+/// The band under the other views' buttons, beside erase and back (ImGui space). Each row is a
+/// finger's height, though its slider or switch is drawn slimmer.
 struct Layout {
     float s;
     ImVec2 min, max;
-    explicit Layout(eng::Vec2 screen) : s(pic::uiScale(screen)) {
-        const ImVec2 size{620 * s, 142 * s};
-        min = {(screen.x - size.x) / 2, screen.y / 2 + 78 * s};
+    explicit Layout(const eng::UiScreen& screen) : s(pic::uiScale(screen)) {
+        // Placed as the panel's widgets are, from the safe area's middle.
+        const eng::Vec2 mid = (screen.safeMin() + screen.safeMax()) * 0.5f;
+        const ImVec2 size{760 * s, 306 * s};
+        min = {mid.x - 530 * s, screen.size.y - mid.y + 107 * s - size.y / 2};
         max = {min.x + size.x, min.y + size.y};
     }
-    float rowTop(size_t row) const { return min.y + (10 + 44 * float(row)) * s; }
-    float rowHeight() const { return 36 * s; }
-    /// The control's part of a row: a slider's track, the box's switch.
+    float rowTop(size_t row) const { return min.y + (4 + 102 * float(row)) * s; }
+    float rowHeight() const { return 96 * s; }
+    /// Half the height a slider's knob or the switch is drawn at.
+    float look() const { return 20 * s; }
+    /// The control's part of a row, which a finger takes: a slider's track, the box's switch.
     ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
     ImVec2 controlMax(size_t row) const {
-        return {row == SettingsPanel::FullScreen ? min.x + 290 * s : max.x - 110 * s,
+        return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
 };
@@ -95,14 +100,14 @@ bool panelOpen(eng::World& world) {
 
 } // namespace
 
-std::vector<OwnControls::Control> SettingsPanel::shown(eng::Vec2 screen) const {
+std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& screen) const {
     if (!panelOpen(world_)) return {};
     const Layout l(screen);
     std::vector<Control> out;
     for (size_t row : {Music, Effects, FullScreen}) {
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
-        out.push_back({{{a.x, screen.y - b.y}, {b.x, screen.y - a.y}}, row != FullScreen});
+        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row != FullScreen});
     }
     return out;
 }
@@ -134,7 +139,8 @@ void SettingsPanel::setAt(size_t index, float along) {
     changed();
 }
 
-void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const {
+void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScreen& screen,
+                         int focused) const {
     if (!panelOpen(world_)) return;
     const Layout l(screen);
     const float s = l.s;
@@ -154,24 +160,25 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, 
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         text(body, names[row], l.min.x + 22 * s, top, ink);
         const bool focus = focused == int(row);
-        const float r = l.rowHeight() / 2;
+        const float r = l.look(), cy = top + l.rowHeight() / 2;
         if (row == FullScreen) {
             // A switch: its knob at the right and gold when on.
             const bool on = settings_.fullScreen;
-            dl->AddRectFilled(a, b, on ? IM_COL32(200, 160, 60, 255) : IM_COL32(60, 62, 80, 255), r);
-            dl->AddRect(a, b, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
-            const float kx = on ? b.x - r : a.x + r;
-            dl->AddCircleFilled({kx, top + r}, r * 0.72f, ink, 24);
-            text(body, on ? "On" : "Off", b.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
+            const ImVec2 sa{a.x, cy - r}, sb{a.x + 100 * s, cy + r};
+            dl->AddRectFilled(sa, sb, on ? IM_COL32(200, 160, 60, 255) : IM_COL32(60, 62, 80, 255), r);
+            dl->AddRect(sa, sb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+            const float kx = on ? sb.x - r : sa.x + r;
+            dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
+            text(body, on ? "On" : "Off", sb.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
             text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
-            const float cy = top + r, th = 10 * s;
+            const float th = 10 * s;
             const float x0 = a.x + r * 0.5f, x1 = b.x - r * 0.5f, kx = x0 + (x1 - x0) * value / 100.0f;
             dl->AddRectFilled({x0, cy - th / 2}, {x1, cy + th / 2}, IM_COL32(60, 62, 80, 255), th / 2);
             dl->AddRectFilled({x0, cy - th / 2}, {kx, cy + th / 2}, gold, th / 2);
-            dl->AddCircleFilled({kx, cy}, r * 0.62f, ink, 24);
-            dl->AddCircle({kx, cy}, r * 0.62f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
+            dl->AddCircleFilled({kx, cy}, r * 0.8f, ink, 24);
+            dl->AddCircle({kx, cy}, r * 0.8f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
             char v[16];
             std::snprintf(v, sizeof v, "%d %%", value);
             text(body, v, b.x + 16 * s, top, ink);

@@ -57,11 +57,11 @@ class SettingsPanel : public OwnControls {
     SettingsPanel(eng::World& world, PlayerSettings& settings, eng::ConfigFile& file)
         : world_(world), settings_(settings), file_(file) {}
     /// The three controls while the settings panel is open with nothing asked over it.
-    std::vector<Control> shown(eng::Vec2 screen) const override;
+    std::vector<Control> shown(const eng::UiScreen& screen) const override;
     void step(size_t index, int way) override;
     void setAt(size_t index, float along) override;
     /// Draws the rows; `focused` is the focused control or -1.
-    void draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const;
+    void draw(ImDrawList* dl, const TypeSet& type, const eng::UiScreen& screen, int focused) const;
     /// True once after each change: the window applies it (volumes, full screen).
     bool takeChanged() { return std::exchange(changed_, false); }
 

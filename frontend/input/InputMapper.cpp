@@ -60,21 +60,21 @@ void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
 
 } // namespace
 
-void InputMapper::setScreen(Vec2 size) {
-    screen_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
-    world_.input().screen = screen_;
+void InputMapper::setScreen(const eng::UiScreen& screen) {
+    layout_ = screen;
+    layout_.size = {std::max(1.0f, screen.size.x), std::max(1.0f, screen.size.y)};
+    world_.input().screen = layout_.size;
 }
 
 pic::Picture InputMapper::picture() const {
-    return pic::buildPicture(world_, screen_);
+    return pic::buildPicture(world_, layout_);
 }
 
 InputMapper::FramePicture& InputMapper::current() const {
     const int64_t frame = world_.time().frameCount;
     const int scenes = world_.scenesLoaded();
-    if (!frame_ || frame_->frame != frame || frame_->scenes != scenes || frame_->screen.x != screen_.x ||
-        frame_->screen.y != screen_.y)
-        frame_ = FramePicture{picture(), frame, scenes, screen_};
+    if (!frame_ || frame_->frame != frame || frame_->scenes != scenes || !(frame_->screen == layout_))
+        frame_ = FramePicture{picture(), frame, scenes, layout_};
     return *frame_;
 }
 
@@ -114,7 +114,7 @@ void InputMapper::press(int id, Vec2 p) {
         return; // the advert covers the game: nothing reaches it
     }
     if (own_) { // the window's own controls lie over the panel they belong to
-        const auto controls = own_->shown(screen_);
+        const auto controls = own_->shown(layout_);
         for (size_t i = 0; i < controls.size(); ++i) {
             const pic::Rect& r = controls[i].rect;
             if (!r.contains(p)) continue;
@@ -150,7 +150,7 @@ void InputMapper::drag(int id, Vec2 p) {
     if (it == grabs_.end()) return;
     Grab& g = it->second;
     if (g.kind == Grab::Control) {
-        const auto controls = own_ ? own_->shown(screen_) : std::vector<OwnControls::Control>{};
+        const auto controls = own_ ? own_->shown(layout_) : std::vector<OwnControls::Control>{};
         if (g.control < controls.size() && controls[g.control].slider) {
             const pic::Rect& r = controls[g.control].rect;
             own_->setAt(g.control, std::clamp((p.x - r.min.x) / std::max(1.0f, r.width()), 0.0f, 1.0f));
@@ -161,7 +161,7 @@ void InputMapper::drag(int id, Vec2 p) {
     if (g.kind != Grab::Stick) return;
     auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
     if (!stick) return;
-    float radius = std::max(1.0f, stick->radius * uiScale(screen_));
+    float radius = std::max(1.0f, stick->radius * uiScale(layout_));
     Vec2 d = p - g.origin;
     float len = d.length();
     // Past the rim the centre follows the thumb, so turning back answers at once.
@@ -180,7 +180,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (g.kind == Grab::Control) return;
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
-            if (adSkipRect(screen_).contains(p))
+            if (adSkipRect(layout_).contains(p))
                 player(world_, recording_).advert(false);
             else
                 ads->clickShow();
@@ -201,15 +201,15 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     case Grab::Press:
         if (isGuard(g.widget.get())) {
             if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
-        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
+        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, layout_)) {
             click(world_, recording_, *b);
         }
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
             float dx = p.x - g.start.x;
-            Vec2 centre = c->screenCenter(screen_), size = c->screenSize(screen_);
-            if (std::fabs(dx) > c->swipeDistance * uiScale(screen_)) {
+            Vec2 centre = c->screenCenter(layout_), size = c->screenSize(layout_);
+            if (std::fabs(dx) > c->swipeDistance * uiScale(layout_)) {
                 if (dx < 0)
                     c->next();
                 else
@@ -335,13 +335,13 @@ void InputMapper::releaseHeld(const std::string& key) {
 
 int InputMapper::focusedControl() const {
     if (!own_ || ownFocus_ < 0) return -1;
-    return static_cast<size_t>(ownFocus_) < own_->shown(screen_).size() ? ownFocus_ : -1;
+    return static_cast<size_t>(ownFocus_) < own_->shown(layout_).size() ? ownFocus_ : -1;
 }
 
 bool InputMapper::stepOwn(int way) {
     const int i = focusedControl();
     if (i < 0) return false;
-    const auto controls = own_->shown(screen_);
+    const auto controls = own_->shown(layout_);
     // Left and right move a slider; on a box they move the focus on as they would from a button.
     if (way != 0 && !controls[size_t(i)].slider) return false;
     own_->step(size_t(i), way);
@@ -369,7 +369,7 @@ bool InputMapper::moveFocus(Vec2 way) {
         if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({e.widget, -1, e.rect});
     const size_t buttons = spots.size();
     if (own_) {
-        const auto controls = own_->shown(screen_);
+        const auto controls = own_->shown(layout_);
         for (size_t i = 0; i < controls.size(); ++i)
             spots.push_back({nullptr, int(i), controls[i].rect});
     }

@@ -38,7 +38,7 @@ class OwnControls {
     };
     virtual ~OwnControls() = default;
     /// The controls on screen now; none while their panel is closed or covered.
-    virtual std::vector<Control> shown(eng::Vec2 screen) const = 0;
+    virtual std::vector<Control> shown(const eng::UiScreen& screen) const = 0;
     /// A slider one step up (+1) or down (-1); a box toggled (0).
     virtual void step(size_t index, int way) = 0;
     /// A slider set from how far along it a finger is (0 to 1).
@@ -49,9 +49,11 @@ class InputMapper {
   public:
     explicit InputMapper(eng::World& world) : world_(world) {}
 
-    /// The window's size in pixels; also what the engine reads as its screen.
-    void setScreen(eng::Vec2 size);
-    eng::Vec2 screen() const { return screen_; }
+    /// The screen the interface is laid out on (a plain size: a window with no insets); its size
+    /// in pixels is also what the engine reads as its screen.
+    void setScreen(const eng::UiScreen& screen);
+    eng::Vec2 screen() const { return layout_.size; }
+    const eng::UiScreen& layout() const { return layout_; }
 
     /// A mouse button or a finger; `pointer` tells fingers apart (the mouse is one pointer).
     void pointer(PointerPhase phase, int pointer, eng::Vec2 windowPosition);
@@ -97,7 +99,7 @@ class InputMapper {
     void forgetPicture() const { frame_.reset(); }
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
-    eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
+    eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, layout_.size.y - window.y}; }
 
   private:
     struct Grab {
@@ -124,13 +126,13 @@ class InputMapper {
     void releaseHeld(const std::string& key);
 
     eng::World& world_;
-    eng::Vec2 screen_{1280, 720};
+    eng::UiScreen layout_;
     /// The frame's picture and what it was built for: the world's frame, scene and screen.
     struct FramePicture {
         pic::Picture picture;
         int64_t frame = 0;
         int scenes = 0;
-        eng::Vec2 screen;
+        eng::UiScreen screen;
     };
     mutable std::optional<FramePicture> frame_;
     FramePicture& current() const;

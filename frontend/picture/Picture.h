@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiScreen.h"
 
 namespace eng {
 class GameObject;
@@ -163,10 +164,12 @@ struct Trail {
 
 /// An interface element on the screen.
 struct Element {
-    enum class Kind { Image, Text, Button, Stick, Carousel };
+    enum class Kind { Image, Text, Button, Stick, Carousel, View };
     const eng::Widget* widget = nullptr;
     Kind kind = Kind::Image;
     Rect rect;
+    /// The viewport it shows through (drawn only inside it); the whole screen when none.
+    Rect clip;
     int layer = 0;
     std::string label;
     /// A tap on it reaches it: shown, in sight (its middle on the screen and inside the
@@ -204,6 +207,10 @@ const std::vector<Action>& actions();
 const Action* actionOf(const std::string& operation);
 
 struct Picture {
+    /// The screen it was laid out for: its size, density and safe area.
+    eng::UiScreen screen;
+    /// Held upright: the game asks to be turned and nothing of it is reachable.
+    bool portrait = false;
     bool hasCamera = false;
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
@@ -218,6 +225,8 @@ struct Picture {
     bool dialogue = false;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
+    /// The game's clock stands (its pause menu, an advert).
+    bool paused = false;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;
@@ -242,11 +251,18 @@ struct Picture {
     std::vector<const Element*> numbered() const;
 };
 
-/// Builds the picture of the world's scene for a screen of `screen` pixels. Reads only.
-Picture buildPicture(eng::World& world, eng::Vec2 screen);
+/// Builds the picture of the world's scene for `screen` (a plain size: a window with no insets).
+/// Reads only.
+Picture buildPicture(eng::World& world, const eng::UiScreen& screen);
 
 /// Reference pixels to screen pixels, as the engine's widgets scale.
-float uiScale(eng::Vec2 screen);
+inline float uiScale(const eng::UiScreen& screen) {
+    return screen.scale();
+}
+/// The safe area, where everything a player reads or touches lies.
+inline Rect safeArea(const eng::UiScreen& screen) {
+    return {screen.safeMin(), screen.safeMax()};
+}
 
 /// True for a widget drawn in the world over a character (placed away from her under her
 /// object) rather than on the screen.

@@ -248,8 +248,8 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
             input.keyUp(key);
             world.step(1.0f / 60);
         };
-        // The first press lands on New store; then New upgrades, Rewards and the music slider.
-        for (int i = 0; i < 4; ++i)
+        // The first press lands on New store; then Old store under it and the music slider.
+        for (int i = 0; i < 3; ++i)
             press("DownArrow");
         ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::Music));
         EXPECT_EQ(input.focused(), nullptr) << "the focus is on the slider, not a button as well";
