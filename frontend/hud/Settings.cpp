@@ -28,13 +28,29 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    // A window smaller than the smallest screen the layout is made for, or absurdly large, is not
+    // a place to keep.
+    auto w = get(kWindowWidthKey), h = get(kWindowHeightKey), x = get(kWindowXKey), y = get(kWindowYKey);
+    if (w && h && *w >= 320 && *h >= 200 && *w <= 16384 && *h <= 16384)
+        s.window = {x.value_or(0), y.value_or(0), *w, *h};
     return s;
 }
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error))
-        return true;
+    const bool ok =
+        window.width > 0
+            ? file.set({{kMusicKey, music},
+                        {kEffectsKey, effects},
+                        {kFullScreenKey, fullScreen ? 1 : 0},
+                        {kWindowXKey, window.x},
+                        {kWindowYKey, window.y},
+                        {kWindowWidthKey, window.width},
+                        {kWindowHeightKey, window.height}},
+                       &error)
+            : file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}},
+                       &error);
+    if (ok) return true;
     log.error(error);
     return false;
 }
@@ -60,6 +76,36 @@ bool PlayerSettings::moveFromSave(eng::Store& save, eng::ConfigFile& file, eng::
 
 std::string settingsPath() {
     return eng::userConfigDir() + "/settings.json";
+}
+
+WindowOpening openingWindow(const PlayerSettings::Place& kept, int askedWidth, int askedHeight,
+                            const PlayerSettings::Place& display, float desktopScale) {
+    // Brought within a share of the display's usable area, keeping the shape.
+    auto within = [&](int w, int h, float share) {
+        float k = 1;
+        if (display.width > 0 && display.height > 0)
+            k = std::min({1.0f, share * display.width / w, share * display.height / h});
+        return std::pair{std::max(1, int(std::lround(w * k))), std::max(1, int(std::lround(h * k)))};
+    };
+    WindowOpening out;
+    if (askedWidth > 0 && askedHeight > 0) {
+        // Asked for: exactly that, as a test or a screenshot wants it, even past the display.
+        out.place = {0, 0, askedWidth, askedHeight};
+        return out;
+    }
+    if (kept.width > 0 && kept.height > 0) {
+        auto [w, h] = within(kept.width, kept.height, 1);
+        out.place = {kept.x, kept.y, w, h};
+        // Kept on a display that is gone or smaller now: centred instead.
+        out.centred = display.width <= 0 || kept.x < display.x || kept.y < display.y ||
+                      kept.x + w > display.x + display.width || kept.y + h > display.y + display.height;
+        return out;
+    }
+    // Nine tenths of the usable area at most, so its frame and the desktop's panels stay in sight.
+    const float scale = std::clamp(desktopScale, 1.0f, 4.0f);
+    auto [w, h] = within(int(std::lround(1280 * scale)), int(std::lround(720 * scale)), 0.9f);
+    out.place = {0, 0, w, h};
+    return out;
 }
 
 namespace {

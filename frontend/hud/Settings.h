@@ -27,11 +27,20 @@ struct PlayerSettings {
     static constexpr const char* kMusicKey = "MusicVolume";
     static constexpr const char* kEffectsKey = "EffectsVolume";
     static constexpr const char* kFullScreenKey = "FullScreen";
+    static constexpr const char* kWindowXKey = "WindowX";
+    static constexpr const char* kWindowYKey = "WindowY";
+    static constexpr const char* kWindowWidthKey = "WindowWidth";
+    static constexpr const char* kWindowHeightKey = "WindowHeight";
     /// Older saves kept them under this prefix beside the game's keys.
     static constexpr const char* kOldSavePrefix = "Settings.";
 
     int music = 70, effects = 100;
     bool fullScreen = false;
+    /// Where the window last stood and its size in pixels (0 wide: never kept).
+    struct Place {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Place&) const = default;
+    } window;
 
     /// The kept settings; a key never written keeps its default, a value out of range is
     /// brought into it, one of another kind is told to `log` (when given) and left at its default.
@@ -47,6 +56,18 @@ struct PlayerSettings {
 
 /// The player's settings file: $XDG_CONFIG_HOME/rodaz/settings.json.
 std::string settingsPath();
+
+/// Where the window opens: the size asked for (`rodaz play --size`) in the middle of the display,
+/// else the kept place when it still lies on the display, else 1280 x 720 times the desktop's
+/// scale; never larger than the display's usable area (a kept or asked size is brought within
+/// it keeping its shape, and the default too). `display` is that area; `centred` says SDL is to
+/// centre it.
+struct WindowOpening {
+    PlayerSettings::Place place;
+    bool centred = true;
+};
+WindowOpening openingWindow(const PlayerSettings::Place& kept, int askedWidth, int askedHeight,
+                            const PlayerSettings::Place& display, float desktopScale);
 
 /// The settings panel's own rows under the main menu's screens: the music and effects sliders
 /// and the full-screen box, drawn like the rest of the interface. Keys and the pad reach them

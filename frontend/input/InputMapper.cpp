@@ -489,6 +489,16 @@ void InputMapper::releaseAll() {
         keyUp(k);
 }
 
+void InputMapper::pauseWhileAway() {
+    if (!away_ && !layout_.portrait()) return;
+    const eng::Button* pause = framePicture().levelPause;
+    if (!pause) return;
+    const ForgetPicture forget(*this);
+    releaseAll();
+    // The same press a tap on it gives.
+    click(world_, recording_, *const_cast<eng::Button*>(pause));
+}
+
 Vec2 InputMapper::keyStick() const {
     auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
     Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
@@ -505,6 +515,7 @@ void InputMapper::beforeFrame() {
     endsNextFrame_.clear();
 
     if (!world_.hasScene()) return;
+    pauseWhileAway();
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();

@@ -62,6 +62,12 @@ class InputMapper {
     void keyUp(const std::string& key);
     /// The window lost focus: lift every key and finger.
     void releaseAll();
+    /// The player has left (the window lost focus or was minimised, the page was hidden) or is
+    /// back. While away, and while the screen stands upright, a running level is paused with its
+    /// own pause button as soon as a tap could press it: coming back finds its pause menu, never a
+    /// fight that went on.
+    void setAway(bool away) { away_ = away; }
+    bool away() const { return away_; }
     /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none. Where no stick
     /// is on screen (a menu) a firm tilt moves the focus instead.
     void setPadStick(eng::Vec2 axes) { pad_ = axes; }
@@ -127,6 +133,9 @@ class InputMapper {
 
     eng::World& world_;
     eng::UiScreen layout_;
+    bool away_ = false;
+    /// Presses the level's pause while the player is away or the screen upright.
+    void pauseWhileAway();
     /// The frame's picture and what it was built for: the world's frame, scene and screen.
     struct FramePicture {
         pic::Picture picture;

@@ -772,7 +772,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 greyAction(e, pic, world);
             }
         }
-        if (!answers || pic.advert || pic.portrait || !inSight(e)) continue;
+        if (!answers || pic.advert || !inSight(e)) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
         if (panel.backdrop && !isUnder(e.widget->gameObject(), *panel.group) && e.layer <= panel.top &&
             (paused || panel.backdrop->rect.contains(e.rect.center())))
@@ -793,6 +793,19 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;
+    // A level's own pause button, as a tap would find it: menus have no heroine and need none.
+    if (scene.findWithTag("Player"))
+        for (const Element& e : pic.elements)
+            if (e.kind == Element::Kind::Button && e.tapReachable)
+                if (auto* b = static_cast<const eng::Button*>(e.widget);
+                    b->operation == "ButtonsScript.OnPauseMenu")
+                    pic.levelPause = b;
+    // Upright, the screen only asks to be turned.
+    if (pic.portrait)
+        for (Element& e : pic.elements) {
+            e.tapReachable = false;
+            e.number = 0;
+        }
     return pic;
 }
 

@@ -17,6 +17,7 @@
 
 namespace eng {
 class GameObject;
+class Button;
 class Image;
 class ParticleEffect;
 class TrailEffect;
@@ -227,6 +228,10 @@ struct Picture {
     bool advert = false;
     /// The game's clock stands (its pause menu, an advert).
     bool paused = false;
+    /// The running level's pause button where a tap reaches it (or would, but for an upright
+    /// screen); null on the menus, which need no pause, and while the level is paused or its
+    /// play layer is hidden (a dialogue, the death screen).
+    const eng::Button* levelPause = nullptr;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;

@@ -31,6 +31,7 @@
 #include "frontend/input/InputMapper.h"
 #include "frontend/picture/Feedback.h"
 #include "frontend/platform/AudioOut.h"
+#include "frontend/platform/FullScreen.h"
 #include "frontend/platform/Icon.h"
 #include "frontend/platform/KeyNames.h"
 #include "frontend/platform/QuietStderr.h"
@@ -84,6 +85,33 @@ struct SdlSession {
     }
 };
 
+/// The desktop's scale: its dots per inch over 96, in quarter steps, 1 to 4.
+float desktopScaleOf(int display) {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
+    return std::clamp(std::round(dpi / 96 * 4) / 4, 1.0f, 4.0f);
+}
+
+/// The player left the window (its focus, minimised, hidden) or came back.
+void leftOrBack(InputMapper& input, Uint8 event) {
+    if (event == SDL_WINDOWEVENT_FOCUS_LOST || event == SDL_WINDOWEVENT_MINIMIZED ||
+        event == SDL_WINDOWEVENT_HIDDEN)
+        input.setAway(true);
+    else if (event == SDL_WINDOWEVENT_FOCUS_GAINED || event == SDL_WINDOWEVENT_RESTORED)
+        input.setAway(false);
+}
+
+void keepPlace(SDL_Window* window, int beside, PlayerSettings& settings, eng::ConfigFile& file,
+               eng::Log& log) {
+    PlayerSettings::Place place;
+    SDL_GetWindowPosition(window, &place.x, &place.y);
+    SDL_GetWindowSize(window, &place.width, &place.height);
+    place.width = std::max(1, place.width - beside);
+    if (place == settings.window) return;
+    settings.window = place;
+    settings.save(file, log);
+}
+
 } // namespace
 
 WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::string& message) {
@@ -111,9 +139,33 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    sdl.window =
-        SDL_CreateWindow("Rodaz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const bool capture = !options.screenshot.empty();
+    // The player's settings live in a file of their own; an older save's move there once.
+    eng::ConfigFile settingsFile(options.settingsFile);
+    for (const std::string& problem : settingsFile.problems())
+        world.log().error(problem);
+    if (!PlayerSettings::moveFromSave(world.store(), settingsFile, world.log()))
+        world.store().keepThroughDeleteAll(PlayerSettings::kOldSavePrefix); // not moved: not erased either
+    PlayerSettings settings = PlayerSettings::load(settingsFile, &world.log());
+    // It opens at the size asked for, else where it was left, else at a size that fits the display
+    // at the desktop's scale. A screenshot is 1280 x 720 unless asked otherwise.
+    const float desktopScale = desktopScaleOf(0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const bool sized = options.width > 0 && options.height > 0;
+    const WindowOpening opening = openingWindow(capture ? PlayerSettings::Place{} : settings.window,
+                                                sized     ? options.width
+                                                : capture ? 1280
+                                                          : 0,
+                                                sized     ? options.height
+                                                : capture ? 720
+                                                          : 0,
+                                                {usable.x, usable.y, usable.w, usable.h}, desktopScale);
+    const int openX = opening.centred ? int(SDL_WINDOWPOS_CENTERED) : opening.place.x;
+    const int openY = opening.centred ? int(SDL_WINDOWPOS_CENTERED) : opening.place.y;
+    sdl.window = SDL_CreateWindow("Rodaz", openX, openY, opening.place.width + options.besideWidth,
+                                  opening.place.height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl.window) {
         message = SDL_GetError();
         return WindowOutcome::NoDisplay;
@@ -125,7 +177,6 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     }
     setWindowIcon(sdl.window);
     SDL_GL_MakeCurrent(sdl.window, sdl.gl);
-    const bool capture = !options.screenshot.empty();
     // With or without vsync the loop paces itself to about 60 frames a second.
     if (capture || options.uncapped || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);
 
@@ -134,16 +185,16 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     TypeSet type;
-    auto bakeType = [&](bool first) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(sdl.window, &w, &h);
+    auto bakeType = [&](bool first, eng::Vec2 screen) {
         std::string typeMessage;
-        if (!type.build(*io.Fonts, {static_cast<float>(w), static_cast<float>(h)}, world.dataDir(),
-                        typeMessage) &&
-            first)
+        if (!type.build(*io.Fonts, screen, world.dataDir(), typeMessage) && first)
             std::fprintf(stderr, "rodaz play: %s\n", typeMessage.c_str());
     };
-    bakeType(true);
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(sdl.window, &w, &h);
+        bakeType(true, {static_cast<float>(w), static_cast<float>(h)});
+    }
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     sdl.imgui = true;
@@ -184,16 +235,10 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     uint64_t shownScene = 0, shownUi = 0; // fingerprints of the 3D view and the interface on screen
     Uint64 shownAt = 0;
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    // The player's settings live in a file of their own; an older save's move there once.
-    eng::ConfigFile settingsFile(options.settingsFile);
-    for (const std::string& problem : settingsFile.problems())
-        world.log().error(problem);
-    if (!PlayerSettings::moveFromSave(world.store(), settingsFile, world.log()))
-        world.store().keepThroughDeleteAll(PlayerSettings::kOldSavePrefix); // not moved: not erased either
-    PlayerSettings settings = PlayerSettings::load(settingsFile, &world.log());
     // A screenshot shows the window as asked, whatever the save says about full screen.
     bool fullscreen = settings.fullScreen && !capture;
-    if (fullscreen) SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FullScreen full(sdl.window);
+    full.set(fullscreen);
     audio.setVolumes(settings.music / 100.0f, settings.effects / 100.0f);
     SettingsPanel settingsPanel(world, settings, settingsFile);
     input.setOwnControls(&settingsPanel);
@@ -222,9 +267,18 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         int winW = 0, winH = 0, pixW = 0, pixH = 0;
         SDL_GetWindowSize(sdl.window, &winW, &winH);
         SDL_GL_GetDrawableSize(sdl.window, &pixW, &pixH);
+        // The real size, whatever SDL believes (full screen that no window manager answered).
+        if (pixW == winW && pixH == winH) {
+            full.frame(winW, winH);
+            pixW = winW;
+            pixH = winH;
+        }
         const int gameW = workbench.gameWidth(winW);
         const int gamePixW = winW > 0 ? gameW * pixW / winW : pixW;
-        input.setScreen({static_cast<float>(gameW), static_cast<float>(winH)});
+        // Window units are pixels where the drawable is as large (X11): the desktop's scale is
+        // then its points' size; elsewhere the system scales them already.
+        input.setScreen(
+            {{static_cast<float>(gameW), static_cast<float>(winH)}, pixW == winW ? desktopScale : 1.0f});
         input.recordInto(workbench.recorder.actions());
         // Pointers over the workbench's panel, and keys while one of its text fields is typed
         // in, are the workbench's alone.
@@ -240,6 +294,8 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+                // Leaving pauses a level.
+                leftOrBack(input, e.window.event);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
@@ -273,7 +329,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
                 if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                     fullscreen = !fullscreen;
                     drawing.wait(); // the window changes while no frame is on its way to it
-                    SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                    full.set(fullscreen);
                     settings.fullScreen = fullscreen;
                     settings.save(settingsFile, world.log());
                     break;
@@ -369,7 +425,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
 
         if (type.needsRebuild(input.screen())) { // a new screen size gets type baked for it
             drawing.wait();
-            bakeType(false);
+            bakeType(false, input.screen());
             drawing.run([] {
                 ImGui_ImplOpenGL3_DestroyFontsTexture();
                 ImGui_ImplOpenGL3_CreateFontsTexture();
@@ -384,7 +440,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
             if (settings.fullScreen != fullscreen) {
                 fullscreen = settings.fullScreen;
                 drawing.wait();
-                SDL_SetWindowFullscreen(sdl.window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                full.set(fullscreen);
             }
         }
         workbench.draw(frame, winW, winH);
@@ -450,6 +506,9 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         }
     }
     drawing.wait();
+    // Its size and place are kept for the next start, full screen apart.
+    if (!capture && !fullscreen)
+        keepPlace(sdl.window, options.besideWidth, settings, settingsFile, world.log());
     if (options.measure && framesRun > 0) {
         const double seconds = (SDL_GetPerformanceCounter() - started) / ticks;
         // Every thread's time, the software renderer's among them.
