@@ -63,6 +63,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     }
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, buildNumberOf(name));
+    events_.raise(SceneLoaded{name});
     if (!source_->build(*scene_, error)) {
         scene_ = std::make_unique<Scene>(*this, name, buildNumberOf(name));
         return false;

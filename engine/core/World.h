@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -62,6 +63,8 @@ class World {
     Random& random() { return random_; }
     Input& input() { return input_; }
     App& app() { return app_; }
+    /// What the game tells as it happens (see Events.h); the window listens.
+    Events& events() { return events_; }
     /// The persistent store; the world always has one (":memory:" until one is given).
     Store& store();
     void setStore(std::unique_ptr<Store> store);
@@ -139,6 +142,7 @@ class World {
     Random random_;
     Input input_;
     App app_;
+    Events events_;
     std::unique_ptr<Store> store_;
     AdsService* ads_ = nullptr;
     std::vector<std::string> buildOrder_;

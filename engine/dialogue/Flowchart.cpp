@@ -71,6 +71,9 @@ void Flowchart::Advance() {
 }
 
 void Flowchart::handle(FlowStep step) {
+    if (step == FlowStep::Line)
+        if (auto line = runtime_.currentLine())
+            world().events().raise(DialogueLineShown{&gameObject(), line->index});
     if (step == FlowStep::Ended) gameObject().setActive(false);
 }
 

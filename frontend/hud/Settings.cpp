@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {
@@ -39,18 +39,20 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
     const bool ok =
-        window.width > 0
-            ? file.set({{kMusicKey, music},
-                        {kEffectsKey, effects},
-                        {kFullScreenKey, fullScreen ? 1 : 0},
-                        {kWindowXKey, window.x},
-                        {kWindowYKey, window.y},
-                        {kWindowWidthKey, window.width},
-                        {kWindowHeightKey, window.height}},
-                       &error)
-            : file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}},
-                       &error);
+        file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error);
     if (ok) return true;
+    log.error(error);
+    return false;
+}
+
+bool PlayerSettings::saveWindow(eng::ConfigFile& file, eng::Log& log) const {
+    std::string error;
+    if (file.set({{kWindowXKey, window.x},
+                  {kWindowYKey, window.y},
+                  {kWindowWidthKey, window.width},
+                  {kWindowHeightKey, window.height}},
+                 &error))
+        return true;
     log.error(error);
     return false;
 }

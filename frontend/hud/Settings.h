@@ -47,6 +47,8 @@ struct PlayerSettings {
     static PlayerSettings load(const eng::ConfigFile& file, eng::Log* log = nullptr);
     /// Writes them to the file; a failure is told to `log` and they stay in memory.
     bool save(eng::ConfigFile& file, eng::Log& log) const;
+    /// Writes the window's place alone (the rest of the file as it is).
+    bool saveWindow(eng::ConfigFile& file, eng::Log& log) const;
     /// Moves an older save's settings into the file, once: a file that has them already wins; the
     /// save's keys are deleted only once the file holds them safely. Returns false (and tells
     /// `log`) when the file could not be written, leaving the save as it was.

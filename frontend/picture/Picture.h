@@ -9,9 +9,11 @@
 // To show something new (a hit flash, a damage number, a boss bar at the top of the screen), add
 // a list of its own here and fill it in buildPicture from the world's state; the window then
 // draws it and a scenario path can read it.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiScreen.h"
 
@@ -112,8 +114,8 @@ struct Bar {
     std::string role;
 };
 
-/// A blow seen in the world: a health bar that fell (landed) or a strike met by a raised guard
-/// (blocked). Filled by a Feedback that watches frame after frame; a single picture has none.
+/// A blow the game told of: one that took health (landed) or one a raised guard met (blocked).
+/// Filled by a Feedback that follows the game's events; a single picture has none.
 struct Hit {
     enum class Kind { Landed, Blocked };
     const eng::GameObject* target = nullptr;
@@ -167,6 +169,8 @@ struct Trail {
 struct Element {
     enum class Kind { Image, Text, Button, Stick, Carousel, View };
     const eng::Widget* widget = nullptr;
+    /// The same widget for the input to drive (a tap presses it); empty once it is gone.
+    eng::Ref<eng::Widget> control;
     Kind kind = Kind::Image;
     Rect rect;
     /// The viewport it shows through (drawn only inside it); the whole screen when none.
@@ -207,11 +211,30 @@ const std::vector<Action>& actions();
 /// The action of a button's operation, or null.
 const Action* actionOf(const std::string& operation);
 
+/// The running dialogue's line.
+struct Line {
+    std::string speaker, text;
+    size_t index = 0;
+};
+
+/// The advert playing over the game.
+struct AdvertShow {
+    std::string placement;
+    double secondsLeft = 0;
+};
+
+/// The level selection's strip of pages.
+struct LevelStrip {
+    int page = 0, pages = 8;
+};
+
 struct Picture {
     /// The screen it was laid out for: its size, density and safe area.
     eng::UiScreen screen;
     /// Held upright: the game asks to be turned and nothing of it is reachable.
     bool portrait = false;
+    /// The scene shown.
+    std::string scene;
     bool hasCamera = false;
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
@@ -224,6 +247,7 @@ struct Picture {
     std::vector<Element> elements;
     /// The running dialogue's box takes taps beside the controls.
     bool dialogue = false;
+    std::optional<Line> line;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
     /// The game's clock stands (its pause menu, an advert).
@@ -232,6 +256,8 @@ struct Picture {
     /// screen); null on the menus, which need no pause, and while the level is paused or its
     /// play layer is hidden (a dialogue, the death screen).
     const eng::Button* levelPause = nullptr;
+    std::optional<AdvertShow> advertShow;
+    std::optional<LevelStrip> levelStrip;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;

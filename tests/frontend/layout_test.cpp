@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/Runtime.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
@@ -21,7 +22,7 @@
 #include "engine/ui/Text.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/Settings.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 #include "tests/support/Panels.h"
 
@@ -298,6 +299,8 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
                 }
             }
         }
+    // The levels' process-wide values (a tour seen, a revive) go back for the tests after this one.
+    eng::ProcessValues::instance().resetAll();
     std::ostringstream all;
     for (const std::string& f : faults)
         all << f << "\n";

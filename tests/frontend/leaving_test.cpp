@@ -28,7 +28,7 @@ struct Leaving : eng::testkit::Level1Window {
 };
 
 TEST_F(Leaving, LosingFocusInALevelOpensThePauseMenuAndComingBackFindsItThere) {
-    input->keyDown("W"); // running when the window goes
+    input->keyDown(shown, "W"); // running when the window goes
     frames(10);
     ASSERT_FALSE(paused());
     input->setAway(true);
@@ -47,7 +47,6 @@ TEST_F(Leaving, LosingFocusInALevelOpensThePauseMenuAndComingBackFindsItThere) {
     EXPECT_EQ(heroine().x, at.x);
     EXPECT_EQ(heroine().z, at.z);
     // Resuming is the player's own choice, by the menu's button.
-    const pic::Picture shown = input->picture();
     bool resume = false;
     for (const pic::Element& e : shown.elements)
         resume = resume || (e.label == "Resume" && e.tapReachable);
@@ -73,13 +72,12 @@ TEST_F(Leaving, AnUprightScreenPausesTheLevelAndTurningItBackShowsThePauseMenu) 
     input->setScreen({eng::Vec2{1170, 2532}, 3, eng::Insets{0, 0, 141, 102}});
     frames(2);
     EXPECT_TRUE(paused());
-    const pic::Picture upright = input->picture();
-    EXPECT_TRUE(upright.portrait);
-    for (const pic::Element& e : upright.elements)
+    EXPECT_TRUE(shown.portrait);
+    for (const pic::Element& e : shown.elements)
         EXPECT_FALSE(e.tapReachable) << e.widget->gameObject().path() << " answers an upright screen";
     // Nothing of it reaches the game, not even the keys.
-    input->keyDown("Escape");
-    input->keyUp("Escape");
+    input->keyDown(shown, "Escape");
+    input->keyUp(shown, "Escape");
     frames(2);
     EXPECT_TRUE(paused()) << "Escape does not resume behind the turn card";
     input->setScreen({eng::Vec2{2532, 1170}, 3, eng::Insets{141, 141, 0, 63}});
@@ -97,7 +95,7 @@ TEST(LeavingAMenu, TheMenusAreLeftAsTheyWere) {
     input.setScreen({1280, 720});
     input.setAway(true);
     for (int i = 0; i < 10; ++i) {
-        input.beforeFrame();
+        input.beforeFrame(pic::buildPicture(rt->world, input.layout()));
         rt->world.step(1.0f / 60);
     }
     // The settings open with the same operation a level's pause calls: they stay shut.

@@ -18,8 +18,8 @@
 #include "engine/ui/Widget.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
-#include "frontend/hud/RewardPictures.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/RewardIcons.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
 namespace {
@@ -421,7 +421,7 @@ TEST(StoreItems, TheIconsAreToldApart) {
 }
 
 // The reward screen's five pictures each show what they hold, and no two look alike.
-TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
+TEST(RewardIcons, EachRewardIsDrawnAsWhatItHolds) {
     std::string error;
     auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
     ASSERT_TRUE(rt) << error;
@@ -433,10 +433,10 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
         ASSERT_TRUE(o) << image;
         const auto* img = o->getComponent<eng::Image>();
         ASSERT_TRUE(img) << image;
-        EXPECT_TRUE(fe::isRewardPicture(img->picture)) << image << " is a plain square";
+        EXPECT_TRUE(fe::isRewardIcon(img->picture)) << image << " is a plain square";
         named.insert(img->picture);
     }
-    EXPECT_EQ(named.size(), fe::rewardPictureNames().size()) << "each picture its own";
+    EXPECT_EQ(named.size(), fe::rewardIconNames().size()) << "each picture its own";
 
     ImGuiContext* ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -447,11 +447,11 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
     io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
     ImGui::NewFrame();
     std::set<std::vector<float>> shapes;
-    for (const std::string& name : fe::rewardPictureNames()) {
+    for (const std::string& name : fe::rewardIconNames()) {
         ImDrawList dl(ImGui::GetDrawListSharedData());
         dl._ResetForNewFrame();
         dl.PushClipRectFullScreen();
-        ASSERT_TRUE(fe::drawRewardPicture(&dl, name, {0, 0}, {140, 100}));
+        ASSERT_TRUE(fe::drawRewardIcon(&dl, name, {0, 0}, {140, 100}));
         std::vector<float> sig;
         for (const ImDrawVert& v : dl.VtxBuffer) {
             sig.insert(sig.end(), {v.pos.x, v.pos.y, static_cast<float>(v.col)});
@@ -462,7 +462,7 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
         EXPECT_TRUE(shapes.insert(sig).second) << name << " looks like another reward";
     }
     ImDrawList dl(ImGui::GetDrawListSharedData());
-    EXPECT_FALSE(fe::drawRewardPicture(&dl, "gem-blue", {0, 0}, {1, 1}))
+    EXPECT_FALSE(fe::drawRewardIcon(&dl, "gem-blue", {0, 0}, {1, 1}))
         << "a store item is not a reward picture";
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx);

@@ -30,10 +30,10 @@ bool haveTools() {
 }
 
 /// Runs `script` (with $PNG the picture it writes) on a virtual screen of `w` x `h`; the picture.
-fe::Picture shoot(int w, int h, const std::string& script, std::string& output) {
+fe::Screenshot shoot(int w, int h, const std::string& script, std::string& output) {
     const fs::path png = fs::temp_directory_path() / ("rodaz_size_" + std::to_string(::getpid()) + "_" +
                                                       std::to_string(std::rand()) + ".png");
-    fe::Picture pic;
+    fe::Screenshot pic;
     for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt)
         if (testkit::runCommand("PNG=" + png.string() + " xvfb-run -a -n " +
                                     std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 " +
@@ -62,7 +62,7 @@ pic::Rect rectOf(const std::string& scene, const std::string& path, eng::Vec2 sc
     return {{e->rect.min.x, screen.y - e->rect.max.y}, {e->rect.max.x, screen.y - e->rect.min.y}};
 }
 
-int brightness(const fe::Picture& p, float x, float y) {
+int brightness(const fe::Screenshot& p, float x, float y) {
     const uint8_t* c = p.at(static_cast<int>(x), static_cast<int>(y));
     return c[0] + c[1] + c[2];
 }
@@ -70,10 +70,10 @@ int brightness(const fe::Picture& p, float x, float y) {
 TEST(WindowSize, ItOpensAtTheSizeAskedAndTheScreenshotIsThatSize) {
     if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool is not installed: the window is not tested";
     std::string output;
-    const fe::Picture pic = shoot(1920, 1080,
-                                  kBin + " --data " + kData +
-                                      " play --save :memory: --size 1024x768 --frames 10 --screenshot $PNG",
-                                  output);
+    const fe::Screenshot pic = shoot(
+        1920, 1080,
+        kBin + " --data " + kData + " play --save :memory: --size 1024x768 --frames 10 --screenshot $PNG",
+        output);
     ASSERT_EQ(pic.width, 1024) << output;
     ASSERT_EQ(pic.height, 768);
     // The Play button stands where the layout puts it on a 4:3 screen: lit inside, dark beside.
@@ -89,12 +89,12 @@ TEST(WindowSize, FullScreenFillsTheDisplayWithNoWindowManager) {
     // No window manager runs under this display: F11's request goes unanswered, and the window is
     // made to fill it by hand.
     std::string output;
-    const fe::Picture pic = shoot(1600, 900,
-                                  kBin + " --data " + kData +
-                                      " play --save :memory: --frames 150 --screenshot $PNG & pid=$!; "
-                                      "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
-                                      "xdotool key --window $w F11; wait $pid",
-                                  output);
+    const fe::Screenshot pic = shoot(1600, 900,
+                                     kBin + " --data " + kData +
+                                         " play --save :memory: --frames 150 --screenshot $PNG & pid=$!; "
+                                         "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+                                         "xdotool key --window $w F11; wait $pid",
+                                     output);
     ASSERT_EQ(pic.width, 1600) << output;
     ASSERT_EQ(pic.height, 900);
     // The button in the bottom right corner of the display is drawn there, not past a smaller window.
@@ -106,7 +106,7 @@ TEST(WindowSize, FullScreenFillsTheDisplayWithNoWindowManager) {
 TEST(WindowSize, ALevelWhoseWindowLosesItsFocusIsOnItsPauseMenu) {
     if (!haveTools()) GTEST_SKIP() << "xvfb-run or xdotool is not installed: the window is not tested";
     std::string output;
-    const fe::Picture pic =
+    const fe::Screenshot pic =
         shoot(1280, 720,
               kBin + " --data " + kData +
                   " play --scene Lvl3 --save :memory: --frames 200 --screenshot $PNG & pid=$!; "

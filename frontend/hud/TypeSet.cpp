@@ -1,4 +1,4 @@
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 
 #include <imgui.h>
 
