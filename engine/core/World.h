@@ -43,8 +43,10 @@ struct App {
     int sleepTimeout = 0;
     /// Opens a web address without any shell; the window sets this. Returns false when refused.
     std::function<bool(const std::string&)> openUrlHandler;
-    /// Addresses that were asked for (headless runs record them).
+    /// The latest addresses asked for, oldest first (headless runs record them): only the last
+    /// kKeptUrls, since a long run asks again and again.
     std::vector<std::string> openedUrls;
+    static constexpr size_t kKeptUrls = 16;
 
     void quit() { quitRequested = true; }
     /// Opens http:// and https:// addresses only; anything else is refused.

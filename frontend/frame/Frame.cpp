@@ -292,7 +292,11 @@ void Frame::bakeType(bool first) {
     if (!type_.build(*ImGui::GetIO().Fonts, {static_cast<float>(s.width), static_cast<float>(s.height)},
                      world_.dataDir(), typeMessage) &&
         first)
-        std::fprintf(stderr, "rodaz play: %s\n", typeMessage.c_str());
+        for (size_t at = 0; at < typeMessage.size();) { // one line for each font passed over
+            const size_t end = std::min(typeMessage.find('\n', at), typeMessage.size());
+            std::fprintf(stderr, "rodaz play: %s\n", typeMessage.substr(at, end - at).c_str());
+            at = end + 1;
+        }
 }
 
 void Frame::setFullScreen(bool on) {

@@ -12,6 +12,7 @@
 
 #include "frontend/frame/FramePlan.h"
 #include "frontend/gl/Gl.h"
+#include "frontend/platform/DisplayLoss.h"
 #include "frontend/platform/Icon.h"
 #include "frontend/platform/KeyNames.h"
 #include "frontend/platform/QuietStderr.h"
@@ -77,6 +78,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& o
         return nullptr;
     }
     setWindowIcon(p->window_);
+    endWithOwnLineWhenTheDisplayGoes();
     SDL_GL_MakeCurrent(p->window_, p->gl_);
     // With or without vsync the loop paces itself to about 60 frames a second.
     if (options.noVsync || SDL_GL_SetSwapInterval(1) != 0) SDL_GL_SetSwapInterval(0);

@@ -8,6 +8,7 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -20,6 +21,7 @@
 #include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 using eng::Vec2;
 using fe::PointerPhase;
@@ -415,6 +417,22 @@ TEST(KeyNames, SdlKeysGetTheEngineNames) {
     EXPECT_EQ(fe::engineKeyName(SDLK_LEFT), "LeftArrow");
     EXPECT_EQ(fe::engineKeyName(SDLK_RETURN), "Return");
     EXPECT_EQ(fe::engineKeyName(SDLK_F5), "");
+}
+
+// A scenario's or a replay's key is refused unless the window can send it: the two lists agree.
+TEST(KeyNames, EveryKeyTheWindowSendsIsOneTheGameKnows) {
+    int named = 0;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+        for (int key : {code, int(SDL_SCANCODE_TO_KEYCODE(code))}) {
+            const std::string name = fe::engineKeyName(key);
+            if (name.empty() || fe::windowsOwnKey(name)) continue;
+            EXPECT_TRUE(eng::isKeyName(name)) << name;
+            ++named;
+        }
+    EXPECT_GE(named, 26 + 10 + 13);
+    EXPECT_FALSE(eng::isKeyName("Spcae"));
+    EXPECT_FALSE(eng::isKeyName("F11")) << "the window's own keys never reach the game";
+    EXPECT_FALSE(eng::isKeyName("a")) << "names are the window's: capitals";
 }
 
 } // namespace
