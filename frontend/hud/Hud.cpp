@@ -383,14 +383,14 @@ void drawNotice(const Brush& p, const Notices::Card& card, const eng::UiScreen& 
 namespace {
 /// Held upright: the game dims and asks to be turned.
 void drawTurnCard(const Brush& p, const eng::UiScreen& screen) {
-    p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(6, 6, 10, 235));
+    p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(6, 6, 10, 250));
     const TurnCard at = turnCard(screen);
     const float k = at.card.height() / 460;
     const Vec2 c = at.card.center(), size{at.card.width(), at.card.height()};
     p.box(c, size, IM_COL32(18, 20, 34, 255), 18 * k);
     p.frame(c, size, IM_COL32(250, 215, 120, 230), 18 * k, 2 * k);
     // A phone turning on its side.
-    const Vec2 phone{c.x, at.title.max.y + 60 * k};
+    const Vec2 phone{c.x, c.y + 160 * k};
     p.frame(phone, {46 * k, 80 * k}, IM_COL32(235, 235, 245, 200), 8 * k, 3 * k);
     p.frame(phone, {80 * k, 46 * k}, IM_COL32(250, 215, 120, 255), 8 * k, 3 * k);
     auto fit = [&](const char* t, const Rect& r, float px, ImU32 col) {

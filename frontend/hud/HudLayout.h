@@ -81,8 +81,8 @@ inline TurnCard turnCard(const eng::UiScreen& screen) {
     auto box = [&](float dy, float width, float h) {
         return Rect{{c.x - width / 2, c.y + dy - h / 2}, {c.x + width / 2, c.y + dy + h / 2}};
     };
-    return {box(0, w, 460 * s), box(110 * s, w * 0.9f, 90 * s), box(-20 * s, w * 0.9f, 60 * s),
-            box(-120 * s, w * 0.9f, 50 * s)};
+    return {box(0, w, 460 * s), box(50 * s, w * 0.9f, 90 * s), box(-55 * s, w * 0.9f, 60 * s),
+            box(-145 * s, w * 0.9f, 50 * s)};
 }
 
 /// The size a label is drawn at before it is fitted to its box.
