@@ -91,6 +91,10 @@ inline void openAsTheGameDoes(eng::World& world, eng::GameObject* panel, PanelOp
         const bool alike = buttons == active && panel->parent() && b->getComponentInChildren<eng::Widget>();
         if (page || ((!card || b == play) && buttons) || (!card && alike)) opened.hide(b);
     }
+    // Anything else opens once the opening tour is over: skipped as its button skips it.
+    eng::GameObject* tour = world.scene().find("LevelPanel/CinematicCanvas");
+    if (tour && tour->activeInHierarchy() && panel != tour && panel->path().rfind(tour->path() + "/", 0) != 0)
+        if (auto* skip = tour->getComponentInChildren<eng::Button>()) skip->click();
     // A panel the pause operation opens is opened by it: the layer it names hides, the game
     // pauses.
     std::vector<eng::GameObject*> all = world.scene().roots();
