@@ -104,9 +104,16 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         message = "no screen to show a window on (only SDL's '" + driver + "' video driver)";
         return WindowOutcome::NoDisplay;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 refuses a desktop context: it is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     sdl.window =
@@ -143,7 +150,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     };
     bakeType(true);
     ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.gl);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
     sdl.imgui = true;
     ImGui_ImplOpenGL3_CreateDeviceObjects(); // here, so that starting a frame needs no GL call
 
