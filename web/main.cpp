@@ -1,0 +1,143 @@
+// The game in a browser page. The page has fetched the data into /data before this runs; here the
+// save folder is mounted on the browser's lasting storage and read back, the game starts on it,
+// and every commit of the save is copied back to that storage.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/Runtime.h"
+#include "engine/content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/services/Store.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+constexpr const char* kSaveDir = "/saves";
+constexpr const char* kSavePath = "/saves/save.db";
+
+/// Everything the page's game holds. It lives until the page goes: the browser calls back into
+/// it between frames, long after main has returned.
+struct WebGame {
+    std::unique_ptr<app::Runtime> rt;
+};
+WebGame* game = nullptr;
+
+EM_JS(void, mountSaves, (const char* folder), {
+    Module.rodazSaves.mount(
+        UTF8ToString(folder), function(err) {
+            Module.ccall('rodaz_begin', null, ['string'],
+                         [err ? (err.name || 'error') + ': ' + (err.message || err) : ""]);
+        });
+});
+
+EM_JS(void, copySaves, (), { Module.rodazSaves.copy(); });
+
+EM_JS(void, showProblem, (const char* title, const char* text), {
+    var box = document.getElementById('problem');
+    if (!box) return;
+    box.querySelector('h1').textContent = UTF8ToString(title);
+    box.querySelector('p').textContent = UTF8ToString(text);
+    document.getElementById('loading').hidden = true;
+    box.hidden = false;
+});
+
+EM_JS(void, showNotice, (const char* text), {
+    var notice = document.getElementById('notice');
+    if (!notice) return;
+    var line = UTF8ToString(text);
+    notice.textContent = line;
+    notice.hidden = line.length == 0;
+});
+
+EM_JS(void, listenForSaveFailures, (), {
+    Module.rodazSaveFailed = function(why) {
+        Module.ccall('rodaz_save_failed', null, ['string'], [why]);
+    };
+    Module.rodazSaveKept = function() {
+        Module.ccall('rodaz_save_kept', null, [], []);
+    };
+});
+
+/// The message a full or refused browser storage gets: the store's own words for a full disk.
+std::string storageMessage(const std::string& why) {
+    return "save file '" + std::string(kSavePath) +
+           "': could not save: the browser's storage is full or refused (" + why +
+           "); progress made now is not kept";
+}
+
+} // namespace
+
+extern "C" {
+
+/// The save folder is read back (or could not be: `why`); the game starts.
+EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
+    if (why && *why) {
+        // Private modes and full storage refuse IndexedDB: the game plays, and says it forgets.
+        const std::string message = storageMessage(why);
+        std::fprintf(stderr, "%s\n", message.c_str());
+        showNotice(message.c_str());
+    }
+    std::string error;
+    game = new WebGame;
+    game->rt = app::Runtime::create({kDataDir, kSavePath, 1}, error);
+    if (!game->rt) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        showProblem("Rodaz cannot start", error.c_str());
+        return;
+    }
+    eng::World& world = game->rt->world;
+    if (auto problems = game->rt->content.checkAll(world); !problems.empty()) {
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "%s\n", p.c_str());
+        showProblem("Rodaz cannot start", (problems.front() + " (and " + std::to_string(problems.size() - 1) +
+                                           " more problems in the data)")
+                                              .c_str());
+        return;
+    }
+    world.log().addSink(eng::Log::terminalSink());
+    world.store().setCommitHook([] { copySaves(); });
+    listenForSaveFailures();
+    const std::string first = world.buildOrder().empty() ? "" : world.buildOrder()[0];
+    if (!world.loadSceneNow(first, error)) {
+        std::fprintf(stderr, "cannot load scene '%s': %s\n", first.c_str(), error.c_str());
+        showProblem("Rodaz cannot start", error.c_str());
+        return;
+    }
+    EM_ASM({
+        if (Module.rodazStarted) Module.rodazStarted();
+    });
+}
+
+/// A copy of the save to the browser's storage failed: said like a full disk, kept on screen.
+EMSCRIPTEN_KEEPALIVE void rodaz_save_failed(const char* why) {
+    const std::string message = storageMessage(why ? why : "");
+    if (game && game->rt)
+        game->rt->world.log().error(message);
+    else
+        std::fprintf(stderr, "%s\n", message.c_str());
+    showNotice(message.c_str());
+}
+
+/// A copy was kept again after one failed: the warning goes.
+EMSCRIPTEN_KEEPALIVE void rodaz_save_kept() {
+    showNotice("");
+}
+
+/// For tests: a saved value, and a write of one as the game makes it.
+EMSCRIPTEN_KEEPALIVE int rodaz_saved(const char* key) {
+    return game && game->rt ? game->rt->world.store().getInt(key) : 0;
+}
+EMSCRIPTEN_KEEPALIVE int rodaz_save(const char* key, int value) {
+    return game && game->rt && game->rt->world.store().setInt(key, value) ? 1 : 0;
+}
+
+} // extern "C"
+
+int main() {
+    // The rest happens in rodaz_begin once the folder is read back; the page stays alive.
+    mountSaves(kSaveDir);
+    return 0;
+}
