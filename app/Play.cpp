@@ -1,14 +1,17 @@
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/Autoplay.h"
 #include "app/Commands.h"
+#include "app/RunLog.h"
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
 #ifdef RODAZ_HAS_FRONTEND
-#include "frontend/Window.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/platform/Window.h"
 #endif
 
 namespace app {
@@ -66,6 +69,18 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         std::fprintf(stderr, "cannot load scene '%s': %s\n", name.c_str(), error.c_str());
         return 1;
     }
+    // A crash report names the scene it happened in.
+    rt->world.addFrameHook([w = &rt->world] { RunLog::setScene(w->sceneName()); });
+    RunLog::setScene(rt->world.sceneName());
+    // For the crash report's test: a crash of the kind asked for, a few frames in.
+    if (const char* crash = std::getenv("RODAZ_TEST_CRASH"); crash && *crash) {
+        const std::string kind = crash;
+        rt->world.addFrameHook([kind, w = &rt->world] {
+            if (w->time().frameCount < 3) return;
+            if (kind == "abort") std::abort();
+            std::raise(SIGSEGV);
+        });
+    }
     // The recorded actions reach the world at the start of their frames, as they first did.
     eng::PlayerInput input(rt->world, &rt->ads);
     size_t next = 0;
@@ -83,6 +98,7 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     window.measure = measure || uncapped;
     window.verbose = o.verbose;
     window.fixedStep = !replayFile.empty();
+    window.settingsFile = fe::settingsPath();
     window.inspect = inspect.open || !inspect.overlays.empty() || !inspect.select.empty();
     if (window.inspect) window.width += 560; // the game keeps its own width beside the panel
     window.overlays = inspect.overlays;

@@ -1,15 +1,41 @@
 // rodaz: play the game, run scenarios headless, check data, manage the save.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+
 #include "app/Autoplay.h"
 #include "app/Bench.h"
 #include "app/Commands.h"
 #include "app/Monkey.h"
+#include "app/RunLog.h"
+#include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
 
+namespace {
+
+/// A usage error: the message, the usage line of the command it was in and where help is, exit 2.
+int usageError(const CLI::App& cli, const CLI::ParseError& e) {
+    const CLI::App* in = &cli;
+    std::string name = "rodaz";
+    while (!in->get_subcommands().empty()) {
+        in = in->get_subcommands().back();
+        name += " " + in->get_name();
+    }
+    std::fprintf(stderr, "%s: %s\n%s", name.c_str(), e.what(), CLI::Formatter().make_usage(in, name).c_str());
+    std::fprintf(stderr, "Run '%s --help' for more.\n", name.c_str());
+    return 2;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    CLI::App cli{"rodaz - a 3D action brawler. Play it, or run it headless for tests."};
-    cli.require_subcommand(1);
+    CLI::App cli{"rodaz - a 3D action brawler. Alone, `rodaz` plays the game in a window, as `rodaz play` "
+                 "does; the other subcommands run it headless for tests.",
+                 "rodaz"};
+    cli.footer("--data may stand before or after the subcommand. Every subcommand takes --help.");
+    // `rodaz` alone plays; global options are taken after the subcommand too.
+    cli.require_subcommand(0, 1);
+    cli.fallthrough();
     cli.set_version_flag("--version", "rodaz " RODAZ_VERSION ", save schema " +
                                           std::to_string(eng::Store::kSchemaVersion));
     app::CommonOptions common;
@@ -93,7 +119,12 @@ int main(int argc, char** argv) {
     bench->add_option("--only", benchOnly, "Measure one part: levels, arena, store or window")
         ->check(CLI::IsMember({"levels", "arena", "store", "window"}));
 
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return cli.exit(e); // --help, --version
+        return usageError(cli, e);
+    }
     if (*bench) {
         app::BenchParts parts;
         if (!benchOnly.empty())
@@ -104,8 +135,13 @@ int main(int argc, char** argv) {
     if (*autoplay) return app::autoplayCommand(common, autoOptions);
     if (*replay) return app::replayCommand(common, replayFile, quiet);
     if (*monkey) return app::monkeyCommand(common, monkeyOptions);
-    if (*play)
+    if (*play || cli.get_subcommands().empty()) {
+        // Often started from the desktop, with no terminal to read: what it prints is kept too.
+        auto runLog = app::RunLog::start(eng::userStateDir(), "rodaz " RODAZ_VERSION ", save schema " +
+                                                                  std::to_string(eng::Store::kSchemaVersion) +
+                                                                  ", built by compiler " __VERSION__);
         return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure);
+    }
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -2,18 +2,11 @@
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/Type.h"
-#include "game/enemies/CoinPickups.h"
-#include "game/enemies/EnemyHealth.h"
 #include "game/heroine/ResetKatiya.h"
-#include "game/levels/StartTour.h"
-#include "game/levels/level6/GMLevel6.h"
-#include "game/levels/level8/GMLevel8.h"
-#include "game/menus/LevelChecking.h"
-#include "game/menus/StoreDetails.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-void registerSharedValues();
 void registerHeroineTypes(eng::TypeRegistry& r);
 void registerEnemiesTypes(eng::TypeRegistry& r);
 void registerMenusTypes(eng::TypeRegistry& r);
@@ -22,25 +15,8 @@ void registerLevelsTypes(eng::TypeRegistry& r);
 void registerGameTypes() {
     auto& r = eng::TypeRegistry::instance();
     if (r.find("ResetKatiya")) return;
-    registerSharedValues();
-    // One line per behaviour, under the name scene files use.
-    r.add<ResetKatiya>("ResetKatiya");
-    r.add<StoreDetails>("StoreDetails");
-    r.add<LevelChecking>("LevelChecking");
-    r.add<GMLevel6>("GMLevel6");
-    r.add<GMLevel8>("GMLevel8");
-    r.add<StartTour>("StartTour");
-    r.add<EnemyHealth>("EnemyHealth");
-    r.add<EnemySoldierHealth>("EnemySoldierHealth");
-    r.add<BiluHealthScript>("BiluHealthScript");
-    r.add<FlinHealthScript>("FlinHealthScript");
-    r.add<GeopardoHealthScript>("GeopardoHealthScript");
-    r.add<VulkanHealthScript>("VulkanHealthScript");
-    r.add<DazbogHealthScript>("DazbogHealthScript");
-    r.add<Enemy2HealthScript>("Enemy2HealthScript");
-    r.add<Coin25Script>("Coin25Script");
-    r.add<Coin50Script>("Coin50Script");
-    r.add<Coin100Script>("Coin100Script");
+    shared::registerSharedValues();
+    // Each folder registers its behaviours, one line each, under the names scene files use.
     registerHeroineTypes(r);
     registerEnemiesTypes(r);
     registerMenusTypes(r);

@@ -485,6 +485,15 @@ bool Store::deleteAll() {
     return flush("the deletion of every key", 0);
 }
 
+bool Store::removeKeys(std::string prefix) {
+    auto starts = [&](const std::string& key) { return key.compare(0, prefix.size(), prefix) == 0; };
+    std::erase_if(values_, [&](const auto& kv) { return starts(kv.first); });
+    std::erase_if(dirty_, starts);
+    std::string what = "the deletion of the keys " + keyName(prefix) + "...";
+    removals_.push_back(std::move(prefix));
+    return flush(what, dirty_.size() + (clearPending_ ? 1 : 0));
+}
+
 std::vector<std::pair<std::string, int>> Store::all() const {
     return {values_.begin(), values_.end()};
 }
@@ -517,6 +526,14 @@ bool Store::flush(const std::string& what, size_t earlier) {
     // Everything unsaved goes in one transaction, so the file never holds half of a retry.
     bool ok = exec("BEGIN IMMEDIATE");
     if (ok && clearPending_) ok = exec("DELETE FROM store");
+    for (auto p = removals_.begin(); ok && p != removals_.end(); ++p) {
+        sqlite3_stmt* remove = nullptr;
+        ok = sqlite3_prepare_v2(db_, "DELETE FROM store WHERE substr(key, 1, length(?1)) = ?1", -1, &remove,
+                                nullptr) == SQLITE_OK;
+        if (ok) sqlite3_bind_text(remove, 1, p->data(), static_cast<int>(p->size()), SQLITE_STATIC);
+        ok = ok && sqlite3_step(remove) == SQLITE_DONE;
+        sqlite3_finalize(remove);
+    }
     if (ok && !dirty_.empty() && !upsert_)
         ok = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO store(key, value) VALUES(?1, ?2)", -1,
                                 SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) == SQLITE_OK;
@@ -541,6 +558,7 @@ bool Store::flush(const std::string& what, size_t earlier) {
     lastWriteBusy_ = false;
     dirty_.clear();
     clearPending_ = false;
+    removals_.clear();
     if (onCommit_) onCommit_();
     return true;
 }

@@ -70,6 +70,10 @@ class Store {
     /// Keys that begin with `prefix` outlive deleteAll: the player's own settings kept beside the
     /// game's keys are not progress.
     void keepThroughDeleteAll(std::string prefix) { kept_.push_back(std::move(prefix)); }
+    /// Deletes the keys that begin with `prefix` (an older layout's keys that moved elsewhere) in
+    /// one transaction; otherwise as setInt: on failure they are gone from memory all the same
+    /// and the next write deletes them.
+    bool removeKeys(std::string prefix);
     /// Every key and value, sorted by key.
     std::vector<std::pair<std::string, int>> all() const;
 
@@ -78,7 +82,7 @@ class Store {
     /// True when the file was opened for reading only; every write will fail.
     bool readOnly() const { return readOnly_; }
     /// True while some value in memory is not yet saved because a write failed.
-    bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty(); }
+    bool hasUnsavedChanges() const { return clearPending_ || !dirty_.empty() || !removals_.empty(); }
     /// The last error message, empty when nothing failed yet.
     const std::string& lastError() const { return lastError_; }
 
@@ -114,6 +118,7 @@ class Store {
     std::vector<std::string> dirty_; // in the order first written, so a commit keeps the rules' order
     bool clearPending_ = false;
     std::vector<std::string> kept_;
+    std::vector<std::string> removals_; // prefixes whose keys are to go from the file
     std::string lastError_;
     ErrorHandler onError_;
     WriteObserver onWrite_;

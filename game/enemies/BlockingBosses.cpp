@@ -2,9 +2,9 @@
 
 #include "engine/core/Random.h"
 #include "game/enemies/CoinDrop.h"
-#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/OnceGuard.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
@@ -77,7 +77,7 @@ void BlockingBoss::deathSteps() {
     const eng::Ref<eng::Animator>& anim = Anim;
     if (rule_.death == BlockerDeath::Cinematic) {
         // Every frame while dead: the final cinematic takes over.
-        GMLevel8::PlayCinematic2 = true;
+        shared::GMLevel8::PlayCinematic2 = true;
         CanChasePlayer = false;
         return;
     }

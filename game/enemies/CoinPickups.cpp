@@ -4,10 +4,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
-#include "game/levels/level6/GMLevel6.h"
-#include "game/menus/StoreDetails.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/SharedValues.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -17,12 +16,13 @@ void CoinPickup::onEnter(eng::Collider& other) {
     // A coin pays once, even if a second collider of hers touches it before it is gone.
     if (picked_) return;
     picked_ = true;
-    if (countsLevel6Kills() && world().sceneName() == scenes::Lvl6) ++GMLevel6::EnemiesKilledCount;
+    if (countsLevel6Kills() && world().sceneName() == scenes::Lvl6) ++shared::GMLevel6::EnemiesKilledCount;
     // The shops, the upgrade screens, the advert reward and the full reset write "Coin" without
     // touching the running balance: start from the saved one so none of them is undone.
-    StoreDetails::CoinsNumber = store().getInt(keys::Coin);
-    StoreDetails::CoinsNumber = eng::Store::wrap(int64_t{StoreDetails::CoinsNumber} + value());
-    store().setInt(keys::Coin, StoreDetails::CoinsNumber);
+    shared::StoreDetails::CoinsNumber = store().getInt(keys::Coin);
+    shared::StoreDetails::CoinsNumber =
+        eng::Store::wrap(int64_t{shared::StoreDetails::CoinsNumber} + value());
+    store().setInt(keys::Coin, shared::StoreDetails::CoinsNumber);
     scene().destroy(&gameObject());
 }
 

@@ -38,8 +38,8 @@ void showFirstChild(eng::GameObject& self) {
     if (eng::GameObject* c = self.child(0)) c->setActive(true);
 }
 
-ButtonsScript* panelOf(const eng::Ref<eng::GameObject>& o) {
-    return o ? o->getComponent<ButtonsScript>() : nullptr;
+PauseSignal* panelOf(const eng::Ref<eng::GameObject>& o) {
+    return o ? o->getComponent<PauseSignal>() : nullptr;
 }
 
 // The boss's hit guard: the first step of an attack state with the heroine inside lands,
@@ -63,7 +63,7 @@ void BiluAIScript::start() {
 
 void BiluAIScript::frame() {
     if (dialogueEnded(FlowChart4, "Flow4Ended")) {
-        setActive(PlayerController, !(BScript && BScript->OnPause));
+        setActive(PlayerController, !(BScript && BScript->paused()));
         if (!removalScheduled_) destroySelf(*this, DestroyAfterDialogue);
         removalScheduled_ = true;
     }

@@ -9,7 +9,7 @@
 #include "engine/nav/NavAgent.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyKit.h"
-#include "game/menus/ButtonsScript.h"
+#include "game/vocabulary/PauseSignal.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ class BiluAIScript : public EnemyBehaviour {
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<ButtonsScript> BScript;
+    eng::Ref<PauseSignal> BScript;
     eng::Ref<eng::GameObject> ButtonScript;
 
     void start() override;
@@ -70,7 +70,7 @@ class FlinAIScript : public EnemyBehaviour {
     eng::Ref<eng::GameObject> PlayerController;
     int counter = 0;
     int x = 0;
-    eng::Ref<ButtonsScript> BScript;
+    eng::Ref<PauseSignal> BScript;
     eng::Ref<eng::GameObject> ButtonScripts;
 
     void start() override;

@@ -2,6 +2,8 @@
 #include "engine/core/Type.h"
 #include "game/enemies/BlockingBosses.h"
 #include "game/enemies/ChasingBosses.h"
+#include "game/enemies/CoinPickups.h"
+#include "game/enemies/EnemyHealth.h"
 #include "game/enemies/FirstLevelBosses.h"
 #include "game/enemies/GeopardoAI.h"
 #include "game/enemies/SquadSoldiers.h"
@@ -29,6 +31,17 @@ void registerEnemiesTypes(eng::TypeRegistry& r) {
     r.add<AsmodeousAI>("AsmodeousAI");
     r.add<TaniAI>("TaniAI");
     r.add<KarvashAI>("KarvashAI");
+    r.add<EnemyHealth>("EnemyHealth");
+    r.add<EnemySoldierHealth>("EnemySoldierHealth");
+    r.add<BiluHealthScript>("BiluHealthScript");
+    r.add<FlinHealthScript>("FlinHealthScript");
+    r.add<GeopardoHealthScript>("GeopardoHealthScript");
+    r.add<VulkanHealthScript>("VulkanHealthScript");
+    r.add<DazbogHealthScript>("DazbogHealthScript");
+    r.add<Enemy2HealthScript>("Enemy2HealthScript");
+    r.add<Coin25Script>("Coin25Script");
+    r.add<Coin50Script>("Coin50Script");
+    r.add<Coin100Script>("Coin100Script");
 }
 
 } // namespace game

@@ -4,11 +4,11 @@
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
 #include "game/heroine/PlayerMovement.h"
-#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void PlayerAttributes::start() {
 
 void PlayerAttributes::frame() {
     if (world().sceneName() == scenes::Lvl8 && AmountHealth <= FinalCinematicHealth)
-        GMLevel8::PlayCinematic2 = true;
+        shared::GMLevel8::PlayCinematic2 = true;
     if (HealthImageRegen) HealthImageRegen->setActive(AmountHealth < LowHealth);
     if (EnergyImageRegen) EnergyImageRegen->setActive(AmountPower < LowPower);
     if (Anim && Anim->isState(anim::TakeHit) && passOnce(x) && AudioPlayer) AudioPlayer->playOneShot(TakeHit);

@@ -4,6 +4,7 @@
 #include "game/heroine/NewRodazScript.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
+#include "game/heroine/ResetKatiya.h"
 #include "game/heroine/ReviveByWatchingVideo.h"
 #include "game/heroine/TrainingDummy.h"
 
@@ -13,6 +14,7 @@ void registerHeroineTypes(eng::TypeRegistry& r) {
     r.add<PlayerMovement>("PlayerMovement");
     r.add<PlayerAttributes>("PlayerAttributes");
     r.add<ReviveByWatchingVideo>("ReviveByWatchingVideo");
+    r.add<ResetKatiya>("ResetKatiya");
     r.add<NewRodazScript>("NewRodazScript");
     r.add<RodazDamageScript>("RodazDamageScript");
     r.add<healthBarlooking>("healthBarlooking");

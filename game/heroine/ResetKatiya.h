@@ -8,16 +8,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
 class PlayerMovement;
 class PlayerAttributes;
 
-class ResetKatiya : public eng::Behaviour {
+class ResetKatiya : public eng::Behaviour, public shared::ResetKatiya {
   public:
-    /// Whether the heroine was revived (false at program start); read while she is in "Death".
-    static bool Revived;
     /// The most recently started death screen; the advert revive acts on it.
     static eng::Ref<ResetKatiya> instance;
 

@@ -6,8 +6,6 @@
 
 namespace game {
 
-bool StartTour::CinematicPlayed = false;
-
 void StartTour::onEnter(eng::Collider& other) {
     if (!steps::isHeroine(other) || CinematicPlayed) return;
     IsRunning = true;

@@ -5,16 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 #include "game/levels/LevelSteps.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class StartTour : public eng::Behaviour {
+class StartTour : public eng::Behaviour, public shared::StartTour {
   public:
-    /// True while the opening tour runs.
-    static bool IsRunning;
-    /// The tour has been started once since launch; a reload of the level does not replay it.
-    static bool CinematicPlayed;
-
     eng::Ref<eng::GameObject> TourCamera;
     eng::Ref<eng::GameObject> TourLine;
     eng::Ref<eng::GameObject> CinematicCanvas;

@@ -7,9 +7,6 @@
 
 namespace game {
 
-bool StartTourLv2::IsRunning = false;
-bool StartTourLv2::CinematicPlayed = false;
-
 void StartTourLv2::onEnter(eng::Collider& other) {
     if (!steps::isHeroine(other) || CinematicPlayed) return;
     IsRunning = true;

@@ -4,14 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class StartTourLv2 : public eng::Behaviour {
+class StartTourLv2 : public eng::Behaviour, public shared::StartTourLv2 {
   public:
-    static bool IsRunning;
-    static bool CinematicPlayed;
-
     eng::Ref<eng::GameObject> TourCamera;
     eng::Ref<eng::GameObject> TourLine;
     eng::Ref<eng::GameObject> CinematicCanvas;

@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
-#include "game/levels/StartTour.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/StorePages.h"
 #include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
@@ -56,7 +56,7 @@ void ButtonsScript::ExitNoClicked() {
 void ButtonsScript::OnSkipPressed() {
     ui::setActive(CinematicCanvas, false);
     ui::setActive(TourCamera, false);
-    StartTour::IsRunning = false;
+    shared::StartTour::IsRunning = false;
 }
 
 void ButtonsScript::OnKarvashClick() {

@@ -4,10 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
+#include "game/vocabulary/PauseSignal.h"
 
 namespace game {
 
-class ButtonsScript : public eng::Behaviour {
+class ButtonsScript : public PauseSignal {
   public:
     eng::Ref<eng::GameObject> PauseMenu;
     eng::Ref<eng::GameObject> NormalCanvas;
@@ -16,6 +17,7 @@ class ButtonsScript : public eng::Behaviour {
     eng::Ref<eng::GameObject> TourCamera;
     /// True while the game is paused; the level managers turn it into the time scale.
     bool OnPause = false;
+    bool paused() const override { return OnPause; }
 
     void GotoManinMenu();
     /// Deletes every saved key; the in-memory copies keep their values.

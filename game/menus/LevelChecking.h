@@ -4,14 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class LevelChecking : public eng::Behaviour {
+class LevelChecking : public eng::Behaviour, public shared::LevelChecking {
   public:
-    /// In-memory copy of "Level", loaded when a LevelChecking starts; the level exits compare with it.
-    static int level;
-
     eng::Ref<eng::GameObject> PlayLv2, LockLv2, PlayLv3, LockLv3, PlayLv4, LockLv4, PlayLv5, LockLv5;
     eng::Ref<eng::GameObject> PlayLv6, LockLv6, PlayLv7, LockLv7, PlayLv8, LockLv8;
 

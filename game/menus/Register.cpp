@@ -4,6 +4,7 @@
 #include "game/menus/ButtonsScript.h"
 #include "game/menus/CarouselPages.h"
 #include "game/menus/KarvashLink.h"
+#include "game/menus/LevelChecking.h"
 #include "game/menus/NewLevelSelection.h"
 #include "game/menus/NewShopScript.h"
 #include "game/menus/NewUpgradeScript.h"
@@ -11,6 +12,7 @@
 #include "game/menus/SceneLoad.h"
 #include "game/menus/ShowPauseItems.h"
 #include "game/menus/ShownWithParent.h"
+#include "game/menus/StoreDetails.h"
 #include "game/menus/StoreScript.h"
 #include "game/menus/StoreTabs.h"
 #include "game/menus/UltraShopScript.h"
@@ -21,6 +23,8 @@ namespace game {
 
 void registerMenusTypes(eng::TypeRegistry& r) {
     r.add<ButtonsScript>("ButtonsScript");
+    r.add<StoreDetails>("StoreDetails");
+    r.add<LevelChecking>("LevelChecking");
     r.add<ShowPauseItems>("ShowPauseItems");
     r.add<KarvashLink>("KarvashLink");
     r.add<NewLevelSelection>("NewLevelSelection");

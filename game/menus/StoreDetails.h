@@ -3,14 +3,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 #include "engine/ui/Text.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class StoreDetails : public eng::Behaviour {
+class StoreDetails : public eng::Behaviour, public shared::StoreDetails {
   public:
-    /// In-memory coin balance: loaded from "Coin" when a StoreDetails starts.
-    static int CoinsNumber;
-
     eng::Ref<eng::Text> CoinText;
     eng::Ref<eng::Text> HealthText;
     eng::Ref<eng::Text> ManaText;

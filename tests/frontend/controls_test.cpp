@@ -15,7 +15,7 @@
 #include "engine/content/StateDump.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
-#include "frontend/InputMapper.h"
+#include "frontend/input/InputMapper.h"
 #include "tests/support/Level1Window.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "frontend/FrameGeometry.h"
+#include "frontend/view/FrameGeometry.h"
 
 namespace {
 

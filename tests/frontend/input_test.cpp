@@ -13,9 +13,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Joystick.h"
-#include "frontend/HudLayout.h"
-#include "frontend/InputMapper.h"
-#include "frontend/KeyNames.h"
+#include "frontend/hud/HudLayout.h"
+#include "frontend/input/InputMapper.h"
+#include "frontend/platform/KeyNames.h"
 #include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>

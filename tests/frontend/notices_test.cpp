@@ -5,7 +5,7 @@
 #ifdef RODAZ_HAS_FRONTEND
 
 #include "engine/services/Store.h"
-#include "frontend/Notices.h"
+#include "frontend/hud/Notices.h"
 #include "game/vocabulary/Keys.h"
 
 namespace {

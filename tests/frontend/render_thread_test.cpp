@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "frontend/RenderThread.h"
+#include "frontend/frame/RenderThread.h"
 
 namespace {
 

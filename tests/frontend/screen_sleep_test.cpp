@@ -4,7 +4,7 @@
 #ifdef RODAZ_HAS_FRONTEND
 
 #include "app/Runtime.h"
-#include "frontend/ScreenSleep.h"
+#include "frontend/frame/ScreenSleep.h"
 
 namespace {
 

@@ -1,71 +1,70 @@
-// The player's settings live in the save under keys of their own: they come back after a
-// restart, never touch the game's keys, and a damaged value is brought into range; keys, the pad
-// and taps reach them.
+// The player's settings live in a file of their own apart from the save: they come back after a
+// restart, never touch the save, a damaged value is brought into range, an older save's move
+// into the file once; keys, the pad and taps reach them.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 
 #include <unistd.h>
 
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
+#include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
-#include "frontend/InputMapper.h"
-#include "frontend/Settings.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/input/InputMapper.h"
 #include "game/vocabulary/Keys.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PlayerSettings, KeptInTheSaveBesideTheGamesKeys) {
+TEST(PlayerSettings, KeptInTheirOwnFileApartFromTheSave) {
     fs::path dir = fs::temp_directory_path() / ("rodaz_settings_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string path = (dir / "s.db").string();
-    std::string error;
+    fs::remove_all(dir);
+    const std::string path = (dir / "config" / "settings.json").string();
+    eng::Log log;
     {
-        auto store = eng::Store::open(path, &error);
-        ASSERT_TRUE(store) << error;
-        EXPECT_EQ(fe::PlayerSettings::load(*store), fe::PlayerSettings{}) << "a new save has the defaults";
-        store->setInt(game::keys::Coin, 300);
+        eng::ConfigFile file(path);
+        EXPECT_FALSE(file.existed());
+        EXPECT_EQ(fe::PlayerSettings::load(file), fe::PlayerSettings{}) << "no file yet: the defaults";
         fe::PlayerSettings s;
         s.music = 25;
         s.effects = 0;
         s.fullScreen = true;
-        s.save(*store);
-        EXPECT_EQ(store->getInt(game::keys::Coin), 300);
+        ASSERT_TRUE(s.save(file, log));
     }
-    auto store = eng::Store::open(path, &error);
-    ASSERT_TRUE(store) << error;
-    fe::PlayerSettings back = fe::PlayerSettings::load(*store);
+    eng::ConfigFile file(path);
+    EXPECT_TRUE(file.existed());
+    EXPECT_TRUE(file.problems().empty());
+    fe::PlayerSettings back = fe::PlayerSettings::load(file);
     EXPECT_EQ(back.music, 25);
     EXPECT_EQ(back.effects, 0) << "a volume of 0 is kept, not taken for a missing key";
     EXPECT_TRUE(back.fullScreen);
-    for (const auto& [key, value] : store->all()) {
-        if (key == game::keys::Coin) continue;
-        EXPECT_EQ(std::find(std::begin(game::keys::All), std::end(game::keys::All), key),
-                  std::end(game::keys::All))
-            << key << " is one of the game's keys";
-    }
-    store->setInt(fe::PlayerSettings::kMusicKey, 400);
-    store->setInt(fe::PlayerSettings::kEffectsKey, -3);
-    back = fe::PlayerSettings::load(*store);
+    std::string error;
+    ASSERT_TRUE(
+        file.set({{fe::PlayerSettings::kMusicKey, 400}, {fe::PlayerSettings::kEffectsKey, -3}}, &error))
+        << error;
+    back = fe::PlayerSettings::load(eng::ConfigFile(path));
     EXPECT_EQ(back.music, 100);
     EXPECT_EQ(back.effects, 0);
-    store.reset();
+    EXPECT_EQ(log.errorCount(), 0u);
     fs::remove_all(dir);
 }
 
-// Erasing progress on the main menu deletes every key of the game, but a player's volumes and
-// full-screen choice are not progress: they stay, in memory and in the file.
+// Erasing progress on the main menu deletes every key of the game; a player's volumes and
+// full-screen choice are not in the save, so they stay, in memory and in their file.
 TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
     fs::path dir = fs::temp_directory_path() / ("rodaz_settings_erase_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string path = (dir / "s.db").string();
+    const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
     fe::PlayerSettings mine;
     mine.music = 35;
@@ -77,8 +76,8 @@ TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
         eng::World& world = rt->world;
         for (const char* key : game::keys::All)
             world.store().setInt(key, 3);
-        mine.save(world.store());
-        fe::PlayerSettings::keepThroughErase(world.store());
+        eng::ConfigFile file(settingsPath);
+        ASSERT_TRUE(mine.save(file, world.log()));
         ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
         world.step(1.0f / 60);
         eng::PlayerInput player(world, &rt->ads);
@@ -89,29 +88,129 @@ TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
         press("Canvas/SettingsButton");
         press("Settings/EraseProgress");
         press("ResetConfirm/YesErase");
-        for (const auto& [key, value] : world.store().all())
-            EXPECT_TRUE(key.rfind("Settings.", 0) == 0) << key << " = " << value << " outlived the erase";
-        EXPECT_EQ(fe::PlayerSettings::load(world.store()), mine);
+        EXPECT_TRUE(world.store().all().empty()) << "every key of the save went";
+        EXPECT_EQ(fe::PlayerSettings::load(file), mine);
     }
+    EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)), mine) << "kept in their file";
     auto store = eng::Store::open(path, &error);
     ASSERT_TRUE(store) << error;
-    EXPECT_EQ(fe::PlayerSettings::load(*store), mine) << "kept in the file";
-    EXPECT_EQ(store->getInt(game::keys::Coin), 0);
-    EXPECT_EQ(store->all().size(), 3u);
-    // Without being kept, an erase takes them with the rest.
-    store->deleteAll();
     EXPECT_TRUE(store->all().empty());
     store.reset();
     fs::remove_all(dir);
 }
 
+// A save from before the settings had a file of their own holds them as Settings.* keys beside
+// the game's: the first start moves them into the file, deletes them from the save only then,
+// and leaves every game key as it was; an erase after that keeps them.
+TEST(PlayerSettings, AnOldSavesSettingsMoveToTheirFileOnceAndOutliveAnErase) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_move_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string path = (dir / "s.db").string();
+    const std::string settingsPath = (dir / "config" / "rodaz" / "settings.json").string();
+    std::string error;
+    {
+        auto old = eng::Store::open(path, &error);
+        ASSERT_TRUE(old) << error;
+        old->setInts({{"Settings.MusicVolume", 15},
+                      {"Settings.EffectsVolume", 0},
+                      {"Settings.FullScreen", 1},
+                      {game::keys::Coin, 1234},
+                      {game::keys::Level, 3}});
+    }
+    fe::PlayerSettings expected;
+    expected.music = 15;
+    expected.effects = 0;
+    expected.fullScreen = true;
+    {
+        auto rt = app::Runtime::create({"", path, 1}, error);
+        ASSERT_TRUE(rt) << error;
+        eng::World& world = rt->world;
+        world.log().setRecording(true);
+        eng::ConfigFile file(settingsPath);
+        ASSERT_TRUE(fe::PlayerSettings::moveFromSave(world.store(), file, world.log()));
+        EXPECT_EQ(world.log().count("moved to " + settingsPath), 1u);
+        EXPECT_EQ(fe::PlayerSettings::load(file), expected);
+        for (const auto& [key, value] : world.store().all())
+            EXPECT_NE(key.rfind("Settings.", 0), 0u) << key << " is still in the save";
+        EXPECT_EQ(world.store().getInt(game::keys::Coin), 1234);
+        EXPECT_EQ(world.store().getInt(game::keys::Level), 3);
+        // Once is once: the next start finds nothing to move and changes nothing.
+        ASSERT_TRUE(fe::PlayerSettings::moveFromSave(world.store(), file, world.log()));
+        EXPECT_EQ(world.log().count("moved to"), 1u);
+        // The erase of progress on the main menu.
+        ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+        world.step(1.0f / 60);
+        eng::PlayerInput player(world, &rt->ads);
+        for (const char* button :
+             {"Canvas/SettingsButton", "Settings/EraseProgress", "ResetConfirm/YesErase"}) {
+            ASSERT_TRUE(player.press(button, &error)) << button << ": " << error;
+            world.step(1.0f / 60);
+        }
+        EXPECT_EQ(world.store().getInt(game::keys::Coin), 0) << "the erase ran";
+    }
+    EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)), expected)
+        << "the move outlived the erase";
+    auto store = eng::Store::open(path, &error);
+    ASSERT_TRUE(store) << error;
+    for (const auto& [key, value] : store->all())
+        EXPECT_NE(key.rfind("Settings.", 0), 0u) << key << " is still in the file of the save";
+    store.reset();
+    fs::remove_all(dir);
+}
+
+// A settings file that already holds a setting wins over an old save's copy of it (a second old
+// save, or a move cut short after the file was written); the save's copies go all the same.
+TEST(PlayerSettings, TheFileWinsOverAnOldSavesCopy) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_newer_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settingsPath = (dir / "settings.json").string();
+    std::string error;
+    auto save = eng::Store::open(":memory:", &error);
+    ASSERT_TRUE(save) << error;
+    save->setInts({{"Settings.MusicVolume", 15}, {"Settings.FullScreen", 1}});
+    eng::ConfigFile file(settingsPath);
+    ASSERT_TRUE(file.set({{fe::PlayerSettings::kMusicKey, 80}}, &error)) << error;
+    eng::Log log;
+    ASSERT_TRUE(fe::PlayerSettings::moveFromSave(*save, file, log));
+    const fe::PlayerSettings s = fe::PlayerSettings::load(eng::ConfigFile(settingsPath));
+    EXPECT_EQ(s.music, 80) << "the file's own value";
+    EXPECT_TRUE(s.fullScreen) << "what the file lacked came from the save";
+    EXPECT_TRUE(save->all().empty());
+    fs::remove_all(dir);
+}
+
+// When the settings file cannot be written the save keeps its settings: nothing is lost, and the
+// move is tried again at the next start.
+TEST(PlayerSettings, AMoveThatCannotWriteTheFileLeavesTheSaveAsItWas) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_nowrite_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "config") << "a file where the folder should be\n";
+    const std::string settingsPath = (dir / "config" / "settings.json").string();
+    std::string error;
+    auto save = eng::Store::open(":memory:", &error);
+    ASSERT_TRUE(save) << error;
+    save->setInts({{"Settings.MusicVolume", 15}, {game::keys::Coin, 9}});
+    eng::ConfigFile file(settingsPath);
+    eng::Log log;
+    EXPECT_FALSE(fe::PlayerSettings::moveFromSave(*save, file, log));
+    EXPECT_EQ(log.errorCount(), 1u);
+    EXPECT_NE(log.lastError().find(settingsPath), std::string::npos) << log.lastError();
+    EXPECT_EQ(save->getInt("Settings.MusicVolume"), 15);
+    EXPECT_EQ(save->getInt(game::keys::Coin), 9);
+    fs::remove_all(dir);
+}
+
 // The settings' sliders and box are reached as the rest of the menu is: the arrows (or the pad)
 // move the focus onto them, left and right move a slider, Return toggles the box, a tap sets a
-// slider where it lands; every change is in the save when the game is opened again.
+// slider where it lands; every change is in the settings file when the game is opened again.
 TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
     fs::path dir = fs::temp_directory_path() / ("rodaz_settings_keys_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "s.db").string();
+    const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
     {
         auto rt = app::Runtime::create({"", path, 1}, error);
@@ -119,8 +218,9 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         eng::World& world = rt->world;
         ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
         world.step(1.0f / 60);
-        fe::PlayerSettings settings = fe::PlayerSettings::load(world.store());
-        fe::SettingsPanel panel(world, settings);
+        eng::ConfigFile file(settingsPath);
+        fe::PlayerSettings settings = fe::PlayerSettings::load(file);
+        fe::SettingsPanel panel(world, settings, file);
         fe::InputMapper input(world);
         input.setScreen({1280, 720});
         input.setOwnControls(&panel);
@@ -176,15 +276,12 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.pointer(fe::PointerPhase::Down, -1, middle);
         input.pointer(fe::PointerPhase::Up, -1, middle);
         EXPECT_EQ(settings.music, 50);
-        EXPECT_EQ(world.store().getInt(game::keys::Coin), 0) << "no game key was written";
+        EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
     }
-    auto store = eng::Store::open(path, &error);
-    ASSERT_TRUE(store) << error;
-    fe::PlayerSettings back = fe::PlayerSettings::load(*store);
+    fe::PlayerSettings back = fe::PlayerSettings::load(eng::ConfigFile(settingsPath));
     EXPECT_EQ(back.music, 50);
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
-    store.reset();
     fs::remove_all(dir);
 }
 

@@ -19,8 +19,8 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
-#include "frontend/SoundTap.h"
-#include "frontend/Synth.h"
+#include "frontend/sound/SoundTap.h"
+#include "frontend/sound/Synth.h"
 #include "game/GameTypes.h"
 
 namespace fs = std::filesystem;

@@ -16,10 +16,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "frontend/HudLayout.h"
-#include "frontend/ItemIcons.h"
-#include "frontend/RewardPictures.h"
-#include "frontend/Type.h"
+#include "frontend/hud/HudLayout.h"
+#include "frontend/hud/ItemIcons.h"
+#include "frontend/hud/RewardPictures.h"
+#include "frontend/hud/Type.h"
 #include "frontend/picture/Picture.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "engine/core/ProcessValues.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
-#include "frontend/LevelPictures.h"
-#include "frontend/Mat4.h"
-#include "frontend/Pose.h"
-#include "frontend/SceneView.h"
-#include "frontend/SoundTap.h"
-#include "frontend/Synth.h"
+#include "frontend/gl/LevelPictures.h"
+#include "frontend/sound/SoundTap.h"
+#include "frontend/sound/Synth.h"
+#include "frontend/view/Mat4.h"
+#include "frontend/view/Pose.h"
+#include "frontend/view/SceneView.h"
 
 using fe::PoseKind;
 

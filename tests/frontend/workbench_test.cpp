@@ -17,8 +17,8 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/dialogue/Flowchart.h"
-#include "frontend/InputMapper.h"
-#include "frontend/WorkbenchModel.h"
+#include "frontend/input/InputMapper.h"
+#include "frontend/workbench/WorkbenchModel.h"
 #include "game/GameTypes.h"
 #include "tests/support/RunCommand.h"
 

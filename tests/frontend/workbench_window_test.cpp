@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "frontend/Screenshot.h"
+#include "frontend/gl/Screenshot.h"
 
 namespace fs = std::filesystem;
 

@@ -3,8 +3,12 @@
 #include <set>
 #include <string>
 
+#include "engine/content/StateDump.h"
 #include "engine/core/ProcessValues.h"
 #include "game/heroine/ResetKatiya.h"
+#include "game/levels/StartTour.h"
+#include "game/levels/StartTourLv2.h"
+#include "game/levels/level5/ZahakCinematicScript.h"
 #include "game/levels/level6/GMLevel6.h"
 #include "game/levels/level8/GMLevel8.h"
 #include "game/menus/LevelChecking.h"
@@ -13,6 +17,7 @@
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Progress.h"
 #include "game/vocabulary/Scenes.h"
+#include "game/vocabulary/SharedValues.h"
 #include "heroine_world.h"
 
 using namespace game;
@@ -104,4 +109,67 @@ TEST_F(SharedVocabulary, OneResetPutsEveryProcessValueBack) {
     EXPECT_EQ(StoreDetails::CoinsNumber, 0);
     EXPECT_EQ(LevelChecking::level, 0);
     EXPECT_TRUE(eng::ProcessValues::instance().has("StartTour.IsRunning"));
+}
+
+TEST_F(SharedVocabulary, TheTenSharedValuesAreDumpedOutliveALoadAndResetAsOne) {
+    // Each as the behaviours write it, its name as scenarios and recordings read it, the value
+    // set here, and its value at program start.
+    struct Case {
+        const char* name;
+        eng::Json set;
+        eng::Json initial;
+    };
+    const Case cases[] = {
+        {"ResetKatiya.Revived", true, false},
+        {"GMLevel6.EnemiesKilledCount", 17, 0},
+        {"GMLevel8.PlayCinematic2", true, false},
+        {"StoreDetails.CoinsNumber", 1250, 0},
+        {"LevelChecking.level", 5, 0},
+        {"StartTour.IsRunning", true, false},
+        {"StartTour.CinematicPlayed", true, false},
+        {"StartTourLv2.IsRunning", true, false},
+        {"StartTourLv2.CinematicPlayed", true, false},
+        {"ZahakCinematicScript.CanWalk", true, false},
+    };
+    shared::ResetKatiya::Revived = true;
+    shared::GMLevel6::EnemiesKilledCount = 17;
+    shared::GMLevel8::PlayCinematic2 = true;
+    shared::StoreDetails::CoinsNumber = 1250;
+    shared::LevelChecking::level = 5;
+    shared::StartTour::IsRunning = true;
+    shared::StartTour::CinematicPlayed = true;
+    shared::StartTourLv2::IsRunning = true;
+    shared::StartTourLv2::CinematicPlayed = true;
+    shared::ZahakCinematicScript::CanWalk = true;
+
+    // The values are the owning classes' own.
+    EXPECT_EQ(&StartTour::CinematicPlayed, &shared::StartTour::CinematicPlayed);
+    EXPECT_EQ(&LevelChecking::level, &shared::LevelChecking::level);
+
+    loadEmpty("Lvl1");
+    loadEmpty("Lvl5"); // nothing but their writers changes them
+    const eng::Json dumped = eng::dumpState(world())["values"];
+    std::set<std::string> names, expected;
+    for (auto& [name, _] : dumped.items())
+        names.insert(name);
+    for (const Case& c : cases)
+        expected.insert(c.name);
+    EXPECT_EQ(names, expected); // none left out of the dump, none but these
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(dumped.contains(c.name));
+        EXPECT_EQ(dumped[c.name], c.set);
+        eng::Json read;
+        std::string error;
+        ASSERT_TRUE(eng::readPath(world(), c.name, read, error)) << error;
+        EXPECT_EQ(read, c.set);
+    }
+
+    resetProcessValues();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(eng::ProcessValues::instance().get(c.name), c.initial);
+    }
+    EXPECT_FALSE(StartTourLv2::CinematicPlayed);
+    EXPECT_FALSE(ZahakCinematicScript::CanWalk);
 }

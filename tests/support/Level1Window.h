@@ -8,7 +8,7 @@
 
 #include "app/Runtime.h"
 #include "engine/core/ProcessValues.h"
-#include "frontend/InputMapper.h"
+#include "frontend/input/InputMapper.h"
 
 namespace eng::testkit {
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a shell command for a test, returning its exit status and everything it printed.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,11 +14,11 @@
 namespace testkit {
 
 inline int runCommand(const std::string& command, std::string& output) {
-    // Parallel tests each write their own log.
+    // Parallel tests each write their own log: ctest runs each in a process of its own, whose
+    // unseeded rand() gives the same numbers as every other's, so the process id tells them apart.
     const std::filesystem::path log =
         std::filesystem::temp_directory_path() /
-        ("rodaz_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-         std::to_string(std::rand()) + ".log");
+        ("rodaz_test_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()) + ".log");
     const int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
     std::ifstream in(log);
     std::stringstream ss;

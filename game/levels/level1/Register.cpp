@@ -1,5 +1,4 @@
 // Level 1's behaviours, under the names scene files use.
-#include "engine/core/ProcessValues.h"
 #include "engine/core/Type.h"
 #include "game/levels/StartTour.h"
 #include "game/levels/StartTourLv2.h"
@@ -24,13 +23,10 @@ void registerLevel1Types(eng::TypeRegistry& r) {
     r.add<Flow1ActivatorScript>("Flow1ActivatorScript");
     r.add<Flowchart5Actiivator>("Flowchart5Actiivator");
     r.add<CameraFollow>("CameraFollow");
-    // The tour triggers (StartTour itself is registered with the shared values).
+    // The tour triggers.
+    r.add<StartTour>("StartTour");
     r.add<StopTour>("StopTour");
     r.add<StartTourLv2>("StartTourLv2");
-    auto& pv = eng::ProcessValues::instance();
-    pv.add("StartTour.CinematicPlayed", &StartTour::CinematicPlayed, false);
-    pv.add("StartTourLv2.IsRunning", &StartTourLv2::IsRunning, false);
-    pv.add("StartTourLv2.CinematicPlayed", &StartTourLv2::CinematicPlayed, false);
 }
 
 } // namespace game

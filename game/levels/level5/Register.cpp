@@ -1,5 +1,4 @@
 // Level 5's behaviours, under the names scene files use.
-#include "engine/core/ProcessValues.h"
 #include "engine/core/Type.h"
 #include "game/levels/level5/GMLevel5.h"
 #include "game/levels/level5/Level5Area6.h"
@@ -13,7 +12,6 @@ void registerLevel5Types(eng::TypeRegistry& r) {
     r.add<Level5Area6>("Level5Area6");
     r.add<ZahakLevel5Cinematic>("ZahakLevel5Cinematic");
     r.add<ZahakCinematicScript>("ZahakCinematicScript");
-    eng::ProcessValues::instance().add("ZahakCinematicScript.CanWalk", &ZahakCinematicScript::CanWalk, false);
 }
 
 } // namespace game

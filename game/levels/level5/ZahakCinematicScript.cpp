@@ -5,8 +5,6 @@
 
 namespace game {
 
-bool ZahakCinematicScript::CanWalk = false;
-
 void ZahakCinematicScript::start() {
     CanWalk = true;
     if (eng::GameObject* z = Zahak.get()) {

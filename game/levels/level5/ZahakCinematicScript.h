@@ -5,13 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 #include "engine/nav/NavAgent.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class ZahakCinematicScript : public eng::Behaviour {
+class ZahakCinematicScript : public eng::Behaviour, public shared::ZahakCinematicScript {
   public:
-    static bool CanWalk;
-
     eng::Ref<eng::GameObject> Zahak;
     eng::Ref<eng::GameObject> Position1;
     eng::Ref<eng::GameObject> Position2;

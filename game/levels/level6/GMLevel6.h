@@ -5,14 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class GMLevel6 : public eng::Behaviour {
+class GMLevel6 : public eng::Behaviour, public shared::GMLevel6 {
   public:
-    /// 25-coins picked up in "Lvl6" in this run of the program; never reset.
-    static int EnemiesKilledCount;
-
     /// The counts at which each barrier opens and the portal shows: the soldier totals of
     /// areas 1, 1-3 and 1-5, and one soldier more.
     static constexpr int Barrier1At = 4;

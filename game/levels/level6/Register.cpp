@@ -1,12 +1,13 @@
 // Level 6's behaviours, under the names scene files use.
 #include "engine/core/Type.h"
 #include "game/levels/LevelExits.h"
+#include "game/levels/level6/GMLevel6.h"
 #include "game/levels/level6/Lvl6Areas.h"
 
 namespace game {
 
-// GMLevel6 is registered with the shared values it owns.
 void registerLevel6Types(eng::TypeRegistry& r) {
+    r.add<GMLevel6>("GMLevel6");
     r.add<Lvl6Area1>("Lvl6Area1");
     r.add<Lvl6Area2>("Lvl6Area2");
     r.add<Lvl6Area3>("Lvl6Area3");

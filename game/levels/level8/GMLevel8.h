@@ -10,14 +10,12 @@
 #include "game/enemies/BlockingBosses.h"
 #include "game/levels/level8/KarvashCinematic.h"
 #include "game/menus/ButtonsScript.h"
+#include "game/vocabulary/SharedValues.h"
 
 namespace game {
 
-class GMLevel8 : public eng::Behaviour {
+class GMLevel8 : public eng::Behaviour, public shared::GMLevel8 {
   public:
-    /// Set once the final cinematic should play; never set back to false.
-    static bool PlayCinematic2;
-
     eng::Ref<eng::GameObject> FlowChart1;
     eng::Ref<eng::GameObject> FlowChart2;
     eng::Ref<eng::GameObject> KarvashRef;

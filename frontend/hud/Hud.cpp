@@ -1,0 +1,531 @@
+#include "frontend/hud/Hud.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/dialogue/Flowchart.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Text.h"
+#include "frontend/gl/LevelPictures.h"
+#include "frontend/hud/HudLayout.h"
+#include "frontend/hud/ItemIcons.h"
+#include "frontend/hud/LevelCards.h"
+#include "frontend/hud/RewardPictures.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/hud/Type.h"
+#include "frontend/view/Mat4.h"
+#include "game/menus/NewLevelSelection.h"
+
+namespace fe {
+
+using eng::Vec2;
+
+namespace {
+
+ImU32 rgba(eng::Color c, float alphaScale = 1) {
+    return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
+}
+
+struct Painter {
+    ImDrawList* dl;
+    const TypeSet& type;
+    float screenH;
+    LevelPictures* levels = nullptr;
+    ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
+    /// A rectangle by its engine-space centre and size.
+    void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
+        dl->AddRectFilled(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col,
+                          rounding);
+    }
+    void frame(Vec2 c, Vec2 s, ImU32 col, float rounding, float thick) const {
+        dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
+                    thick);
+    }
+    /// Text centred in a box, at the largest baked size up to `size` that fits it.
+    void text(const std::string& s, Vec2 centre, float size, ImU32 col, Vec2 box) const {
+        TypeSet::Fit f = type.fit(s, size, box);
+        if (!f.font) return;
+        ImVec2 p = at(centre);
+        dl->AddText(f.font, f.size, {std::round(p.x - f.extent.x / 2), std::round(p.y - f.extent.y / 2)}, col,
+                    s.c_str(), nullptr, f.wrap);
+    }
+    /// Text from its top left corner at a baked size; returns its height.
+    float textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
+        ImFont* f = type.face(size);
+        if (!f) return 0;
+        dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
+        return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
+    }
+    ImVec2 measure(const std::string& s, float size) const {
+        ImFont* f = type.face(size);
+        return f ? f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, s.c_str()) : ImVec2{0, 0};
+    }
+};
+
+void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
+    if (img.fill == "horizontal" || img.fill == "vertical") {
+        float f = img.fillAmount();
+        p.box(c, s, IM_COL32(20, 20, 24, 150));
+        if (f <= 0) return;
+        if (img.fill == "horizontal")
+            p.box({c.x - s.x / 2 + s.x * f / 2, c.y}, {s.x * f, s.y}, rgba(img.color));
+        else
+            p.box({c.x, c.y - s.y / 2 + s.y * f / 2}, {s.x, s.y * f}, rgba(img.color));
+        return;
+    }
+    if (int level = levelCardNumber(img.picture)) {
+        const ImVec2 min = p.at({c.x - s.x / 2, c.y + s.y / 2}), max = p.at({c.x + s.x / 2, c.y - s.y / 2});
+        if (unsigned tex = p.levels ? p.levels->texture(level) : 0) {
+            // The level's own picture, cut to the card's shape (the texture's rows run bottom up).
+            const float cardAspect = s.x / std::max(s.y, 1.0f);
+            const float texAspect = float(LevelPictures::kWidth) / LevelPictures::kHeight;
+            float u = 0, v = 0;
+            if (cardAspect > texAspect)
+                v = (1 - texAspect / cardAspect) / 2;
+            else
+                u = (1 - cardAspect / texAspect) / 2;
+            p.dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), min, max, {u, 1 - v},
+                           {1 - u, v}, rgba({1, 1, 1, img.color.a}));
+            p.dl->AddRect(min, max, rgba({1, 1, 1, 0.35f * img.color.a}), 0, 0, 2);
+            return;
+        }
+        drawLevelCard(p.dl, level, p.at({c.x - s.x / 2, c.y + s.y / 2}), p.at({c.x + s.x / 2, c.y - s.y / 2}),
+                      img.color.a);
+        return;
+    }
+    // An item's or a reward's picture on a soft tile of its colour, so they read as goods, not squares.
+    if (isItemIcon(img.picture) || isRewardPicture(img.picture)) {
+        p.box(c, s,
+              rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
+              std::min(s.x, s.y) * 0.12f);
+        const float pad = std::min(s.x, s.y) * 0.08f;
+        const ImVec2 min = p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
+                     max = p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad});
+        if (!drawItemIcon(p.dl, img.picture, min, max, img.color.a))
+            drawRewardPicture(p.dl, img.picture, min, max, img.color.a);
+        return;
+    }
+    p.box(c, s, rgba(img.color));
+}
+
+/// A small picture of what the button does, drawn in a square of `r` around `c`.
+void drawIcon(const Painter& p, const std::string& action, Vec2 c, float r, float alpha) {
+    auto col = [&](int R, int G, int B) { return IM_COL32(R, G, B, static_cast<int>(255 * alpha)); };
+    auto pt = [&](float x, float y) { return p.at({c.x + x * r, c.y + y * r}); };
+    ImDrawList* dl = p.dl;
+    const float w = std::max(2.0f, r * 0.16f);
+    if (action == "strike") { // a sword, point up
+        dl->AddLine(pt(-0.55f, -0.55f), pt(0.6f, 0.6f), col(235, 235, 245), w);
+        dl->AddLine(pt(-0.55f, -0.15f), pt(-0.15f, -0.55f), col(200, 170, 90), w);
+    } else if (action == "swing") { // a sweeping arc
+        dl->PathArcTo(p.at(c), r * 0.7f, 3.6f, 5.9f, 16);
+        dl->PathStroke(col(235, 235, 245), 0, w);
+        dl->AddTriangleFilled(pt(0.75f, 0.05f), pt(0.35f, 0.15f), pt(0.6f, -0.3f), col(235, 235, 245));
+    } else if (action == "guard" || action == "lowerGuard") { // a shield
+        const ImU32 fill = action == "guard" ? col(90, 150, 255) : col(120, 120, 140);
+        ImVec2 shield[] = {pt(-0.6f, 0.6f), pt(0.6f, 0.6f), pt(0.55f, -0.1f), pt(0, -0.7f),
+                           pt(-0.55f, -0.1f)};
+        dl->AddConvexPolyFilled(shield, 5, fill);
+        dl->AddPolyline(shield, 5, col(240, 240, 255), ImDrawFlags_Closed, w * 0.6f);
+        if (action == "lowerGuard") dl->AddLine(pt(0, 0.3f), pt(0, -0.9f), col(255, 255, 255), w);
+    } else if (action == "power") { // a star
+        ImVec2 star[10];
+        for (int i = 0; i < 10; ++i) {
+            float a = 1.5708f + i * 0.6283f, k = i % 2 ? 0.32f : 0.75f;
+            star[i] = pt(std::cos(a) * k, std::sin(a) * k);
+        }
+        for (int i = 0; i < 10; i += 2)
+            dl->AddTriangleFilled(p.at(c), star[i], star[(i + 1) % 10], col(255, 210, 80));
+        for (int i = 1; i < 10; i += 2)
+            dl->AddTriangleFilled(p.at(c), star[i], star[(i + 1) % 10], col(255, 210, 80));
+    } else if (action == "fire") { // a flame
+        dl->AddTriangleFilled(pt(0, 0.8f), pt(-0.5f, -0.3f), pt(0.5f, -0.3f), col(255, 120, 30));
+        dl->AddCircleFilled(pt(0, -0.3f), r * 0.5f, col(255, 120, 30), 20);
+        dl->AddCircleFilled(pt(0, -0.4f), r * 0.28f, col(255, 230, 90), 16);
+    } else if (action == "lightning") { // a bolt
+        ImVec2 bolt[] = {pt(0.2f, 0.8f),   pt(-0.4f, -0.05f), pt(0.05f, -0.05f),
+                         pt(-0.2f, -0.8f), pt(0.45f, 0.15f),  pt(0.0f, 0.15f)};
+        dl->AddTriangleFilled(bolt[0], bolt[1], bolt[2], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[0], bolt[2], bolt[5], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[3], bolt[4], bolt[5], col(255, 240, 90));
+        dl->AddTriangleFilled(bolt[3], bolt[5], bolt[2], col(255, 240, 90));
+    } else if (action == "health") { // a red cross
+        p.box(c, {r * 1.2f, r * 0.4f}, col(230, 50, 50));
+        p.box(c, {r * 0.4f, r * 1.2f}, col(230, 50, 50));
+    } else if (action == "energy") { // a blue drop
+        dl->AddTriangleFilled(pt(0, 0.75f), pt(-0.45f, -0.1f), pt(0.45f, -0.1f), col(80, 160, 255));
+        dl->AddCircleFilled(pt(0, -0.2f), r * 0.47f, col(80, 160, 255), 20);
+    }
+}
+
+/// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
+/// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
+void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
+                bool live, bool focused) {
+    const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
+    eng::Color col = b.color;
+    float alpha = live ? 1.0f : 0.45f;
+    if (e.greyed) {
+        float g = (col.r + col.g + col.b) / 3;
+        col = {g, g, g, col.a};
+        alpha *= 0.55f;
+    }
+    if (held)
+        col = {std::min(1.0f, col.r + 0.25f), std::min(1.0f, col.g + 0.25f), std::min(1.0f, col.b + 0.25f),
+               col.a};
+    float round = std::min(s.x, s.y) * 0.25f;
+    p.box(c, s, rgba(col, alpha), round);
+    p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
+    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, IM_COL32(255, 220, 90, 255), round, 4 * scale);
+    const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
+    if (!e.action.empty()) {
+        // An icon above a small one-line label.
+        const float r = std::min(s.x, s.y) * 0.26f;
+        drawIcon(p, e.action, {c.x, c.y + s.y * 0.12f}, r, alpha);
+        if (!b.label.empty())
+            p.text(b.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
+                   {s.x * 0.9f, s.y * 0.3f});
+    } else if (!b.label.empty()) {
+        p.text(b.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
+    }
+    // The key that reaches it: its own fixed key, else its number.
+    char k[24] = "";
+    if (!e.key.empty() && e.keyReachable())
+        std::snprintf(k, sizeof k, "%s", e.key == "Escape" ? "Esc" : e.key.c_str());
+    else if (e.number > 0)
+        std::snprintf(k, sizeof k, "%d", e.number);
+    if (k[0]) {
+        float size = std::max(11.0f, 17 * scale);
+        ImVec2 ts = p.measure(k, size);
+        ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
+        p.dl->AddRectFilled({tr.x - ts.x - 4 * scale, tr.y}, {tr.x + 2 * scale, tr.y + ts.y},
+                            IM_COL32(0, 0, 0, static_cast<int>(110 * alpha)), 3 * scale);
+        p.textAt(k, {tr.x - ts.x - 1 * scale, tr.y}, size,
+                 IM_COL32(255, 255, 200, static_cast<int>(230 * alpha)));
+    }
+    if (e.count >= 0) { // a refill's stock, top left
+        char n[16];
+        std::snprintf(n, sizeof n, "x%d", e.count);
+        float size = std::max(12.0f, 18 * scale);
+        ImVec2 tl = p.at({c.x - s.x / 2 + 8 * scale, c.y + s.y / 2 - 3 * scale});
+        p.textAt(n, tl, size, e.count > 0 ? IM_COL32(255, 255, 255, 240) : IM_COL32(255, 120, 110, 240));
+    }
+}
+
+void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale, bool live) {
+    float r = j.radius * scale;
+    float a = j.activated && live ? 1.0f : 0.35f;
+    ImVec2 c = p.at(centre);
+    p.dl->AddCircleFilled(c, r, IM_COL32(30, 30, 40, static_cast<int>(90 * a)), 40);
+    p.dl->AddCircle(c, r, IM_COL32(255, 255, 255, static_cast<int>(150 * a)), 40, 3 * scale);
+    ImVec2 knob = p.at({centre.x + j.rawHorizontal() * r, centre.y + j.rawVertical() * r});
+    p.dl->AddCircleFilled(knob, r * 0.42f, IM_COL32(235, 235, 245, static_cast<int>(200 * a)), 32);
+}
+
+void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
+    p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
+    float arrow = std::min(22 * scale, s.y * 0.2f);
+    auto triangle = [&](float x, float dir, bool lit) {
+        ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}),
+               a = p.at({x - dir * arrow * 0.6f, centre.y + arrow}),
+               b = p.at({x - dir * arrow * 0.6f, centre.y - arrow});
+        p.dl->AddTriangleFilled(tip, a, b, IM_COL32(255, 255, 255, lit ? 220 : 60));
+    };
+    triangle(centre.x - s.x / 2 + arrow * 1.5f, -1, c.currentPage() > 0);
+    triangle(centre.x + s.x / 2 - arrow * 1.5f, 1, c.currentPage() < c.pageCount - 1);
+    float gap = 18 * scale;
+    float x0 = centre.x - gap * (c.pageCount - 1) / 2;
+    for (int i = 0; i < c.pageCount; ++i)
+        p.dl->AddCircleFilled(p.at({x0 + gap * i, centre.y - s.y / 2 + 14 * scale}), 5 * scale,
+                              i == c.currentPage() ? IM_COL32(255, 255, 255, 230)
+                                                   : IM_COL32(255, 255, 255, 80));
+}
+
+void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
+    auto line = f.currentLine();
+    if (!line) return;
+    float s = uiScale(screen);
+    Rect r = dialogueBoxRect(screen);
+    ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
+    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
+    p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
+    float pad = 18 * s;
+    std::string speaker(line->speaker), text(line->text);
+    float y = tl.y + pad;
+    if (!speaker.empty())
+        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    const std::string hint = "Space / tap to continue";
+    ImVec2 hs = p.measure(hint, 16 * s);
+    p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
+}
+
+void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
+    float s = uiScale(screen);
+    p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
+    const Vec2 line{screen.x * 0.9f, 80 * s};
+    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
+           IM_COL32(255, 255, 255, 255), line);
+    if (!card.promise.empty())
+        p.text(card.promise, {screen.x / 2, screen.y * 0.52f}, TypeSet::kBody * s,
+               IM_COL32(190, 190, 210, 255), line);
+    p.text(card.countdown, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255), line);
+    Rect skip = adSkipRect(screen);
+    Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
+    p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
+    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
+}
+
+/// Where a world point lands on the screen (engine pixels), or false behind the camera.
+bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
+    const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
+                    Mat4::view(pic.eye, pic.rotation);
+    float c[4];
+    vp.project(p, c);
+    if (c[3] <= 0.05f) return false;
+    out = {(c[0] / c[3] * 0.5f + 0.5f) * screen.x, (c[1] / c[3] * 0.5f + 0.5f) * screen.y};
+    return true;
+}
+
+/// The health taken floats up from the one struck and fades; a blocked blow says so.
+void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Hit& h : pic.hits) {
+        Vec2 at;
+        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 0.5f, 0}, at)) continue;
+        const float u = h.age / pic::Hit::kNumberSeconds;
+        if (u >= 1) continue;
+        at.y += 60 * s * u;
+        const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
+        char text[24];
+        ImU32 col;
+        float size = (h.heavy ? 44 : 34) * s;
+        if (h.kind == pic::Hit::Kind::Blocked) {
+            if (u > 0.6f) continue;
+            std::snprintf(text, sizeof text, "BLOCK");
+            col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
+            size = 28 * s;
+        } else {
+            std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(h.amount)));
+            col = h.target && h.target->tag() == "Player"
+                      ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
+                      : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
+        }
+        const Vec2 box{300 * s, 80 * s};
+        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)),
+               box);
+        p.text(text, at, size, col, box);
+    }
+}
+
+/// The boss she fights: his name on a plate and a long bar across the top of the screen.
+void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
+    if (!boss.boss) return;
+    const float s = uiScale(screen);
+    const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
+    const Vec2 c{screen.x / 2, screen.y - 70 * s};
+    p.text(boss.name, {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255), {w, 40 * s});
+    p.box(c, {w + 6 * s, h + 6 * s}, IM_COL32(10, 10, 14, 220), 4 * s);
+    const float f = std::clamp(boss.fill, 0.0f, 1.0f);
+    if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, IM_COL32(200, 40, 40, 255), 3 * s);
+    p.frame(c, {w + 6 * s, h + 6 * s}, IM_COL32(255, 215, 140, 200), 4 * s, 2 * s);
+}
+
+/// Her health and power, large and labelled in the top left corner.
+void drawVitals(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    float top = screen.y - 12 * s;
+    auto bar = [&](const pic::Bar* b, const char* name, float w, float h, ImU32 fill) {
+        if (!b) return;
+        const float f = std::clamp(b->fill, 0.0f, 1.0f);
+        const Vec2 c{24 * s + w / 2, top - h / 2};
+        p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
+        if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
+        p.frame(c, {w + 4 * s, h + 4 * s}, IM_COL32(255, 255, 255, 150), 4 * s, 1.5f * s);
+        char text[48];
+        std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
+        float size = h * 0.85f;
+        ImVec2 tl = p.at({c.x - w / 2 + 8 * s, c.y + size / 2});
+        p.textAt(text, {tl.x + 1.5f * s, tl.y + 1.5f * s}, size, IM_COL32(0, 0, 0, 200));
+        p.textAt(text, tl, size, IM_COL32(255, 255, 255, 255));
+        top -= h + 10 * s;
+    };
+    const bool low = pic.lowHealth();
+    bar(pic.heroineHealth(), "HEALTH", 320 * s, 26 * s,
+        low ? IM_COL32(235, 60, 40, 255) : IM_COL32(60, 200, 80, 255));
+    bar(pic.heroinePower(), "POWER", 260 * s, 18 * s, IM_COL32(70, 140, 255, 255));
+}
+
+/// Low health reddens the screen's edge, pulsing on the game clock.
+void drawLowHealth(const Painter& p, const pic::Picture& pic, Vec2 screen, double time) {
+    if (!pic.lowHealth()) return;
+    const float pulse = 0.6f + 0.4f * static_cast<float>(std::sin(time * 6.0));
+    const int a = static_cast<int>(150 * pulse);
+    const ImU32 red = IM_COL32(200, 0, 0, a), clear = IM_COL32(200, 0, 0, 0);
+    const float e = std::min(screen.x, screen.y) * 0.12f;
+    p.dl->AddRectFilledMultiColor({0, 0}, {screen.x, e}, red, red, clear, clear);
+    p.dl->AddRectFilledMultiColor({0, screen.y - e}, {screen.x, screen.y}, clear, clear, red, red);
+    p.dl->AddRectFilledMultiColor({0, 0}, {e, screen.y}, red, clear, clear, red);
+    p.dl->AddRectFilledMultiColor({screen.x - e, 0}, {screen.x, screen.y}, clear, red, red, clear);
+}
+
+} // namespace
+
+namespace {
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& s) {
+    size_t i = !s.empty() && s[0] == 'x' ? 1 : 0;
+    if (i >= s.size()) return false;
+    for (; i < s.size(); ++i)
+        if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
+    return true;
+}
+} // namespace
+
+namespace {
+const game::NewLevelSelection* levelStrip(eng::World& world) {
+    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
+}
+constexpr int kLevelPages = 8;
+
+/// The level strip's arrow that would move past the first or the last page looks greyed; it
+/// stays pressable (pressing it keeps the page, as ever).
+bool atPageEnd(eng::World& world, const eng::Button& b) {
+    // Only the strip's arrows are looked up: finding the strip walks the whole scene.
+    const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
+    if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
+    const game::NewLevelSelection* strip = levelStrip(world);
+    if (!strip) return false;
+    return previous ? strip->x <= 0 : strip->x >= kLevelPages - 1;
+}
+} // namespace
+
+namespace {
+void drawNotice(const Painter& p, const Notices::Card& card, Vec2 screen) {
+    const float s = uiScale(screen);
+    // In quickly, stay, out slowly.
+    const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
+    const Vec2 c{screen.x / 2, screen.y * 0.62f}, size{600 * s, 150 * s};
+    p.box(c, size, IM_COL32(12, 14, 28, static_cast<int>(235 * a)), 16 * s);
+    p.frame(c, size, IM_COL32(250, 215, 120, static_cast<int>(230 * a)), 16 * s, 2 * s);
+    p.text(card.title, {c.x, c.y + 22 * s}, TypeSet::kHeading * s,
+           IM_COL32(255, 220, 110, static_cast<int>(255 * a)), {size.x * 0.92f, 60 * s});
+    p.text(card.line, {c.x, c.y - 34 * s}, TypeSet::kBody * s,
+           IM_COL32(235, 235, 245, static_cast<int>(255 * a)), {size.x * 0.92f, 40 * s});
+}
+} // namespace
+
+float Hud::pulse(double sinceChange) {
+    constexpr double kLength = 0.6;
+    if (sinceChange < 0 || sinceChange >= kLength) return 0;
+    return static_cast<float>(1 - sinceChange / kLength);
+}
+
+const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
+    const pic::Element* last = nullptr;
+    for (const pic::Element& e : picture.elements) {
+        if (e.kind != pic::Element::Kind::Image) continue;
+        const auto& img = *static_cast<const eng::Image*>(e.widget);
+        // drawImage's plain box, nothing else.
+        const bool plain = img.fill != "horizontal" && img.fill != "vertical" &&
+                           !levelCardNumber(img.picture) && !isItemIcon(img.picture) &&
+                           !isRewardPicture(img.picture);
+        if (plain && rgba(img.color) >> IM_COL32_A_SHIFT == 255 && e.rect.min.x <= 0 && e.rect.min.y <= 0 &&
+            e.rect.max.x >= screen.x && e.rect.max.y >= screen.y)
+            last = &e;
+    }
+    return last;
+}
+
+void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
+    const Vec2 screen = input.screen();
+    const float scale = uiScale(screen);
+    const double now = world.time().realtime;
+    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
+        scene_ = world.scenesLoaded();
+        counts_.clear();
+    }
+    // Under ImGui's own windows (the workbench), over the 3D view.
+    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
+    const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
+    if (!under) {
+        drawLowHealth(p, picture, screen, world.time().realtime);
+        drawHits(p, picture, screen);
+    }
+    const eng::Widget* focus = input.focused();
+    for (const pic::Element& e : picture.elements) {
+        if (under) { // it and all before it lie under the colour the screen was cleared to
+            if (&e == under) under = nullptr;
+            continue;
+        }
+        const eng::Widget* w = e.widget;
+        Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
+        switch (e.kind) {
+        case pic::Element::Kind::Image:
+            drawImage(p, *static_cast<const eng::Image*>(w), c, s);
+            break;
+        case pic::Element::Kind::Text: {
+            auto* t = static_cast<const eng::Text*>(w);
+            float size = textSize(*t, scale);
+            ImU32 col = rgba(t->color);
+            if (isCount(e.label)) {
+                // A purchase shows: the balance and the count swell and flash as they change.
+                auto [it, fresh] = counts_.try_emplace(w, Count{e.label});
+                if (!fresh && it->second.label != e.label) it->second = {e.label, now};
+                if (float k = pulse(now - it->second.changedAt); k > 0) {
+                    size *= 1 + 0.45f * k;
+                    eng::Color c0 = t->color;
+                    col = rgba(
+                        {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
+                }
+            }
+            p.text(e.label, c, size, col, s);
+            break;
+        }
+        case pic::Element::Kind::Button: {
+            auto* b = static_cast<const eng::Button*>(w);
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+                       focus == w);
+            break;
+        }
+        case pic::Element::Kind::Stick: {
+            auto* j = static_cast<const eng::Joystick*>(w);
+            drawStick(p, *j, input.stickOrigin(*j).value_or(c), scale, e.tapReachable);
+            break;
+        }
+        case pic::Element::Kind::Carousel:
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
+            break;
+        }
+    }
+    if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
+    drawBossPlate(p, picture.boss, screen);
+    drawVitals(p, picture, screen);
+    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+        float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
+        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
+        for (int i = 0; i < kLevelPages; ++i)
+            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
+                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
+                                  24);
+    }
+    if (picture.dialogue && world.hasScene())
+        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
+    if (world.hasScene()) {
+        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now,
+                         world.sceneName() == "Reward");
+        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    }
+    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
+        if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
+}
+
+} // namespace fe

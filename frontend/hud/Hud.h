@@ -1,0 +1,52 @@
+#pragma once
+// The on-screen interface drawn with Dear ImGui's draw lists: the picture's elements in their
+// rectangles, the running dialogue's box, and the advert overlay. Drawing only; the InputMapper
+// answers the taps.
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/World.h"
+#include "frontend/hud/Notices.h"
+#include "frontend/hud/Type.h"
+#include "frontend/input/InputMapper.h"
+
+namespace fe {
+
+class LevelPictures;
+class SettingsPanel;
+
+class Hud {
+  public:
+    explicit Hud(const TypeSet& type) : type_(type) {}
+    /// Draws the picture's interface into ImGui's foreground for a screen of the InputMapper's size.
+    void draw(eng::World& world, const pic::Picture& picture, const InputMapper& input);
+
+    /// Where the level cards' pictures of their scenes come from (none: painted landscapes).
+    void setLevelPictures(LevelPictures* pictures) { levels_ = pictures; }
+    /// The settings' own rows, drawn over the panel they belong to.
+    void setSettingsPanel(const SettingsPanel* panel) { settings_ = panel; }
+
+    /// The last plain, not see-through picture over the whole screen, if any: everything before
+    /// it is hidden, so the window clears to its colour and draws from the one after it.
+    static const pic::Element* backdrop(const pic::Picture& picture, eng::Vec2 screen);
+    /// Whether draw() starts after the backdrop (the screen was cleared to its colour).
+    void setBackdropCleared(bool cleared) { backdropCleared_ = cleared; }
+
+    /// How far a changed count or balance is through its pulse: 1 as it changes, 0 when settled.
+    static float pulse(double sinceChange);
+
+  private:
+    struct Count {
+        std::string label;
+        double changedAt = -1e9;
+    };
+    const TypeSet& type_;
+    std::unordered_map<const eng::Widget*, Count> counts_;
+    int scene_ = -1;
+    Notices notices_;
+    LevelPictures* levels_ = nullptr;
+    const SettingsPanel* settings_ = nullptr;
+    bool backdropCleared_ = false;
+};
+
+} // namespace fe

@@ -1,0 +1,186 @@
+#include "frontend/hud/Settings.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/services/ConfigFile.h"
+#include "engine/services/Store.h"
+#include "frontend/hud/Type.h"
+#include "frontend/picture/Picture.h"
+
+namespace fe {
+
+PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) {
+    PlayerSettings s;
+    auto get = [&](const char* key) {
+        std::string problem;
+        std::optional<int> v = file.get(key, &problem);
+        if (!problem.empty() && log) log->error(problem);
+        return v;
+    };
+    if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
+    if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
+    if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    return s;
+}
+
+bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
+    std::string error;
+    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error))
+        return true;
+    log.error(error);
+    return false;
+}
+
+bool PlayerSettings::moveFromSave(eng::Store& save, eng::ConfigFile& file, eng::Log& log) {
+    const std::string prefix = kOldSavePrefix;
+    PlayerSettings moved = load(file);
+    bool any = false;
+    for (const auto& [key, value] : save.all()) {
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        any = true;
+        const std::string name = key.substr(prefix.size());
+        if (file.get(name)) continue; // already moved: the file's value is the newer
+        if (name == kMusicKey) moved.music = std::clamp(value, 0, 100);
+        if (name == kEffectsKey) moved.effects = std::clamp(value, 0, 100);
+        if (name == kFullScreenKey) moved.fullScreen = value != 0;
+    }
+    if (!any) return true;
+    if (!moved.save(file, log)) return false;
+    log.line("the settings kept in " + save.path() + " moved to " + file.path());
+    return save.removeKeys(prefix);
+}
+
+std::string settingsPath() {
+    return eng::userConfigDir() + "/settings.json";
+}
+
+namespace {
+
+/// The band between the screens' buttons and the erase, in the panel's middle (ImGui space).
+struct Layout {
+    float s;
+    ImVec2 min, max;
+    explicit Layout(eng::Vec2 screen) : s(pic::uiScale(screen)) {
+        const ImVec2 size{620 * s, 142 * s};
+        min = {(screen.x - size.x) / 2, screen.y / 2 + 78 * s};
+        max = {min.x + size.x, min.y + size.y};
+    }
+    float rowTop(size_t row) const { return min.y + (10 + 44 * float(row)) * s; }
+    float rowHeight() const { return 36 * s; }
+    /// The control's part of a row: a slider's track, the box's switch.
+    ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
+    ImVec2 controlMax(size_t row) const {
+        return {row == SettingsPanel::FullScreen ? min.x + 290 * s : max.x - 110 * s,
+                rowTop(row) + rowHeight()};
+    }
+};
+
+bool panelOpen(eng::World& world) {
+    if (!world.hasScene()) return false;
+    const eng::GameObject* panel = world.scene().find("Settings");
+    if (!panel || !panel->activeInHierarchy() || !panel->findChild("EraseProgress")) return false;
+    // A question over the panel (erase? quit?) has the screen to itself.
+    for (const char* ask : {"ResetConfirm", "QuitConfirm"})
+        if (const eng::GameObject* q = world.scene().find(ask); q && q->activeInHierarchy()) return false;
+    return true;
+}
+
+} // namespace
+
+std::vector<OwnControls::Control> SettingsPanel::shown(eng::Vec2 screen) const {
+    if (!panelOpen(world_)) return {};
+    const Layout l(screen);
+    std::vector<Control> out;
+    for (size_t row : {Music, Effects, FullScreen}) {
+        const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
+        // Engine pixels run bottom up.
+        out.push_back({{{a.x, screen.y - b.y}, {b.x, screen.y - a.y}}, row != FullScreen});
+    }
+    return out;
+}
+
+void SettingsPanel::changed() {
+    settings_.save(file_, world_.log());
+    changed_ = true;
+}
+
+void SettingsPanel::step(size_t index, int way) {
+    if (index == FullScreen) {
+        settings_.fullScreen = !settings_.fullScreen;
+        return changed();
+    }
+    if (index > Effects) return;
+    int& v = index == Music ? settings_.music : settings_.effects;
+    const int next = std::clamp((v / kStep + way) * kStep, 0, 100);
+    if (next == v) return;
+    v = next;
+    changed();
+}
+
+void SettingsPanel::setAt(size_t index, float along) {
+    if (index > Effects) return;
+    int& v = index == Music ? settings_.music : settings_.effects;
+    const int next = std::clamp(static_cast<int>(std::lround(along * 100)), 0, 100);
+    if (next == v) return;
+    v = next;
+    changed();
+}
+
+void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const {
+    if (!panelOpen(world_)) return;
+    const Layout l(screen);
+    const float s = l.s;
+    ImFont* body = type.face(TypeSet::kBody * s);
+    ImFont* small = type.face(TypeSet::kSmall * s);
+    if (!body || !small) return;
+    dl->AddRectFilled(l.min, l.max, IM_COL32(30, 32, 48, 235), 14 * s);
+    dl->AddRect(l.min, l.max, IM_COL32(255, 255, 255, 60), 14 * s, 0, 2 * s);
+    const ImU32 gold = IM_COL32(250, 215, 120, 255), ink = IM_COL32(240, 240, 248, 255);
+    auto text = [&](ImFont* f, const char* t, float x, float rowTop, ImU32 col) {
+        const float h = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, t).y;
+        dl->AddText(f, f->FontSize, {std::round(x), std::round(rowTop + (l.rowHeight() - h) / 2)}, col, t);
+    };
+    const char* names[] = {"Music", "Effects", "Full screen"};
+    for (size_t row : {Music, Effects, FullScreen}) {
+        const float top = l.rowTop(row);
+        const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
+        text(body, names[row], l.min.x + 22 * s, top, ink);
+        const bool focus = focused == int(row);
+        const float r = l.rowHeight() / 2;
+        if (row == FullScreen) {
+            // A switch: its knob at the right and gold when on.
+            const bool on = settings_.fullScreen;
+            dl->AddRectFilled(a, b, on ? IM_COL32(200, 160, 60, 255) : IM_COL32(60, 62, 80, 255), r);
+            dl->AddRect(a, b, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+            const float kx = on ? b.x - r : a.x + r;
+            dl->AddCircleFilled({kx, top + r}, r * 0.72f, ink, 24);
+            text(body, on ? "On" : "Off", b.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
+            text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
+        } else {
+            const int value = row == Music ? settings_.music : settings_.effects;
+            const float cy = top + r, th = 10 * s;
+            const float x0 = a.x + r * 0.5f, x1 = b.x - r * 0.5f, kx = x0 + (x1 - x0) * value / 100.0f;
+            dl->AddRectFilled({x0, cy - th / 2}, {x1, cy + th / 2}, IM_COL32(60, 62, 80, 255), th / 2);
+            dl->AddRectFilled({x0, cy - th / 2}, {kx, cy + th / 2}, gold, th / 2);
+            dl->AddCircleFilled({kx, cy}, r * 0.62f, ink, 24);
+            dl->AddCircle({kx, cy}, r * 0.62f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
+            char v[16];
+            std::snprintf(v, sizeof v, "%d %%", value);
+            text(body, v, b.x + 16 * s, top, ink);
+        }
+        if (focus) {
+            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+            dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
+        }
+    }
+}
+
+} // namespace fe

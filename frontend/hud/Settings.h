@@ -1,0 +1,79 @@
+#pragma once
+// The player's own settings: music and effects volume (0 to 100) and full screen, kept in a file
+// of their own apart from the save ($XDG_CONFIG_HOME/rodaz/settings.json), so erasing progress
+// never touches them. The window applies them; the main menu's settings panel changes them.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "frontend/input/InputMapper.h"
+
+struct ImDrawList;
+
+namespace eng {
+class ConfigFile;
+class Log;
+class Store;
+class World;
+} // namespace eng
+
+namespace fe {
+
+class TypeSet;
+
+struct PlayerSettings {
+    /// Their names in the settings file.
+    static constexpr const char* kMusicKey = "MusicVolume";
+    static constexpr const char* kEffectsKey = "EffectsVolume";
+    static constexpr const char* kFullScreenKey = "FullScreen";
+    /// Older saves kept them under this prefix beside the game's keys.
+    static constexpr const char* kOldSavePrefix = "Settings.";
+
+    int music = 70, effects = 100;
+    bool fullScreen = false;
+
+    /// The kept settings; a key never written keeps its default, a value out of range is
+    /// brought into it, one of another kind is told to `log` (when given) and left at its default.
+    static PlayerSettings load(const eng::ConfigFile& file, eng::Log* log = nullptr);
+    /// Writes them to the file; a failure is told to `log` and they stay in memory.
+    bool save(eng::ConfigFile& file, eng::Log& log) const;
+    /// Moves an older save's settings into the file, once: a file that has them already wins; the
+    /// save's keys are deleted only once the file holds them safely. Returns false (and tells
+    /// `log`) when the file could not be written, leaving the save as it was.
+    static bool moveFromSave(eng::Store& save, eng::ConfigFile& file, eng::Log& log);
+    bool operator==(const PlayerSettings&) const = default;
+};
+
+/// The player's settings file: $XDG_CONFIG_HOME/rodaz/settings.json.
+std::string settingsPath();
+
+/// The settings panel's own rows under the main menu's screens: the music and effects sliders
+/// and the full-screen box, drawn like the rest of the interface. Keys and the pad reach them
+/// through the InputMapper's focus (left and right move a slider by a step), a tap or a drag
+/// sets them; each change is kept in the save at once.
+class SettingsPanel : public OwnControls {
+  public:
+    SettingsPanel(eng::World& world, PlayerSettings& settings, eng::ConfigFile& file)
+        : world_(world), settings_(settings), file_(file) {}
+    /// The three controls while the settings panel is open with nothing asked over it.
+    std::vector<Control> shown(eng::Vec2 screen) const override;
+    void step(size_t index, int way) override;
+    void setAt(size_t index, float along) override;
+    /// Draws the rows; `focused` is the focused control or -1.
+    void draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const;
+    /// True once after each change: the window applies it (volumes, full screen).
+    bool takeChanged() { return std::exchange(changed_, false); }
+
+    static constexpr int kStep = 5;
+    enum Row : size_t { Music, Effects, FullScreen };
+
+  private:
+    void changed();
+    eng::World& world_;
+    PlayerSettings& settings_;
+    eng::ConfigFile& file_;
+    bool changed_ = false;
+};
+
+} // namespace fe

@@ -1,0 +1,116 @@
+#include "frontend/hud/Type.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "frontend/picture/Picture.h"
+
+namespace fe {
+
+namespace fs = std::filesystem;
+
+std::string findFontFile(const std::string& dataDir, bool bold) {
+    const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+    std::vector<fs::path> dirs;
+    if (!dataDir.empty()) dirs.push_back(fs::path(dataDir) / "fonts");
+    if (const char* home = std::getenv("HOME")) dirs.push_back(fs::path(home) / ".local/share/fonts");
+    for (const char* d : {"/usr/local/share/fonts", "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts"})
+        dirs.emplace_back(d);
+    std::error_code ec;
+    for (const fs::path& d : dirs) {
+        if (fs::is_regular_file(d / file, ec)) return (d / file).string();
+        // Font folders nest by package; look one level down too.
+        if (!fs::is_directory(d, ec)) continue;
+        for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec) && fs::is_regular_file(it->path() / file, ec))
+                return (it->path() / file).string();
+    }
+    return {};
+}
+
+namespace {
+// Reference sizes baked for every screen: the game's text sizes fall between them.
+constexpr float kLadder[] = {10, 12, 14, 16, 19, 22, 26, 30, 36, 44, 54, 66};
+constexpr float kBoldFrom = 30; // headings and titles
+float roundedScale(eng::Vec2 screen) {
+    // Steps of 0.05 keep a window being dragged from rebaking every frame.
+    return std::max(0.3f, std::round(pic::uiScale(screen) * 20) / 20);
+}
+} // namespace
+
+bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dataDir, std::string& message) {
+    atlas.Clear();
+    ladder_.clear();
+    scale_ = roundedScale(screen);
+    const std::string regular = findFontFile(dataDir, false), bold = findFontFile(dataDir, true);
+    trueType_ = !regular.empty();
+    float last = 0;
+    for (float ref : kLadder) {
+        float px = std::max(8.0f, std::round(ref * scale_));
+        if (px <= last) continue;
+        last = px;
+        ImFontConfig cfg;
+        cfg.OversampleH = 2;
+        cfg.PixelSnapH = true;
+        ImFont* f = nullptr;
+        if (trueType_) {
+            const std::string& path = ref >= kBoldFrom && !bold.empty() ? bold : regular;
+            f = atlas.AddFontFromFileTTF(path.c_str(), px, &cfg, atlas.GetGlyphRangesDefault());
+        }
+        if (!f) {
+            trueType_ = false;
+            cfg.SizePixels = px;
+            f = atlas.AddFontDefault(&cfg);
+        }
+        ladder_.push_back({px, f});
+    }
+    atlas.Build();
+    if (!trueType_)
+        message = "no TrueType font found (install fonts-dejavu-core), so the text uses the built-in face";
+    return trueType_;
+}
+
+bool TypeSet::needsRebuild(eng::Vec2 screen) const {
+    return ladder_.empty() || roundedScale(screen) != scale_;
+}
+
+ImFont* TypeSet::face(float px) const {
+    if (ladder_.empty()) return nullptr;
+    ImFont* best = ladder_.front().font;
+    for (const Baked& b : ladder_)
+        if (b.px <= px + 0.5f) best = b.font;
+    return best;
+}
+
+TypeSet::Fit TypeSet::fit(const std::string& text, float wantPx, eng::Vec2 box) const {
+    Fit f;
+    if (ladder_.empty()) return f;
+    auto measure = [&](const Baked& b, float wrap) {
+        ImVec2 s = b.font->CalcTextSizeA(b.px, FLT_MAX, wrap, text.c_str());
+        return eng::Vec2{s.x, s.y};
+    };
+    int i = static_cast<int>(ladder_.size()) - 1;
+    while (i > 0 && ladder_[i].px > wantPx + 0.5f)
+        --i;
+    // The face's full line height may exceed a tight label box: a one-line fit asks the width
+    // and the glyphs' height (the line less its leading).
+    for (; i >= 0; --i) {
+        eng::Vec2 s = measure(ladder_[i], 0);
+        if ((s.x <= box.x && s.y * 0.85f <= box.y) || i == 0) {
+            f = {ladder_[i].font, ladder_[i].px, 0, s};
+            if (s.x <= box.x) return f;
+            break;
+        }
+    }
+    // Even the smallest face is too wide: wrap it at the box.
+    f.wrap = std::max(1.0f, box.x);
+    f.extent = measure(ladder_[0], f.wrap);
+    return f;
+}
+
+} // namespace fe

@@ -1,0 +1,547 @@
+#include "frontend/input/InputMapper.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/PlayerInput.h"
+#include "engine/dialogue/Flowchart.h"
+#include "engine/services/Advertising.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Carousel.h"
+#include "engine/ui/Joystick.h"
+#include "frontend/hud/HudLayout.h"
+
+namespace fe {
+
+using eng::Vec2;
+
+namespace {
+
+eng::SimulatedAds* playingAdvert(eng::World& w) {
+    auto* ads = dynamic_cast<eng::SimulatedAds*>(w.ads());
+    return ads && ads->currentShow() ? ads : nullptr;
+}
+
+/// The engine's one way in for a player's actions (the one bots and replays use too).
+eng::PlayerInput player(eng::World& w, std::vector<eng::PlayerAction>* recording) {
+    eng::PlayerInput in(w, dynamic_cast<eng::SimulatedAds*>(w.ads()));
+    in.record(recording);
+    return in;
+}
+
+void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick& stick, float h, float v) {
+    if (w.scene().findComponent<eng::Joystick>() == &stick)
+        player(w, rec).stick(h, v);
+    else
+        stick.setInput(h, v); // a second stick: the player path knows only the first
+}
+
+/// The reachable button of an action in the picture, or null.
+eng::Button* actionButton(const pic::Picture& shown, const std::string& action) {
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->action == action)
+            return const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget));
+    return nullptr;
+}
+
+bool isGuard(const eng::Widget* w) {
+    auto* b = dynamic_cast<const eng::Button*>(w);
+    const pic::Action* a = b ? pic::actionOf(b->operation) : nullptr;
+    return a && std::string(a->name) == "guard";
+}
+
+void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
+    const std::string path = b.gameObject().path();
+    if (w.scene().find(path) == &b.gameObject())
+        player(w, rec).press(path);
+    else
+        b.click(); // a name shared with an earlier object: click this one itself
+}
+
+} // namespace
+
+void InputMapper::setScreen(Vec2 size) {
+    screen_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
+    world_.input().screen = screen_;
+}
+
+pic::Picture InputMapper::picture() const {
+    return pic::buildPicture(world_, screen_);
+}
+
+InputMapper::FramePicture& InputMapper::current() const {
+    const int64_t frame = world_.time().frameCount;
+    const int scenes = world_.scenesLoaded();
+    if (!frame_ || frame_->frame != frame || frame_->scenes != scenes || frame_->screen.x != screen_.x ||
+        frame_->screen.y != screen_.y)
+        frame_ = FramePicture{picture(), frame, scenes, screen_};
+    return *frame_;
+}
+
+eng::Widget* InputMapper::widgetAt(Vec2 p) const {
+    const pic::Picture shown = picture();
+    const pic::Element* e = shown.tapTarget(p);
+    // The world is ours to drive; the picture only looks at it.
+    return e ? const_cast<eng::Widget*>(e->widget) : nullptr;
+}
+
+void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
+    const ForgetPicture forget(*this);
+    Vec2 p = toEngine(windowPosition);
+    switch (phase) {
+    case PointerPhase::Down:
+        press(id, p);
+        break;
+    case PointerPhase::Move:
+        drag(id, p);
+        break;
+    case PointerPhase::Up:
+        release(id, p, false);
+        break;
+    case PointerPhase::Cancel:
+        release(id, p, true);
+        break;
+    }
+}
+
+void InputMapper::press(int id, Vec2 p) {
+    if (grabs_.count(id)) release(id, p, true); // its lift was lost (focus, a window manager)
+    Grab g;
+    g.start = g.origin = p;
+    if (playingAdvert(world_)) {
+        g.kind = Grab::Advert;
+        grabs_[id] = g;
+        return; // the advert covers the game: nothing reaches it
+    }
+    if (own_) { // the window's own controls lie over the panel they belong to
+        const auto controls = own_->shown(screen_);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            const pic::Rect& r = controls[i].rect;
+            if (!r.contains(p)) continue;
+            g.kind = Grab::Control;
+            g.control = i;
+            grabs_[id] = g;
+            if (controls[i].slider)
+                own_->setAt(i, (p.x - r.min.x) / std::max(1.0f, r.width()));
+            else
+                own_->step(i, 0);
+            return;
+        }
+    }
+    touch(id, p, PointerPhase::Down);
+    if (eng::Widget* w = widgetAt(p)) {
+        g.widget = w;
+        if (dynamic_cast<eng::Joystick*>(w))
+            g.kind = Grab::Stick;
+        else if (dynamic_cast<eng::Carousel*>(w))
+            g.kind = Grab::Swipe;
+        else
+            g.kind = Grab::Press;
+        // The guard rises as the finger lands and stays up while it is held.
+        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
+    } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
+        g.kind = Grab::Dialogue;
+    }
+    grabs_[id] = g;
+}
+
+void InputMapper::drag(int id, Vec2 p) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab& g = it->second;
+    if (g.kind == Grab::Control) {
+        const auto controls = own_ ? own_->shown(screen_) : std::vector<OwnControls::Control>{};
+        if (g.control < controls.size() && controls[g.control].slider) {
+            const pic::Rect& r = controls[g.control].rect;
+            own_->setAt(g.control, std::clamp((p.x - r.min.x) / std::max(1.0f, r.width()), 0.0f, 1.0f));
+        }
+        return;
+    }
+    if (g.kind != Grab::Advert) touch(id, p, PointerPhase::Move);
+    if (g.kind != Grab::Stick) return;
+    auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
+    if (!stick) return;
+    float radius = std::max(1.0f, stick->radius * uiScale(screen_));
+    Vec2 d = p - g.origin;
+    float len = d.length();
+    // Past the rim the centre follows the thumb, so turning back answers at once.
+    if (len > radius) {
+        g.origin = p - d * (radius / len);
+        d = p - g.origin;
+    }
+    moveStick(world_, recording_, *stick, d.x / radius, d.y / radius);
+}
+
+void InputMapper::release(int id, Vec2 p, bool cancelled) {
+    auto it = grabs_.find(id);
+    if (it == grabs_.end()) return;
+    Grab g = it->second;
+    grabs_.erase(it);
+    if (g.kind == Grab::Control) return;
+    if (g.kind == Grab::Advert) {
+        if (auto* ads = playingAdvert(world_); ads && !cancelled) {
+            if (adSkipRect(screen_).contains(p))
+                player(world_, recording_).advert(false);
+            else
+                ads->clickShow();
+        }
+        return;
+    }
+    touch(id, p, cancelled ? PointerPhase::Cancel : PointerPhase::Up);
+    if (cancelled) {
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
+        return;
+    }
+    switch (g.kind) {
+    case Grab::Stick:
+        if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
+            moveStick(world_, recording_, *stick, 0, 0);
+        break;
+    case Grab::Press:
+        if (isGuard(g.widget.get())) {
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
+            click(world_, recording_, *b);
+        }
+        break;
+    case Grab::Swipe:
+        if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
+            float dx = p.x - g.start.x;
+            Vec2 centre = c->screenCenter(screen_), size = c->screenSize(screen_);
+            if (std::fabs(dx) > c->swipeDistance * uiScale(screen_)) {
+                if (dx < 0)
+                    c->next();
+                else
+                    c->previous();
+            } else if (p.x < centre.x - size.x * 0.3f) {
+                c->previous(); // the arrow at the left edge
+            } else if (p.x > centre.x + size.x * 0.3f) {
+                c->next();
+            }
+        }
+        break;
+    case Grab::Dialogue:
+        advanceDialogue();
+        break;
+    default:
+        break;
+    }
+}
+
+void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
+    auto& touches = world_.input().touches;
+    if (phase == PointerPhase::Down) {
+        int id = 0;
+        auto used = [&](int f) {
+            for (auto& t : touches)
+                if (t.fingerId == f) return true;
+            for (auto& [_, v] : fingers_)
+                if (v == f) return true;
+            return false;
+        };
+        while (used(id))
+            ++id;
+        fingers_[pointer] = id;
+        touches.push_back({id, p, eng::TouchPhase::Began});
+        return;
+    }
+    auto f = fingers_.find(pointer);
+    if (f == fingers_.end()) return;
+    const int id = f->second;
+    const auto end = phase == PointerPhase::Cancel ? eng::TouchPhase::Canceled : eng::TouchPhase::Ended;
+    for (auto& t : touches) {
+        if (t.fingerId != id) continue;
+        t.position = p;
+        if (phase == PointerPhase::Move) {
+            if (t.phase != eng::TouchPhase::Began) t.phase = eng::TouchPhase::Moved;
+        } else if (t.phase == eng::TouchPhase::Began) {
+            endsNextFrame_.push_back({id, end}); // let the game see it begin first
+        } else {
+            t.phase = end;
+        }
+    }
+    if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
+}
+
+void InputMapper::advanceDialogue() {
+    if (!world_.hasScene()) return;
+    if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
+        const std::string path = f->gameObject().path();
+        if (world_.scene().find(path) == &f->gameObject())
+            player(world_, recording_).advance(path);
+        else
+            f->Advance();
+    }
+}
+
+std::vector<eng::Button*> InputMapper::numberedButtons() const {
+    std::vector<eng::Button*> out;
+    const pic::Picture shown = picture(); // the elements live in it: keep it through the loop
+    for (const pic::Element* e : shown.numbered())
+        out.push_back(e ? const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)) : nullptr);
+    return out;
+}
+
+bool InputMapper::clickNumbered(const std::string& key) {
+    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
+    auto buttons = numberedButtons();
+    size_t i = static_cast<size_t>(key[0] - '1');
+    if (i >= buttons.size() || !buttons[i]) return false;
+    click(world_, recording_, *buttons[i]);
+    return true;
+}
+
+void InputMapper::keyDown(const std::string& key, bool repeat) {
+    if (key.empty()) return;
+    if (repeat) { // a held key's repeats only keep it held
+        held_.insert(key);
+        return;
+    }
+    const ForgetPicture forget(*this);
+    player(world_, recording_).key(key);
+    held_.insert(key);
+    if (playingAdvert(world_)) return;
+    if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
+    if (key == "Space" || key == "Return") {
+        advanceDialogue();
+        return;
+    }
+    if (clickNumbered(key) || clickKeyed(key)) return;
+    // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
+    static const std::map<std::string, Vec2> ways = {
+        {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
+    auto way = ways.find(key);
+    if (way == ways.end()) return;
+    if (way->second.x != 0 && stepOwn(way->second.x > 0 ? 1 : -1)) return;
+    const pic::Picture shown = picture();
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return;
+    if (!moveFocus(way->second) && way->second.x != 0)
+        for (const pic::Element& e : shown.elements)
+            if (e.kind == pic::Element::Kind::Carousel && e.tapReachable) {
+                auto* c = const_cast<eng::Carousel*>(static_cast<const eng::Carousel*>(e.widget));
+                way->second.x > 0 ? c->next() : c->previous();
+                break;
+            }
+}
+
+void InputMapper::releaseHeld(const std::string& key) {
+    // Letting go of the guard's key lowers it, through the lower-guard button.
+    for (const pic::Action& a : pic::actions())
+        if (std::string(a.name) == "guard" && key == a.key)
+            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+}
+
+int InputMapper::focusedControl() const {
+    if (!own_ || ownFocus_ < 0) return -1;
+    return static_cast<size_t>(ownFocus_) < own_->shown(screen_).size() ? ownFocus_ : -1;
+}
+
+bool InputMapper::stepOwn(int way) {
+    const int i = focusedControl();
+    if (i < 0) return false;
+    const auto controls = own_->shown(screen_);
+    // Left and right move a slider; on a box they move the focus on as they would from a button.
+    if (way != 0 && !controls[size_t(i)].slider) return false;
+    own_->step(size_t(i), way);
+    return true;
+}
+
+const eng::Widget* InputMapper::focused() const {
+    if (focusedControl() >= 0) return nullptr;
+    const eng::Widget* w = focus_.get();
+    if (!w) return nullptr;
+    const pic::Element* e = framePicture().elementOf(*w);
+    return e && e->tapReachable ? w : nullptr;
+}
+
+bool InputMapper::moveFocus(Vec2 way) {
+    const pic::Picture shown = picture();
+    // Everything the focus can land on: the reachable buttons, then the window's own controls.
+    struct Spot {
+        const eng::Widget* widget;
+        int control;
+        pic::Rect rect;
+    };
+    std::vector<Spot> spots;
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({e.widget, -1, e.rect});
+    const size_t buttons = spots.size();
+    if (own_) {
+        const auto controls = own_->shown(screen_);
+        for (size_t i = 0; i < controls.size(); ++i)
+            spots.push_back({nullptr, int(i), controls[i].rect});
+    }
+    if (spots.empty()) return false;
+    const int fromControl = focusedControl();
+    const pic::Element* fromButton = focused() ? shown.elementOf(*focused()) : nullptr;
+    if (fromControl < 0 && !fromButton) {
+        // The first focus goes to the topmost layer's first button, as number key 1 does.
+        auto numbered = shown.numbered();
+        ownFocus_ = -1;
+        focus_ = const_cast<eng::Widget*>(!numbered.empty() && numbered[0] ? numbered[0]->widget
+                                          : buttons > 0                    ? spots[buttons - 1].widget
+                                                                           : nullptr);
+        if (!focus_) ownFocus_ = 0;
+        return true;
+    }
+    const pic::Rect from = fromControl >= 0 ? spots[buttons + size_t(fromControl)].rect : fromButton->rect;
+    const Spot* best = nullptr;
+    float bestScore = 1e30f;
+    for (const Spot& e : spots) {
+        if (fromControl >= 0 ? e.control == fromControl : e.widget == fromButton->widget) continue;
+        Vec2 d = e.rect.center() - from.center();
+        float along = d.x * way.x + d.y * way.y;
+        if (along <= 1) continue;
+        float across = std::fabs(d.x * way.y - d.y * way.x);
+        if (e.control >= 0 || fromControl >= 0) {
+            // A settings row spans the panel: what lies over or under any part of it is straight on.
+            const bool upDown = way.x == 0;
+            const float lo = upDown ? std::max(e.rect.min.x, from.min.x) : std::max(e.rect.min.y, from.min.y);
+            const float hi = upDown ? std::min(e.rect.max.x, from.max.x) : std::min(e.rect.max.y, from.max.y);
+            across = std::max(0.0f, lo - hi);
+        }
+        float score = along + 2 * across;
+        if (score < bestScore) bestScore = score, best = &e;
+    }
+    if (!best) return false;
+    focus_ = const_cast<eng::Widget*>(best->widget);
+    ownFocus_ = best->control;
+    return true;
+}
+
+bool InputMapper::confirmFocus() {
+    auto* b = dynamic_cast<eng::Button*>(const_cast<eng::Widget*>(focused()));
+    if (!b) return false;
+    click(world_, recording_, *b);
+    return true;
+}
+
+void InputMapper::padButton(const std::string& button, bool down) {
+    const ForgetPicture forget(*this);
+    if (button == "start") {
+        if (down)
+            keyDown("Escape");
+        else
+            keyUp("Escape");
+        return;
+    }
+    // In play: the action's own key, held as long as the button is.
+    const pic::Picture shown = picture();
+    for (const pic::Action& a : pic::actions()) {
+        std::string pad = a.pad;
+        std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (pad.empty() || pad != button || !actionButton(shown, a.name)) continue;
+        if (down)
+            keyDown(a.key);
+        else
+            keyUp(a.key);
+        return;
+    }
+    if (!down) return;
+    // In a menu: the pad moves a focus, A confirms (or moves a dialogue on), B goes back.
+    static const std::map<std::string, Vec2> ways = {
+        {"dpup", {0, 1}}, {"dpdown", {0, -1}}, {"dpleft", {-1, 0}}, {"dpright", {1, 0}}};
+    if (auto way = ways.find(button); way != ways.end()) {
+        if (way->second.x == 0 || !stepOwn(way->second.x > 0 ? 1 : -1)) moveFocus(way->second);
+    } else if (button == "a") {
+        if (!stepOwn(0) && !confirmFocus()) {
+            if (playingAdvert(world_) || (world_.hasScene() && eng::Flowchart::running(world_.scene())))
+                keyDown("Space"), keyUp("Space");
+            else if (moveFocus({0, 0}))
+                confirmFocus();
+        }
+    } else if (button == "b") {
+        keyDown("Escape");
+        keyUp("Escape");
+    }
+}
+
+bool InputMapper::clickKeyed(const std::string& key) {
+    // Only a button the player can reach takes its key: a hidden pause button leaves "Escape" to
+    // the resume button that now shows. The top layer first.
+    const pic::Picture shown = picture();
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
+            click(world_, recording_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
+            return true;
+        }
+    return false;
+}
+
+void InputMapper::keyUp(const std::string& key) {
+    const ForgetPicture forget(*this);
+    world_.input().keysHeld.erase(key);
+    const bool wasHeld = held_.erase(key) > 0;
+    if (wasHeld && !playingAdvert(world_)) releaseHeld(key);
+}
+
+void InputMapper::releaseAll() {
+    const ForgetPicture forget(*this);
+    std::vector<int> ids;
+    for (auto& [id, _] : grabs_)
+        ids.push_back(id);
+    for (int id : ids)
+        release(id, grabs_[id].start, true);
+    const std::set<std::string> keys = held_;
+    for (const auto& k : keys)
+        keyUp(k);
+}
+
+Vec2 InputMapper::keyStick() const {
+    auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
+    Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
+    if (k.x == 0 && k.y == 0 && pad_.length() > 0.2f) k = pad_;
+    float len = k.length();
+    return len > 1 ? k * (1 / len) : k;
+}
+
+void InputMapper::beforeFrame() {
+    for (auto [id, end] : endsDue_)
+        for (auto& t : world_.input().touches)
+            if (t.fingerId == id) t.phase = end;
+    endsDue_ = std::move(endsNextFrame_);
+    endsNextFrame_.clear();
+
+    if (!world_.hasScene()) return;
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
+    Vec2 k = keyStick();
+    const bool tilted = pad_.length() > 0.6f;
+    const bool tiltStarts = tilted && !padTilted_;
+    padTilted_ = tilted;
+    // Whether the stick is on screen and reachable, from one picture, built only when asked.
+    bool stickReachable = false;
+    if (tiltStarts || k.x != 0 || k.y != 0) {
+        auto* stick = world_.scene().findComponent<eng::Joystick>();
+        const pic::Element* shown = stick ? framePicture().elementOf(*stick) : nullptr;
+        stickReachable = shown && shown->tapReachable;
+    }
+    // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
+    if (tiltStarts && !stickReachable) {
+        const Vec2 way = std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
+                                                               : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f};
+        if (way.x == 0 || !stepOwn(int(way.x))) moveFocus(way);
+    }
+    // Keys move the stick only while it is on screen and reachable, as a thumb would.
+    if (!stickReachable) k = {};
+    bool pushed = k.x != 0 || k.y != 0;
+    if (!pushed && !keysMovedStick_) return;
+    player(world_, recording_).stick(k.x, k.y);
+    keysMovedStick_ = pushed;
+}
+
+std::optional<Vec2> InputMapper::stickOrigin(const eng::Joystick& stick) const {
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Stick && g.widget.get() == &stick) return g.origin;
+    return std::nullopt;
+}
+
+bool InputMapper::isHeld(const eng::Button& button) const {
+    for (auto& [_, g] : grabs_)
+        if (g.kind == Grab::Press && g.widget.get() == &button) return true;
+    return false;
+}
+
+} // namespace fe

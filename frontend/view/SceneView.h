@@ -1,0 +1,108 @@
+#pragma once
+// The 3D list drawn for a frame's picture: ground, solid boxes and barriers, posed character
+// figures, pickups, particle effects, sword trails and the health bars that float over
+// characters. It draws what the picture says; the history it keeps (trail points, when an effect
+// began) and the motion on the window's clock (coin spin, sparks) are the window's own.
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "frontend/picture/Picture.h"
+#include "frontend/view/Mat4.h"
+#include "frontend/view/Pose.h"
+
+namespace eng {
+class GameObject;
+class Image;
+} // namespace eng
+
+namespace fe {
+
+/// A unit box, a ball of unit width, and a flat round of unit width lying in the XZ plane.
+enum class Mesh { Cube, Sphere, Disc };
+
+struct Solid {
+    Mesh mesh = Mesh::Cube;
+    Mat4 model;
+    eng::Color color;
+    bool lit = true;
+};
+
+/// A bar over a character, drawn facing the camera.
+struct WorldBar {
+    eng::Vec3 position;
+    float width = 1, height = 0.12f;
+    float fill = 1;
+    eng::Color color;
+    /// A fill bar gets a dark backing so its empty part shows.
+    bool backed = false;
+};
+
+/// A ribbon of points (oldest first) with an opacity each.
+struct Ribbon {
+    std::vector<eng::Vec3> base, tip;
+    std::vector<float> alpha;
+    eng::Color color;
+};
+
+struct ViewFrame {
+    bool hasCamera = false;
+    eng::Vec3 eye{0, 5, -10};
+    eng::Quat rotation;
+    float fieldOfView = 60;
+    std::vector<Solid> solids; // opaque first
+    std::vector<Solid> glows;  // unlit, blended (effects, barriers)
+    std::vector<WorldBar> bars;
+    std::vector<Ribbon> ribbons;
+};
+
+/// Figure parts of a character, in world space; `swordBase`/`swordTip` feed its trail.
+struct Figure {
+    std::vector<Solid> parts;
+    eng::Vec3 swordBase, swordTip;
+};
+
+/// Builds the figure of a character at `root` (its object's transform), `height` tall.
+Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+/// The same dressed in an outfit: hair, cloak, helmet, banner, bulk and weapon.
+Figure buildFigure(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
+
+/// The colour of a character by its tag (the heroine, friends, foes, named bosses).
+eng::Color colorForTag(const std::string& tag);
+
+using pic::isWorldSpaceWidget;
+
+class SceneView {
+  public:
+    /// Turns the picture of `scene` into what to draw. `realTime` drives the window's own
+    /// animation (coin spin, sparks, trail ageing).
+    void collect(const pic::Picture& picture, const eng::Scene& scene, double realTime, ViewFrame& out);
+
+    /// How long a trail point lives at a shared lifetime of 1, in seconds.
+    static constexpr float kTrailSeconds = 0.5f;
+
+  private:
+    struct TrailSample {
+        eng::Vec3 base, tip;
+        double time;
+    };
+    struct EffectClock {
+        int timesPlayed = -1;
+        double startedAt = 0;
+    };
+    /// What a figure was last drawn doing, so a new state's pose grows out of the old one.
+    struct PoseBlend {
+        std::string state;
+        FigurePose from, last;
+        bool seen = false;
+    };
+    std::map<uint64_t, PoseBlend> poses_;
+    const eng::Scene* scene_ = nullptr;
+    int sceneSerial_ = -1;
+    std::map<uint64_t, std::deque<TrailSample>> trails_;
+    std::map<uint64_t, EffectClock> effects_;
+};
+
+} // namespace fe
