@@ -86,9 +86,11 @@ function nodeAgainstNative() {
   const l2 = ratios.find((r) => r[0] === 'Lvl2');
   row('simulation under node / native, level 2 median frame', `${l2[1].toFixed(2)}x`, '<= 1.5x', l2[1] <= 1.5);
   row('  the same, worst level', `${worst[1].toFixed(2)}x (${worst[0]})`, '<= 1.5x', worst[1] <= 1.5);
-  const heap = execFileSync('node', ['--no-experimental-fetch', path.join(__dirname, '..', 'tools', 'node-heap.js'),
-    path.join(buildDir, 'node', 'rodaz.js'), 'autoplay'], { encoding: 'utf8' });
-  const bytes = Number(/wasm heap (\d+) bytes/.exec(heap)[1]);
+  const report = path.join(require('os').tmpdir(), `rodaz-heap-${process.pid}.txt`);
+  execFileSync('node', ['--no-experimental-fetch', path.join(__dirname, '..', 'tools', 'node-heap.js'), report,
+    path.join(buildDir, 'node', 'rodaz.js'), 'autoplay'], { stdio: 'ignore' });
+  const bytes = Number(/wasm heap (\d+) bytes/.exec(fs.readFileSync(report, 'utf8'))[1]);
+  fs.rmSync(report, { force: true });
   row('wasm heap, the whole campaign under node', `${(bytes / 1048576).toFixed(0)} MB`, '< 128 MB', bytes < 128 * 1048576);
 }
 

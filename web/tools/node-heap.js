@@ -1,17 +1,17 @@
-// Runs the node build of the rodaz command and prints, last, how large its wasm heap grew (the
-// heap only grows, so its size at the end is its peak).
-//   node --no-experimental-fetch node-heap.js build/web/node/rodaz.js autoplay
+// Runs the node build of the rodaz command and writes to REPORT how large its wasm heap grew
+// (the heap only grows, so its size at the end is its peak).
+//   node --no-experimental-fetch node-heap.js REPORT build/web/node/rodaz.js autoplay
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const vm = require('vm');
 
-const js = path.resolve(process.argv[2]);
-// Opened before the program runs: at its exit it closes the descriptors it was given.
-const report = fs.openSync('/dev/stdout', 'w');
+const report = process.argv[2];
+const js = path.resolve(process.argv[3]);
+// A file of its own: at its exit the program closes the standard descriptors it was given.
 global.Module = {
-  arguments: process.argv.slice(3),
-  onExit: () => fs.writeSync(report, `wasm heap ${global.wasmMemory.buffer.byteLength} bytes\n`),
+  arguments: process.argv.slice(4),
+  onExit: () => fs.writeFileSync(report, `wasm heap ${global.wasmMemory.buffer.byteLength} bytes\n`),
 };
 global.require = require;
 global.__dirname = path.dirname(js);
