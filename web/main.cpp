@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kDataDir = "/data";
 constexpr const char* kSaveDir = "/saves";
 constexpr const char* kSavePath = "/saves/save.db";
+constexpr const char* kConfigDir = "/saves/config";
 
 /// Everything the page's game holds. It lives until the page goes: the browser calls back into
 /// it between frames, long after main has returned.
@@ -80,6 +82,8 @@ EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
         std::fprintf(stderr, "%s\n", message.c_str());
         showNotice(message.c_str());
     }
+    // The settings file lives under the save folder, so that it is kept as the save is.
+    setenv("XDG_CONFIG_HOME", kConfigDir, 1);
     std::string error;
     game = new WebGame;
     game->rt = app::Runtime::create({kDataDir, kSavePath, 1}, error);

@@ -1,5 +1,6 @@
-// The save folder in the browser. The game writes its save to a folder in memory; after each
-// commit (and when the page is hidden or left) the whole folder is copied to IndexedDB in one
+// The save folder in the browser (the save and, under it, the settings). The game writes them to
+// a folder in memory; after each commit of the save (and when the page is hidden or left, and
+// within a second of any other change) the whole folder is copied to IndexedDB in one
 // transaction, which lands whole or not at all, and before the game starts it is read back.
 // Copies run one at a time; a commit during one is copied by the next.
 //
@@ -47,14 +48,28 @@ Module.rodazSaves = (function () {
     req.onblocked = function () { then(new Error('IndexedDB is held by another tab')); };
   }
 
-  function filesNow() {
-    var files = [];
-    FS.readdir(folder).forEach(function (name) {
-      var p = folder + '/' + name;
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat(p).mode)) return;
-      files.push([name, FS.readFile(p)]); // a copy: the game may write again before it is stored
+  /// Every file under the folder as [name relative to it, stat], folders walked too.
+  function walk(dir, prefix, out) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var p = dir + '/' + name, st = FS.stat(p);
+      if (FS.isDir(st.mode)) walk(p, prefix + name + '/', out);
+      else if (FS.isFile(st.mode)) out.push([prefix + name, st]);
     });
-    return files;
+    return out;
+  }
+
+  var shape = '';
+  /// What the folder holds, told apart by name, size and time: a change to compare.
+  function shapeOf(list) {
+    return list.map(function (f) { return f[0] + ':' + f[1].size + ':' + f[1].mtime.getTime(); }).join('|');
+  }
+
+  function filesNow() {
+    var list = walk(folder, '', []);
+    shape = shapeOf(list);
+    // Copies: the game may write again before they are stored.
+    return list.map(function (f) { return [f[0], FS.readFile(folder + '/' + f[0])]; });
   }
 
   function finish() {
@@ -120,8 +135,11 @@ Module.rodazSaves = (function () {
           var keys = store.getAllKeys(), values = store.getAll();
           tx.oncomplete = function () {
             keys.result.forEach(function (name, i) {
-              FS.writeFile(path + '/' + name, new Uint8Array(values.result[i]));
+              var file = path + '/' + name;
+              FS.mkdirTree(file.slice(0, file.lastIndexOf('/')));
+              FS.writeFile(file, new Uint8Array(values.result[i]));
             });
+            shape = shapeOf(walk(path, '', []));
             then(null);
           };
           tx.onabort = function () { then(tx.error || new Error('the saves could not be read')); };
@@ -129,6 +147,11 @@ Module.rodazSaves = (function () {
           then(e);
         }
       });
+      // Files the game writes without a commit of the save (its settings) are copied once a
+      // second when they changed.
+      setInterval(function () {
+        if (!running && shapeOf(walk(path, '', [])) !== shape) copy();
+      }, 1000);
       // Leaving the page or putting it away: the last copy goes now.
       var last = function () { copy(); };
       window.addEventListener('pagehide', last);

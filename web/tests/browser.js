@@ -195,6 +195,23 @@ const tests = [
     assert(coin - 1000 === pots || coin - 1000 === pots + 1, `Coin ${coin} and HealthPot ${pots} disagree`);
   })],
 
+  ['the settings, written beside the save without a commit of it, outlive a reload', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    // As the settings panel writes them: a file of its own under the config folder.
+    await page.evaluate(() => {
+      FS.mkdirTree('/saves/config/rodaz');
+      FS.writeFile('/saves/config/rodaz/settings.json', '{"MusicVolume": 35}');
+    });
+    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the folder to be copied', 5000,
+      await page.evaluate(() => window.rodaz.saveCopies()));
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    const text = await page.evaluate(() => FS.readFile('/saves/config/rodaz/settings.json', { encoding: 'utf8' }));
+    assert(text === '{"MusicVolume": 35}', `the settings after a reload: ${text}`);
+  })],
+
   ['a full storage is said as a full disk is, and the game plays on', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
     // The origin's quota cut to almost nothing, as a full phone or a private window leaves it.
