@@ -37,6 +37,15 @@ EM_JS(void, mountSaves, (const char* folder), {
 
 EM_JS(void, copySaves, (), { Module.rodazSaves.copy(); });
 
+/// The scene the page's address names (?scene=NAME), or an empty string; freed by the caller.
+EM_JS(char*, askedScene, (), {
+    var name = new URLSearchParams(location.search).get("scene") || "";
+    var size = lengthBytesUTF8(name) + 1;
+    var text = _malloc(size);
+    stringToUTF8(name, text, size);
+    return text;
+});
+
 EM_JS(void, showProblem, (const char* title, const char* text), {
     var box = document.getElementById('problem');
     if (!box) return;
@@ -104,10 +113,16 @@ EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
     world.log().addSink(eng::Log::terminalSink());
     world.store().setCommitHook([] { copySaves(); });
     listenForSaveFailures();
-    const std::string first = world.buildOrder().empty() ? "" : world.buildOrder()[0];
+    // The page's address may name the scene to start in (?scene=Lvl2), as --scene does.
+    std::string first = world.buildOrder().empty() ? "" : world.buildOrder()[0];
+    if (char* asked = askedScene()) {
+        if (*asked) first = asked;
+        std::free(asked);
+    }
     if (!world.loadSceneNow(first, error)) {
-        std::fprintf(stderr, "cannot load scene '%s': %s\n", first.c_str(), error.c_str());
-        showProblem("Rodaz cannot start", error.c_str());
+        const std::string message = "cannot load scene '" + first + "': " + error;
+        std::fprintf(stderr, "%s\n", message.c_str());
+        showProblem("Rodaz cannot start", message.c_str());
         return;
     }
     EM_ASM({

@@ -42,10 +42,13 @@
 
   // The download: the .wasm and the packed data, each counted as it arrives.
   var parts = { wasm: { got: 0, total: 0 }, data: { got: 0, total: 0 } };
+  var shown = 0;
   function progress() {
     var got = parts.wasm.got + parts.data.got;
-    var total = parts.wasm.total + parts.data.total;
-    var share = total > 0 ? Math.min(1, got / total) : 0;
+    // A share only once both sizes are known, and never a step back: a bar that fills, then
+    // empties when the second size arrives, reads as a fault.
+    var total = parts.wasm.total > 0 && parts.data.total > 0 ? parts.wasm.total + parts.data.total : 0;
+    var share = shown = Math.max(shown, total > 0 ? Math.min(1, got / total) : 0);
     fill.style.width = (share * 100).toFixed(1) + '%';
     bar.setAttribute('aria-valuenow', Math.round(share * 100));
     what.textContent = total > 0
@@ -93,6 +96,8 @@
     // Resolves once every copy of the save to the browser's storage has finished.
     saveSettled: function () { return Module.rodazSaves.settled(); },
     saveCopies: function () { return Module.rodazSaves.copies(); },
+    // How large the wasm heap has grown, in bytes.
+    heapBytes: function () { return typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : 0; },
   };
 
   window.Module = {

@@ -41,6 +41,20 @@ const tests = [
     assert(!problem, `the page reports a problem: ${problem}`);
     await new Promise((r) => setTimeout(r, 300));
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+    assert(await page.evaluate(() => window.rodaz.heapBytes()) >= 16 << 20, 'no wasm heap to be seen');
+  })],
+
+  ['the address names the scene to start in, and an unknown one is said', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=NoSuchScene', { waitUntil: 'load' });
+    const text = await waitFor(page, () => {
+      const p = document.getElementById('problem');
+      return !p.hidden && p.textContent;
+    }, 'the message');
+    assert(/NoSuchScene/.test(text), `the message does not name the scene: ${text}`);
+    await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
+    await started(page);
+    assert(await page.evaluate(() => document.getElementById('problem').hidden), 'Lvl2 did not start');
   })],
 
   ['a bar shows the download while it lasts', () => withBrowser(async (browser) => {
