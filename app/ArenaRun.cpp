@@ -51,7 +51,7 @@ int ArenaRun::moving() const {
     return n;
 }
 
-double ArenaRun::closestSpacing() const {
+ArenaRun::Spacing ArenaRun::spacing() const {
     struct Body {
         float x, z, r;
     };
@@ -63,14 +63,14 @@ double ArenaRun::closestSpacing() const {
             bodies.push_back({p.x, p.z, a->radius});
             maxR = std::max(maxR, a->radius);
         }
-    if (bodies.size() < 2 || maxR <= 0) return 0;
+    if (bodies.size() < 2 || maxR <= 0) return {0, 0};
     // Binned by twice the largest radius: any pair closer than its radii sum shares a 3x3 block.
     const float cell = 2 * maxR;
     std::map<std::pair<int, int>, std::vector<int>> grid;
     auto cellOf = [&](float v) { return int(std::floor(v / cell)); };
     for (int i = 0; i < int(bodies.size()); ++i)
         grid[{cellOf(bodies[i].x), cellOf(bodies[i].z)}].push_back(i);
-    double closest = 1e9;
+    Spacing closest{1, 1e9};
     for (int i = 0; i < int(bodies.size()); ++i) {
         const Body& a = bodies[i];
         for (int dz = -1; dz <= 1; ++dz)
@@ -80,12 +80,12 @@ double ArenaRun::closestSpacing() const {
                 for (int j : it->second) {
                     if (j <= i) continue;
                     const Body& b = bodies[j];
-                    const double d = std::hypot(a.x - b.x, a.z - b.z) / (a.r + b.r);
-                    closest = std::min(closest, d);
+                    const double d = std::hypot(a.x - b.x, a.z - b.z);
+                    closest = closest.worse({d / (a.r + b.r), std::min(d, double(a.r + b.r))});
                 }
             }
     }
-    return std::min(closest, 1.0);
+    return closest;
 }
 
 double ArenaRun::unloadMs() {

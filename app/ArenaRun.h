@@ -16,8 +16,16 @@ class ArenaRun {
     /// One frame of the chase.
     void frame();
     int moving() const;
-    /// The closest two soldiers' distance as a share of their radii sum.
-    double closestSpacing() const;
+    /// The closest two soldiers: their distance as a share of their radii sum (at most 1) and in
+    /// metres (at most their radii sum).
+    struct Spacing {
+        double ofRadii = 1, metres = 1e9;
+        Spacing worse(const Spacing& o) const {
+            return {ofRadii < o.ofRadii ? ofRadii : o.ofRadii, metres < o.metres ? metres : o.metres};
+        }
+    };
+    Spacing spacing() const;
+    double closestSpacing() const { return spacing().ofRadii; }
     /// Milliseconds taken to destroy the whole scene at once.
     double unloadMs();
 

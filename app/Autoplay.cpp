@@ -14,6 +14,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -469,10 +470,36 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
         std::fflush(stdout);
     };
     progress("start");
+    // The nearest any agent came to a stick-moved character, as a share of their radii sum.
+    struct Closest {
+        double share = 1e9;
+        std::string scene, agent;
+        double time = 0;
+    } closest;
+    auto measureBodies = [&] {
+        auto* nav = world.scene().findSystem<eng::NavSystem>();
+        auto* physics = world.scene().findSystem<eng::PhysicsSystem>();
+        if (!nav || !physics) return;
+        for (const auto& m : physics->motors()) {
+            const eng::CharacterMotor* motor = m.get();
+            if (!motor || !motor->isActiveAndEnabled()) continue;
+            const eng::Vec3 at = motor->gameObject().position();
+            for (const auto& r : nav->agents()) {
+                const eng::NavAgent* agent = r.get();
+                if (!agent || !agent->isActiveAndEnabled()) continue;
+                eng::Vec3 d = agent->gameObject().position() - at;
+                d.y = 0;
+                const double share = d.length() / double(motor->radius + agent->radius);
+                if (share < closest.share)
+                    closest = {share, world.sceneName(), agent->gameObject().path(), world.time().realtime};
+            }
+        }
+    };
     while (!reached) {
         bot.think();
         world.step(dt);
         ++replay.frames;
+        if (a.bodiesApart > 0) measureBodies();
         if (world.app().quitRequested) break;
         if (world.scenesLoaded() != loads) {
             loads = world.scenesLoaded();
@@ -505,8 +532,16 @@ int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a) {
                  : "stopped",
         world.sceneName().c_str(), world.time().realtime, world.store().getInt(game::keys::Coin),
         world.store().getInt(game::keys::Level), bot.deaths(), errors);
+    bool apart = true;
+    if (a.bodiesApart > 0) {
+        apart = closest.share >= a.bodiesApart;
+        if (closest.share < 1e9)
+            std::printf("bodies: closest %.3f x radii sum, '%s' in '%s' at %.1f s (at least %.2f): %s\n",
+                        closest.share, closest.agent.c_str(), closest.scene.c_str(), closest.time,
+                        a.bodiesApart, apart ? "kept apart" : "INSIDE EACH OTHER");
+    }
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
-    return reached && errors == 0 ? 0 : 1;
+    return reached && errors == 0 && apart ? 0 : 1;
 }
 
 } // namespace app

@@ -31,6 +31,9 @@ struct AutoplayOptions {
     double minutesPerScene = 20;
     bool quiet = true;
     bool explain = false;
+    /// Fails the run when, on any frame, an agent's centre comes nearer a character moved by its
+    /// stick than this share of their two radii (0: not checked).
+    double bodiesApart = 0;
 };
 
 int autoplayCommand(const CommonOptions& o, const AutoplayOptions& a);

@@ -63,6 +63,21 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
 
 void Runtime::addScenarioSteps(eng::ScenarioRunner& runner) {
     pic::addPicturePaths(runner);
+    // "apart:A|B": how far apart two objects stand on the ground, centre to centre, in metres.
+    runner.addPathReader("apart:",
+                         [](eng::World& w, const std::string& rest, eng::Json& v, std::string& err) {
+                             const size_t bar = rest.find('|');
+                             if (bar == std::string::npos)
+                                 return err = "\"apart:\" needs two object paths: apart:A|B", false;
+                             const std::string a = rest.substr(0, bar), b = rest.substr(bar + 1);
+                             const eng::GameObject* first = w.scene().find(a);
+                             const eng::GameObject* second = w.scene().find(b);
+                             if (!first || !second) return err = "no object '" + (first ? b : a) + "'", false;
+                             eng::Vec3 d = second->position() - first->position();
+                             d.y = 0;
+                             v = d.length();
+                             return true;
+                         });
     eng::SimulatedAds* ads = &this->ads;
     runner.addStepKind("ads", [ads](eng::World&, const eng::Json& s, std::string& err) {
         const std::string what = s["ads"].is_string() ? s["ads"].get<std::string>() : "";

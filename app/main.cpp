@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     autoplay->add_flag(
         "--log", [&](int64_t) { autoOptions.quiet = false; }, "Print the game's log");
     autoplay->add_flag("--explain", autoOptions.explain, "Print what the bot is after, once a second");
+    autoplay->add_option("--bodies-apart", autoOptions.bodiesApart,
+                         "Fail when an agent comes nearer the heroine than this share of their radii sum");
 
     double benchSeconds = 300;
     auto* bench =
@@ -118,6 +120,9 @@ int main(int argc, char** argv) {
     std::string benchOnly;
     bench->add_option("--only", benchOnly, "Measure one part: levels, arena, store or window")
         ->check(CLI::IsMember({"levels", "arena", "store", "window"}));
+    std::vector<int> arenaSizes;
+    bench->add_option("--arena-soldiers", arenaSizes, "The arena's crowd sizes (default 100 1000 10000)")
+        ->check(CLI::Range(2, 100000));
 
     try {
         cli.parse(argc, argv);
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
         if (!benchOnly.empty())
             parts = {benchOnly == "levels", benchOnly == "arena", benchOnly == "store",
                      benchOnly == "window"};
+        if (!arenaSizes.empty()) parts.arenaSizes = arenaSizes;
         return app::benchCommand(common, parts, benchSeconds, arenaSeconds);
     }
     if (*autoplay) return app::autoplayCommand(common, autoOptions);

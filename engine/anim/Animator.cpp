@@ -57,7 +57,21 @@ void Animator::onDisabled() {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-    if (runtime_) runtime_->setBool(name, value);
+    if (!runtime_ || !runtime_->controller()) return;
+    // Behaviours set the same few names every frame, from the same constants: the place found
+    // for a name is kept, and taken again after one comparison of the name itself.
+    const std::vector<std::string>& names = runtime_->controller()->parameters();
+    for (const ParameterPlace& p : places_)
+        if (p.name == name.data() && p.size == name.size() && size_t(p.index) < names.size() &&
+            names[size_t(p.index)] == name) {
+            runtime_->setBoolIndex(p.index, value);
+            return;
+        }
+    const int index = runtime_->controller()->parameterIndex(name);
+    if (index < 0) return;
+    places_[nextPlace_] = {name.data(), uint32_t(name.size()), index};
+    nextPlace_ = uint8_t((nextPlace_ + 1) % places_.size());
+    runtime_->setBoolIndex(index, value);
 }
 bool Animator::getBool(std::string_view name) const {
     return runtime_ && runtime_->getBool(name);

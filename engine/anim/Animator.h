@@ -1,6 +1,8 @@
 #pragma once
 // An animation state machine on a character, from a file under animators/. The game only sets
 // boolean parameters and asks the name of the current base-layer state.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +58,13 @@ class Animator : public Behaviour {
     int listed_ = -1; // place in the system's list
     std::shared_ptr<const AnimatorController> machine_;
     std::optional<AnimatorRuntime> runtime_;
+    struct ParameterPlace {
+        const char* name = nullptr;
+        uint32_t size = 0;
+        int index = -1;
+    };
+    std::array<ParameterPlace, 4> places_; // the last parameters set by name
+    uint8_t nextPlace_ = 0;
 };
 
 /// Advances every active animator once per frame, after the continuations.

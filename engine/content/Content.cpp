@@ -91,6 +91,7 @@ class Builder : public FieldContext {
             // A template file's root: its own references resolve inside the copy being made.
             if (!context && at.empty()) context = o;
         }
+        lib_.noteEntry(*o, doc, at, existing != nullptr);
         if (j.contains("name")) {
             if (!j["name"].is_string()) return fail(doc, at / "name", o, "name", "expected a text"), nullptr;
             o->setName(j["name"].get<std::string>());
@@ -317,8 +318,20 @@ bool ContentLibrary::hasTemplate(const std::string& name) {
 
 bool ContentLibrary::build(Scene& scene, std::string& error) {
     if (!isSafeName(scene.name())) return error = "bad scene name '" + scene.name() + "'", false;
+    if (auto it = sceneTexts_.find(scene.name()); it != sceneTexts_.end())
+        return buildText(scene, it->second, error);
     JsonDocument doc;
     if (!loadJsonFile(scenePath(scene.name()), doc, &error)) return false;
+    return buildDocument(scene, doc, error);
+}
+
+bool ContentLibrary::buildText(Scene& scene, const std::string& text, std::string& error) {
+    JsonDocument doc;
+    if (!parseJson(text, scenePath(scene.name()), doc, &error)) return false;
+    return buildDocument(scene, doc, error);
+}
+
+bool ContentLibrary::buildDocument(Scene& scene, const JsonDocument& doc, std::string& error) {
     Builder b(*this, scene, error);
     if (!doc.root.is_object() || !doc.root.contains("objects") || !doc.root["objects"].is_array()) {
         error = formatError(doc.file, 1, "", "objects", "expected { \"objects\": [ ... ] }");
@@ -362,6 +375,40 @@ GameObject* ContentLibrary::instantiate(Scene& scene, const std::string& prefab,
     return o;
 }
 
+// Fields that name other files are only followed at run time: ask each component now.
+void ContentLibrary::askComponents(World& scratch, Scene& scene, const std::string& file,
+                                   std::vector<std::string>& problems) {
+    for (auto& o : scene.objects())
+        for (auto& c : o->components())
+            if (std::string p = c->dataProblem(scratch.dataDir().empty() ? dataDir_ : scratch.dataDir());
+                !p.empty())
+                problems.push_back(file + ": object '" + o->path() + "': " + p);
+    // What the navigation build would refuse when the scene first walks an agent.
+    for (auto& p : NavSystem::inputProblems(scene))
+        problems.push_back(file + ": " + p);
+}
+
+void ContentLibrary::checkScene(World& scratch, const std::string& name, std::vector<std::string>& problems) {
+    const bool wake = wakeOnBuild_;
+    wakeOnBuild_ = false;
+    recordCopies_ = true;
+    copies_.clear();
+    {
+        Scene scene(scratch, name, scratch.buildNumberOf(name));
+        std::string err;
+        if (!build(scene, err)) {
+            problems.push_back(err);
+        } else {
+            askComponents(scratch, scene, scenePath(name), problems);
+            for (auto& check : sceneChecks_)
+                check(scene, scenePath(name), problems);
+        }
+    }
+    copies_.clear();
+    recordCopies_ = false;
+    wakeOnBuild_ = wake;
+}
+
 std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     std::vector<std::string> problems;
     placed_.clear();
@@ -379,33 +426,8 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
             problems.push_back(dataDir_ + "/build.json: scene '" + name + "' has no file");
     for (auto& f : jsonFiles(dataDir_ + "/scenes", problems))
         names.insert(f.stem().string());
-    // Fields that name other files are only followed at run time: ask each component now.
-    auto askComponents = [&](Scene& scene, const std::string& file) {
-        for (auto& o : scene.objects())
-            for (auto& c : o->components())
-                if (std::string p = c->dataProblem(scratch.dataDir().empty() ? dataDir_ : scratch.dataDir());
-                    !p.empty())
-                    problems.push_back(file + ": object '" + o->path() + "': " + p);
-        // What the navigation build would refuse when the scene first walks an agent.
-        for (auto& p : NavSystem::inputProblems(scene))
-            problems.push_back(file + ": " + p);
-    };
-    recordCopies_ = true;
-    for (auto& name : names) {
-        if (!present(scenePath(name))) continue;
-        copies_.clear();
-        Scene scene(scratch, name, scratch.buildNumberOf(name));
-        std::string err;
-        if (!build(scene, err)) {
-            problems.push_back(err);
-            continue;
-        }
-        askComponents(scene, scenePath(name));
-        for (auto& check : sceneChecks_)
-            check(scene, scenePath(name), problems);
-    }
-    copies_.clear();
-    recordCopies_ = false;
+    for (auto& name : names)
+        if (present(scenePath(name))) checkScene(scratch, name, problems);
     std::set<std::string> templates;
     for (auto& f : jsonFiles(dataDir_ + "/templates", problems))
         templates.insert(f.stem().string());
@@ -418,7 +440,7 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
         if (!instantiate(scene, name, {}, {}, err))
             problems.push_back(err);
         else
-            askComponents(scene, templatePath(name));
+            askComponents(scratch, scene, templatePath(name), problems);
     }
     // Every animator and dialogue file, used or not.
     for (const char* folder : {"animators", "dialogues"}) {

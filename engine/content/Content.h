@@ -70,13 +70,34 @@ class ContentLibrary : public SceneSource {
     /// Builds without waking objects (validation: no behaviour runs).
     void setWakeOnBuild(bool on) { wakeOnBuild_ = on; }
 
+    /// Builds scene `name` from `text` instead of its file until cleared (an editor's unsaved state).
+    void setSceneText(const std::string& name, std::string text) { sceneTexts_[name] = std::move(text); }
+    void clearSceneText(const std::string& name) { sceneTexts_.erase(name); }
+    /// Builds `scene` from `text` as if it were the scene's file.
+    bool buildText(Scene& scene, const std::string& text, std::string& error);
+    /// Builds the scene `name` in `scratch` without waking it and checks it as checkAll does.
+    void checkScene(World& scratch, const std::string& name, std::vector<std::string>& problems);
+    /// Told of every object a scene file's entry makes (or, `changes`, alters in a template copy),
+    /// with the document and the entry's place in it; templates' own entries are told too.
+    using EntryObserver =
+        std::function<void(GameObject&, const JsonDocument&, const Json::json_pointer& at, bool changes)>;
+    void setEntryObserver(EntryObserver observer) { entryObserver_ = std::move(observer); }
+    void noteEntry(GameObject& o, const JsonDocument& doc, const Json::json_pointer& at, bool changes) {
+        if (entryObserver_) entryObserver_(o, doc, at, changes);
+    }
+
     /// The parsed template file, cached; null with a message when it is missing or malformed.
     const JsonDocument* templateDocPublic(const std::string& name, std::string& error);
     /// Notes a template copied by a build (checkAll checks those inside the scenes that place them).
     void notePlaced(const std::string& name) { placed_.insert(name); }
 
   private:
+    bool buildDocument(Scene& scene, const JsonDocument& doc, std::string& error);
+    void askComponents(World& scratch, Scene& scene, const std::string& file,
+                       std::vector<std::string>& problems);
     std::string dataDir_;
+    std::map<std::string, std::string> sceneTexts_;
+    EntryObserver entryObserver_;
     bool wakeOnBuild_ = true;
     std::vector<std::function<void(std::vector<std::string>&)>> checks_;
     std::map<std::string, std::unique_ptr<JsonDocument>> templates_;

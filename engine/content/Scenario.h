@@ -32,6 +32,7 @@
 //   "picture:ui/PATH.label"        its label or text
 //   "picture:ui/PATH.rect"         [left, bottom, right, top] in screen pixels
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
+// and "apart:A|B", the ground distance between two objects' centres in metres.
 #include <functional>
 #include <map>
 #include <string>

@@ -60,6 +60,9 @@ struct Quat {
     static Quat fromAxisAngle(Vec3 axis, float degrees);
     /// A rotation whose forward (+Z) points along `forward`, keeping `up` upward.
     static Quat lookRotation(Vec3 forward, Vec3 up = {0, 1, 0});
+    /// The turn about Y whose forward points along the ground part of `d` (not zero), worked out
+    /// from half-angle identities: no trigonometric call.
+    static Quat yawAlong(Vec3 d);
     /// Euler angles in degrees (inverse of fromEuler).
     Vec3 euler() const;
     Quat operator*(Quat o) const;
@@ -110,6 +113,13 @@ inline Vec3 Quat::euler() const {
     Vec3 r = right();
     float roll = std::atan2(r.y, u.y);
     return {pitch / kDegToRad, yaw / kDegToRad, roll / kDegToRad};
+}
+
+inline Quat Quat::yawAlong(Vec3 d) {
+    const float len = std::sqrt(d.x * d.x + d.z * d.z);
+    const float c = d.z / len; // the cosine of the yaw; its sine has the sign of d.x
+    const float half = std::sqrt(std::fmax(0.0f, (1.0f - c) * 0.5f));
+    return {0, d.x < 0 ? -half : half, 0, std::sqrt(std::fmax(0.0f, (1.0f + c) * 0.5f))};
 }
 
 inline Quat Quat::lookRotation(Vec3 forward, Vec3 up) {

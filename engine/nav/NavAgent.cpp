@@ -8,6 +8,7 @@
 #include "engine/nav/NavSystem.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace eng {
 
@@ -212,7 +213,19 @@ void NavSystem::lateFrame(float dt) {
         d.y = 0;
         if (d.lengthSq() > kWarpDistance * kWarpDistance) nav_.teleport(a->agent_, p);
     }
+    // The characters that walk by other means are bodies the agents keep out of, and the agents
+    // bodies those characters slide around: nobody stands inside anybody.
+    PhysicsSystem* physics = scene_.findSystem<PhysicsSystem>();
+    bodies_.clear();
+    if (physics)
+        for (const Ref<CharacterMotor>& m : physics->motors())
+            if (CharacterMotor* c = m.get(); c && c->isActiveAndEnabled()) {
+                const Vec3 p = c->gameObject().position();
+                bodies_.push_back({p.x, p.z, c->radius});
+            }
+    nav_.setBodies(bodies_);
     nav_.update(dt);
+    if (physics) physics->standing().clear();
     for (auto& r : agents_) {
         NavAgent* a = r.get();
         if (!a) continue;
@@ -221,6 +234,7 @@ void NavSystem::lateFrame(float dt) {
         Vec3 cur = o.position();
         o.setPosition({p.x, cur.y, p.z});
         a->lastPosition_ = o.position();
+        if (physics) physics->standing().push_back({p.x, p.z, a->radius});
         if (a->hasDestination_ && !a->stopped_ && !a->arrived_) {
             Vec3 to = a->destination_ - o.position();
             to.y = 0;
@@ -237,7 +251,7 @@ void NavSystem::lateFrame(float dt) {
             Vec3 along = (at + v) - at;
             along.y = 0;
             if (along != a->facedAlong_ || o.rotation() != a->facedRotation_) {
-                o.faceTowards(at + v);
+                o.setRotation(Quat::yawAlong(along));
                 a->facedAlong_ = along;
                 a->facedRotation_ = o.rotation();
             }

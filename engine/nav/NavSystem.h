@@ -32,6 +32,8 @@ class NavSystem : public SceneSystem {
     /// "object 'Path': Ground: size must be ...". The build leaves them out and logs the same.
     static std::vector<std::string> inputProblems(Scene& scene);
 
+    /// Every agent walking the mesh (an emptied handle where one was removed this frame).
+    const std::vector<Ref<NavAgent>>& agents() const { return agents_; }
     void addAgent(NavAgent& a);
     void removeAgent(NavAgent& a);
     void obstacleChanged(NavObstacle& o, bool blocking);
@@ -45,6 +47,7 @@ class NavSystem : public SceneSystem {
     NavWorld nav_;
     bool built_ = false;
     std::vector<Ref<NavAgent>> agents_;
+    std::vector<NavBody> bodies_;
 };
 
 } // namespace eng

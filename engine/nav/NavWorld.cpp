@@ -7,8 +7,12 @@
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
 
+#include "engine/nav/CrowdStep.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace eng {
 
@@ -116,6 +120,7 @@ NavWorld::NavWorld() : filter_(std::make_unique<dtQueryFilter>()) {
 }
 
 NavWorld::~NavWorld() {
+    step_.reset();
     dtFreeCrowd(crowd_);
     dtFreeNavMeshQuery(query_);
     dtFreeNavMesh(mesh_);
@@ -270,17 +275,38 @@ bool NavWorld::build(const NavBuildInput& in) {
                 obstacles_[j].polys.push_back(base | dtPolyRef(i));
     }
 
+    // The polygons whose every corner, detail ones included, is at one height: anywhere on one
+    // the mesh's height is that height.
+    flatHeight_.assign(size_t(tile->header->polyCount), std::numeric_limits<float>::quiet_NaN());
+    for (int i = 0; i < tile->header->polyCount; ++i) {
+        const dtPoly& poly = tile->polys[i];
+        const dtPolyDetail& detail = tile->detailMeshes[i];
+        const float y = tile->verts[poly.verts[0] * 3 + 1];
+        bool flat = true;
+        for (int v = 0; v < poly.vertCount && flat; ++v)
+            flat = tile->verts[poly.verts[v] * 3 + 1] == y;
+        for (unsigned v = 0; v < detail.vertCount && flat; ++v)
+            flat = tile->detailVerts[(detail.vertBase + v) * 3 + 1] == y;
+        if (flat) flatHeight_[size_t(i)] = y;
+    }
     maxRadius_ = std::max(in.agentRadius, 0.4f);
     for (auto& a : agents_)
         if (a) maxRadius_ = std::max(maxRadius_, a->params.radius);
     // A large crowd gets a quarter more room, not twice its size: the crowd walks and frees
     // every place it has, used or not.
     capacity_ = liveAgents_ > kDenseCrowd ? liveAgents_ + liveAgents_ / 4 : std::max(64, liveAgents_ * 2);
+    makeCrowd();
+    return true;
+}
+
+void NavWorld::makeCrowd() {
     crowd_ = dtAllocCrowd();
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
-    return true;
+    stale_.assign(size_t(capacity_), 0);
+    if (!step_) step_ = std::make_unique<CrowdStep>();
+    step_->init(mesh_, capacity_, maxRadius_ * 2);
 }
 
 std::vector<NavWorld::Polygon> NavWorld::polygons() const {
@@ -395,15 +421,13 @@ void NavWorld::growCrowd() {
         }
     dtFreeCrowd(crowd_);
     capacity_ *= 2;
-    crowd_ = dtAllocCrowd();
-    crowd_->init(capacity_, maxRadius_ * 2, mesh_);
-    crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
-    crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
+    makeCrowd();
     for (auto& [id, pos] : live) {
         Agent& a = *agents_[size_t(id)];
         dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
         a.crowdIndex = crowd_->addAgent(p, &ap);
+        freshCorridor(a.crowdIndex);
     }
     for (auto& [id, pos] : live)
         if (agents_[size_t(id)]->hasTarget) setTarget(id, agents_[size_t(id)]->target);
@@ -429,9 +453,11 @@ int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
+    freshCorridor(a.crowdIndex);
     if (a.crowdIndex < 0) {
         growCrowd();
         a.crowdIndex = crowd_->addAgent(p, &ap);
+        freshCorridor(a.crowdIndex);
     }
     return id;
 }
@@ -475,6 +501,41 @@ bool NavWorld::lookUpTarget(Vec3 target, unsigned long long& ref, float* nearest
     return ref != 0;
 }
 
+bool NavWorld::slideTarget(dtCrowdAgent& ag, const float* to) {
+    // What the corridor's own target move does, with the slide over the mesh shared: a crowd
+    // chasing one point has its paths end on the same polygon at the same point, frame after
+    // frame, so one slide serves them all.
+    const dtPolyRef last = ag.corridor.getLastPoly();
+    const float* from = ag.corridor.getTarget();
+    uint32_t key = uint32_t(last) * 2654435761u;
+    for (const float* v : {from, to})
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &v[i], sizeof bits);
+            key = (key ^ bits) * 16777619u;
+        }
+    TargetSlide& slide = slides_[(key >> 8) % kTargetSlides];
+    if (!slide.valid || slide.flagsVersion != flagsVersion_ || slide.from != last ||
+        std::memcmp(slide.start, from, sizeof slide.start) != 0 ||
+        std::memcmp(slide.end, to, sizeof slide.end) != 0) {
+        slide.valid = true;
+        slide.flagsVersion = flagsVersion_;
+        slide.from = last;
+        dtVcopy(slide.start, from);
+        dtVcopy(slide.end, to);
+        slide.visitedCount = 0;
+        slide.status = query_->moveAlongSurface(last, from, to, crowd_->getFilter(0), slide.result,
+                                                slide.visited, &slide.visitedCount, kSlideVisited);
+    }
+    if (!dtStatusSucceed(slide.status)) return false;
+    int count = ag.corridor.getPathCount();
+    path_.assign(ag.corridor.getPath(), ag.corridor.getPath() + count);
+    path_.resize(kCorridorPath);
+    count = dtMergeCorridorEndMoved(path_.data(), count, kCorridorPath, slide.visited, slide.visitedCount);
+    ag.corridor.setCorridor(slide.result, path_.data(), count);
+    return true;
+}
+
 bool NavWorld::setTarget(int id, Vec3 target) {
     int ci = crowdIndex(id);
     if (ci < 0 || !query_) return false;
@@ -488,8 +549,7 @@ bool NavWorld::setTarget(int id, Vec3 target) {
         if (a.target == target) return true;
         // A target that slid a little keeps its path: the corridor's end follows it over the
         // mesh instead of a new plan for every step the heroine takes.
-        if (dtVdist2DSqr(n, ag->targetPos) < kRetargetDistance * kRetargetDistance &&
-            ag->corridor.moveTargetPosition(n, query_, crowd_->getFilter(0))) {
+        if (dtVdist2DSqr(n, ag->targetPos) < kRetargetDistance * kRetargetDistance && slideTarget(*ag, n)) {
             dtVcopy(ag->targetPos, ag->corridor.getTarget());
             ag->targetRef = ag->corridor.getLastPoly();
             a.target = target;
@@ -519,6 +579,7 @@ void NavWorld::teleport(int id, Vec3 position) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
+    freshCorridor(a.crowdIndex);
     if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
 }
 
@@ -586,7 +647,10 @@ void NavWorld::update(float dt) {
             anyCoasting = true;
         }
     }
-    crowd_->update(dt, nullptr);
+    if (stale_.size() != size_t(capacity_)) stale_.assign(size_t(capacity_), 0);
+    for (int ci = 0; ci < capacity_; ++ci)
+        if (stale_[size_t(ci)] && crowd_->getAgent(ci)->active) syncCorridor(ci);
+    step_->update(*crowd_, dt);
     for (Agent* a : stepping_)
         crowd_->getEditableAgent(a->crowdIndex)->params.maxAcceleration = a->params.acceleration;
     if (anyCoasting)
@@ -602,101 +666,152 @@ void NavWorld::update(float dt) {
     separate(anyCoasting ? dt : 0);
 }
 
+namespace {
+// Row then column, each biased so that the order of the keys is the order of the cells.
+uint64_t cellKey(int32_t cx, int32_t cz) {
+    return (uint64_t(uint32_t(cz) ^ 0x80000000u) << 32) | uint64_t(uint32_t(cx) ^ 0x80000000u);
+}
+} // namespace
+
 void NavWorld::separate(float coastDt) {
     // The crowd's own collision handling gives way under the push of many agents chasing one
     // point: they end up standing inside one another. Overlaps left after its step are pushed
     // apart here, and an agent pushed back stops pressing on, so the spacing holds.
-    spread_.clear();
-    for (auto& a : agents_)
-        if (a && a->crowdIndex >= 0) {
-            const dtCrowdAgent* ag = crowd_->getAgent(a->crowdIndex);
-            if (ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING) {
-                Spread s{a->crowdIndex, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, 0, 0, false};
-                if (coastDt > 0 && coasting_[size_t(a->crowdIndex)]) {
-                    // Its coast joins the push: one move over the mesh for both.
-                    s.x += ag->vel[0] * coastDt;
-                    s.z += ag->vel[2] * coastDt;
-                    s.coasting = true;
-                }
-                spread_.push_back(s);
-            }
-        }
-    if (spread_.size() < 2) {
-        for (const Spread& s : spread_)
-            if (s.coasting) moveOnMesh(s);
-        return;
-    }
+    building_.clear();
+    slotOf_.assign(size_t(capacity_), -1);
     float maxRadius = 0;
-    for (const Spread& s : spread_)
+    for (int ci = 0; ci < capacity_; ++ci) {
+        const dtCrowdAgent* ag = crowd_->getAgent(ci);
+        if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        Spread s{0, ci, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, false};
+        if (coastDt > 0 && coasting_[size_t(ci)]) {
+            // Its coast joins the push: one move over the mesh for both.
+            s.x += ag->vel[0] * coastDt;
+            s.z += ag->vel[2] * coastDt;
+            s.coasting = true;
+        }
         maxRadius = std::max(maxRadius, s.radius);
-    const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
-    auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
-    size_t tableSize = 64;
-    while (tableSize < 2 * spread_.size())
-        tableSize *= 2;
-    const uint32_t mask = uint32_t(tableSize - 1);
-    auto bucketOf = [mask](int32_t cx, int32_t cz) {
-        return ((uint32_t(cx) * 73856093u) ^ (uint32_t(cz) * 19349663u)) & mask;
-    };
-    for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
-        // Agents grouped by hashed cell; each pair closer than its radii sum is met once.
-        bucketStart_.assign(tableSize + 1, 0);
-        for (Spread& a : spread_) {
-            a.cx = cellOf(a.x);
-            a.cz = cellOf(a.z);
-            ++bucketStart_[bucketOf(a.cx, a.cz) + 1];
-        }
-        for (size_t k = 1; k <= tableSize; ++k)
-            bucketStart_[k] += bucketStart_[k - 1];
-        fill_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
-        byCell_.resize(spread_.size());
-        for (uint32_t i = 0; i < spread_.size(); ++i)
-            byCell_[fill_[bucketOf(spread_[i].cx, spread_[i].cz)]++] = i;
-        bool moved = false;
-        for (uint32_t i = 0; i < spread_.size(); ++i) {
-            Spread& a = spread_[i];
-            // Its own cell and the four cells ahead of it: every pair of cells is visited once.
-            static constexpr int32_t kAhead[5][2] = {{0, 0}, {1, -1}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& ahead : kAhead) {
-                const int32_t cx = a.cx + ahead[0], cz = a.cz + ahead[1];
-                const bool own = ahead[0] == 0 && ahead[1] == 0;
-                const uint32_t bucket = bucketOf(cx, cz);
-                for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-                    const uint32_t j = byCell_[k];
-                    if (own ? j <= i : j == i) continue;
-                    Spread& b = spread_[j];
-                    if (b.cx != cx || b.cz != cz) continue;
-                    const float ddx = b.x - a.x, ddz = b.z - a.z;
-                    const float reach = a.radius + b.radius;
-                    const float d2 = ddx * ddx + ddz * ddz;
-                    if (d2 >= reach * reach) continue;
-                    float d = std::sqrt(d2);
-                    float nx, nz;
-                    if (d > 1e-5f) {
-                        nx = ddx / d;
-                        nz = ddz / d;
-                    } else {
-                        // Exactly on top of each other: part them along a fixed direction.
-                        const float angle = float(j % 64) * 0.0981748f;
-                        nx = std::cos(angle);
-                        nz = std::sin(angle);
-                        d = 0;
-                    }
-                    const float push = 0.5f * (reach - d);
-                    a.x -= nx * push;
-                    a.z -= nz * push;
-                    b.x += nx * push;
-                    b.z += nz * push;
-                    a.pushX -= nx * push;
-                    a.pushZ -= nz * push;
-                    b.pushX += nx * push;
-                    b.pushZ += nz * push;
-                    moved = true;
-                }
-            }
-        }
-        if (!moved) break;
+        slotOf_[size_t(ci)] = int(building_.size());
+        building_.push_back(s);
     }
+    // In last frame's order, newcomers last: the agents moved little, so the order is nearly
+    // sorted already and an insertion sort costs little more than a pass.
+    spread_.clear();
+    for (int ci : lastOrder_)
+        if (ci < capacity_ && slotOf_[size_t(ci)] >= 0) {
+            spread_.push_back(building_[size_t(slotOf_[size_t(ci)])]);
+            slotOf_[size_t(ci)] = -1;
+        }
+    const size_t kept = spread_.size();
+    for (const Spread& s : building_)
+        if (slotOf_[size_t(s.crowdIndex)] >= 0) spread_.push_back(s);
+    const bool manyNew = spread_.size() - kept > 64;
+
+    // Out of the bodies, whole: they never give way. Applied after the agents' own pushes, so
+    // an agent pushed into a body by its neighbours comes out again.
+    auto keepOutOfBodies = [this]() {
+        bool moved = false;
+        for (const NavBody& body : bodies_)
+            for (Spread& a : spread_) {
+                const float dx = a.x - body.x, dz = a.z - body.z;
+                const float reach = a.radius + body.radius;
+                const float d2 = dx * dx + dz * dz;
+                if (d2 >= reach * reach) continue;
+                const float d = std::sqrt(d2);
+                float nx = 1, nz = 0;
+                if (d > 1e-5f) {
+                    nx = dx / d;
+                    nz = dz / d;
+                } else {
+                    const float angle = float(a.crowdIndex % 64) * 0.0981748f;
+                    nx = std::cos(angle);
+                    nz = std::sin(angle);
+                }
+                const float push = reach - (d > 1e-5f ? d : 0.0f);
+                a.x += nx * push;
+                a.z += nz * push;
+                a.pushX += nx * push;
+                a.pushZ += nz * push;
+                moved = true;
+            }
+        return moved;
+    };
+    if (spread_.size() < 2) keepOutOfBodies();
+    if (spread_.size() >= 2) {
+        const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
+        auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
+        auto before = [](const Spread& a, const Spread& b) {
+            return a.cell < b.cell || (a.cell == b.cell && a.crowdIndex < b.crowdIndex);
+        };
+        for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
+            for (Spread& a : spread_)
+                a.cell = cellKey(cellOf(a.x), cellOf(a.z));
+            if (iteration == 0 && manyNew) {
+                std::sort(spread_.begin(), spread_.end(), before);
+            } else {
+                for (size_t i = 1; i < spread_.size(); ++i)
+                    if (before(spread_[i], spread_[i - 1])) {
+                        Spread moving = spread_[i];
+                        size_t j = i;
+                        for (; j > 0 && before(moving, spread_[j - 1]); --j)
+                            spread_[j] = spread_[j - 1];
+                        spread_[j] = moving;
+                    }
+            }
+            // Each pair closer than its radii sum is met once: from an agent, the rest of its
+            // own cell and the next one in its row, then three cells of the row below, all of
+            // them runs of the sorted list.
+            bool moved = false;
+            auto part = [&moved](Spread& a, Spread& b) {
+                const float ddx = b.x - a.x, ddz = b.z - a.z;
+                const float reach = a.radius + b.radius;
+                const float d2 = ddx * ddx + ddz * ddz;
+                if (d2 >= reach * reach) return;
+                float d = std::sqrt(d2);
+                float nx, nz;
+                if (d > 1e-5f) {
+                    nx = ddx / d;
+                    nz = ddz / d;
+                } else {
+                    // Exactly on top of each other: part them along a fixed direction.
+                    const float angle = float(b.crowdIndex % 64) * 0.0981748f;
+                    nx = std::cos(angle);
+                    nz = std::sin(angle);
+                    d = 0;
+                }
+                const float push = 0.5f * (reach - d);
+                a.x -= nx * push;
+                a.z -= nz * push;
+                b.x += nx * push;
+                b.z += nz * push;
+                a.pushX -= nx * push;
+                a.pushZ -= nz * push;
+                b.pushX += nx * push;
+                b.pushZ += nz * push;
+                moved = true;
+            };
+            const size_t n = spread_.size();
+            size_t below = 0;
+            for (size_t i = 0; i < n; ++i) {
+                Spread& a = spread_[i];
+                const int32_t cx = int32_t(uint32_t(a.cell) ^ 0x80000000u);
+                const int32_t cz = int32_t(uint32_t(a.cell >> 32) ^ 0x80000000u);
+                const uint64_t rowEnd = cellKey(cx + 1, cz);
+                for (size_t j = i + 1; j < n && spread_[j].cell <= rowEnd; ++j)
+                    part(a, spread_[j]);
+                const uint64_t from = cellKey(cx - 1, cz + 1), to = cellKey(cx + 1, cz + 1);
+                while (below < n && spread_[below].cell < from)
+                    ++below;
+                for (size_t j = below; j < n && spread_[j].cell <= to; ++j)
+                    part(a, spread_[j]);
+            }
+            if (keepOutOfBodies()) moved = true;
+            if (!moved) break;
+        }
+    }
+    lastOrder_.clear();
+    for (const Spread& s : spread_)
+        lastOrder_.push_back(s.crowdIndex);
     for (const Spread& s : spread_) {
         if (s.pushX == 0 && s.pushZ == 0) {
             if (s.coasting) moveOnMesh(s);
@@ -714,8 +829,55 @@ void NavWorld::separate(float coastDt) {
     }
 }
 
+bool NavWorld::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    if (!ref) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const size_t index = size_t(poly - tile->polys);
+    if (tile != static_cast<const dtNavMesh*>(mesh_)->getTile(0) || index >= flatHeight_.size() ||
+        std::isnan(flatHeight_[index]))
+        return false;
+    // A path that comes back to this polygon would be cut short by the corridor's own move.
+    const dtPolyRef* path = ag.corridor.getPath();
+    for (int i = 1; i < ag.corridor.getPathCount(); ++i)
+        if (path[i] == ref) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const float at[3] = {x, 0, z};
+    if (!dtPointInPolygon(at, verts, poly->vertCount)) return false;
+    height = flatHeight_[index];
+    return true;
+}
+
+void NavWorld::freshCorridor(int crowdIndex) {
+    if (crowdIndex >= 0 && size_t(crowdIndex) < stale_.size()) stale_[size_t(crowdIndex)] = 0;
+}
+
+void NavWorld::syncCorridor(int crowdIndex) {
+    if (!stale_[size_t(crowdIndex)]) return;
+    stale_[size_t(crowdIndex)] = 0;
+    dtCrowdAgent* ag = crowd_->getEditableAgent(crowdIndex);
+    if (ag->corridor.movePosition(ag->npos, query_, crowd_->getFilter(0)))
+        dtVcopy(ag->npos, ag->corridor.getPos());
+}
+
 dtCrowdAgent* NavWorld::moveOnMesh(const Spread& s) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
+    // A coasting agent that stays inside the flat polygon it stands on lands exactly where the
+    // corridor's move would put it: its corridor catches up once, before it next steers or
+    // leaves the polygon, instead of being moved every frame.
+    float height;
+    if (s.coasting && staysOnFlatPolygon(*ag, s.x, s.z, height)) {
+        ag->npos[0] = s.x;
+        ag->npos[1] = height;
+        ag->npos[2] = s.z;
+        stale_[size_t(s.crowdIndex)] = 1;
+        return ag;
+    }
+    syncCorridor(s.crowdIndex);
     float to[3] = {s.x, ag->npos[1], s.z};
     // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
     if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0))) dtVcopy(ag->npos, ag->corridor.getPos());

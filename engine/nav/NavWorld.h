@@ -18,6 +18,8 @@ class dtQueryFilter;
 
 namespace eng {
 
+class CrowdStep;
+
 struct NavRect {
     Vec3 center;
     Vec3 size; // x by z
@@ -47,6 +49,11 @@ inline constexpr long long kNavMaxCells = 4096LL * 4096LL;
 /// above 0, or not below 0 when `mayBeFlat`, as a wall's collider may be), or empty when fine.
 std::string navProblem(const NavRect& r);
 std::string navProblem(const NavBox& b, bool mayBeFlat);
+
+/// A character that walks by other means (the heroine under her stick), as a disc on the ground.
+struct NavBody {
+    float x = 0, z = 0, radius = 0;
+};
 
 struct NavAgentParams {
     float radius = 0.4f;
@@ -96,6 +103,9 @@ class NavWorld {
     float remaining(int id) const;
     void update(float dt);
     int agentCount() const;
+    /// The bodies the agents are kept out of from the next update on: an agent that overlaps one
+    /// after its step is pushed out whole (the body never gives way) and stops pressing on it.
+    void setBodies(const std::vector<NavBody>& bodies) { bodies_ = bodies; }
 
   private:
     struct Agent;
@@ -104,17 +114,29 @@ class NavWorld {
         bool blocking = false;
     };
     void growCrowd();
+    /// A new crowd of capacity_ agents, and its step.
+    void makeCrowd();
     bool lookUpTarget(Vec3 target, unsigned long long& ref, float* nearestPoint) const;
+    /// Slides the end of the agent's path to `to` over the mesh, as the corridor's own target
+    /// move does; false when the slide fails.
+    bool slideTarget(dtCrowdAgent& ag, const float* to);
     struct Spread;
     /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
     void separate(float coastDt);
     dtCrowdAgent* moveOnMesh(const Spread& s);
+    /// True, with the height there, when (x, z) lies in the flat polygon the agent stands on.
+    bool staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const;
+    /// Brings the agent's corridor to where it stands, if it was left behind.
+    void syncCorridor(int crowdIndex);
+    /// The agent in this place was just added: its corridor starts where it stands.
+    void freshCorridor(int crowdIndex);
     int crowdIndex(int id) const;
     void applyFlags(const Obstacle& o, bool blocking);
 
     dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
     dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<CrowdStep> step_;
     std::unique_ptr<dtQueryFilter> filter_;
     int capacity_ = 0;
     float maxRadius_ = 0.4f;
@@ -132,18 +154,39 @@ class NavWorld {
         float nearest[3] = {0, 0, 0};
     };
     mutable TargetLookup lastTarget_;
+    // Slides of paths' ends over the mesh, kept for the agents that ask the same one.
+    static constexpr int kSlideVisited = 16;  // as the corridor's own target move
+    static constexpr int kCorridorPath = 256; // each corridor's room, as the crowd makes it
+    static constexpr int kTargetSlides = 64;
+    struct TargetSlide {
+        bool valid = false;
+        uint32_t flagsVersion = 0;
+        unsigned int from = 0;
+        float start[3] = {0, 0, 0}, end[3] = {0, 0, 0};
+        float result[3] = {0, 0, 0};
+        unsigned int visited[kSlideVisited] = {};
+        int visitedCount = 0;
+        unsigned int status = 0;
+    };
+    TargetSlide slides_[kTargetSlides];
+    std::vector<unsigned int> path_;
     struct Spread {
+        uint64_t cell; // row, then column: sorted by it, neighbouring cells lie in runs
         int crowdIndex;
         float x, z, radius;
         float pushX, pushZ;
-        int32_t cx, cz;
         bool coasting;
     };
     std::vector<char> coasting_;   // by crowd index, this frame
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
-    std::vector<Spread> spread_;
-    std::vector<uint32_t> bucketStart_, fill_, byCell_;
+    std::vector<NavBody> bodies_;
+    std::vector<float> flatHeight_; // by polygon: its one height, or NaN where it slopes
+    std::vector<char> stale_;       // by crowd index: the corridor lags behind the agent
+    std::vector<Spread> spread_;    // walking agents, by cell
+    std::vector<int> lastOrder_;    // their crowd indices in last frame's order
+    std::vector<int> slotOf_;       // by crowd index: its place in spread_ being built, or -1
+    std::vector<Spread> building_;  // in crowd index order
 };
 
 } // namespace eng

@@ -40,7 +40,11 @@ void CharacterMotor::move(float dt) {
     dir = dir.normalized();
     GameObject& self = gameObject();
     Capsule body{self.position() + Vec3{0, height * 0.5f, 0}, radius, height};
-    Vec3 moved = scene().system<PhysicsSystem>().world().slideMove(body, dir * (speed * amount * dt));
+    PhysicsSystem& physics = scene().system<PhysicsSystem>();
+    // Other characters' bodies stop her as walls do.
+    SlideOptions options;
+    options.standing = &physics.standing();
+    Vec3 moved = physics.world().slideMove(body, dir * (speed * amount * dt), kNoBody, options);
     self.setPosition(self.position() + Vec3{moved.x, 0, moved.z});
     // Turn toward the pushed direction at a bounded rate.
     Vec3 f = self.forward();

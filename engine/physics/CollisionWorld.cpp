@@ -16,6 +16,8 @@ namespace {
 constexpr float kBoundsMargin = 1e-3f;
 // Grid cell edge as a multiple of the median body width.
 constexpr float kCellPerWidth = 2.0f;
+// Standing characters block a little inside their reach (see gatherObstacles).
+constexpr float kStandingGap = 0.002f;
 // Bodies covering more cells than this (level-wide areas, long walls) skip the grid.
 constexpr int64_t kMaxCellsPerBody = 64;
 
@@ -271,12 +273,14 @@ void CollisionWorld::findOverlappingPairs() {
                mask;
     };
 
-    // The grid is kept per layer: a body looks only into the layers it listens to, so bodies
+    // The grid is kept per layer, and holds only the layers some other layer must look into:
+    // of two layers that meet, the smaller goes into the grid and the larger looks into it, so
+    // a crowd that only listens to the heroine is not put in the grid at all, and bodies
     // bunched in one cell that ignore one another cost nothing.
     ranges_.resize(bodies_.size());
-    entries_.clear();
     large_.clear();
-    uint64_t usedLayers = 0;
+    uint32_t count[64] = {};
+    uint64_t layerListens[64] = {};
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (!b.enabled) continue;
@@ -287,7 +291,25 @@ void CollisionWorld::findOverlappingPairs() {
             large_.push_back(i);
             continue;
         }
-        usedLayers |= b.layerBit();
+        ++count[b.layer];
+        layerListens[b.layer] |= b.listens;
+    }
+    uint64_t looksInto[64] = {};
+    uint64_t gridded = 0;
+    for (uint32_t a = 0; a < 64; ++a) {
+        if (!count[a]) continue;
+        for (uint32_t b = a; b < 64; ++b) {
+            if (!count[b] || !((layerListens[a] >> b) & 1 || (layerListens[b] >> a) & 1)) continue;
+            const uint32_t into = count[a] >= count[b] ? b : a, from = into == b ? a : b;
+            looksInto[from] |= uint64_t(1) << into;
+            gridded |= uint64_t(1) << into;
+        }
+    }
+    entries_.clear();
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (!b.enabled || ranges_[i].large || !(gridded & b.layerBit())) continue;
+        const CellRange& r = ranges_[i];
         for (int32_t cz = r.z0; cz <= r.z1; ++cz)
             for (int32_t cx = r.x0; cx <= r.x1; ++cx)
                 entries_.push_back({cx, cz, i, bucketOf(cx, cz, b.layer), b.layer});
@@ -308,13 +330,15 @@ void CollisionWorld::findOverlappingPairs() {
         const Body& a = bodies_[i];
         const Body& b = bodies_[j];
         if (!a.isTrigger && !b.isTrigger) return; // solids meeting solids report nothing
+        if (!listened(a, b)) return;
         if (boundsOverlap(a.bounds, b.bounds) && physics_detail::overlaps(a.footprint, b.footprint))
             current_.push_back(pairKey(a.id, b.id));
     };
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& a = bodies_[i];
-        const uint64_t wanted = a.listens & usedLayers;
-        if (!a.enabled || !wanted || ranges_[i].large) continue;
+        if (!a.enabled || ranges_[i].large) continue;
+        const uint64_t wanted = looksInto[a.layer];
+        if (!wanted) continue;
         const CellRange& ra = ranges_[i];
         for (int32_t cz = ra.z0; cz <= ra.z1; ++cz)
             for (int32_t cx = ra.x0; cx <= ra.x1; ++cx)
@@ -324,9 +348,8 @@ void CollisionWorld::findOverlappingPairs() {
                     for (uint32_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
                         const GridEntry& f = buckets_[k];
                         if (f.index == i || f.cx != cx || f.cz != cz || f.layer != layer) continue;
-                        const Body& b = bodies_[f.index];
-                        // A pair both sides listen to is reported by the first of them.
-                        if ((b.listens & a.layerBit()) && f.index < i) continue;
+                        // Within one layer both look: the first of the two reports the pair.
+                        if (layer == a.layer && f.index < i) continue;
                         // Only the first cell two bodies share reports them.
                         const CellRange& rb = ranges_[f.index];
                         if (cx != std::max(ra.x0, rb.x0) || cz != std::max(ra.z0, rb.z0)) continue;
@@ -394,7 +417,8 @@ void CollisionWorld::overlapSphere(Vec3 center, float radius, std::vector<BodyId
 // problem is flat: the capsule's axis is a point on the ground that must stay out of the solid's
 // ground shape grown by the reach left over after the vertical gap.
 
-void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, BodyId ignore, float margin) {
+void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, BodyId ignore, float margin,
+                                     const std::vector<Disc>* standing) {
     obstacles_.clear();
     const Footprint self = physics_detail::footprintOf(capsule);
     const float grow = capsule.radius + margin;
@@ -411,6 +435,23 @@ void CollisionWorld::gatherObstacles(const Capsule& capsule, P2 from, P2 to, Bod
         o.radius = std::sqrt(reach * reach - gap * gap);
         obstacles_.push_back(o);
     }
+    solidObstacles_ = obstacles_.size();
+    if (!standing) return;
+    for (const Disc& d : *standing) {
+        // A hair smaller than the bodies' reach: two characters touching are free to part or
+        // to walk round each other.
+        const float reach = capsule.radius + d.radius - kStandingGap;
+        if (reach <= 0 || d.x < region.min.x - reach || d.x > region.max.x + reach ||
+            d.z < region.min.z - reach || d.z > region.max.z + reach)
+            continue;
+        Footprint o;
+        o.x = d.x;
+        o.z = d.z;
+        o.y0 = self.y0;
+        o.y1 = self.y1;
+        o.radius = reach;
+        obstacles_.push_back(o);
+    }
 }
 
 Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId ignore,
@@ -419,7 +460,7 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
     const P2 start{capsule.center.x, capsule.center.z};
     const P2 delta{desiredDelta.x, desiredDelta.z};
     const float margin = 2 * skin + kBoundsMargin;
-    gatherObstacles(capsule, start, {start.x + delta.x, start.z + delta.z}, ignore, margin);
+    gatherObstacles(capsule, start, {start.x + delta.x, start.z + delta.z}, ignore, margin, options.standing);
 
     // A position counts as free with some room to spare, so that rounding between this flat
     // view and the exact overlap test never disagrees.
@@ -436,7 +477,8 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
         float deepest = 0.25f * skin;
         P2 pushNormal;
         bool inside = false;
-        for (const Footprint& o : obstacles_) {
+        for (size_t k = 0; k < solidObstacles_; ++k) {
+            const Footprint& o = obstacles_[k];
             P2 n;
             const float d = signedDistance(o, pos, n);
             if (d <= deepest) {
@@ -451,7 +493,7 @@ Vec3 CollisionWorld::slideMove(const Capsule& capsule, Vec3 desiredDelta, BodyId
     }
     if (pos.x != start.x || pos.z != start.z)
         gatherObstacles(capsule, start, {pos.x + delta.x, pos.z + delta.z}, ignore,
-                        margin + std::fabs(pos.x - start.x) + std::fabs(pos.z - start.z));
+                        margin + std::fabs(pos.x - start.x) + std::fabs(pos.z - start.z), options.standing);
 
     P2 remaining = delta;
     P2 lastNormal;

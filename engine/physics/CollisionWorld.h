@@ -42,12 +42,21 @@ struct PairEvent {
     bool operator==(const PairEvent&) const = default;
 };
 
+/// A character standing on the ground, as a disc the moving capsule must not enter: solid from
+/// the ground up whatever the heights.
+struct Disc {
+    float x = 0, z = 0, radius = 0;
+};
+
 /// Tuning of CollisionWorld::slideMove.
 struct SlideOptions {
     /// Collide-and-slide rounds per move.
     int maxIterations = 4;
     /// Gap kept between the capsule and what it slides along, in metres.
     float skin = 0.001f;
+    /// Characters to slide around as well. They only stop the move: one the capsule already
+    /// overlaps never pushes it out, and touching one leaves it free to move along or away.
+    const std::vector<Disc>* standing = nullptr;
 };
 
 /// Owns the bodies. Not thread-safe; one world per scene.
@@ -142,7 +151,7 @@ class CollisionWorld {
     void refresh(Body& body);
     void findOverlappingPairs();
     void gatherObstacles(const Capsule& capsule, physics_detail::P2 from, physics_detail::P2 to,
-                         BodyId ignore, float margin);
+                         BodyId ignore, float margin, const std::vector<Disc>* standing);
 
     std::vector<Body> bodies_; // sorted by id
     BodyId nextId_ = 1;
@@ -162,6 +171,7 @@ class CollisionWorld {
     // Solids near a moving capsule, each as a rounded rectangle on the ground that the
     // capsule's axis must stay out of.
     std::vector<physics_detail::Footprint> obstacles_;
+    size_t solidObstacles_ = 0; // the first of obstacles_; standing characters follow
 };
 
 } // namespace eng

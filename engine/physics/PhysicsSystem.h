@@ -27,6 +27,10 @@ class PhysicsSystem : public SceneSystem {
     void remove(Collider& c);
     void addMotor(CharacterMotor& m);
     void removeMotor(CharacterMotor& m);
+    const std::vector<Ref<CharacterMotor>>& motors() const { return motors_; }
+    /// The characters walking the scene by other means (the navigation's agents), which the
+    /// motors slide around; whoever moves them keeps the list.
+    std::vector<Disc>& standing() { return standing_; }
 
   private:
     void dispatch(const PairEvent& e);
@@ -41,6 +45,7 @@ class PhysicsSystem : public SceneSystem {
     std::unordered_map<std::string, uint8_t> layers_;
     std::vector<Ref<CharacterMotor>> motors_;
     std::vector<PairEvent> events_;
+    std::vector<Disc> standing_;
 };
 
 } // namespace eng

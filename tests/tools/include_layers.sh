@@ -14,6 +14,7 @@ rules=(
   "game/heroine      game/levels/ game/menus/"
   "game/enemies      game/levels/ game/menus/"
   "game/menus        game/levels/"
+  "frontend/editor   game/ app/ SDL GL/ imgui"
 )
 
 broken=0
