@@ -47,12 +47,15 @@ function serve(dir, { host = '127.0.0.1', port = 0, offline = null } = {}) {
         res.end('not found\n');
         return;
       }
+      // The tag names the file's size and time to the millisecond: two builds within one
+      // second are still two versions.
+      const etag = `"${st.size.toString(16)}-${Math.round(st.mtimeMs).toString(16)}"`;
       const headers = {
         'Content-Type': types[path.extname(name)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
-        'Last-Modified': st.mtime.toUTCString(),
+        ETag: etag,
       };
-      if (req.headers['if-modified-since'] && new Date(req.headers['if-modified-since']) >= new Date(st.mtime.toUTCString())) {
+      if (req.headers['if-none-match'] === etag) {
         res.writeHead(304, headers);
         res.end();
         return;

@@ -164,7 +164,11 @@
   // Offline after the first visit: the service worker keeps every file of this version.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+      navigator.serviceWorker.register('sw.js').then(function (registration) {
+        // Asked on every visit, so a new build is found even where the browser would wait;
+        // offline there is nothing to learn.
+        registration.update().catch(function () {});
+      }, function (e) {
         console.warn('offline play is not available: ' + e);
       });
     });
