@@ -1,8 +1,11 @@
 #include "engine/content/PlayerInput.h"
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
@@ -156,8 +159,10 @@ Json Replay::toJson() const {
 
 bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) {
     const Json& r = doc.root;
+    JsonCheck check(doc);
     auto fail = [&](const std::string& pointer, const std::string& message) {
-        error = doc.file + ":" + std::to_string(doc.lineOf(Json::json_pointer(pointer))) + ": " + message;
+        check.fail(JsonCheck::Pointer(pointer), "", message);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return fail("", "a replay is an object");
@@ -203,8 +208,22 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
             if (!a.contains("target") || !a["target"].is_string())
                 return fail(at, "action " + std::to_string(i) + " needs a \"target\"");
             act.target = a["target"].get<std::string>();
+            if (act.kind == PlayerAction::Kind::Key && !isKeyName(act.target))
+                return fail(at + "/target",
+                            "action " + std::to_string(i) + ": no key is named " + quote(act.target));
         }
         rep.actions.push_back(std::move(act));
+    }
+    // Played back, frame `frames` is never reached: such an action would be dropped unseen.
+    const auto past = std::find_if(rep.actions.begin(), rep.actions.end(),
+                                   [&](const PlayerAction& a) { return a.frame >= rep.frames; });
+    if (past != rep.actions.end()) {
+        const size_t i = size_t(past - rep.actions.begin());
+        return fail("/actions/" + std::to_string(i) + "/frame",
+                    "action " + std::to_string(i) + " is at frame " + std::to_string(past->frame) +
+                        (rep.frames == 0
+                             ? ", but the replay plays no frame"
+                             : ", after the replay's last frame, " + std::to_string(rep.frames - 1)));
     }
     out = std::move(rep);
     return true;

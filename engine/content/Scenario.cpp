@@ -3,7 +3,10 @@
 #include <cmath>
 #include <set>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
+#include "engine/core/Printable.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
@@ -92,7 +95,8 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         return Button::invoke(*target, op, arg, &err);
     });
     addStepKind("key", [](World& w, const Json& s, std::string& err) {
-        if (!s["key"].is_string()) return err = "\"key\" takes a key name", false;
+        if (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>()))
+            return err = "\"key\" takes a key name", false;
         w.input().keysPressed.insert(s["key"].get<std::string>());
         return true;
     });
@@ -128,7 +132,7 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
 }
 
 std::string ScenarioRunner::where(size_t index) const {
-    return doc_.file + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
+    return printable(doc_.file) + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
            std::to_string(index);
 }
 
@@ -140,8 +144,10 @@ bool ScenarioRunner::load(const std::string& path, std::string& error) {
 bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, std::string& error) {
     if (!text.empty() && !parseJson(text, fileName, doc_, &error)) return false;
     const Json& r = doc_.root;
+    JsonCheck check(doc_);
     auto bad = [&](const std::string& key, const std::string& msg) {
-        error = formatError(doc_.file, doc_.lineOf(key.empty() ? Pointer() : Pointer() / key), "", key, msg);
+        check.fail(key.empty() ? Pointer() : Pointer() / key, key.empty() ? "" : "field '" + key + "'", msg);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return bad("", "a scenario is an object");
@@ -162,8 +168,8 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
         if (!r["store"].is_object()) return bad("store", "expected { key: whole number }");
         for (auto& [k, v] : r["store"].items())
             if (!isStoreValue(v)) {
-                error = formatError(doc_.file, doc_.lineOf(Pointer() / "store" / k), "", "store",
-                                    "'" + k + "': " + kStoreValueRule);
+                check.fail(Pointer() / "store" / k, "field 'store'", "'" + k + "': " + kStoreValueRule);
+                error = check.error();
                 return false;
             }
         store_ = r["store"];
@@ -207,6 +213,12 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
             }
+            // A key no keyboard sends would be pressed and pass, testing nothing.
+            if (s.contains("key") && (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>())))
+                return stepErr("\"key\" takes a key name the game can receive (A to Z, 0 to 9, Space, "
+                               "Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                               "LeftShift, RightShift, LeftControl, RightControl), not " +
+                               (s["key"].is_string() ? quote(s["key"].get<std::string>()) : s["key"].dump()));
             if (s.contains("set") && s["set"].is_string() &&
                 s["set"].get<std::string>().rfind("store.", 0) == 0 && s.contains("value") &&
                 !isStoreValue(s["value"]))

@@ -1,5 +1,7 @@
 #include "engine/core/Handle.h"
 
+#include "engine/core/GameThread.h"
+
 namespace eng {
 
 std::vector<ObjectSlots::Slot>& ObjectSlots::slots() {
@@ -13,6 +15,7 @@ std::vector<uint32_t>& ObjectSlots::freeList() {
 }
 
 ObjectSlots::Id ObjectSlots::add(Object* object) {
+    game_thread::check("handle slot");
     auto& s = slots();
     auto& f = freeList();
     uint32_t index;
@@ -28,6 +31,7 @@ ObjectSlots::Id ObjectSlots::add(Object* object) {
 }
 
 void ObjectSlots::remove(Id id) {
+    game_thread::check("handle slot");
     auto& s = slots();
     if (id.index >= s.size() || s[id.index].generation != id.generation) return;
     s[id.index].object = nullptr;

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "game/menus/NewLevelSelection.h"
 
 namespace pic {
 
@@ -539,15 +540,23 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     Picture pic;
     if (!world.hasScene()) return pic;
     const eng::Scene& scene = world.scene();
+    pic.scene = world.sceneName();
     if (const eng::Camera* cam = eng::Camera::main(scene)) {
         pic.hasCamera = true;
         pic.eye = cam->gameObject().position();
         pic.rotation = cam->gameObject().rotation();
         pic.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
     }
-    auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads());
-    pic.advert = ads && ads->currentShow();
-    pic.dialogue = eng::Flowchart::running(scene) != nullptr;
+    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
+        if (auto show = ads->currentShow()) {
+            pic.advert = true;
+            pic.advertShow = AdvertShow{show->placement, show->secondsLeft};
+        }
+    if (const eng::Flowchart* talk = eng::Flowchart::running(scene)) {
+        pic.dialogue = true;
+        if (auto line = talk->currentLine())
+            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index};
+    }
 
     std::vector<const eng::Image*> worldImages;
     // An untagged character (a stand-in in a cinematic) looks like the tagged one that its
@@ -612,7 +621,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             for (const auto& c : o.components()) {
                 const uint32_t kinds = kindsOf(*c);
                 if (!(kinds & kWidget)) continue;
-                auto* w = static_cast<const eng::Widget*>(c.get());
+                auto* w = static_cast<eng::Widget*>(c.get());
                 if (!w->visible()) continue;
                 if (look.isWorldSpaceWidget(o)) {
                     if (kinds & kImage) worldImages.push_back(static_cast<const eng::Image*>(w));
@@ -620,6 +629,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 }
                 Element e;
                 e.widget = w;
+                e.control = w;
                 e.kind = kindOf(*w, e.label);
                 Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
                 e.rect = {ctr - half, ctr + half};
@@ -772,6 +782,14 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
+    // The level strip's page, where its arrows show.
+    for (const Element& e : pic.elements)
+        if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+            b && b->operation.rfind("NewLevelSelection.", 0) == 0) {
+            if (const auto* strip = world.scene().findComponent<game::NewLevelSelection>())
+                pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
+            break;
+        }
     // Number keys: reachable buttons, the top layer first, in scene order within a layer. An
     // action's button keeps its own key instead, so numbers never shift under the fingers.
     std::vector<Element*> buttons;

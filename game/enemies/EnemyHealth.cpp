@@ -1,6 +1,8 @@
 #include "game/enemies/EnemyHealth.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/vocabulary/Events.h"
 
 namespace game {
 
@@ -18,6 +20,8 @@ template <class T> void describeCounters(eng::TypeBuilder<T>& t) {
 
 void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Image* bar,
                      eng::GameObject* hide) {
+    const bool wasDead = IsDead;
+    const float shown = eng::clamp01(AmountHealth);
     Health -= power ? rule.powerHealth : rule.normalHealth;
     float step = power ? rule.powerBar : rule.normalBar;
     // Not clamped: the bar image keeps its own fill within 0..1.
@@ -27,6 +31,11 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
         if (hide) hide->setActive(false);
         IsDead = true;
     }
+    if (wasDead) return; // a blow on one already down shows nothing
+    // Nor one on a bar already empty.
+    if (shown > 0)
+        world().events().raise(events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power});
+    if (IsDead) world().events().raise(events::FigureFell{&gameObject()});
 }
 
 // ---- EnemyHealth ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/services/Store.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Scenes.h"
@@ -49,18 +50,36 @@ void PlayerAttributes::frame() {
 }
 
 void PlayerAttributes::TakeDamageFromSoldier() {
-    if (pMov && pMov->IsBlocking) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
     AmountHealth -= SoldierBlow;
     show(HealthBar, AmountHealth);
-    if (AmountHealth <= 0) IsDead = true;
+    struck(before, false);
 }
 
 void PlayerAttributes::TakeDamageFromBoss() {
-    if (pMov && pMov->IsBlocking) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
     AmountHealth -= BossBlow;
     after(HitReactionDelay, [this] { hitReaction(); });
     show(HealthBar, AmountHealth);
+    struck(before, true);
+}
+
+float PlayerAttributes::shownHealth() const {
+    return HealthBar ? HealthBar->fillAmount() : eng::clamp01(AmountHealth);
+}
+
+void PlayerAttributes::guarded() {
+    world().events().raise(events::BlowBlocked{&gameObject()});
+}
+
+void PlayerAttributes::struck(float barBefore, bool heavy) {
     if (AmountHealth <= 0) IsDead = true;
+    // A blow on a bar already empty (she lies fallen) shows nothing.
+    if (barBefore <= 0) return;
+    world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy});
+    if (AmountHealth <= 0) world().events().raise(events::FigureFell{&gameObject()});
 }
 
 void PlayerAttributes::hitReaction() {
@@ -91,14 +110,14 @@ void PlayerAttributes::RefillHealth() {
     int stock = store().getInt(keys::Health);
     if (stock <= 0) return;
     AmountHealth = show(HealthBar, 1);
-    store().setInt(keys::Health, stock - 1);
+    events::setCount(world(), keys::Health, stock - 1);
 }
 
 void PlayerAttributes::RefillMana() {
     int stock = store().getInt(keys::Mana);
     if (stock <= 0) return;
     AmountPower = show(PowerBar, 1);
-    store().setInt(keys::Mana, stock - 1);
+    events::setCount(world(), keys::Mana, stock - 1);
 }
 
 void PlayerAttributes::describe(eng::TypeBuilder<PlayerAttributes>& t) {

@@ -69,6 +69,10 @@ class PlayerAttributes : public eng::Behaviour {
 
   private:
     void hitReaction();
+    // What the events tell: a blow met her guard, a blow landed, her health ran out.
+    float shownHealth() const;
+    void guarded();
+    void struck(float barBefore, bool heavy);
 };
 
 } // namespace game

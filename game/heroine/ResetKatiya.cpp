@@ -8,6 +8,7 @@
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/Tags.h"
@@ -66,7 +67,7 @@ void ResetKatiya::RevivePlayer() {
     }
     // Not checked here: the paid path is guarded by the button, the advert path always charges.
     WhiteGemCount = eng::Store::wrap(int64_t{WhiteGemCount} - ReviveCost);
-    store().setInt(keys::WhiteGem, WhiteGemCount);
+    events::setCount(world(), keys::WhiteGem, WhiteGemCount);
     if (PAttribute) PAttribute->IsDead = false;
 }
 

@@ -110,7 +110,7 @@ void NewShopScript::Buy() {
     if (!affordable(kNewShop, coinNumber, kShop[i].price)) return;
     *count(i) = oneMore(store().getInt(kShop[i].key));
     coinNumber = charged(coinNumber, kShop[i].price);
-    savePurchase(store(), kNewShop, coinNumber, kShop[i].key, *count(i));
+    savePurchase(world(), kNewShop, coinNumber, kShop[i].key, *count(i));
 }
 
 } // namespace game

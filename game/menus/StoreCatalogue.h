@@ -3,7 +3,9 @@
 // rule of the six screens lives here so the differences can be read side by side.
 #include <cstdint>
 
+#include "engine/core/World.h"
 #include "engine/services/Store.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 
 namespace game::catalogue {
@@ -86,11 +88,12 @@ inline int oneMore(int count) {
 
 /// Saves a purchase: the new balance and the item's new value, in the generation's order and in
 /// one commit, so a purchase cut short spends nothing and grants nothing.
-inline void savePurchase(eng::Store& store, const Generation& g, int balance, const char* key, int value) {
+inline void savePurchase(eng::World& world, const Generation& g, int balance, const char* key, int value) {
     if (g.order == WriteOrder::CoinThenItem)
-        store.setInts({{keys::Coin, balance}, {key, value}});
+        world.store().setInts({{keys::Coin, balance}, {key, value}});
     else
-        store.setInts({{key, value}, {keys::Coin, balance}});
+        world.store().setInts({{key, value}, {keys::Coin, balance}});
+    world.events().raise(events::ItemBought{key, value, balance});
 }
 
 } // namespace game::catalogue

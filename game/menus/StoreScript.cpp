@@ -70,7 +70,7 @@ void StoreScript::buy(int item) {
     if (!affordable(kOldShop, StoreDetails::CoinsNumber, kShop[item].oldPrice)) return;
     *count(item) = oneMore(*count(item));
     StoreDetails::CoinsNumber = charged(StoreDetails::CoinsNumber, kShop[item].oldPrice);
-    savePurchase(store(), kOldShop, StoreDetails::CoinsNumber, kShop[item].key, *count(item));
+    savePurchase(world(), kOldShop, StoreDetails::CoinsNumber, kShop[item].key, *count(item));
     CoinsCount = StoreDetails::CoinsNumber;
 }
 

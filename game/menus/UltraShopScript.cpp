@@ -46,7 +46,7 @@ void UltraShopScript::OnBuyPressed() {
     if (!affordable(kUltraShop, CoinNumber, kShop[i].price)) return;
     *count(i) = oneMore(*count(i));
     CoinNumber = charged(CoinNumber, kShop[i].price);
-    savePurchase(store(), kUltraShop, CoinNumber, kShop[i].key, *count(i));
+    savePurchase(world(), kUltraShop, CoinNumber, kShop[i].key, *count(i));
 }
 
 } // namespace game

@@ -30,23 +30,25 @@ struct Level1Controls : eng::testkit::Level1Window {
     }
     /// Her animation state as her figure shows it.
     std::string heroineState() {
+        look();
         const eng::GameObject* her = rt->world.scene().find("Rodaz");
-        for (const pic::Figure& f : input->picture().figures)
+        for (const pic::Figure& f : shown.figures)
             if (f.object == her) return f.state;
         return "";
     }
     /// The on-screen button of an action, wherever the level's play layer puts it.
     eng::Button* button(const std::string& action) {
-        for (const pic::Element& e : input->picture().elements)
-            if (e.action == action)
-                return const_cast<eng::Button*>(static_cast<const eng::Button*>(e.widget));
+        look();
+        for (const pic::Element& e : shown.elements)
+            if (e.action == action) return static_cast<eng::Button*>(e.control.get());
         ADD_FAILURE() << "no " << action << " button on screen";
         return nullptr;
     }
     /// The combat buttons' keys as the picture shows them.
     std::map<std::string, std::string> keys() {
+        look();
         std::map<std::string, std::string> out;
-        for (const pic::Element& e : input->picture().elements)
+        for (const pic::Element& e : shown.elements)
             if (!e.action.empty() && e.keyReachable())
                 out[e.action] = !e.key.empty() ? e.key : std::to_string(e.number);
         return out;
@@ -55,15 +57,15 @@ struct Level1Controls : eng::testkit::Level1Window {
 
 TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     ASSERT_FALSE(guardUp());
-    input->keyDown("L");
+    input->keyDown(shown, "L");
     frames(1);
     EXPECT_TRUE(guardUp()) << "raised on press";
     for (int i = 0; i < 5; ++i) {
-        input->keyDown("L", true); // the keyboard's repeat changes nothing
+        input->keyDown(shown, "L", true); // the keyboard's repeat changes nothing
         frames(10);
         EXPECT_TRUE(guardUp()) << "held up while the key is";
     }
-    input->keyUp("L");
+    input->keyUp(shown, "L");
     frames(1);
     EXPECT_FALSE(guardUp()) << "lowered on release";
 
@@ -71,18 +73,18 @@ TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     eng::Button* guard = button("guard");
     ASSERT_TRUE(guard);
     eng::Vec2 at = guard->screenCenter(input->screen());
-    input->pointer(fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
     frames(20);
     EXPECT_TRUE(guardUp());
-    input->pointer(fe::PointerPhase::Move, 3, {at.x - 300, 720 - at.y});
-    input->pointer(fe::PointerPhase::Up, 3, {at.x - 300, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Move, 3, {at.x - 300, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Up, 3, {at.x - 300, 720 - at.y});
     frames(1);
     EXPECT_FALSE(guardUp());
 
     // Losing the window's focus lets go of it too.
-    input->keyDown("L");
+    input->keyDown(shown, "L");
     frames(1);
-    input->releaseAll();
+    input->releaseAll(shown);
     frames(1);
     EXPECT_FALSE(guardUp());
 }
@@ -91,24 +93,24 @@ TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {
     const std::map<std::string, std::string> expected = {{"strike", "J"}, {"swing", "K"}, {"guard", "L"},
                                                          {"power", "I"},  {"fire", "U"},  {"lightning", "O"},
                                                          {"health", "H"}, {"energy", "E"}};
-    std::map<std::string, std::string> shown = keys();
+    std::map<std::string, std::string> keyed = keys();
     for (auto& [action, key] : expected)
-        EXPECT_EQ(shown[action], key) << action;
+        EXPECT_EQ(keyed[action], key) << action;
     // Another button going away shifts nothing.
     eng::Button* fire = button("fire");
     ASSERT_TRUE(fire);
     fire->gameObject().setActive(false);
-    shown = keys();
-    EXPECT_FALSE(shown.count("fire"));
+    keyed = keys();
+    EXPECT_FALSE(keyed.count("fire"));
     for (auto& [action, key] : expected) {
         if (action != "fire") {
-            EXPECT_EQ(shown[action], key) << action;
+            EXPECT_EQ(keyed[action], key) << action;
         }
     }
 
     // The strike's key strikes.
-    input->keyDown("J");
-    input->keyUp("J");
+    input->keyDown(shown, "J");
+    input->keyUp(shown, "J");
     frames(5);
     EXPECT_NE(heroineState().find("Attack"), std::string::npos) << heroineState();
 }
@@ -123,27 +125,27 @@ TEST_F(Level1Controls, ThePadsButtonsAreTheActionsAndStartPauses) {
         if (*a.pad) byPad[a.pad] = a.name;
     EXPECT_EQ(byPad, layout);
 
-    input->padButton("b", true);
+    input->padButton(shown, "b", true);
     frames(15);
     EXPECT_TRUE(guardUp()) << "B holds the guard";
-    input->padButton("b", false);
+    input->padButton(shown, "b", false);
     frames(1);
     EXPECT_FALSE(guardUp());
 
-    input->padButton("a", true);
-    input->padButton("a", false);
+    input->padButton(shown, "a", true);
+    input->padButton(shown, "a", false);
     frames(5);
     EXPECT_NE(heroineState().find("Attack"), std::string::npos) << "A strikes: " << heroineState();
 
-    input->padButton("start", true);
-    input->padButton("start", false);
+    input->padButton(shown, "start", true);
+    input->padButton(shown, "start", false);
     frames(1);
     EXPECT_EQ(rt->world.time().timeScale, 0.0f) << "Start pauses";
     // In the menu the pad moves a focus; B goes back out of it.
-    input->padButton("dpdown", true);
-    EXPECT_TRUE(input->focused()) << "the d-pad puts a focus on the menu";
-    input->padButton("b", true);
-    input->padButton("b", false);
+    input->padButton(shown, "dpdown", true);
+    EXPECT_TRUE(input->focused(shown)) << "the d-pad puts a focus on the menu";
+    input->padButton(shown, "b", true);
+    input->padButton(shown, "b", false);
     frames(1);
     EXPECT_EQ(rt->world.time().timeScale, 1.0f) << "B resumes";
 }
@@ -163,16 +165,18 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
         ASSERT_TRUE(rt->world.loadSceneNow(name.get<std::string>(), error)) << error;
         fe::InputMapper input(rt->world);
         input.setScreen({1280, 720});
+        pic::Picture shown; // the frame's picture, as the window builds it after each step
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
-                input.beforeFrame();
+                input.beforeFrame(shown);
                 rt->world.step(1.0f / 50);
+                shown = pic::buildPicture(rt->world, input.screen());
             }
         };
         frames(20);
         const int loaded = rt->world.scenesLoaded();
         for (int step = 0; step < 8 && rt->world.scenesLoaded() == loaded; ++step) {
-            const pic::Picture p = input.picture();
+            const pic::Picture p = shown;
             bool stick = false;
             std::set<const eng::Widget*> unkeyed;
             std::vector<std::string> keys;
@@ -192,9 +196,9 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
                 for (int round = 0; round < 6; ++round)
                     for (const char* key : {"RightArrow", "DownArrow", "LeftArrow", "UpArrow"})
                         for (int i = 0; i < 10; ++i) {
-                            input.keyDown(key);
-                            input.keyUp(key);
-                            visited.insert(input.focused());
+                            input.keyDown(shown, key);
+                            input.keyUp(shown, key);
+                            visited.insert(input.focused(shown));
                         }
                 for (const eng::Widget* w : unkeyed)
                     EXPECT_TRUE(visited.count(w))
@@ -202,8 +206,8 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
             }
             if (keys.empty()) break;
             const std::string key = keys[(step * 3) % keys.size()];
-            input.keyDown(key);
-            input.keyUp(key);
+            input.keyDown(shown, key);
+            input.keyUp(shown, key);
             frames(10);
         }
     }
@@ -217,22 +221,24 @@ TEST(KeysAlone, ArrowsTurnACarouselsPagesWhereNoButtonLiesThatWay) {
     ASSERT_TRUE(rt->world.loadSceneNow("UltraStore", error)) << error;
     fe::InputMapper input(rt->world);
     input.setScreen({1280, 720});
+    pic::Picture shown;
     for (int i = 0; i < 20; ++i) {
-        input.beforeFrame();
+        input.beforeFrame(shown);
         rt->world.step(1.0f / 50);
+        shown = pic::buildPicture(rt->world, input.screen());
     }
-    const eng::Carousel* shown = nullptr;
-    for (const pic::Element& e : input.picture().elements)
+    const eng::Carousel* pages = nullptr;
+    for (const pic::Element& e : shown.elements)
         if (e.kind == pic::Element::Kind::Carousel && e.tapReachable)
-            shown = static_cast<const eng::Carousel*>(e.widget);
-    ASSERT_TRUE(shown) << "the store shows its pages";
-    const int first = shown->currentPage();
+            pages = static_cast<const eng::Carousel*>(e.widget);
+    ASSERT_TRUE(pages) << "the store shows its pages";
+    const int first = pages->currentPage();
     // Far right: past the last button the arrow turns the page.
-    for (int i = 0; i < 20 && shown->currentPage() == first; ++i) {
-        input.keyDown("RightArrow");
-        input.keyUp("RightArrow");
+    for (int i = 0; i < 20 && pages->currentPage() == first; ++i) {
+        input.keyDown(shown, "RightArrow");
+        input.keyUp(shown, "RightArrow");
     }
-    EXPECT_NE(shown->currentPage(), first);
+    EXPECT_NE(pages->currentPage(), first);
 }
 
 } // namespace

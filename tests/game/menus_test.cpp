@@ -132,12 +132,13 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.writes[1]);
         fs::path dir = freshDir("order");
         fs::path file = dir / "save.db";
-        rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                     "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
-                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
-                     "VALUES(NEW.key); END;");
+        rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         {
             MenuRun run(file.string());
+            // Noted from outside while the game plays: a save holding SQL of its own is refused.
+            rawSql(file, "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
+                         "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
+                         "VALUES(NEW.key); END;");
             run.world().store().setInt("Coin", c.coins);
             run.load(c.scene);
             for (size_t i = 0; i + 1 < c.presses.size(); ++i)
