@@ -47,9 +47,10 @@ const char* shapeName(pic::Figure::Shape s) {
 
 } // namespace
 
-std::string pictureJson(const pic::Picture& picture, eng::Vec2 screen, float cssScale) {
+std::string pictureJson(const pic::Picture& picture, const std::string& scene, eng::Vec2 screen,
+                        float cssScale) {
     const float s = cssScale > 0 ? cssScale : 1;
-    auto css = [&](float v) { return std::round(v / s * 10) / 10; };
+    auto css = [&](float v) { return std::round(double(v) / s * 10) / 10; };
     nlohmann::json elements = nlohmann::json::array();
     for (const pic::Element& e : picture.elements) {
         const std::string path = e.widget ? e.widget->gameObject().path() : "";
@@ -87,9 +88,13 @@ std::string pictureJson(const pic::Picture& picture, eng::Vec2 screen, float css
         }
         figures.push_back(std::move(figure));
     }
-    return nlohmann::json{{"width", css(screen.x)},          {"height", css(screen.y)},
-                          {"dialogue", picture.dialogue},    {"advert", picture.advert},
-                          {"elements", std::move(elements)}, {"figures", std::move(figures)}}
+    return nlohmann::json{{"scene", scene},
+                          {"width", css(screen.x)},
+                          {"height", css(screen.y)},
+                          {"dialogue", picture.dialogue},
+                          {"advert", picture.advert},
+                          {"elements", std::move(elements)},
+                          {"figures", std::move(figures)}}
         .dump();
 }
 

@@ -1,8 +1,11 @@
 // The game in a browser page. The page has fetched the data into /data before this runs; here the
 // save folder is mounted on the browser's lasting storage and read back, the game starts on it,
-// and every commit of the save is copied back to that storage.
+// every commit of the save is copied back to that storage, and the browser calls the window's
+// frame once per animation frame: no loop of our own, single-threaded.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -12,6 +15,10 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/services/Store.h"
+#include "frontend/frame/Frame.h"
+#include "frontend/hud/Settings.h"
+#include "frontend/platform/SdlPlatform.h"
+#include "web/PictureJson.h"
 
 namespace {
 
@@ -24,8 +31,12 @@ constexpr const char* kConfigDir = "/saves/config";
 /// it between frames, long after main has returned.
 struct WebGame {
     std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<fe::SdlPlatform> platform;
+    std::unique_ptr<fe::Frame> frame;
+    int frames = 0;
+    std::string picture; // the last picture asked for, kept while the page reads it
 };
-WebGame* game = nullptr;
+WebGame* page = nullptr;
 
 EM_JS(void, mountSaves, (const char* folder), {
     Module.rodazSaves.mount(
@@ -72,6 +83,35 @@ EM_JS(void, listenForSaveFailures, (), {
     };
 });
 
+EM_JS(void, openPage, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+EM_JS(void, leaveFullScreen, (), {
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function(){});
+});
+
+/// One frame, as the browser asks for it.
+void tick() {
+    eng::World& world = page->rt->world;
+    const fe::Frame::Outcome out = page->frame->run();
+    if (++page->frames == 1)
+        EM_ASM({
+            if (Module.rodazFirstFrame) Module.rodazFirstFrame();
+        });
+    if (out == fe::Frame::Outcome::Failed) {
+        emscripten_cancel_main_loop();
+        std::fprintf(stderr, "rodaz: %s\n", page->frame->message().c_str());
+        showProblem("Rodaz stopped", page->frame->message().c_str());
+    } else if (out == fe::Frame::Outcome::Done) {
+        // A page is not closed by its game: Quit leaves full screen and goes back to the menu.
+        world.app().quitRequested = false;
+        leaveFullScreen();
+        const std::string menu = world.buildOrder().empty() ? "" : world.buildOrder()[0];
+        std::string error;
+        if (!menu.empty() && world.sceneName() != menu && !world.loadSceneNow(menu, error))
+            std::fprintf(stderr, "cannot load scene '%s': %s\n", menu.c_str(), error.c_str());
+    }
+}
+
 /// The message a full or refused browser storage gets: the store's own words for a full disk.
 std::string storageMessage(const std::string& why) {
     return "save file '" + std::string(kSavePath) +
@@ -94,15 +134,15 @@ EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
     // The settings file lives under the save folder, so that it is kept as the save is.
     setenv("XDG_CONFIG_HOME", kConfigDir, 1);
     std::string error;
-    game = new WebGame;
-    game->rt = app::Runtime::create({kDataDir, kSavePath, 1}, error);
-    if (!game->rt) {
+    page = new WebGame;
+    page->rt = app::Runtime::create({kDataDir, kSavePath, 1}, error);
+    if (!page->rt) {
         std::fprintf(stderr, "%s\n", error.c_str());
         showProblem("Rodaz cannot start", error.c_str());
         return;
     }
-    eng::World& world = game->rt->world;
-    if (auto problems = game->rt->content.checkAll(world); !problems.empty()) {
+    eng::World& world = page->rt->world;
+    if (auto problems = page->rt->content.checkAll(world); !problems.empty()) {
         for (const std::string& p : problems)
             std::fprintf(stderr, "%s\n", p.c_str());
         showProblem("Rodaz cannot start", (problems.front() + " (and " + std::to_string(problems.size() - 1) +
@@ -128,13 +168,41 @@ EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
     EM_ASM({
         if (Module.rodazStarted) Module.rodazStarted();
     });
+
+    // The window: the canvas, a WebGL 2 context, the interface's backends, the sound device.
+    fe::SdlPlatform::Options how;
+    how.width = EM_ASM_INT({ return window.innerWidth; });
+    how.height = EM_ASM_INT({ return window.innerHeight; });
+    fe::SdlPlatform::Opened opened;
+    page->platform = fe::SdlPlatform::open(how, opened, error);
+    if (!page->platform) {
+        std::fprintf(stderr, "rodaz: %s\n", error.c_str());
+        showProblem("Rodaz cannot draw here", error.c_str());
+        return;
+    }
+    world.app().openUrlHandler = [](const std::string& url) {
+        const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+        if (web) openPage(url.c_str());
+        return web;
+    };
+    fe::FrameOptions run;
+    run.settingsFile = fe::settingsPath();
+    run.openScene = [](const std::string& scene) -> std::shared_ptr<eng::World> {
+        std::string why;
+        std::shared_ptr<app::Runtime> apart = app::Runtime::create({kDataDir, ":memory:", 1}, why);
+        if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
+        return {apart, &apart->world};
+    };
+    page->frame = std::make_unique<fe::Frame>(world, *page->platform, run);
+    // The browser's own pace: one frame per animation frame.
+    emscripten_set_main_loop(tick, 0, false);
 }
 
 /// A copy of the save to the browser's storage failed: said like a full disk, kept on screen.
 EMSCRIPTEN_KEEPALIVE void rodaz_save_failed(const char* why) {
     const std::string message = storageMessage(why ? why : "");
-    if (game && game->rt)
-        game->rt->world.log().error(message);
+    if (page && page->rt)
+        page->rt->world.log().error(message);
     else
         std::fprintf(stderr, "%s\n", message.c_str());
     showNotice(message.c_str());
@@ -145,12 +213,25 @@ EMSCRIPTEN_KEEPALIVE void rodaz_save_kept() {
     showNotice("");
 }
 
+/// For tests: the frame's picture as JSON (web/PictureJson.h), and how many frames have run.
+EMSCRIPTEN_KEEPALIVE const char* rodaz_picture() {
+    if (!page || !page->frame) return "null";
+    const fe::Platform::Size s = page->platform->size();
+    // The picture is laid out in the window's units, which SDL makes the page's CSS pixels.
+    page->picture = web::pictureJson(page->frame->picture(), page->rt->world.sceneName(),
+                                     {static_cast<float>(s.width), static_cast<float>(s.height)}, 1);
+    return page->picture.c_str();
+}
+EMSCRIPTEN_KEEPALIVE int rodaz_frames() {
+    return page ? page->frames : 0;
+}
+
 /// For tests: a saved value, and a write of one as the game makes it.
 EMSCRIPTEN_KEEPALIVE int rodaz_saved(const char* key) {
-    return game && game->rt ? game->rt->world.store().getInt(key) : 0;
+    return page && page->rt ? page->rt->world.store().getInt(key) : 0;
 }
 EMSCRIPTEN_KEEPALIVE int rodaz_save(const char* key, int value) {
-    return game && game->rt && game->rt->world.store().setInt(key, value) ? 1 : 0;
+    return page && page->rt && page->rt->world.store().setInt(key, value) ? 1 : 0;
 }
 
 } // extern "C"

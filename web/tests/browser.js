@@ -32,6 +32,28 @@ async function withBrowser(fn, extraArgs) {
 
 let site; // the build, served for every test
 
+/// The frame's picture, and the middle of its first reachable element that `match` accepts.
+const picture = (page) => page.evaluate(() => window.rodaz.picture());
+async function findElement(page, match, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await picture(page);
+    const e = last && last.elements.find((x) => x.reachable && match(x));
+    if (e) return { x: e.x + e.width / 2, y: e.y + e.height / 2, element: e };
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`no reachable ${what} in ${last && last.scene}: ` +
+    `${last ? last.elements.filter((x) => x.reachable).map((x) => x.label || x.path).join(', ') : 'no picture'}`);
+}
+async function tap(page, match, what) {
+  const at = await findElement(page, match, what);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+const firstFrame = (page) => waitFor(page, () => window.rodaz && (window.rodaz.firstFrameAt !== null || window.rodaz.problem),
+  'the first frame');
+
 const tests = [
   ['the page loads and the game starts with no console error', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
@@ -55,6 +77,58 @@ const tests = [
     await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
     await started(page);
     assert(await page.evaluate(() => document.getElementById('problem').hidden), 'Lvl2 did not start');
+  })],
+
+  ['the first frame comes, and a tap on Play opens the level selection', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    const ms = await page.evaluate(() => window.rodaz.firstFrameAt);
+    assert(ms < 10000, `the first frame took ${ms} ms`);
+    const first = await picture(page);
+    assert(first.scene === 'NewMainMenu' && first.width === 844 && first.height === 390,
+      `the first picture: ${first.scene} ${first.width} x ${first.height}`);
+    await tap(page, (e) => e.label === 'Play', 'Play button');
+    await waitFor(page, () => window.rodaz.picture().scene === 'NewLevelSelection', 'the level selection');
+    await findElement(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['level 1 starts, and a held stick with a tap of Strike moves her and swings', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=NewLevelSelection', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
+    await waitFor(page, () => window.rodaz.picture().scene === 'Lvl1', 'level 1', 30000);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button'); // the tour of the level
+    const stick = await findElement(page, (e) => e.kind === 'stick', 'stick');
+    const strike = await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    const her = async () => (await picture(page)).figures.find((f) => f.look === 'Player');
+    const before = await her();
+    // Two fingers of their own: the left thumb holds the stick pushed up, the right taps Strike.
+    const cdp = await page.createCDPSession();
+    const thumb = { x: stick.x, y: stick.y, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb] });
+    for (let i = 1; i <= 5; ++i) {
+      thumb.y = stick.y - 8 * i;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [thumb] });
+    }
+    await new Promise((r) => setTimeout(r, 300));
+    const finger = { x: strike.x, y: strike.y, id: 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb, finger] });
+    await new Promise((r) => setTimeout(r, 80));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+    const states = new Set();
+    for (let i = 0; i < 20; ++i) {
+      states.add((await her()).state);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const after = await her();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [thumb] });
+    const moved = Math.hypot(after.world[0] - before.world[0], after.world[2] - before.world[2]);
+    assert(moved > 0.5, `she moved ${moved.toFixed(2)} m while the stick was held`);
+    assert([...states].some((st) => /Attack/.test(st)), `she never swung: ${[...states].join(', ')}`);
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
   ['a bar shows the download while it lasts', () => withBrowser(async (browser) => {
@@ -136,9 +210,10 @@ const tests = [
     site.offline = true;
     try {
       await page.reload({ waitUntil: 'load' });
-      await started(page);
+      await firstFrame(page);
       const problem = await page.evaluate(() => window.rodaz.problem);
       assert(!problem, `offline: ${problem}`);
+      assert((await picture(page)).scene === 'NewMainMenu', 'offline, the main menu is not drawn');
       assert(page.errors.length === 0, `console errors offline:\n  ${page.errors.join('\n  ')}`);
     } finally {
       site.offline = false;
