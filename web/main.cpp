@@ -13,8 +13,10 @@
 
 #include "app/Runtime.h"
 #include "engine/content/Content.h"
+#include "engine/content/PlayerInput.h"
 #include "engine/core/Log.h"
 #include "engine/services/Store.h"
+#include "engine/ui/Button.h"
 #include "frontend/frame/Frame.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/platform/SdlPlatform.h"
@@ -211,6 +213,19 @@ EMSCRIPTEN_KEEPALIVE void rodaz_save_failed(const char* why) {
 /// A copy was kept again after one failed: the warning goes.
 EMSCRIPTEN_KEEPALIVE void rodaz_save_kept() {
     showNotice("");
+}
+
+/// The page was put away (another tab, the home screen, a call): a level playing pauses, as its
+/// pause button does when the player can reach it, so the return is to the pause menu and never
+/// straight into a fight.
+EMSCRIPTEN_KEEPALIVE void rodaz_hidden() {
+    if (!page || !page->frame) return;
+    for (const pic::Element& e : page->frame->picture().elements) {
+        const auto* button = dynamic_cast<const eng::Button*>(e.widget);
+        if (!button || !e.tapReachable || button->operation != "ButtonsScript.OnPauseMenu") continue;
+        eng::PlayerInput(page->rt->world, &page->rt->ads).press(button->gameObject().path());
+        return;
+    }
 }
 
 /// For tests: the frame's picture as JSON (web/PictureJson.h), and how many frames have run.

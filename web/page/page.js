@@ -165,6 +165,11 @@
     document.addEventListener(type, firstTap, { passive: true });
   });
 
+  // Put away, the game pauses (a level goes to its pause menu); it stays there on return.
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden' && Module.calledRun) Module.ccall('rodaz_hidden', null, [], []);
+  });
+
   // Offline after the first visit: the service worker keeps every file of this version.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {

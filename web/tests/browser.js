@@ -131,6 +131,43 @@ const tests = [
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
+  ['a level pauses when the page is put away, and comes back on its pause menu', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    const hide = (state) => page.evaluate((st) => {
+      Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: st === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await hide('hidden');
+    await new Promise((r) => setTimeout(r, 300));
+    await hide('visible');
+    await findElement(page, (e) => e.label === 'Resume', 'Resume button');
+    await new Promise((r) => setTimeout(r, 500));
+    const pic = await picture(page);
+    assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), 'Strike is reachable behind the pause menu');
+    assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), 'the game came back out of its pause');
+  })],
+
+  ['the coin advert pays 400, and a reload shows 400 on the main menu', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await tap(page, (e) => /\+400/.test(e.label), 'coin advert button');
+    // The advert plays to its end (the local provider's, in real time), then pays.
+    await waitFor(page, () => window.rodaz.saved('Coin') === 400, 'the reward', 60000);
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await waitFor(page, () => window.rodaz.picture().scene === 'NewMainMenu', 'the main menu');
+    const labels = (await picture(page)).elements.map((e) => e.label);
+    assert(labels.includes('400'), `the main menu shows no 400: ${labels.join(', ')}`);
+  })],
+
   ['a bar shows the download while it lasts', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
     const cdp = await page.createCDPSession();
