@@ -50,9 +50,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& o
         message = "no screen to show a window on (only SDL's '" + driver + "' video driver)";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 refuses a desktop context: it is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // It opens at the size asked for, else where it was left, else at a size that fits the
@@ -87,7 +94,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& o
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(p->window_, p->gl_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
     p->imgui_ = true;
 
     opened = Opened::Failed;
