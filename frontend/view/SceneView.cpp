@@ -39,8 +39,9 @@ Color toward(Color c, Color to, float k) {
 
 /// How far below the lowest floor the land beneath lies, and how wide it is.
 constexpr float kLandBelow = 1.5f, kLandSize = 1200;
-/// How far the view looks up from a camera that follows her, in degrees.
-constexpr float kLeadTilt = 9;
+/// How far the view looks up from a camera that follows her, and down once she has fallen, in
+/// degrees.
+constexpr float kLeadTilt = 9, kFallenTilt = 8;
 
 /// A camera that follows her looks straight at her, so she stands in the middle and what comes
 /// at her from ahead sits at the top edge, under the interface. The view looks a little higher
@@ -48,12 +49,14 @@ constexpr float kLeadTilt = 9;
 /// The game's camera is left as it is.
 eng::Quat framedRotation(const pic::Picture& picture) {
     if (!picture.followed || !picture.hasCamera) return picture.rotation;
-    // Fallen, there is no fight to frame: she lies in the middle, clear of the death screen.
+    // Fallen, there is no fight to frame: the view looks lower, so she lies above the death
+    // screen's choices at the bottom.
+    bool fallen = false;
     for (const pic::Figure& f : picture.figures)
-        if (f.object == picture.followed && f.state == "Death") return picture.rotation;
+        fallen = fallen || (f.object == picture.followed && f.state == "Death");
     const Vec3 forward = picture.rotation.forward(), up = picture.rotation.up();
     if (forward.y > -0.2f) return picture.rotation; // not looking down on her
-    const float t = kLeadTilt * eng::kDegToRad;
+    const float t = (fallen ? -kFallenTilt : kLeadTilt) * eng::kDegToRad;
     return eng::Quat::lookRotation(forward * std::cos(t) + up * std::sin(t));
 }
 

@@ -55,12 +55,12 @@ TEST(DeathScreen, ItsChoicesLieClearOfHerAndSayWhatARevivesCosts) {
         ASSERT_TRUE(canvas && canvas->activeInHierarchy());
 
         // Her body as it lies, whichever way it fell: a box round her a body's length each way,
-        // from the ground to a standing height, on screen.
+        // from the ground to a little over the height of a body lying there, on screen.
         pic::Rect body{{1e9f, 1e9f}, {-1e9f, -1e9f}};
         const eng::Vec3 at = her->position();
         for (float dx : {-1.8f, 1.8f})
             for (float dz : {-1.8f, 1.8f})
-                for (float y : {0.0f, 1.8f}) {
+                for (float y : {0.0f, 0.8f}) {
                     const eng::Vec2 s = project(p, at + eng::Vec3{dx, y, dz});
                     body.min = {std::min(body.min.x, s.x), std::min(body.min.y, s.y)};
                     body.max = {std::max(body.max.x, s.x), std::max(body.max.y, s.y)};
@@ -88,7 +88,7 @@ TEST(DeathScreen, ItsChoicesLieClearOfHerAndSayWhatARevivesCosts) {
                                                      << " lies where a fight button was: a tap meant "
                                                         "for a blow as she falls would reach it";
                 greyedButton =
-                    greyedButton || (e.greyed && e.label.find("5 white gems") != std::string::npos);
+                    greyedButton || (e.greyed && e.label.find("5 gems") != std::string::npos);
             }
             if (e.kind == pic::Element::Kind::Text) {
                 EXPECT_FALSE(overlap(e.rect, body)) << "'" << e.label << "' lies over her";

@@ -34,7 +34,9 @@ class HeadlessPlatform : public fe::Platform {
     /// Every plan carries the interface's lists (a screen with nothing over its view has none).
     bool expectInterface = true;
 
-    Size size() const override { return {1280, 720, 1280, 720}; }
+    /// The window's shape: a plain 1280 x 720 one unless a test turns it.
+    Size shape{1280, 720, 1280, 720, 1, {}};
+    Size size() const override { return shape; }
     double seconds() const override { return clock_ += 1.0 / 60; }
     void pollEvents(fe::PlatformEvents& to) override {
         ++polls;
