@@ -87,8 +87,7 @@ TEST(DeathScreen, ItsChoicesLieClearOfHerAndSayWhatARevivesCosts) {
                     EXPECT_FALSE(overlap(e.rect, r)) << e.label
                                                      << " lies where a fight button was: a tap meant "
                                                         "for a blow as she falls would reach it";
-                greyedButton =
-                    greyedButton || (e.greyed && e.label.find("5 gems") != std::string::npos);
+                greyedButton = greyedButton || (e.greyed && e.label.find("5 gems") != std::string::npos);
             }
             if (e.kind == pic::Element::Kind::Text) {
                 EXPECT_FALSE(overlap(e.rect, body)) << "'" << e.label << "' lies over her";
