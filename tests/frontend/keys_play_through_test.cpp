@@ -29,7 +29,7 @@ namespace {
 
 const std::string kScript = std::string(RODAZ_TEST_DIR) + "/scenarios/levels/lvl1/play_through.json";
 const std::string kRecording = std::string(RODAZ_TEST_DIR) + "/frontend/data/replays/lvl1_keys_alone.json";
-constexpr float kFps = 50;
+constexpr float kFps = 60; // the window plays a recording back at 60 frames a second
 constexpr uint64_t kSeed = 1;
 
 /// The keys a player presses for one step of the play-through (its dialogues are read with Space
