@@ -72,6 +72,19 @@ int main(int argc, char** argv) {
     play->add_option("--select", inspect.select, "Object path the workbench selects at the start");
     play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
 
+    app::EditCommand editOptions;
+    auto* edit = cli.add_subcommand(
+        "edit",
+        "Edit a scene in the window: move, add and remove objects, undo, save its file, play it from there");
+    edit->add_option("--scene", editOptions.scene, "Scene name (a file of the data folder's scenes/)")
+        ->required();
+    edit->add_option("--select", editOptions.select, "Object path selected (and looked at) at the start");
+    edit->add_option("--save", common.savePath, "Save file the edit plays on (default: in memory)");
+    edit->add_option("--screenshot", editOptions.screenshot, "Write a PNG of the window and exit");
+    edit->add_option("--frames", editOptions.frames,
+                     "Frames before the screenshot (or before the window closes)");
+    edit->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
+
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
     run->add_option("--save", common.savePath, "Save file (default: in memory)");
@@ -153,6 +166,7 @@ int main(int argc, char** argv) {
                                                                   ", built by compiler " __VERSION__);
         return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure);
     }
+    if (*edit) return app::edit(common, editOptions);
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);
     if (*save) return app::saveCommand(common, action);

@@ -83,6 +83,16 @@ void EditCamera::frame(eng::Scene& scene) {
     distance = std::clamp(std::max(hi.x - lo.x, hi.z - lo.z) * 0.9f, 5.0f, 400.0f);
 }
 
+void EditCamera::frameOn(Vec3 at) {
+    target = at;
+    distance = 14;
+}
+
+float EditCamera::handleReach(Vec3 at) const {
+    const float depth = std::max(1.0f, (at - eye()).dot(rotation().forward()));
+    return 0.12f * 2 * depth * std::tan(fieldOfView * 0.5f * eng::kDegToRad);
+}
+
 Quat EditCamera::rotation() const {
     return Quat::fromEuler({pitch, yaw, 0});
 }
