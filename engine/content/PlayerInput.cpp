@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 
 namespace eng {
@@ -28,12 +29,17 @@ const char* kindName(PlayerAction::Kind k) {
         return "advert";
     case PlayerAction::Kind::Load:
         return "load";
+    case PlayerAction::Kind::Hold:
+        return "hold";
+    case PlayerAction::Kind::LetGo:
+        return "letGo";
     }
     return "";
 }
 bool kindOf(const std::string& s, PlayerAction::Kind& k) {
     for (auto c : {PlayerAction::Kind::Stick, PlayerAction::Kind::Press, PlayerAction::Kind::Advance,
-                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert, PlayerAction::Kind::Load})
+                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert, PlayerAction::Kind::Load,
+                   PlayerAction::Kind::Hold, PlayerAction::Kind::LetGo})
         if (s == kindName(c)) return k = c, true;
     return false;
 }
@@ -73,6 +79,30 @@ bool PlayerInput::press(const std::string& path, std::string* error) {
     return true;
 }
 
+namespace {
+HeldButton* heldButtonAt(World& w, const std::string& path, std::string* error) {
+    GameObject* o = w.hasScene() ? w.scene().find(path) : nullptr;
+    HeldButton* h = o ? o->getComponent<HeldButton>() : nullptr;
+    if (!h && error) *error = "no button held down at '" + path + "'";
+    return h;
+}
+} // namespace
+
+bool PlayerInput::hold(const std::string& path, std::string* error) {
+    HeldButton* h = heldButtonAt(world_, path, error);
+    if (!h || !h->gameObject().activeInHierarchy() || !h->hold(error)) return false;
+    keep(PlayerAction::Kind::Hold, path);
+    return true;
+}
+
+bool PlayerInput::letGo(const std::string& path, std::string* error) {
+    HeldButton* h = heldButtonAt(world_, path, error);
+    if (!h) return false;
+    h->letGo();
+    keep(PlayerAction::Kind::LetGo, path);
+    return true;
+}
+
 bool PlayerInput::advance(const std::string& path, std::string* error) {
     GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
     Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
@@ -83,6 +113,12 @@ bool PlayerInput::advance(const std::string& path, std::string* error) {
     f->Advance();
     keep(PlayerAction::Kind::Advance, path);
     return true;
+}
+
+bool PlayerInput::tapDialogue(const std::string& path, double beganAt) {
+    GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
+    Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+    return f && f->takesTap(beganAt) && advance(path);
 }
 
 void PlayerInput::key(const std::string& name) {
@@ -138,6 +174,10 @@ bool PlayerInput::apply(const PlayerAction& a) {
     case PlayerAction::Kind::Load:
         load(a.target);
         return true;
+    case PlayerAction::Kind::Hold:
+        return hold(a.target);
+    case PlayerAction::Kind::LetGo:
+        return letGo(a.target);
     }
     return false;
 }
@@ -197,7 +237,7 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         last = act.frame;
         if (!a.contains("kind") || !a["kind"].is_string() || !kindOf(a["kind"].get<std::string>(), act.kind))
             return fail(at, "action " + std::to_string(i) +
-                                ": \"kind\" is stick, press, advance, key, advert or load");
+                                ": \"kind\" is stick, press, hold, letGo, advance, key, advert or load");
         if (act.kind == PlayerAction::Kind::Stick) {
             const Json& ax = a.value("axes", Json());
             if (!ax.is_array() || ax.size() != 2 || !ax[0].is_number() || !ax[1].is_number())

@@ -8,8 +8,10 @@
 #include "engine/core/Input.h"
 #include "engine/core/Printable.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 
 namespace eng {
@@ -21,7 +23,7 @@ namespace {
 const std::set<std::string> kTopKeys = {"scene", "seed", "fps", "end", "store", "values", "steps", "comment"};
 const std::set<std::string> kStepModifiers = {"at",    "on",   "arg",    "value",   "position", "is",
                                               "not",   "near", "within", "atLeast", "atMost",   "contains",
-                                              "count", "x",    "y",      "finger",  "comment"};
+                                              "count", "x",    "y",      "finger",  "comment",  "began"};
 
 bool sameValue(const Json& a, const Json& b, double tolerance) {
     if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
@@ -74,6 +76,32 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         Button* b = o ? o->getComponent<Button>() : nullptr;
         if (!b) return err = "no button '" + s["press"].get<std::string>() + "'", false;
         return b->click(&err);
+    });
+    // A button held down: "hold" presses it and keeps it held, "letGo" ends the press (also
+    // while it is hidden, when there is nothing left to let go).
+    for (const char* kind : {"hold", "letGo"})
+        addStepKind(kind, [kind](World& w, const Json& s, std::string& err) {
+            if (!s[kind].is_string())
+                return err = std::string("\"") + kind + "\" takes a button's object path", false;
+            GameObject* o = w.scene().find(s[kind].get<std::string>());
+            HeldButton* h = o ? o->getComponent<HeldButton>() : nullptr;
+            if (!h) return err = "no button held down at '" + s[kind].get<std::string>() + "'", false;
+            if (std::string(kind) == "hold") return h->hold(&err);
+            h->letGo();
+            return true;
+        });
+    // A player's tap on a running dialogue, begun at "began" (seconds, as "at"; now when not
+    // given): the dialogue decides whether it moves on (a tap too early is no error).
+    addStepKind("tapDialogue", [](World& w, const Json& s, std::string& err) {
+        if (!s["tapDialogue"].is_string())
+            return err = "\"tapDialogue\" takes a dialogue's object path", false;
+        GameObject* o = w.scene().find(s["tapDialogue"].get<std::string>());
+        Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+        if (!f) return err = "no dialogue at '" + s["tapDialogue"].get<std::string>() + "'", false;
+        if (s.contains("began") && !s["began"].is_number()) return err = "\"began\" takes seconds", false;
+        const double began = s.contains("began") ? s["began"].get<double>() : w.time().realtime;
+        if (f->takesTap(began)) f->Advance();
+        return true;
     });
     addStepKind("call", [](World& w, const Json& s, std::string& err) {
         if (!s["call"].is_string()) return err = "\"call\" takes \"Type.Operation\"", false;

@@ -47,7 +47,13 @@ std::string Flowchart::dataProblem(const std::string& dataDir) const {
 
 void Flowchart::onEnabled() {
     created();
+    openedAt_ = time().realtime;
     handle(runtime_.start());
+}
+
+bool Flowchart::takesTap(double beganAt) const {
+    if (!runtime_.isRunning() || beganAt < openedAt_) return false;
+    return time().realtime - openedAt_ >= kSettleSeconds - 1e-9;
 }
 
 void Flowchart::frame() {

@@ -8,6 +8,7 @@
 #include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/hud/HudLayout.h"
 
@@ -41,12 +42,11 @@ eng::Button* buttonOf(const pic::Element& e) {
     return e.kind == pic::Element::Kind::Button ? static_cast<eng::Button*>(e.control.get()) : nullptr;
 }
 
-/// The reachable button of an action in the picture, or null.
-eng::Button* actionButton(const pic::Picture& shown, const std::string& action) {
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->action == action)
-            return buttonOf(*it);
-    return nullptr;
+/// Whether an action's button is reachable in the picture.
+bool actionReachable(const pic::Picture& shown, const std::string& action) {
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable && e.action == action) return true;
+    return false;
 }
 
 /// The live widget a tap at `p` reaches in the picture, or null.
@@ -55,10 +55,10 @@ eng::Widget* widgetAt(const pic::Picture& shown, Vec2 p) {
     return e ? e->control.get() : nullptr;
 }
 
-bool isGuard(const eng::Widget* w) {
-    auto* b = dynamic_cast<const eng::Button*>(w);
-    const pic::Action* a = b ? pic::actionOf(b->operation) : nullptr;
-    return a && std::string(a->name) == "guard";
+/// The button's hold when it is one that is held down (the guard), or null.
+eng::HeldButton* heldOf(const eng::Widget* w) {
+    return w && dynamic_cast<const eng::Button*>(w) ? w->gameObject().getComponent<eng::HeldButton>()
+                                                    : nullptr;
 }
 
 void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
@@ -69,6 +69,22 @@ void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
         player(w, rec).press(path);
     else
         b.click(); // a name shared with an earlier object: click this one itself
+}
+
+void hold(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).hold(path);
+    else
+        h.hold();
+}
+
+void letGo(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).letGo(path);
+    else
+        h.letGo();
 }
 
 } // namespace
@@ -100,6 +116,7 @@ void InputMapper::press(const pic::Picture& shown, int id, Vec2 p) {
     if (grabs_.count(id)) release(shown, id, p, true); // its lift was lost (focus, a window manager)
     Grab g;
     g.start = g.origin = p;
+    g.began = world_.time().realtime;
     if (playingAdvert(world_)) {
         g.kind = Grab::Advert;
         grabs_[id] = g;
@@ -129,8 +146,8 @@ void InputMapper::press(const pic::Picture& shown, int id, Vec2 p) {
             g.kind = Grab::Swipe;
         else
             g.kind = Grab::Press;
-        // The guard rises as the finger lands and stays up while it is held.
-        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
+        // A held button (the guard) goes down as the finger lands and stays down while it is held.
+        if (eng::HeldButton* h = heldOf(w)) hold(world_, recording_, *h);
     } else if (shown.dialogue) {
         g.kind = Grab::Dialogue;
     }
@@ -183,6 +200,7 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
     if (cancelled) {
         if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
             moveStick(world_, recording_, *stick, 0, 0);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) letGo(world_, recording_, *h);
         return;
     }
     switch (g.kind) {
@@ -191,8 +209,8 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
             moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (isGuard(g.widget.get())) {
-            if (eng::Button* lower = actionButton(shown, "lowerGuard")) click(world_, recording_, *lower);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) {
+            letGo(world_, recording_, *h); // wherever the finger went, and hidden or not
         } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
             click(world_, recording_, *b);
         }
@@ -214,7 +232,7 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
         }
         break;
     case Grab::Dialogue:
-        advanceDialogue();
+        advanceDialogue(g.began);
         break;
     default:
         break;
@@ -256,13 +274,14 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
     if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
 }
 
-void InputMapper::advanceDialogue() {
+void InputMapper::advanceDialogue(double began) {
     if (!world_.hasScene()) return;
+    // The dialogue decides: not a tap begun before it opened, nor one in its first moment.
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
         if (world_.scene().find(path) == &f->gameObject())
-            player(world_, recording_).advance(path);
-        else
+            player(world_, recording_).tapDialogue(path, began);
+        else if (f->takesTap(began))
             f->Advance();
     }
 }
@@ -274,18 +293,20 @@ std::vector<eng::Button*> InputMapper::numberedButtons(const pic::Picture& shown
     return out;
 }
 
-bool InputMapper::clickNumbered(const pic::Picture& shown, const std::string& key) {
-    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
-    auto buttons = numberedButtons(shown);
-    size_t i = static_cast<size_t>(key[0] - '1');
-    if (i >= buttons.size() || !buttons[i]) return false;
-    click(world_, recording_, *buttons[i]);
-    return true;
+void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
+    if (eng::HeldButton* h = heldOf(&b)) {
+        hold(world_, recording_, *h);
+        keyHolds_[key] = h;
+    } else {
+        click(world_, recording_, b);
+    }
 }
 
 void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (repeat) { // a held key's repeats only keep it held
+    // A held key's repeats only keep it held, and so does a second press reported without its
+    // release in between: one press reaches one button.
+    if (repeat || held_.count(key)) {
         held_.insert(key);
         return;
     }
@@ -293,11 +314,11 @@ void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, boo
     held_.insert(key);
     if (playingAdvert(world_)) return;
     if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus(shown))) return;
-    if (key == "Space" || key == "Return") {
-        advanceDialogue();
+    if ((key == "Space" || key == "Return") && shown.dialogue) {
+        advanceDialogue(world_.time().realtime);
         return;
     }
-    if (clickNumbered(shown, key) || clickKeyed(shown, key)) return;
+    if (clickKeyed(shown, key)) return;
     // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
     static const std::map<std::string, Vec2> ways = {
         {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
@@ -315,11 +336,13 @@ void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, boo
             }
 }
 
-void InputMapper::releaseHeld(const pic::Picture& shown, const std::string& key) {
-    // Letting go of the guard's key lowers it, through the lower-guard button.
-    for (const pic::Action& a : pic::actions())
-        if (std::string(a.name) == "guard" && key == a.key)
-            if (eng::Button* lower = actionButton(shown, "lowerGuard")) click(world_, recording_, *lower);
+void InputMapper::releaseHeld(const std::string& key) {
+    // The key let go lets go of what it holds, on screen or not (then nothing is left to let go).
+    auto it = keyHolds_.find(key);
+    if (it == keyHolds_.end()) return;
+    eng::Ref<eng::HeldButton> h = it->second;
+    keyHolds_.erase(it);
+    if (h) letGo(world_, recording_, *h);
 }
 
 int InputMapper::focusedControl() const {
@@ -420,11 +443,11 @@ void InputMapper::padButton(const pic::Picture& shown, const std::string& button
     for (const pic::Action& a : pic::actions()) {
         std::string pad = a.pad;
         std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (pad.empty() || pad != button || !actionButton(shown, a.name)) continue;
-        if (down)
-            keyDown(shown, a.key);
-        else
-            keyUp(shown, a.key);
+        if (pad.empty() || pad != button) continue;
+        // Let go even where its button is hidden now: what it pressed is let go with it.
+        if (!down && held_.count(a.key)) return keyUp(shown, a.key);
+        if (!actionReachable(shown, a.name)) continue;
+        if (down) keyDown(shown, a.key);
         return;
     }
     if (!down) return;
@@ -447,20 +470,17 @@ void InputMapper::padButton(const pic::Picture& shown, const std::string& button
 }
 
 bool InputMapper::clickKeyed(const pic::Picture& shown, const std::string& key) {
-    // Only a button the player can reach takes its key: a hidden pause button leaves "Escape" to
-    // the resume button that now shows. The top layer first.
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
-            if (eng::Button* b = buttonOf(*it)) click(world_, recording_, *b);
-            return true;
-        }
-    return false;
+    // The picture says which one button a key reaches: only one the player can reach (a hidden
+    // pause button leaves "Escape" to the resume button that now shows), the top layer first.
+    const pic::Element* e = shown.keyTarget(key);
+    if (!e) return false;
+    if (eng::Button* b = buttonOf(*e)) pressByKey(key, *b);
+    return true;
 }
 
 void InputMapper::keyUp(const pic::Picture& shown, const std::string& key) {
     world_.input().keysHeld.erase(key);
-    const bool wasHeld = held_.erase(key) > 0;
-    if (wasHeld && !playingAdvert(world_)) releaseHeld(shown, key);
+    if (held_.erase(key) > 0) releaseHeld(key);
 }
 
 void InputMapper::releaseAll(const pic::Picture& shown) {

@@ -21,6 +21,7 @@ namespace eng {
 struct PlayerAction;
 class Button;
 class Carousel;
+class HeldButton;
 class Joystick;
 class Widget;
 } // namespace eng
@@ -99,21 +100,25 @@ class InputMapper {
         eng::Ref<eng::Widget> widget;
         eng::Vec2 origin;
         eng::Vec2 start;
+        double began = 0; // the world's real time as it landed
     };
     void press(const pic::Picture& shown, int pointer, eng::Vec2 p);
     void drag(int pointer, eng::Vec2 p);
     void release(const pic::Picture& shown, int pointer, eng::Vec2 p, bool cancelled);
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
-    void advanceDialogue();
-    bool clickNumbered(const pic::Picture& shown, const std::string& key);
-    /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
+    /// A tap or key on the running dialogue that began at `began` (the world's real time).
+    void advanceDialogue(double began);
+    /// Clicks the one on-screen button this key reaches: its number, or its own key ("Escape"
+    /// pauses and resumes).
     bool clickKeyed(const pic::Picture& shown, const std::string& key);
     eng::Vec2 keyStick() const;
     /// Moves the focus to the nearest reachable button that way; true when it moved.
     bool moveFocus(const pic::Picture& shown, eng::Vec2 way);
     bool confirmFocus(const pic::Picture& shown);
-    /// A key that holds an action down: its release lowers the guard.
-    void releaseHeld(const pic::Picture& shown, const std::string& key);
+    /// A key's press of a button: held down while the key is (the guard), else a click.
+    void pressByKey(const std::string& key, eng::Button& b);
+    /// A key let go lets go of the button it held down.
+    void releaseHeld(const std::string& key);
 
     eng::World& world_;
     eng::Vec2 screen_{1280, 720};
@@ -121,6 +126,7 @@ class InputMapper {
     std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
     std::set<std::string> held_;
+    std::map<std::string, eng::Ref<eng::HeldButton>> keyHolds_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;
     bool padTilted_ = false;

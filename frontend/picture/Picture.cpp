@@ -527,6 +527,17 @@ const Element* Picture::tapTarget(Vec2 p) const {
     return nullptr;
 }
 
+const Element* Picture::keyTarget(const std::string& key) const {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+        const auto byNumber = numbered();
+        const size_t i = static_cast<size_t>(key[0] - '1');
+        return i < byNumber.size() ? byNumber[i] : nullptr;
+    }
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->kind == Element::Kind::Button && it->keyReachable() && it->key == key) return &*it;
+    return nullptr;
+}
+
 std::vector<const Element*> Picture::numbered() const {
     std::vector<const Element*> out(9, nullptr);
     size_t n = 0;
@@ -790,12 +801,12 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
             break;
         }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer. An
-    // action's button keeps its own key instead, so numbers never shift under the fingers.
+    // Number keys: reachable buttons, the top layer first, in scene order within a layer. A button
+    // with a key of its own (an action's, Escape, Space) keeps that key alone: one key reaches one
+    // button, and a number never reaches a button whose corner shows another key.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable && (e.action.empty() || e.key.empty()))
-            buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.tapReachable && e.key.empty()) buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

@@ -181,7 +181,7 @@ struct Element {
     /// screen, a question) when the element lies outside that panel, no higher than its top
     /// layer, and either under the panel's picture or in a paused game.
     bool tapReachable = false;
-    /// A key reaches it: its own key, or its number key (1 to 9; 0 for none).
+    /// A key reaches it: its own key, or else its number key (1 to 9; 0 for none), never both.
     std::string key;
     int number = 0;
     bool keyReachable() const { return tapReachable && (number > 0 || !key.empty()); }
@@ -266,6 +266,10 @@ struct Picture {
     const Element* tapTarget(eng::Vec2 p) const;
     /// The button elements the number keys reach, key 1 first.
     std::vector<const Element*> numbered() const;
+    /// The one button a key reaches: for 1 to 9 the button of that number, for any other key the
+    /// topmost reachable button that has it as its own; null when none. Taps and the window's
+    /// keys go by it, so a key never reaches a button other than the one whose corner shows it.
+    const Element* keyTarget(const std::string& key) const;
 };
 
 /// Builds the picture of the world's scene for a screen of `screen` pixels. Reads only.

@@ -1,5 +1,7 @@
 #include "game/enemies/EnemyHealth.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/vocabulary/Events.h"
@@ -24,8 +26,8 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
     const float shown = eng::clamp01(AmountHealth);
     Health -= power ? rule.powerHealth : rule.normalHealth;
     float step = power ? rule.powerBar : rule.normalBar;
-    // Not clamped: the bar image keeps its own fill within 0..1.
-    AmountHealth -= rule.dividesByFactor ? step / factor : step;
+    // Kept at 0 or more, like the bar that shows it.
+    AmountHealth = std::max(0.0f, AmountHealth - (rule.dividesByFactor ? step / factor : step));
     if (bar) bar->setFillAmount(AmountHealth);
     if (Health <= 0) {
         if (hide) hide->setActive(false);
@@ -182,7 +184,7 @@ void Enemy2HealthScript::start() {
 }
 void Enemy2HealthScript::DamageTaken() {
     Health -= Enemy2.normalHealth;
-    AmountHealth -= Enemy2.normalBar;
+    AmountHealth = std::max(0.0f, AmountHealth - Enemy2.normalBar); // a scale below 0 would mirror the bar
     if (eng::GameObject* bar = HealthBar.get()) bar->setLocalScale({AmountHealth, 1, 1});
     if (Health <= 0) {
         if (eng::GameObject* bar = HealthBar.get()) bar->setActive(false);

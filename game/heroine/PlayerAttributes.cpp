@@ -1,5 +1,7 @@
 #include "game/heroine/PlayerAttributes.h"
 
+#include <algorithm>
+
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
@@ -49,18 +51,25 @@ void PlayerAttributes::frame() {
     if (AmountPower > PowerHitThreshold) CanPowerHit = true;
 }
 
+bool PlayerAttributes::fallen() const {
+    // Dead, or given up and lying there with nothing left: no blow lands on her any more.
+    return IsDead || AmountHealth <= 0;
+}
+
 void PlayerAttributes::TakeDamageFromSoldier() {
+    if (fallen()) return;
     if (pMov && pMov->IsBlocking) return guarded();
     const float before = shownHealth();
-    AmountHealth -= SoldierBlow;
+    AmountHealth = std::max(0.0f, AmountHealth - SoldierBlow);
     show(HealthBar, AmountHealth);
     struck(before, false);
 }
 
 void PlayerAttributes::TakeDamageFromBoss() {
+    if (fallen()) return;
     if (pMov && pMov->IsBlocking) return guarded();
     const float before = shownHealth();
-    AmountHealth -= BossBlow;
+    AmountHealth = std::max(0.0f, AmountHealth - BossBlow);
     after(HitReactionDelay, [this] { hitReaction(); });
     show(HealthBar, AmountHealth);
     struck(before, true);
@@ -83,7 +92,8 @@ void PlayerAttributes::struck(float barBefore, bool heavy) {
 }
 
 void PlayerAttributes::hitReaction() {
-    if (Anim) Anim->setBool(anim::CanTakeHit, true);
+    // A blow taken before she fell does not stagger her where she lies.
+    if (Anim && !fallen()) Anim->setBool(anim::CanTakeHit, true);
     show(HealthBar, AmountHealth);
     if (AmountHealth <= 0) IsDead = true;
     after(HitReactionLength, [this] {
@@ -93,7 +103,7 @@ void PlayerAttributes::hitReaction() {
 }
 
 void PlayerAttributes::PowerHit() {
-    AmountPower -= PowerCost;
+    AmountPower = std::max(0.0f, AmountPower - PowerCost);
     show(PowerBar, AmountPower);
     if (AmountPower < PowerHitThreshold) CanPowerHit = false;
 }

@@ -2,6 +2,7 @@
 // What the store sells, and how each generation of its screens differs. Every price, key and
 // rule of the six screens lives here so the differences can be read side by side.
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
@@ -81,9 +82,15 @@ inline int charged(int balance, int price) {
     return eng::Store::wrap(int64_t{balance} - price);
 }
 
-/// One more of a count, as the saved 32-bit value holds it.
+/// Whether a count has room for one more: at the 32-bit limit it is full, and a purchase is
+/// refused rather than wrapping the count below zero.
+inline bool roomForOne(int count) {
+    return count < std::numeric_limits<int>::max();
+}
+
+/// One more of a count that has room for it. A count below zero (an older save's fault) is none.
 inline int oneMore(int count) {
-    return eng::Store::wrap(int64_t{count} + 1);
+    return count < 0 ? 1 : count + 1;
 }
 
 /// Saves a purchase: the new balance and the item's new value, in the generation's order and in

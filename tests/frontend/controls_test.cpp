@@ -13,6 +13,7 @@
 #include "app/Runtime.h"
 #include "engine/content/Json.h"
 #include "engine/content/StateDump.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "frontend/input/InputMapper.h"
@@ -87,6 +88,111 @@ TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     input->releaseAll(shown);
     frames(1);
     EXPECT_FALSE(guardUp());
+}
+
+// The guard held as the Green Captain's dialogue opens, by key, finger or pad: the dialogue
+// hiding the controls lets go of it, letting go while it shows changes nothing, and afterwards
+// she walks at the first push instead of standing guarded until the guard is tapped again.
+TEST_F(Level1Controls, AGuardHeldIntoADialogueIsLetGoAndHerStickAnswersAfterIt) {
+    for (const char* how : {"key", "finger", "pad"}) {
+        SCOPED_TRACE(how);
+        TearDown();
+        SetUp();
+        std::string error;
+        eng::GameObject* her = rt->world.scene().find("Rodaz");
+        her->setPosition({0, 0, 16});
+        frames(2);
+        eng::Button* guard = button("guard");
+        ASSERT_TRUE(guard);
+        const eng::Vec2 at = guard->screenCenter(input->screen());
+        auto press = [&](bool down) {
+            if (std::string(how) == "key") {
+                if (down)
+                    input->keyDown(shown, "L");
+                else
+                    input->keyUp(shown, "L");
+            } else if (std::string(how) == "pad") {
+                input->padButton(shown, "b", down);
+            } else {
+                input->pointer(shown, down ? fe::PointerPhase::Down : fe::PointerPhase::Up, 4, {at.x, 720 - at.y});
+            }
+        };
+        press(true);
+        frames(2);
+        ASSERT_TRUE(guardUp());
+        for (const char* soldier : {"BadSoldier1", "BadSoldier2"}) {
+            ASSERT_TRUE(eng::writePath(rt->world, std::string(soldier) + "/EnemyHealth.Health", 1, error))
+                << error;
+            ASSERT_TRUE(
+                eng::Button::invoke(*rt->world.scene().find(soldier), "EnemyHealth.DamageTaken", 0, &error))
+                << error;
+        }
+        eng::GameObject* talk = rt->world.scene().find("FlowChart2_1");
+        for (int i = 0; i < 400 && !talk->activeInHierarchy(); ++i)
+            frames(1);
+        ASSERT_TRUE(talk->activeInHierarchy()) << "the Green Captain speaks";
+        frames(2);
+        EXPECT_FALSE(guardUp()) << "the dialogue let go of the guard";
+        press(false); // let go while the controls are hidden
+        frames(2);
+        for (int i = 0; i < 10 && talk->activeInHierarchy(); ++i) {
+            talk->getComponent<eng::Flowchart>()->Advance();
+            frames(25);
+        }
+        ASSERT_FALSE(talk->activeInHierarchy());
+        frames(5);
+        EXPECT_FALSE(guardUp());
+        const float z = her->position().z;
+        input->keyDown(shown, "W");
+        frames(30);
+        input->keyUp(shown, "W");
+        EXPECT_GT(her->position().z, z + 1) << "she walks at the first push";
+    }
+}
+
+// Strike taps still coming as the last soldier of the pair falls and the Green Captain speaks:
+// none of them moves the dialogue on in its first moment, nor does one that began before it
+// opened, so its first line is seen; a tap after that moment moves it on.
+TEST_F(Level1Controls, TapsMeantForTheFightDoNotMoveANewDialogueOn) {
+    std::string error;
+    rt->world.scene().find("Rodaz")->setPosition({0, 0, 16});
+    frames(2);
+    eng::Button* strike = button("strike");
+    ASSERT_TRUE(strike);
+    const eng::Vec2 at = strike->screenCenter(input->screen());
+    auto mouse = [&](fe::PointerPhase phase) { input->pointer(shown, phase, -1, {at.x, 720 - at.y}); };
+    for (const char* soldier : {"BadSoldier1", "BadSoldier2"}) {
+        ASSERT_TRUE(eng::writePath(rt->world, std::string(soldier) + "/EnemyHealth.Health", 1, error))
+            << error;
+        ASSERT_TRUE(
+            eng::Button::invoke(*rt->world.scene().find(soldier), "EnemyHealth.DamageTaken", 0, &error))
+            << error;
+    }
+    eng::GameObject* talk = rt->world.scene().find("FlowChart2_1");
+    bool fingerDown = false;
+    for (int i = 0; i < 400 && !talk->activeInHierarchy(); ++i) {
+        // Mashing Strike; a press is held down at the moment it opens.
+        mouse(fingerDown ? fe::PointerPhase::Up : fe::PointerPhase::Down);
+        fingerDown = !fingerDown;
+        frames(1);
+    }
+    ASSERT_TRUE(talk->activeInHierarchy()) << "the Green Captain speaks";
+    if (!fingerDown) mouse(fe::PointerPhase::Down), fingerDown = true;
+    auto* flow = talk->getComponent<eng::Flowchart>();
+    mouse(fe::PointerPhase::Up); // the press begun before it opened
+    EXPECT_EQ(flow->currentLine()->index, 0u);
+    while (rt->world.time().realtime - flow->openedAt() < eng::Flowchart::kSettleSeconds - 0.05) {
+        mouse(fe::PointerPhase::Down);
+        frames(1);
+        mouse(fe::PointerPhase::Up);
+        frames(2);
+    }
+    ASSERT_TRUE(flow->isRunning());
+    EXPECT_EQ(flow->currentLine()->index, 0u) << "the first line is seen";
+    frames(5);
+    mouse(fe::PointerPhase::Down);
+    mouse(fe::PointerPhase::Up);
+    EXPECT_EQ(flow->currentLine()->index, 1u) << "after its first moment a tap moves it on";
 }
 
 TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {

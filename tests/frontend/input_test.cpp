@@ -9,6 +9,7 @@
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/Input.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -256,6 +257,13 @@ TEST_F(InputTest, SwipesAndEdgeTapsTurnTheCarouselsPages) {
 TEST_F(InputTest, SpaceOrATapBesideTheControlsMovesTheDialogueOn) {
     ASSERT_TRUE(talk->isRunning());
     ASSERT_EQ(talk->currentLine()->index, 0u);
+    // Just opened, it takes nothing yet: taps meant for the fight may still be coming.
+    input->keyDown(shown, "Space");
+    input->keyUp(shown, "Space");
+    tap(fe::dialogueBoxRect(input->screen()).min + Vec2{20, 20});
+    EXPECT_EQ(talk->currentLine()->index, 0u);
+    while (rt->world.time().realtime - talk->openedAt() < eng::Flowchart::kSettleSeconds)
+        frame();
     input->keyDown(shown, "Space");
     ASSERT_TRUE(talk->currentLine());
     EXPECT_EQ(talk->currentLine()->index, 1u);
@@ -345,6 +353,53 @@ TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
         frame();
         EXPECT_EQ(rt->world.time().timeScale, expected);
     }
+}
+
+// Level 1's opening tour skipped with its key: one press reaches the Skip alone. Pressed again,
+// or reported twice without its release, the key reaches nothing in play (before, the number
+// that skipped the tour was the pause button's once the tour was gone, and opened its menu).
+TEST(KeyedButtons, OnePressSkipsTheTourAndReachesNothingElse) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error)) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    fe::InputMapper input(rt->world);
+    input.setScreen({1280, 720});
+    pic::Picture shown;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            input.beforeFrame(shown);
+            rt->world.step(1.0f / 60);
+            shown = pic::buildPicture(rt->world, input.screen());
+        }
+    };
+    frames(30);
+    eng::GameObject* tour = rt->world.scene().find("TourCamera");
+    eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+    ASSERT_TRUE(tour->activeInHierarchy());
+    // The key its corner shows.
+    const pic::Element* skip = shown.elementOf(
+        *rt->world.scene().find("LevelPanel/CinematicCanvas/SkipButton")->getComponent<eng::Widget>());
+    ASSERT_TRUE(skip && skip->keyReachable());
+    const std::string skipKey = !skip->key.empty() ? skip->key : std::to_string(skip->number);
+    input.keyDown(shown, skipKey);
+    frames(1);
+    EXPECT_FALSE(tour->activeInHierarchy()) << "skipped";
+    input.keyDown(shown, skipKey); // the same press reported again
+    frames(10);
+    EXPECT_FALSE(menu->activeInHierarchy()) << "no pause menu";
+    input.keyUp(shown, skipKey);
+    frames(10);
+    for (int press = 0; press < 2; ++press) { // and pressed again, the tour gone
+        input.keyDown(shown, skipKey);
+        input.keyUp(shown, skipKey);
+        frames(5);
+        EXPECT_FALSE(menu->activeInHierarchy()) << "no pause menu";
+        EXPECT_EQ(rt->world.time().timeScale, 1.0f);
+        EXPECT_FALSE(rt->ads.currentShow()) << "no advert";
+    }
+    eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
 }
 
 /// Level 1 with the tour seen, the heroine struck down: its death screen shows over the controls.

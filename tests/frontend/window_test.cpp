@@ -132,13 +132,14 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
     if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
     fs::path png = fs::temp_directory_path() / ("rodaz_driven_" + std::to_string(::getpid()) + ".png");
-    // A click beside the controls and Space end the two-line dialogue, a drag leftward over the
-    // carousel turns its page, and D held down pushes the stick right when the picture is taken.
+    // A click beside the controls and Space end the two-line dialogue (once it has shown for its
+    // first moment), a drag leftward over the carousel turns its page, and D held down pushes the
+    // stick right when the picture is taken.
     const std::string script = kBin + " --data " + kFixtures +
                                " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
                                png.string() +
                                " & pid=$!; "
-                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1.5; "
                                "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
                                "xdotool key space; sleep 0.2; "
                                "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 "

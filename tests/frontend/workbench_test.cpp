@@ -55,7 +55,7 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     // Played for a while before recording, the tour skipped: the recording starts the scene
     // over, with the values the game holds now (the tour has been seen).
     for (int i = 0; i < 90; ++i) {
-        if (i == 20) input.keyDown(shown, "1"), input.keyUp(shown, "1");
+        if (i == 20) input.keyDown(shown, "Space"), input.keyUp(shown, "Space"); // the skip's own key
         input.beforeFrame(shown);
         world.step(1.0f / 60.0f);
         shown = pic::buildPicture(world, input.screen());
@@ -70,13 +70,13 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     int expectations = 0;
     for (int frame = 0; frame < 900; ++frame) {
         input.recordInto(recorder.actions());
-        if (frame == 20) input.keyDown(shown, "1"), input.keyUp(shown, "1");
+        if (frame == 20) input.keyDown(shown, "Escape"), input.keyUp(shown, "Escape");
         if (frame == 80) input.keyDown(shown, "Escape"), input.keyUp(shown, "Escape");
         if (frame % 20 == 0 && eng::Flowchart::running(world.scene()))
             input.keyDown(shown, "Space"), input.keyUp(shown, "Space");
         if (frame == 400) input.keyDown(shown, "W");
         if (frame == 520) input.keyDown(shown, "D");
-        if (frame == 600) input.keyUp(shown, "W"), input.keyUp(shown, "D");
+        if (frame == 690) input.keyUp(shown, "W"), input.keyUp(shown, "D"); // the dialogue she walked into is over
         if (frame == 860) input.keyDown(shown, "K"), input.keyUp(shown, "K"); // the swing's own key
         clock.scale = frame >= 300 && frame < 500 ? 0.5f : 1.0f;
         clock.paused = frame >= 700 && frame < 720;
