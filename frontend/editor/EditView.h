@@ -50,6 +50,6 @@ eng::GameObject* pick(eng::Scene& scene, eng::Vec3 from, eng::Vec3 dir,
 
 /// The handle nearest a point of the view within `reach` (a fraction of the view's height), or -1.
 int pickHandle(const std::vector<Handle>& handles, const EditCamera& camera, float aspect, float x, float y,
-               float reach = 0.02f);
+               float reach = 0.025f);
 
 } // namespace ed

@@ -96,8 +96,10 @@ void Frame::quit() {
     // Edits not saved are not lost to one close: the first says so, a second closes.
     if (workbench_.edit.unsaved() && !quitWarned_) {
         quitWarned_ = true;
-        std::fprintf(stderr, "rodaz: the edit of %s is not saved: Ctrl+S saves it; close again to leave it\n",
-                     workbench_.edit.session()->sceneName().c_str());
+        const std::string warning = "the edit of " + workbench_.edit.session()->sceneName() +
+                                    " is not saved: Ctrl+S saves it; close again to leave it";
+        std::fprintf(stderr, "rodaz: %s\n", warning.c_str());
+        workbench_.edit.say(warning);
         return;
     }
     world_.app().quit();

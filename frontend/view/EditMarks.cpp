@@ -11,10 +11,10 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-/// A knob's half width for a point of the world: about a hundredth of the view's height.
+/// A knob's half width for a point of the world: about a seventieth of the view's height.
 float knobAt(const ViewFrame& f, Vec3 p) {
     const float depth = std::max(0.5f, (p - f.eye).dot(f.rotation.forward()));
-    return 0.0095f * 2 * depth * std::tan(f.fieldOfView * 0.5f * eng::kDegToRad);
+    return 0.014f * 2 * depth * std::tan(f.fieldOfView * 0.5f * eng::kDegToRad);
 }
 
 /// A square rod from a to b, `thick` wide.

@@ -59,6 +59,7 @@ class EditMode {
     void select(const std::string& path);
     /// What the last action said (a refusal, a save).
     const std::string& message() const { return message_; }
+    void say(const std::string& message) { message_ = message; }
     /// True while the edit holds changes not saved.
     bool unsaved() const { return session_ && session_->unsaved(); }
 

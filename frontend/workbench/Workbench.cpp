@@ -118,6 +118,7 @@ void Workbench::togglePlayFromHere() {
     if (edit.playingFromHere()) {
         recorder.stop();
         edit.togglePlay();
+        open = true; // the edit comes back with its panel
         return;
     }
     if (!edit.togglePlay()) return;
