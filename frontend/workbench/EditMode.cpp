@@ -88,6 +88,8 @@ bool EditMode::togglePlay() {
     if (!active()) return false;
     if (playing_) {
         playing_ = false;
+        // The playing world builds the file again from now on; the next F5 hands it the edit anew.
+        if (options_.playing) options_.playing->clearSceneText(session_->sceneName());
         message_ = "back in the edit, as it was";
         return true;
     }

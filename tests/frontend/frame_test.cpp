@@ -278,6 +278,9 @@ TEST(Frame, TheEditorsFramesStepNothingAndF5PlaysTheEditFromHere) {
     frame.run();
     EXPECT_EQ(rt->world.time().frameCount, stood);
     EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    // The playing world has the file back: the edit it played is not left behind in it.
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    EXPECT_NE(rt->world.scene().find("Bilu"), nullptr);
     // The edit is not saved: the first close says so, the second closes.
     platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
     EXPECT_EQ(frame.run(), fe::Frame::Outcome::Going);
