@@ -57,7 +57,7 @@ int edit(const CommonOptions& o, const EditCommand& e) {
     }
     return 0;
 #else
-    std::fprintf(stderr, "rodaz edit: this build has no window, and the editor needs one\n");
+    std::fprintf(stderr, "rodaz edit: the editor needs a window, and this build has none\n");
     return 1;
 #endif
 }
