@@ -24,6 +24,8 @@ struct InspectOptions {
 struct EditCommand {
     std::string scene, select, screenshot;
     int frames = 0;
+    /// The view's size (`--size`); 0 opens at the kept size or one that fits the display.
+    std::pair<int, int> size{0, 0};
 };
 int edit(const CommonOptions& o, const EditCommand& e);
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,

@@ -36,7 +36,9 @@ int edit(const CommonOptions& o, const EditCommand& e) {
     window.verbose = o.verbose;
     window.settingsFile = fe::settingsPath();
     window.inspect = true;
-    window.width += 560; // the level keeps its own width beside the panel
+    window.width = e.size.first;
+    window.height = e.size.second;
+    window.besideWidth = 560; // the level keeps its own width beside the panel
     window.edit.scene = e.scene;
     window.edit.select = e.select;
     window.edit.addRules = [](eng::ContentLibrary& lib) { game::addDataRules(lib); };

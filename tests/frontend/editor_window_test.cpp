@@ -76,7 +76,7 @@ TEST(EditorWindow, BiluMovedAndASoldierAddedWithTheMouseAndKeysAreSavedAndPlayAs
     // the interface's widgets.
     const std::string enter = "xdotool keydown Return; sleep 0.15; xdotool keyup Return;";
     const std::string script =
-        bin + " --data " + data.string() + " edit --scene Lvl1 >" + (dir / "out").string() +
+        bin + " --data " + data.string() + " edit --scene Lvl1 --size 1280x720 >" + (dir / "out").string() +
         " 2>&1 & pid=$!; " +
         "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1.5; "
         // Found by name: Ctrl+F, his name, Enter; the view looks at him.
