@@ -100,7 +100,8 @@ TEST(EditorWindow, BiluMovedAndASoldierAddedWithTheMouseAndKeysAreSavedAndPlayAs
                                 std::to_string(kWindowW) + "x" + std::to_string(kWindowH) + "x24' sh -c '" +
                                 script + "'",
                             output);
-        if (readText(data / "scenes" / "Lvl1.json") != before) break;
+        // A machine too busy for the pauses between the events gets a second go.
+        if (readText(data / "scenes" / "Lvl1.json").find("\"EnemyLv6\"") != std::string::npos) break;
     }
     const std::string saved = readText(data / "scenes" / "Lvl1.json");
     ASSERT_NE(saved, before) << "nothing was saved:\n" << output << readText(dir / "out");
