@@ -27,6 +27,7 @@ class HeadlessPlatform : public fe::Platform {
 
     std::deque<std::function<void(fe::PlatformEvents&)>> events;
     std::atomic<int> drawn{0}, thumbnails{0}, uploads{0};
+    std::atomic<int> marksDrawn{0}; // runs of the last plan drawn over everything (the editor's handles)
     std::atomic<size_t> thumbnailSolids{0};
     std::mutex mutex;
     std::set<std::thread::id> drawingThreads;
@@ -62,6 +63,10 @@ class HeadlessPlatform : public fe::Platform {
         if (expectInterface) {
             EXPECT_GT(plan.ui.data()->CmdListsCount, 0) << "the interface's lists came along";
         }
+        int over = 0;
+        for (const auto& run : plan.geometry.runs())
+            over += run.pass.over && run.count > 0;
+        marksDrawn = over;
         ++drawn;
     }
     fe::Screenshot readScreen(int width, int height) override {
