@@ -1,6 +1,7 @@
 #pragma once
 // A platform with no window for the frame's tests: a clock that moves 1/60 s a look, events handed
-// in by the test, and plans counted instead of drawn.
+// in by the test, and plans counted instead of drawn. Only in a build with the window.
+#ifdef RODAZ_HAS_FRONTEND
 #include <gtest/gtest.h>
 #include <imgui.h>
 
@@ -93,3 +94,5 @@ class HeadlessPlatform : public fe::Platform {
 };
 
 } // namespace eng::testkit
+
+#endif
