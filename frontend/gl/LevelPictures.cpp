@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
 #include "frontend/gl/Gl.h"
