@@ -2,16 +2,6 @@
 
 namespace eng {
 
-std::vector<ObjectSlots::Slot>& ObjectSlots::slots() {
-    static std::vector<Slot> s;
-    return s;
-}
-
-std::vector<uint32_t>& ObjectSlots::freeList() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-
 ObjectSlots::Id ObjectSlots::add(Object* object) {
     auto& s = slots();
     auto& f = freeList();
