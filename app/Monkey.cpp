@@ -192,7 +192,7 @@ int monkeyCommand(const CommonOptions& o, const MonkeyOptions& m) {
                 frames ? 100.0 * double(frames - played - paused) / double(frames) : 0.0);
     std::printf("state hash %016llx\n", (unsigned long long)eng::stateHash(world));
     std::printf(
-        "monkey: %s, seed %llu, %.0f min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "
+        "monkey: %s, seed %llu, %g min of play: %d presses, %d dialogue taps, %d adverts, %d scene loads, "
         "%zu broken rules\n",
         m.scene.c_str(), (unsigned long long)m.seed, m.minutes, presses, advances, adverts, loads,
         broken.size());

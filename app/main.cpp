@@ -8,6 +8,7 @@
 #include "app/Commands.h"
 #include "app/Monkey.h"
 #include "app/RunLog.h"
+#include "engine/content/DataFile.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
 
@@ -40,6 +41,9 @@ int main(int argc, char** argv) {
                                           std::to_string(eng::Store::kSchemaVersion));
     app::CommonOptions common;
     cli.add_option("--data", common.dataDir, "Folder of the game's data (default: the built-in data folder)");
+    size_t maxDataBytes = 0;
+    cli.add_option("--max-data-size", maxDataBytes, "Largest data file read, such as 8MB (default 4MB)")
+        ->transform(CLI::AsSizeValue(false));
 
     std::string scene, screenshot, scenario, dump, action;
     double after = 0;
@@ -130,6 +134,7 @@ int main(int argc, char** argv) {
         if (e.get_exit_code() == 0) return cli.exit(e); // --help, --version
         return usageError(cli, e);
     }
+    eng::setMaxDataFileBytes(maxDataBytes);
     if (*bench) {
         app::BenchParts parts;
         if (!benchOnly.empty())

@@ -120,7 +120,8 @@ const GameObject* screenOf(const Level& l, const GameObject& o) {
 }
 
 void buttonsHaveAKey(const Level& l, const char* says) {
-    // The number keys 1 to 9 go to the screen's buttons, the highest layer first.
+    // The number keys 1 to 9 go to the screen's buttons without a key of their own, the highest
+    // layer first.
     constexpr size_t kNumberKeys = 9;
     std::vector<std::pair<const GameObject*, eng::Button*>> buttons;
     eachObject(l, [&](GameObject& o) {
@@ -131,8 +132,9 @@ void buttonsHaveAKey(const Level& l, const char* says) {
                      [](auto& a, auto& b) { return a.second->layer > b.second->layer; });
     std::map<const GameObject*, size_t> numbered;
     for (auto& [screen, b] : buttons) {
+        if (!b->key.empty()) continue; // its own key reaches it, and no number does
         size_t rank = numbered[screen]++;
-        if (b->key.empty() && rank >= kNumberKeys)
+        if (rank >= kNumberKeys)
             l.report(&b->gameObject(), says,
                      "no key, and it is past the nine number keys of its screen ('" +
                          (screen ? screen->path() : std::string("the scene")) + "')");

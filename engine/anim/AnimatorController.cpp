@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/Json.h"
+#include "engine/content/DataFile.h"
+#include "engine/content/JsonCheck.h"
 
 namespace eng {
 namespace {
@@ -37,17 +35,18 @@ int findIn(const std::vector<std::pair<std::string, int>>& lookup, std::string_v
 // Validates a parsed document and fills a controller; the first problem found is the message.
 class AnimatorControllerBuilder {
   public:
-    AnimatorControllerBuilder(std::string_view fileName, const JsonLines& lines)
-        : file_(fileName), lines_(lines) {}
+    explicit AnimatorControllerBuilder(const JsonDocument& doc) : doc_(doc), check_(doc) {}
 
-    std::shared_ptr<const AnimatorController> build(const json& root) {
+    std::shared_ptr<const AnimatorController> build() {
+        const json& root = doc_.root;
         auto controller = std::shared_ptr<AnimatorController>(new AnimatorController());
         c_ = controller.get();
         if (!root.is_object()) {
-            fail("", "the file must hold one object");
+            check_.fail(Pointer(), "the file must hold one object");
             return nullptr;
         }
-        if (!onlyKeys(root, "", {"parameters", "defaultState", "states", "transitions"})) return nullptr;
+        if (!check_.onlyKeys(root, Pointer(), {"parameters", "defaultState", "states", "transitions"}))
+            return nullptr;
         if (!readParameters(root) || !readStates(root) || !readDefault(root) || !readTransitions(root))
             return nullptr;
 
@@ -62,95 +61,46 @@ class AnimatorControllerBuilder {
         return controller;
     }
 
-    const std::string& error() const { return error_; }
+    const std::string& error() const { return check_.error(); }
 
   private:
-    bool fail(const std::string& field, std::string_view problem) {
-        if (!error_.empty()) return false;
-        std::ostringstream s;
-        s << file_ << ':' << lineOf(field) << ": ";
-        if (!field.empty()) s << field << ": ";
-        s << problem;
-        error_ = s.str();
-        return false;
-    }
+    using Pointer = JsonCheck::Pointer;
 
-    // A missing field has no line of its own: use the nearest enclosing value that has one.
-    // Labels read "states[2].name"; the lines are kept by JSON pointer ("/states/2/name").
-    int lineOf(const std::string& label) const {
-        std::string pointer;
-        for (char ch : label) {
-            if (ch == '.' || ch == '[') {
-                pointer += '/';
-            } else if (ch == ']') {
-                continue;
-            } else {
-                if (pointer.empty()) pointer += '/';
-                if (ch == '~')
-                    pointer += "~0";
-                else if (ch == '/')
-                    pointer += "~1";
-                else
-                    pointer += ch;
-            }
-        }
-        try {
-            return lines_.lineOf(json::json_pointer(pointer));
-        } catch (const std::exception&) {
-            return 1;
-        }
-    }
+    bool fail(const Pointer& at, std::string_view problem) { return check_.fail(at, problem); }
 
-    static std::string child(const std::string& label, std::string_view key) {
-        return label.empty() ? std::string(key) : label + "." + std::string(key);
-    }
-    static std::string item(const std::string& label, size_t i) {
-        return label + "[" + std::to_string(i) + "]";
-    }
-
-    // Rejects keys outside `allowed`, which catches misspelt fields early.
-    bool onlyKeys(const json& object, const std::string& label,
-                  std::initializer_list<std::string_view> allowed) {
-        for (const auto& [key, value] : object.items())
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                return fail(child(label, key), "unknown field");
-        return true;
-    }
-
-    const json* optionalString(const json& object, const std::string& label, std::string_view key,
-                               bool required) {
+    const json* optionalString(const json& object, const Pointer& at, std::string_view key, bool required) {
         const auto it = object.find(key);
         if (it == object.end()) {
-            if (required) fail(child(label, key), "missing");
+            if (required) fail(at / std::string(key), "missing");
             return nullptr;
         }
         if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-            fail(child(label, key), "must be a non-empty string");
+            fail(at / std::string(key), "must be a non-empty string");
             return nullptr;
         }
         return &*it;
     }
 
-    bool readBool(const json& object, const std::string& label, std::string_view key, bool& out) {
+    bool readBool(const json& object, const Pointer& at, std::string_view key, bool& out) {
         const auto it = object.find(key);
         if (it == object.end()) return true;
-        if (!it->is_boolean()) return fail(child(label, key), "must be true or false");
+        if (!it->is_boolean()) return fail(at / std::string(key), "must be true or false");
         out = it->get<bool>();
         return true;
     }
 
     bool readParameters(const json& root) {
         const auto it = root.find("parameters");
+        const Pointer at = Pointer() / "parameters";
         if (it == root.end()) return true;
-        if (!it->is_array()) return fail("parameters", "must be an array of names");
+        if (!it->is_array()) return fail(at, "must be an array of names");
         for (size_t i = 0; i < it->size(); ++i) {
             const json& name = (*it)[i];
-            const std::string label = item("parameters", i);
             if (!name.is_string() || name.get_ref<const std::string&>().empty())
-                return fail(label, "must be a non-empty string");
+                return fail(at / i, "must be a non-empty string");
             const std::string& text = name.get_ref<const std::string&>();
             if (std::find(c_->parameters_.begin(), c_->parameters_.end(), text) != c_->parameters_.end())
-                return fail(label, "duplicate parameter \"" + text + "\"");
+                return fail(at / i, "duplicate parameter \"" + text + "\"");
             c_->parameters_.push_back(text);
         }
         c_->parameterLookup_ = sortedLookup(c_->parameters_);
@@ -159,29 +109,30 @@ class AnimatorControllerBuilder {
 
     bool readStates(const json& root) {
         const auto it = root.find("states");
-        if (it == root.end()) return fail("states", "missing");
-        if (!it->is_array() || it->empty()) return fail("states", "must be a non-empty array");
+        const Pointer states = Pointer() / "states";
+        if (it == root.end()) return fail(states, "missing");
+        if (!it->is_array() || it->empty()) return fail(states, "must be a non-empty array");
         std::vector<std::string> names;
         for (size_t i = 0; i < it->size(); ++i) {
             const json& entry = (*it)[i];
-            const std::string label = item("states", i);
-            if (!entry.is_object()) return fail(label, "must be an object");
-            if (!onlyKeys(entry, label, {"name", "length", "loop"})) return false;
+            const Pointer at = states / i;
+            if (!entry.is_object()) return fail(at, "must be an object");
+            if (!check_.onlyKeys(entry, at, {"name", "length", "loop"})) return false;
 
             AnimatorState state;
-            const json* name = optionalString(entry, label, "name", true);
+            const json* name = optionalString(entry, at, "name", true);
             if (!name) return false;
             state.name = name->get<std::string>();
-            if (state.name == "*") return fail(child(label, "name"), "\"*\" stands for any state");
+            if (state.name == "*") return fail(at / "name", "\"*\" stands for any state");
             if (std::find(names.begin(), names.end(), state.name) != names.end())
-                return fail(child(label, "name"), "duplicate state \"" + state.name + "\"");
+                return fail(at / "name", "duplicate state \"" + state.name + "\"");
 
             const auto length = entry.find("length");
-            if (length == entry.end()) return fail(child(label, "length"), "missing");
+            if (length == entry.end()) return fail(at / "length", "missing");
             if (length->is_number()) state.length = static_cast<float>(length->get<double>());
             if (!length->is_number() || !std::isfinite(state.length) || !(state.length > 0))
-                return fail(child(label, "length"), "must be a number of seconds above 0");
-            if (!readBool(entry, label, "loop", state.loop)) return false;
+                return fail(at / "length", "must be a number of seconds above 0");
+            if (!readBool(entry, at, "loop", state.loop)) return false;
 
             names.push_back(state.name);
             c_->states_.push_back(std::move(state));
@@ -191,10 +142,11 @@ class AnimatorControllerBuilder {
     }
 
     bool readDefault(const json& root) {
-        const json* name = optionalString(root, "", "defaultState", true);
+        const json* name = optionalString(root, Pointer(), "defaultState", true);
         if (!name) return false;
         const int index = c_->stateIndex(name->get_ref<const std::string&>());
-        if (index < 0) return fail("defaultState", "unknown state \"" + name->get<std::string>() + "\"");
+        if (index < 0)
+            return fail(Pointer() / "defaultState", "unknown state \"" + name->get<std::string>() + "\"");
         c_->defaultState_ = index;
         return true;
     }
@@ -202,61 +154,59 @@ class AnimatorControllerBuilder {
     bool readTransitions(const json& root) {
         const auto it = root.find("transitions");
         if (it == root.end()) return true;
-        if (!it->is_array()) return fail("transitions", "must be an array");
+        const Pointer transitions = Pointer() / "transitions";
+        if (!it->is_array()) return fail(transitions, "must be an array");
         for (size_t i = 0; i < it->size(); ++i) {
             const json& entry = (*it)[i];
-            const std::string label = item("transitions", i);
-            if (!entry.is_object()) return fail(label, "must be an object");
-            if (!onlyKeys(entry, label, {"from", "to", "when", "onEnd"})) return false;
+            const Pointer at = transitions / i;
+            if (!entry.is_object()) return fail(at, "must be an object");
+            if (!check_.onlyKeys(entry, at, {"from", "to", "when", "onEnd"})) return false;
 
             AnimatorTransition transition;
-            const json* from = optionalString(entry, label, "from", true);
+            const json* from = optionalString(entry, at, "from", true);
             if (!from) return false;
             if (from->get_ref<const std::string&>() != "*") {
                 transition.from = c_->stateIndex(from->get_ref<const std::string&>());
                 if (transition.from < 0)
-                    return fail(child(label, "from"), "unknown state \"" + from->get<std::string>() + "\"");
+                    return fail(at / "from", "unknown state \"" + from->get<std::string>() + "\"");
             }
-            const json* to = optionalString(entry, label, "to", true);
+            const json* to = optionalString(entry, at, "to", true);
             if (!to) return false;
             transition.to = c_->stateIndex(to->get_ref<const std::string&>());
-            if (transition.to < 0)
-                return fail(child(label, "to"), "unknown state \"" + to->get<std::string>() + "\"");
+            if (transition.to < 0) return fail(at / "to", "unknown state \"" + to->get<std::string>() + "\"");
 
-            if (!readConditions(entry, label, transition)) return false;
-            if (!readBool(entry, label, "onEnd", transition.onEnd)) return false;
+            if (!readConditions(entry, at, transition)) return false;
+            if (!readBool(entry, at, "onEnd", transition.onEnd)) return false;
             if (transition.onEnd && transition.from != AnimatorTransition::kAnyState &&
                 c_->states_[static_cast<size_t>(transition.from)].loop)
-                return fail(child(label, "onEnd"),
+                return fail(at / "onEnd",
                             "state \"" + from->get<std::string>() + "\" loops, so its clip never ends");
             if (transition.when.empty() && !transition.onEnd)
-                return fail(label, "needs \"when\" or \"onEnd\": true");
+                return fail(at, "needs \"when\" or \"onEnd\": true");
             c_->transitions_.push_back(std::move(transition));
         }
         return true;
     }
 
-    bool readConditions(const json& entry, const std::string& label, AnimatorTransition& transition) {
+    bool readConditions(const json& entry, const Pointer& at, AnimatorTransition& transition) {
         const auto when = entry.find("when");
         if (when == entry.end()) return true;
-        const std::string whenLabel = child(label, "when");
+        const Pointer whenAt = at / "when";
         if (!when->is_object() || when->empty())
-            return fail(whenLabel, "must map parameter names to true or false");
+            return fail(whenAt, "must map parameter names to true or false");
         // Object members come back sorted by name; keep that order, it is deterministic.
         for (const auto& [name, value] : when->items()) {
-            const std::string field = child(whenLabel, name);
             const int parameter = c_->parameterIndex(name);
-            if (parameter < 0) return fail(field, "unknown parameter");
-            if (!value.is_boolean()) return fail(field, "must be true or false");
+            if (parameter < 0) return fail(whenAt / name, "unknown parameter");
+            if (!value.is_boolean()) return fail(whenAt / name, "must be true or false");
             transition.when.push_back(AnimatorCondition{parameter, value.get<bool>()});
         }
         return true;
     }
 
-    std::string_view file_;
-    const JsonLines& lines_;
+    const JsonDocument& doc_;
+    JsonCheck check_;
     AnimatorController* c_ = nullptr;
-    std::string error_;
 };
 
 std::shared_ptr<const AnimatorController>
@@ -270,31 +220,22 @@ AnimatorController::parse(std::string_view text, std::string_view fileName, std:
         std::string problem;
         if (!parseJson(text, std::string(fileName), doc, &problem)) return report(problem);
 
-        AnimatorControllerBuilder checker(fileName, doc.lines);
-        auto controller = checker.build(doc.root);
+        AnimatorControllerBuilder checker(doc);
+        auto controller = checker.build();
         if (!controller) return report(checker.error());
         if (error) error->clear();
         return controller;
     } catch (const std::exception& ex) {
         // nlohmann's accessors are all type-checked above; this is only a last guard.
-        return report(std::string(fileName) + ":1: " + ex.what());
+        return report(formatAt(fileName, 1, "", ex.what()));
     }
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::string& path,
                                                                    std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = path + ": cannot open file";
-        return nullptr;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = path + ": cannot read file";
-        return nullptr;
-    }
-    return parse(text.str(), path, error);
+    std::string text;
+    if (!readDataFile(path, text, error)) return nullptr;
+    return parse(text, path, error);
 }
 
 int AnimatorController::stateIndex(std::string_view name) const {

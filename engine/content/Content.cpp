@@ -1,7 +1,9 @@
 #include "engine/content/Content.h"
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/JsonCheck.h"
 #include "engine/core/ContentName.h"
+#include "engine/core/Printable.h"
 #include "engine/dialogue/DialogueScript.h"
 #include "engine/nav/NavSystem.h"
 
@@ -68,8 +70,9 @@ class Builder : public FieldContext {
                        int depth, GameObject* existing = nullptr) {
         const Json& j = doc.root.at(at);
         if (!j.is_object()) return fail(doc, at, parent, "", "expected an object"), nullptr;
-        for (auto& [key, _] : j.items())
-            if (!kObjectKeys.count(key)) return fail(doc, at / key, parent, key, "unknown key"), nullptr;
+        if (auto key =
+                JsonCheck::unknownKey(j, [](const std::string& k) { return kObjectKeys.count(k) > 0; }))
+            return fail(doc, at / *key, parent, *key, "unknown key"), nullptr;
         if (depth > 16) return fail(doc, at, parent, "template", "templates nest too deep"), nullptr;
 
         GameObject* o = existing;
@@ -187,11 +190,11 @@ class Builder : public FieldContext {
                        false;
             static_cast<Behaviour*>(comp)->setEnabled(c["enabled"].get<bool>());
         }
-        for (auto& [key, value] : c.items()) {
-            if (key == "type" || key == "enabled") continue;
-            if (!type->field(key))
-                return fail(doc, at / key, o, typeName + "." + key, "unknown field of " + typeName), false;
-        }
+        auto known = [&](const std::string& key) {
+            return key == "type" || key == "enabled" || type->field(key);
+        };
+        if (auto key = JsonCheck::unknownKey(c, known))
+            return fail(doc, at / *key, o, typeName + "." + *key, "unknown field of " + typeName), false;
         pending_.push_back({comp, &doc, at, "", context});
         return true;
     }
@@ -240,14 +243,18 @@ class Builder : public FieldContext {
   private:
     void fail(const JsonDocument& doc, const Pointer& at, GameObject* o, const std::string& field,
               const std::string& message) {
-        if (!error_.empty()) return;
-        error_ = formatError(doc.file, doc.lineOf(at), o ? o->path() : std::string(), field, message);
+        std::string where;
+        if (o) where = "object '" + o->path() + "'";
+        if (!field.empty()) where += (o ? ", field '" : "field '") + field + "'";
+        check_.fail(doc, at, where, message);
+        error_ = check_.error();
     }
 
     friend class eng::ContentLibrary;
     ContentLibrary& lib_;
     Scene& scene_;
     std::string& error_;
+    JsonCheck check_;
     std::vector<PendingFields> pending_;
     GameObject* owner_ = nullptr;
     GameObject* context_ = nullptr;
@@ -280,23 +287,25 @@ bool ContentLibrary::loadBuildOrder(std::vector<std::string>& names, std::string
     JsonDocument doc;
     std::string path = dataDir_ + "/build.json";
     if (!loadJsonFile(path, doc, &error)) return false;
+    JsonCheck check(doc);
+    auto refuse = [&](const Pointer& at, std::string_view problem) {
+        check.fail(at, "field 'scenes'", problem);
+        error = check.error();
+        return false;
+    };
     const Json& s = doc.root.contains("scenes") ? doc.root["scenes"] : Json();
-    if (!doc.root.is_object() || !s.is_array()) {
-        error = formatError(path, 1, "", "scenes", "expected { \"scenes\": [names] }");
-        return false;
-    }
+    if (!doc.root.is_object() || !s.is_array()) return refuse(Pointer(), "expected { \"scenes\": [names] }");
     // Scene 0 is where the game starts: an empty order has nothing to play.
-    if (s.empty()) {
-        error = formatError(path, doc.lineOf(Pointer("/scenes")), "", "scenes", "the build order is empty");
-        return false;
-    }
+    if (s.empty()) return refuse(Pointer("/scenes"), "the build order is empty");
     names.clear();
+    std::set<std::string> seen;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (!s[i].is_string() || !isSafeName(s[i].get<std::string>())) {
-            error =
-                formatError(path, doc.lineOf(Pointer("/scenes") / i), "", "scenes", "expected a scene name");
-            return false;
-        }
+        if (!s[i].is_string() || !isSafeName(s[i].get<std::string>()))
+            return refuse(Pointer("/scenes") / i, "expected a scene name");
+        // A scene has one number: a second place for it would be a number nothing loads.
+        if (!seen.insert(s[i].get<std::string>()).second)
+            return refuse(Pointer("/scenes") / i, "scene '" + s[i].get<std::string>() +
+                                                      "' is named twice; each scene has one number");
         names.push_back(s[i].get<std::string>());
     }
     return true;
@@ -337,11 +346,11 @@ bool ContentLibrary::buildDocument(Scene& scene, const JsonDocument& doc, std::s
         error = formatError(doc.file, 1, "", "objects", "expected { \"objects\": [ ... ] }");
         return false;
     }
-    for (auto& [key, _] : doc.root.items())
-        if (key != "objects" && key != "comment") {
-            error = formatError(doc.file, doc.lineOf(Pointer() / key), "", key, "unknown key");
-            return false;
-        }
+    if (auto key = JsonCheck::unknownKey(
+            doc.root, [](const std::string& k) { return k == "objects" || k == "comment"; })) {
+        error = formatError(doc.file, doc.lineOf(Pointer() / *key), "", *key, "unknown key");
+        return false;
+    }
     std::vector<GameObject*> roots;
     const Json& objs = doc.root["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
@@ -457,6 +466,9 @@ std::vector<std::string> ContentLibrary::checkAll(World& scratch) {
     for (auto& check : checks_)
         check(problems);
     wakeOnBuild_ = wake;
+    // Each problem is one line, whatever bytes the names it quotes hold.
+    for (std::string& p : problems)
+        p = printable(p);
     return problems;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@ void registerEngineTypes() {
     r.add<Image>("Image");
     r.add<Text>("Text");
     r.add<Button>("Button");
+    r.add<HeldButton>("HeldButton");
     r.add<Joystick>("Joystick");
     r.add<Carousel>("Carousel");
     r.add<AudioSource>("AudioSource");

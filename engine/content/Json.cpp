@@ -1,5 +1,8 @@
 #include "engine/content/Json.h"
 
+#include "engine/content/DataFile.h"
+#include "engine/core/Printable.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +72,7 @@ std::string at(std::string_view text, size_t offset, const std::string& file) {
             lineStart = i + 1;
         }
     }
-    return file + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
+    return printable(file) + ":" + std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
 }
 
 /// Builds the value and records the line of each part of it (a member's is the line of its key).
@@ -102,14 +105,14 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
     bool end_array() override { return close(); }
 
     bool key(string_t& k) override {
-        if (stack_.back().value->contains(k)) {
+        if (stack_.back()->contains(k)) {
             // The key's closing quote is the last character read; point at its opening quote.
             size_t quote = position_.consumed - 1;
             while (quote > 0) {
                 --quote;
                 if (text_[quote] == '"' && !escaped(quote)) break;
             }
-            error_ = at(text_, quote, file_) + ": duplicate key '" + k + "'";
+            error_ = at(text_, quote, file_) + ": duplicate key " + eng::quote(k);
             return false;
         }
         key_ = std::move(k);
@@ -127,16 +130,11 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
         } else if (size_t bracket = message.find("] "); bracket != std::string::npos) {
             message = message.substr(bracket + 2);
         }
-        error_ = at(text_, position == 0 ? 0 : position - 1, file_) + ": " + message;
+        error_ = at(text_, position == 0 ? 0 : position - 1, file_) + ": " + printable(message);
         return false;
     }
 
   private:
-    struct Open {
-        json* value;
-        uint32_t node;
-    };
-
     bool escaped(size_t quote) const {
         size_t backslashes = 0;
         while (quote > backslashes && text_[quote - backslashes - 1] == '\\')
@@ -144,28 +142,29 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
         return backslashes % 2 == 1;
     }
 
-    /// Places `v` in the open container (or as the root) and records its line.
-    json* add(json v) {
-        json* slot;
-        const std::string* key = nullptr;
-        uint32_t parentNode = JsonLines::kRoot;
-        int line = position_.tokenLine();
+    /// Places `v` in the open container (or as the root); `line` is where it starts.
+    json* place(json v, const std::string*& key, int& line) {
+        key = nullptr;
+        line = position_.tokenLine();
         if (stack_.empty()) {
             doc_.root = std::move(v);
-            slot = &doc_.root;
-        } else {
-            Open& parent = stack_.back();
-            parentNode = parent.node;
-            if (parent.value->is_array()) {
-                parent.value->push_back(std::move(v));
-                slot = &parent.value->back();
-            } else {
-                key = &key_;
-                slot = &((*parent.value)[key_] = std::move(v));
-                line = keyLine_;
-            }
+            return &doc_.root;
         }
-        lastNode_ = doc_.lines.add(parentNode, key, line);
+        json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        key = &key_;
+        line = keyLine_;
+        return &(parent[key_] = std::move(v));
+    }
+
+    json* add(json v) {
+        const std::string* key;
+        int line;
+        json* slot = place(std::move(v), key, line);
+        doc_.lines.value(key, line);
         return slot;
     }
 
@@ -175,14 +174,19 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
                      ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
             return false;
         }
+        const bool array = empty.is_array();
+        const std::string* key;
+        int line;
         // Elements are added only to the innermost container, so pointers to the open ones stay valid.
-        json* slot = add(std::move(empty));
-        stack_.push_back({slot, lastNode_});
+        json* slot = place(std::move(empty), key, line);
+        doc_.lines.open(key, line, array);
+        stack_.push_back(slot);
         return true;
     }
 
     bool close() {
         stack_.pop_back();
+        doc_.lines.close();
         return true;
     }
 
@@ -190,16 +194,15 @@ template <class J> class LineRecordingBuilder : public nlohmann::json_sax<J> {
     const std::string& file_;
     const ReadPosition& position_;
     BasicJsonDocument<J>& doc_;
-    std::vector<Open> stack_;
+    std::vector<json*> stack_;
     std::string key_;
     int keyLine_ = 1;
-    uint32_t lastNode_ = JsonLines::kRoot;
     std::string error_;
 };
 
 } // namespace
 
-uint32_t JsonLines::add(uint32_t parent, const std::string* key, int line) {
+uint32_t JsonLines::add(const std::string* key, int line) {
     const auto id = static_cast<uint32_t>(nodes_.size());
     Node node;
     node.line = line;
@@ -209,22 +212,42 @@ uint32_t JsonLines::add(uint32_t parent, const std::string* key, int line) {
         keys_ += *key;
     }
     nodes_.push_back(node);
-    if (id != kRoot) {
-        Node& p = nodes_[parent];
-        if (p.lastChild == kNone)
-            p.firstChild = id;
-        else
-            nodes_[p.lastChild].nextSibling = id;
-        p.lastChild = id;
-    }
+    if (!open_.empty()) open_[openNodes_.size() - 1].push_back(id);
     return id;
 }
 
-int JsonLines::lineOf(const json::json_pointer& at) const {
-    if (nodes_.empty()) return 1;
-    // Walk the pointer's tokens ("/a~1b/0": "a/b", then "0") down from the root.
+void JsonLines::value(const std::string* key, int line) {
+    add(key, line);
+}
+
+void JsonLines::open(const std::string* key, int line, bool array) {
+    const uint32_t id = add(key, line);
+    nodes_[id].array = array;
+    openNodes_.push_back(id);
+    // One list per depth, reused by every container at that depth.
+    if (open_.size() < openNodes_.size()) open_.emplace_back();
+    open_[openNodes_.size() - 1].clear();
+}
+
+void JsonLines::close() {
+    std::vector<uint32_t>& mine = open_[openNodes_.size() - 1];
+    Node& node = nodes_[openNodes_.back()];
+    node.firstChild = static_cast<uint32_t>(children_.size());
+    node.childCount = static_cast<uint32_t>(mine.size());
+    children_.insert(children_.end(), mine.begin(), mine.end());
+    mine.clear();
+    openNodes_.pop_back();
+    if (openNodes_.empty()) {
+        open_.clear();
+        open_.shrink_to_fit();
+    }
+}
+
+uint32_t JsonLines::walk(const json::json_pointer& at, std::string* label) const {
+    // The pointer's tokens ("/a~1b/0": "a/b", then "0") from the root down.
     const std::string text = at.to_string();
-    uint32_t node = kRoot;
+    uint32_t node = 0;
+    bool inTree = !nodes_.empty();
     size_t i = 0;
     std::string token;
     while (i < text.size()) {
@@ -237,23 +260,43 @@ int JsonLines::lineOf(const json::json_pointer& at) const {
                 token += text[i];
             }
         }
-        uint32_t child = nodes_[node].firstChild;
-        if (child != kNone && nodes_[child].keyStart == kNone) {
-            // An array: the token is an index.
+        const Node* n = inTree ? &nodes_[node] : nullptr;
+        if (n && n->array) {
             char* end = nullptr;
             unsigned long index = std::strtoul(token.c_str(), &end, 10);
-            if (token.empty() || *end != 0) break;
-            for (; child != kNone && index > 0; --index)
-                child = nodes_[child].nextSibling;
-        } else {
-            while (child != kNone &&
-                   std::string_view(keys_).substr(nodes_[child].keyStart, nodes_[child].keySize) != token)
-                child = nodes_[child].nextSibling;
+            const bool number = !token.empty() && *end == 0;
+            if (label) *label += number ? "[" + token + "]" : (label->empty() ? "" : ".") + token;
+            if (number && index < n->childCount)
+                node = children_[n->firstChild + index];
+            else
+                inTree = false;
+            continue;
         }
-        if (child == kNone) break;
-        node = child;
+        if (label) *label += (label->empty() ? "" : ".") + token;
+        if (!n) continue;
+        inTree = false;
+        for (uint32_t c = 0; c < n->childCount; ++c) {
+            const Node& child = nodes_[children_[n->firstChild + c]];
+            if (child.keyStart != kNone &&
+                std::string_view(keys_).substr(child.keyStart, child.keySize) == token) {
+                node = children_[n->firstChild + c];
+                inTree = true;
+                break;
+            }
+        }
     }
-    return nodes_[node].line;
+    return node;
+}
+
+int JsonLines::lineOf(const json::json_pointer& at) const {
+    if (nodes_.empty()) return 1;
+    return nodes_[walk(at, nullptr)].line;
+}
+
+std::string JsonLines::label(const json::json_pointer& at) const {
+    std::string out;
+    walk(at, &out);
+    return out;
 }
 
 namespace {
@@ -263,15 +306,22 @@ bool parseInto(std::string_view text, std::string file, BasicJsonDocument<J>& ou
     BasicJsonDocument<J> doc;
     doc.file = std::move(file);
     std::string problem;
-    try {
-        ReadPosition position;
-        LineRecordingBuilder<J> builder(text, doc.file, position, doc);
-        const char* begin = text.data();
-        bool ok = J::sax_parse(CountingIterator(begin, &position),
-                               CountingIterator(begin + text.size(), &position), &builder);
-        if (!ok) problem = builder.error().empty() ? doc.file + ": cannot be parsed" : builder.error();
-    } catch (const std::exception& e) {
-        problem = doc.file + ": " + e.what();
+    // The reader takes a NUL byte for the end of the text and would pass over whatever follows.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+        problem = at(text, nul, doc.file) + ": a NUL byte, which no JSON text holds";
+    if (problem.empty()) {
+        try {
+            ReadPosition position;
+            LineRecordingBuilder<J> builder(text, doc.file, position, doc);
+            const char* begin = text.data();
+            bool ok = J::sax_parse(CountingIterator(begin, &position),
+                                   CountingIterator(begin + text.size(), &position), &builder);
+            if (!ok)
+                problem =
+                    builder.error().empty() ? printable(doc.file) + ": cannot be parsed" : builder.error();
+        } catch (const std::exception& e) {
+            problem = printable(doc.file) + ": " + printable(e.what());
+        }
     }
     if (!problem.empty()) {
         if (error) *error = problem;
@@ -294,19 +344,8 @@ bool parseJson(std::string_view text, std::string file, OrderedJsonDocument& out
 }
 
 bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error) *error = path + ": is a folder, not a file";
-        out = JsonDocument();
-        out.file = path;
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    // Read straight into one string: a stream buffer and its copy would hold the file twice.
     std::string text;
-    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.is_open() || in.bad()) {
-        if (error) *error = path + ": cannot read the file (" + std::strerror(errno) + ")";
+    if (!readDataFile(path, text, error)) {
         out = JsonDocument();
         out.file = path;
         return false;
@@ -314,15 +353,20 @@ bool loadJsonFile(const std::string& path, JsonDocument& out, std::string* error
     return parseJson(text, path, out, error);
 }
 
-std::string formatError(const std::string& file, int line, const std::string& objectPath,
-                        const std::string& field, const std::string& message) {
-    std::string out = file;
+std::string formatAt(std::string_view file, int line, std::string_view where, std::string_view message) {
+    std::string out = printable(file);
     if (line > 0) out += ":" + std::to_string(line);
     out += ": ";
-    if (!objectPath.empty()) out += "object '" + objectPath + "'";
-    if (!field.empty()) out += (objectPath.empty() ? "field '" : ", field '") + field + "'";
-    if (!objectPath.empty() || !field.empty()) out += ": ";
-    return out + message;
+    if (!where.empty()) out += printable(where) + ": ";
+    return out + printable(message);
+}
+
+std::string formatError(const std::string& file, int line, const std::string& objectPath,
+                        const std::string& field, const std::string& message) {
+    std::string where;
+    if (!objectPath.empty()) where = "object '" + objectPath + "'";
+    if (!field.empty()) where += (objectPath.empty() ? "field '" : ", field '") + field + "'";
+    return formatAt(file, line, where, message);
 }
 
 } // namespace eng

@@ -1,11 +1,15 @@
 #include "engine/content/PlayerInput.h"
 
+#include <algorithm>
 #include <fstream>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 
 namespace eng {
@@ -25,12 +29,17 @@ const char* kindName(PlayerAction::Kind k) {
         return "advert";
     case PlayerAction::Kind::Load:
         return "load";
+    case PlayerAction::Kind::Hold:
+        return "hold";
+    case PlayerAction::Kind::LetGo:
+        return "letGo";
     }
     return "";
 }
 bool kindOf(const std::string& s, PlayerAction::Kind& k) {
     for (auto c : {PlayerAction::Kind::Stick, PlayerAction::Kind::Press, PlayerAction::Kind::Advance,
-                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert, PlayerAction::Kind::Load})
+                   PlayerAction::Kind::Key, PlayerAction::Kind::Advert, PlayerAction::Kind::Load,
+                   PlayerAction::Kind::Hold, PlayerAction::Kind::LetGo})
         if (s == kindName(c)) return k = c, true;
     return false;
 }
@@ -70,6 +79,30 @@ bool PlayerInput::press(const std::string& path, std::string* error) {
     return true;
 }
 
+namespace {
+HeldButton* heldButtonAt(World& w, const std::string& path, std::string* error) {
+    GameObject* o = w.hasScene() ? w.scene().find(path) : nullptr;
+    HeldButton* h = o ? o->getComponent<HeldButton>() : nullptr;
+    if (!h && error) *error = "no button held down at '" + path + "'";
+    return h;
+}
+} // namespace
+
+bool PlayerInput::hold(const std::string& path, std::string* error) {
+    HeldButton* h = heldButtonAt(world_, path, error);
+    if (!h || !h->gameObject().activeInHierarchy() || !h->hold(error)) return false;
+    keep(PlayerAction::Kind::Hold, path);
+    return true;
+}
+
+bool PlayerInput::letGo(const std::string& path, std::string* error) {
+    HeldButton* h = heldButtonAt(world_, path, error);
+    if (!h) return false;
+    h->letGo();
+    keep(PlayerAction::Kind::LetGo, path);
+    return true;
+}
+
 bool PlayerInput::advance(const std::string& path, std::string* error) {
     GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
     Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
@@ -80,6 +113,12 @@ bool PlayerInput::advance(const std::string& path, std::string* error) {
     f->Advance();
     keep(PlayerAction::Kind::Advance, path);
     return true;
+}
+
+bool PlayerInput::tapDialogue(const std::string& path, double beganAt) {
+    GameObject* o = world_.hasScene() ? world_.scene().find(path) : nullptr;
+    Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+    return f && f->takesTap(beganAt) && advance(path);
 }
 
 void PlayerInput::key(const std::string& name) {
@@ -135,6 +174,10 @@ bool PlayerInput::apply(const PlayerAction& a) {
     case PlayerAction::Kind::Load:
         load(a.target);
         return true;
+    case PlayerAction::Kind::Hold:
+        return hold(a.target);
+    case PlayerAction::Kind::LetGo:
+        return letGo(a.target);
     }
     return false;
 }
@@ -156,8 +199,10 @@ Json Replay::toJson() const {
 
 bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) {
     const Json& r = doc.root;
+    JsonCheck check(doc);
     auto fail = [&](const std::string& pointer, const std::string& message) {
-        error = doc.file + ":" + std::to_string(doc.lineOf(Json::json_pointer(pointer))) + ": " + message;
+        check.fail(JsonCheck::Pointer(pointer), "", message);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return fail("", "a replay is an object");
@@ -192,7 +237,7 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
         last = act.frame;
         if (!a.contains("kind") || !a["kind"].is_string() || !kindOf(a["kind"].get<std::string>(), act.kind))
             return fail(at, "action " + std::to_string(i) +
-                                ": \"kind\" is stick, press, advance, key, advert or load");
+                                ": \"kind\" is stick, press, hold, letGo, advance, key, advert or load");
         if (act.kind == PlayerAction::Kind::Stick) {
             const Json& ax = a.value("axes", Json());
             if (!ax.is_array() || ax.size() != 2 || !ax[0].is_number() || !ax[1].is_number())
@@ -203,8 +248,22 @@ bool Replay::fromJson(const JsonDocument& doc, Replay& out, std::string& error) 
             if (!a.contains("target") || !a["target"].is_string())
                 return fail(at, "action " + std::to_string(i) + " needs a \"target\"");
             act.target = a["target"].get<std::string>();
+            if (act.kind == PlayerAction::Kind::Key && !isKeyName(act.target))
+                return fail(at + "/target",
+                            "action " + std::to_string(i) + ": no key is named " + quote(act.target));
         }
         rep.actions.push_back(std::move(act));
+    }
+    // Played back, frame `frames` is never reached: such an action would be dropped unseen.
+    const auto past = std::find_if(rep.actions.begin(), rep.actions.end(),
+                                   [&](const PlayerAction& a) { return a.frame >= rep.frames; });
+    if (past != rep.actions.end()) {
+        const size_t i = size_t(past - rep.actions.begin());
+        return fail("/actions/" + std::to_string(i) + "/frame",
+                    "action " + std::to_string(i) + " is at frame " + std::to_string(past->frame) +
+                        (rep.frames == 0
+                             ? ", but the replay plays no frame"
+                             : ", after the replay's last frame, " + std::to_string(rep.frames - 1)));
     }
     out = std::move(rep);
     return true;

@@ -17,12 +17,12 @@ class World;
 class SimulatedAds;
 
 struct PlayerAction {
-    enum class Kind { Stick, Press, Advance, Key, Advert, Load };
+    enum class Kind { Stick, Press, Advance, Key, Advert, Load, Hold, LetGo };
     /// The frame (World::time().frameCount before the step) the action applies to.
     uint64_t frame = 0;
     Kind kind = Kind::Stick;
-    /// Press: the button's object path; Advance: the flowchart's; Key: the key; Advert: "complete",
-    /// "skip" or "failNext"; Load: the scene's name.
+    /// Press, Hold, LetGo: the button's object path; Advance: the flowchart's; Key: the key; Advert:
+    /// "complete", "skip" or "failNext"; Load: the scene's name.
     std::string target;
     float x = 0, y = 0;
 };
@@ -35,8 +35,16 @@ class PlayerInput {
     bool stick(float horizontal, float vertical);
     /// Clicks a visible, interactable button by its object path.
     bool press(const std::string& buttonPath, std::string* error = nullptr);
+    /// Presses and holds a button that is held down (a HeldButton), by its object path.
+    bool hold(const std::string& buttonPath, std::string* error = nullptr);
+    /// Lets go of a held button, on screen or not; nothing happens when it is no longer held.
+    bool letGo(const std::string& buttonPath, std::string* error = nullptr);
     /// Taps a running dialogue on the object at `flowchartPath`.
     bool advance(const std::string& flowchartPath, std::string* error = nullptr);
+    /// A player's tap or key on the running dialogue at `flowchartPath`, begun at `beganAt` (the
+    /// world's real time): it moves the dialogue on only when the dialogue takes it
+    /// (Flowchart::takesTap). True when it did.
+    bool tapDialogue(const std::string& flowchartPath, double beganAt);
     void key(const std::string& name);
     /// Watches the advert playing now to its end, or skips it.
     bool advert(bool watchToEnd);

@@ -3,10 +3,15 @@
 #include <cmath>
 #include <set>
 
+#include "engine/content/JsonCheck.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
+#include "engine/core/Printable.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 
 namespace eng {
@@ -18,7 +23,7 @@ namespace {
 const std::set<std::string> kTopKeys = {"scene", "seed", "fps", "end", "store", "values", "steps", "comment"};
 const std::set<std::string> kStepModifiers = {"at",    "on",   "arg",    "value",   "position", "is",
                                               "not",   "near", "within", "atLeast", "atMost",   "contains",
-                                              "count", "x",    "y",      "finger",  "comment"};
+                                              "count", "x",    "y",      "finger",  "comment",  "began"};
 
 bool sameValue(const Json& a, const Json& b, double tolerance) {
     if (a.is_number() && b.is_number()) return std::fabs(a.get<double>() - b.get<double>()) <= tolerance;
@@ -72,6 +77,32 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         if (!b) return err = "no button '" + s["press"].get<std::string>() + "'", false;
         return b->click(&err);
     });
+    // A button held down: "hold" presses it and keeps it held, "letGo" ends the press (also
+    // while it is hidden, when there is nothing left to let go).
+    for (const char* kind : {"hold", "letGo"})
+        addStepKind(kind, [kind](World& w, const Json& s, std::string& err) {
+            if (!s[kind].is_string())
+                return err = std::string("\"") + kind + "\" takes a button's object path", false;
+            GameObject* o = w.scene().find(s[kind].get<std::string>());
+            HeldButton* h = o ? o->getComponent<HeldButton>() : nullptr;
+            if (!h) return err = "no button held down at '" + s[kind].get<std::string>() + "'", false;
+            if (std::string(kind) == "hold") return h->hold(&err);
+            h->letGo();
+            return true;
+        });
+    // A player's tap on a running dialogue, begun at "began" (seconds, as "at"; now when not
+    // given): the dialogue decides whether it moves on (a tap too early is no error).
+    addStepKind("tapDialogue", [](World& w, const Json& s, std::string& err) {
+        if (!s["tapDialogue"].is_string())
+            return err = "\"tapDialogue\" takes a dialogue's object path", false;
+        GameObject* o = w.scene().find(s["tapDialogue"].get<std::string>());
+        Flowchart* f = o ? o->getComponent<Flowchart>() : nullptr;
+        if (!f) return err = "no dialogue at '" + s["tapDialogue"].get<std::string>() + "'", false;
+        if (s.contains("began") && !s["began"].is_number()) return err = "\"began\" takes seconds", false;
+        const double began = s.contains("began") ? s["began"].get<double>() : w.time().realtime;
+        if (f->takesTap(began)) f->Advance();
+        return true;
+    });
     addStepKind("call", [](World& w, const Json& s, std::string& err) {
         if (!s["call"].is_string()) return err = "\"call\" takes \"Type.Operation\"", false;
         std::string op = s["call"].get<std::string>();
@@ -92,7 +123,8 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
         return Button::invoke(*target, op, arg, &err);
     });
     addStepKind("key", [](World& w, const Json& s, std::string& err) {
-        if (!s["key"].is_string()) return err = "\"key\" takes a key name", false;
+        if (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>()))
+            return err = "\"key\" takes a key name", false;
         w.input().keysPressed.insert(s["key"].get<std::string>());
         return true;
     });
@@ -128,7 +160,7 @@ ScenarioRunner::ScenarioRunner(World& world) : world_(world) {
 }
 
 std::string ScenarioRunner::where(size_t index) const {
-    return doc_.file + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
+    return printable(doc_.file) + ":" + std::to_string(doc_.lineOf(Pointer("/steps") / index)) + ": step " +
            std::to_string(index);
 }
 
@@ -140,8 +172,10 @@ bool ScenarioRunner::load(const std::string& path, std::string& error) {
 bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, std::string& error) {
     if (!text.empty() && !parseJson(text, fileName, doc_, &error)) return false;
     const Json& r = doc_.root;
+    JsonCheck check(doc_);
     auto bad = [&](const std::string& key, const std::string& msg) {
-        error = formatError(doc_.file, doc_.lineOf(key.empty() ? Pointer() : Pointer() / key), "", key, msg);
+        check.fail(key.empty() ? Pointer() : Pointer() / key, key.empty() ? "" : "field '" + key + "'", msg);
+        error = check.error();
         return false;
     };
     if (!r.is_object()) return bad("", "a scenario is an object");
@@ -162,8 +196,8 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
         if (!r["store"].is_object()) return bad("store", "expected { key: whole number }");
         for (auto& [k, v] : r["store"].items())
             if (!isStoreValue(v)) {
-                error = formatError(doc_.file, doc_.lineOf(Pointer() / "store" / k), "", "store",
-                                    "'" + k + "': " + kStoreValueRule);
+                check.fail(Pointer() / "store" / k, "field 'store'", "'" + k + "': " + kStoreValueRule);
+                error = check.error();
                 return false;
             }
         store_ = r["store"];
@@ -207,6 +241,12 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
             }
+            // A key no keyboard sends would be pressed and pass, testing nothing.
+            if (s.contains("key") && (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>())))
+                return stepErr("\"key\" takes a key name the game can receive (A to Z, 0 to 9, Space, "
+                               "Return, Escape, Backspace, Tab, LeftArrow, RightArrow, UpArrow, DownArrow, "
+                               "LeftShift, RightShift, LeftControl, RightControl), not " +
+                               (s["key"].is_string() ? quote(s["key"].get<std::string>()) : s["key"].dump()));
             if (s.contains("set") && s["set"].is_string() &&
                 s["set"].get<std::string>().rfind("store.", 0) == 0 && s.contains("value") &&
                 !isStoreValue(s["value"]))

@@ -5,6 +5,8 @@
 //     "steps": [ { "at": 0.5, "stick": [0, 1] },
 //                { "at": 1.0, "press": "Canvas/AttackButton" },
 //                { "at": 1.0, "call": "PlayerMovement.NormalAttack", "on": "Rodaz" },
+//                { "at": 1.2, "hold": "Canvas/BlockButton" }, { "at": 1.8, "letGo": "Canvas/BlockButton" },
+//                { "at": 1.9, "tapDialogue": "Talk", "began": 1.85 },
 //                { "at": 2.0, "expect": "Rodaz/PlayerMovement.IsBlocking", "is": false } ] }
 // Times are seconds of real time since the start (frames x frame time), so a paused game still
 // moves through the timeline. Steps run in order, between frames, once their time has come.
@@ -31,7 +33,10 @@
 //                                  key ("2"); "" when none
 //   "picture:ui/PATH.label"        its label or text
 //   "picture:ui/PATH.rect"         [left, bottom, right, top] in screen pixels
+//   "picture:ui/PATH.keys"         every key that reaches it (its own, or its number): one at most
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
+//   "picture:key/KEY"              the object path of the one button KEY ("1", "Escape") reaches
+//                                  now, "" when none
 // and "apart:A|B", the ground distance between two objects' centres in metres.
 #include <functional>
 #include <map>

@@ -1,8 +1,11 @@
 #include "engine/core/Handle.h"
 
+#include "engine/core/GameThread.h"
+
 namespace eng {
 
 ObjectSlots::Id ObjectSlots::add(Object* object) {
+    game_thread::check("handle slot");
     auto& s = slots();
     auto& f = freeList();
     uint32_t index;
@@ -18,6 +21,7 @@ ObjectSlots::Id ObjectSlots::add(Object* object) {
 }
 
 void ObjectSlots::remove(Id id) {
+    game_thread::check("handle slot");
     auto& s = slots();
     if (id.index >= s.size() || s[id.index].generation != id.generation) return;
     s[id.index].object = nullptr;

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/GameThread.h"
 #include "engine/core/Pool.h"
 
 namespace eng {
@@ -12,7 +13,8 @@ namespace eng {
 class Object;
 
 /// Generation-checked slot of a live Object. Owned by the process; objects register on
-/// construction and unregister on destruction, which bumps the slot's generation.
+/// construction and unregister on destruction, which bumps the slot's generation. Like the
+/// objects, touched by the thread that steps the world alone (GameThread.h): no lock.
 class ObjectSlots {
   public:
     struct Id {
@@ -24,6 +26,9 @@ class ObjectSlots {
     static void remove(Id id);
     /// The live object for `id`, or null once it has been destroyed.
     static Object* get(Id id) {
+#ifndef NDEBUG
+        game_thread::check("handle");
+#endif
         auto& s = slots();
         if (id.generation == 0 || id.index >= s.size()) return nullptr;
         const Slot& slot = s[id.index];

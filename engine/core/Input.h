@@ -1,8 +1,10 @@
 #pragma once
 // Input state for one frame, filled by the scenario runner or by the window.
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -16,6 +18,17 @@ struct Touch {
     Vec2 position;
     TouchPhase phase = TouchPhase::Began;
 };
+
+/// Whether the game can ever receive a key of this name: "A" to "Z", "0" to "9", "Space",
+/// "Return", "Escape", "Backspace", "Tab", the four arrows ("LeftArrow", ...), and the shift and
+/// control keys ("LeftShift", "RightControl", ...).
+inline bool isKeyName(std::string_view name) {
+    if (name.size() == 1) return (name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9');
+    static constexpr std::string_view kNamed[] = {
+        "Space",   "Return",    "Escape",    "Backspace",  "Tab",         "LeftArrow",   "RightArrow",
+        "UpArrow", "DownArrow", "LeftShift", "RightShift", "LeftControl", "RightControl"};
+    return std::find(std::begin(kNamed), std::end(kNamed), name) != std::end(kNamed);
+}
 
 struct Input {
     /// Current touches, first touch first; phases are for this frame.

@@ -2,14 +2,18 @@
 
 #include <cstdio>
 
+#include "engine/core/Printable.h"
+
 namespace eng {
 
-void Log::write(LogKind kind, std::string_view text) {
+void Log::write(LogKind kind, std::string_view raw) {
+    // One entry is one line, whatever bytes the names it quotes hold.
+    const std::string text = printable(raw);
     if (kind == LogKind::Error) {
         ++errorCount_;
         lastError_ = text;
     }
-    if (recording_) entries_.push_back({kind, std::string(text)});
+    if (recording_) entries_.push_back({kind, text});
     for (auto& s : sinks_)
         s(kind, text);
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <mutex>
 #include <new>
+
+#include "engine/core/GameThread.h"
 
 namespace eng::pool {
 
@@ -35,8 +36,8 @@ struct Kind {
     char* end = nullptr;
 };
 
+// Only the thread that steps the world takes and gives (GameThread.h): no lock.
 struct Pools {
-    std::mutex mutex; // the level selection builds its pictures' scenes on the drawing thread
     Kind kinds[kLargest / kStep];
 };
 
@@ -48,10 +49,10 @@ Pools& pools() {
 } // namespace
 
 void* take(std::size_t size) {
+    game_thread::check("memory");
     if (!kPooled || size == 0 || size > kLargest) return ::operator new(size);
     const std::size_t rounded = (size + kStep - 1) / kStep * kStep;
     Pools& p = pools();
-    std::lock_guard lock(p.mutex);
     Kind& k = p.kinds[rounded / kStep - 1];
     if (Free* f = k.free) {
         k.free = f->next;
@@ -73,13 +74,13 @@ bool pooled() {
 
 void give(void* ptr, std::size_t size) noexcept {
     if (!ptr) return;
+    game_thread::check("memory");
     if (!kPooled || size == 0 || size > kLargest) {
         ::operator delete(ptr);
         return;
     }
     const std::size_t rounded = (size + kStep - 1) / kStep * kStep;
     Pools& p = pools();
-    std::lock_guard lock(p.mutex);
     Kind& k = p.kinds[rounded / kStep - 1];
     Free* f = static_cast<Free*>(ptr);
     f->next = k.free;

@@ -2,6 +2,7 @@
 // Where game objects and their components live: one run of memory per size, handed out in the
 // order they are made. A crowd's members are made one after another, so each pass over one
 // kind of component walks memory in order instead of jumping to a new page for each member.
+// Used by the thread that steps the world alone (GameThread.h), so it takes no lock.
 #include <cstddef>
 
 namespace eng::pool {

@@ -11,6 +11,7 @@ bool App::openUrl(const std::string& url) {
     auto starts = [&](const char* p) { return url.rfind(p, 0) == 0; };
     if (!(starts("https://") || starts("http://"))) return false;
     if (url.find_first_of(" \t\r\n\"'`;|&$<>\\") != std::string::npos) return false;
+    if (openedUrls.size() >= kKeptUrls) openedUrls.erase(openedUrls.begin());
     openedUrls.push_back(url);
     return openUrlHandler ? openUrlHandler(url) : true;
 }
@@ -63,6 +64,7 @@ bool World::loadSceneNow(const std::string& name, std::string& error) {
     }
     scene_.reset();
     scene_ = std::make_unique<Scene>(*this, name, buildNumberOf(name));
+    events_.raise(SceneLoaded{name});
     if (!source_->build(*scene_, error)) {
         scene_ = std::make_unique<Scene>(*this, name, buildNumberOf(name));
         return false;

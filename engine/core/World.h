@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -42,8 +43,10 @@ struct App {
     int sleepTimeout = 0;
     /// Opens a web address without any shell; the window sets this. Returns false when refused.
     std::function<bool(const std::string&)> openUrlHandler;
-    /// Addresses that were asked for (headless runs record them).
+    /// The latest addresses asked for, oldest first (headless runs record them): only the last
+    /// kKeptUrls, since a long run asks again and again.
     std::vector<std::string> openedUrls;
+    static constexpr size_t kKeptUrls = 16;
 
     void quit() { quitRequested = true; }
     /// Opens http:// and https:// addresses only; anything else is refused.
@@ -62,6 +65,8 @@ class World {
     Random& random() { return random_; }
     Input& input() { return input_; }
     App& app() { return app_; }
+    /// What the game tells as it happens (see Events.h); the window listens.
+    Events& events() { return events_; }
     /// The persistent store; the world always has one (":memory:" until one is given).
     Store& store();
     void setStore(std::unique_ptr<Store> store);
@@ -139,6 +144,7 @@ class World {
     Random random_;
     Input input_;
     App app_;
+    Events events_;
     std::unique_ptr<Store> store_;
     AdsService* ads_ = nullptr;
     std::vector<std::string> buildOrder_;

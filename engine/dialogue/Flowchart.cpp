@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Printable.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -25,8 +26,8 @@ void Flowchart::created() {
     loaded_ = true;
     if (script.empty()) return;
     if (!isSafeContentName(script)) {
-        log().error("Flowchart on '" + gameObject().path() + "': script '" + script +
-                    "' is not a plain name");
+        log().error("Flowchart on " + quote(gameObject().path()) + ": script " + quote(script) +
+                    " is not a plain name");
         return;
     }
     const DialogueLoadResult& r = scriptFor(world().dataDir() + "/dialogues/" + script + ".json");
@@ -39,14 +40,20 @@ void Flowchart::created() {
 
 std::string Flowchart::dataProblem(const std::string& dataDir) const {
     if (script.empty()) return {};
-    if (!isSafeContentName(script)) return "Flowchart.script: '" + script + "' is not a plain name";
+    if (!isSafeContentName(script)) return "Flowchart.script: " + quote(script) + " is not a plain name";
     const DialogueLoadResult& r = scriptFor(dataDir + "/dialogues/" + script + ".json");
     return r.ok() ? std::string() : "Flowchart.script: " + r.error;
 }
 
 void Flowchart::onEnabled() {
     created();
+    openedAt_ = time().realtime;
     handle(runtime_.start());
+}
+
+bool Flowchart::takesTap(double beganAt) const {
+    if (!runtime_.isRunning() || beganAt < openedAt_) return false;
+    return time().realtime - openedAt_ >= kSettleSeconds - 1e-9;
 }
 
 void Flowchart::frame() {
@@ -71,6 +78,9 @@ void Flowchart::Advance() {
 }
 
 void Flowchart::handle(FlowStep step) {
+    if (step == FlowStep::Line)
+        if (auto line = runtime_.currentLine())
+            world().events().raise(DialogueLineShown{&gameObject(), line->index});
     if (step == FlowStep::Ended) gameObject().setActive(false);
 }
 

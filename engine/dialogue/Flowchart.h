@@ -20,6 +20,14 @@ class Flowchart : public Behaviour {
 
     /// The player tapped: the next line, or the end.
     void Advance();
+    /// How long after a dialogue opens it takes no tap: taps meant for the fight are still coming.
+    static constexpr double kSettleSeconds = 0.6;
+    /// Whether a player's tap or key that began at `beganAt` (the world's real time) moves the
+    /// running dialogue on now: never one that began before it opened, nor one within its first
+    /// kSettleSeconds.
+    bool takesTap(double beganAt) const;
+    /// When it last opened, in the world's real time (negative before it ever ran).
+    double openedAt() const { return openedAt_; }
     /// A named variable; false until the dialogue sets it.
     bool GetBooleanVariable(std::string_view name) const { return runtime_.GetBooleanVariable(name); }
     bool isRunning() const { return runtime_.isRunning(); }
@@ -36,6 +44,7 @@ class Flowchart : public Behaviour {
         t.field("script", &Flowchart::script).field("autoAdvance", &Flowchart::autoAdvance);
         t.op("Advance", &Flowchart::Advance);
         t.prop("running", [](const Flowchart& f) { return Json(f.isRunning()); });
+        t.prop("openedAt", [](const Flowchart& f) { return Json(f.openedAt_); });
         t.prop("line", [](const Flowchart& f) {
             auto l = f.currentLine();
             return l ? Json(static_cast<int>(l->index)) : Json(-1);
@@ -55,6 +64,7 @@ class Flowchart : public Behaviour {
     FlowchartRuntime runtime_;
     bool loaded_ = false;
     float autoElapsed_ = 0;
+    double openedAt_ = -1;
 };
 
 } // namespace eng

@@ -1,20 +1,12 @@
 #pragma once
-// A sound source: plays clips once at its volume and pitch. Headless runs only record what played;
-// the window drains the same record to its mixer.
+// A sound source: plays clips once at its volume and pitch. Each clip played is told as a
+// SoundPlayed event (the window's mixer listens); headless runs only count them.
 #include <string>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 
 namespace eng {
-
-struct PlayedSound {
-    std::string clip;
-    float volume;
-    float pitch;
-    double time; // game time it started
-};
 
 class AudioSource : public Behaviour {
   public:
@@ -23,8 +15,6 @@ class AudioSource : public Behaviour {
 
     /// Plays `clip` once over anything already playing.
     void playOneShot(const SoundClip& clip);
-    /// Everything played since the last drain (the window takes them).
-    std::vector<PlayedSound>& pending() { return pending_; }
     /// How many clips this source has played in all.
     int playCount() const { return playCount_; }
     const std::string& lastClip() const { return lastClip_; }
@@ -35,7 +25,6 @@ class AudioSource : public Behaviour {
     }
 
   private:
-    std::vector<PlayedSound> pending_;
     int playCount_ = 0;
     std::string lastClip_;
 };

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -16,8 +17,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+
+#include "engine/core/Printable.h"
 
 namespace eng {
 
@@ -31,21 +35,6 @@ constexpr int kOpenBusyTimeoutMs = 1000;
 constexpr int kWriteBusyTimeoutMs = 200;
 // The last attempt when the store closes may wait longer; nothing else is waiting then.
 constexpr int kCloseBusyTimeoutMs = 1000;
-
-/// A name as it may be printed: control bytes (a NUL above all) would cut or garble a message.
-std::string printable(std::string_view name) {
-    std::string out;
-    for (unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f) {
-            char buf[5];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
 
 std::string where(const std::string& path) {
     return "save file '" + printable(path) + "'";
@@ -142,14 +131,25 @@ std::string immutableUri(const std::string& path) {
     return uri + "?immutable=1";
 }
 
-/// Checks that the file is SQLite and holds our table (or nothing at all yet).
+/// The game's table as SQLite keeps its statement, spaces and case aside.
+constexpr std::string_view kStoreTable = "createtablestore(keytextprimarykey,valueintegernotnull)";
+
+std::string squeezed(const std::string& sql) {
+    std::string out;
+    for (unsigned char c : sql)
+        if (!std::isspace(c)) out += static_cast<char>(std::tolower(c));
+    return out;
+}
+
+/// Checks that the file is SQLite and holds our table (or nothing at all yet), and nothing else:
+/// a trigger, a view or a table of its own would run or be read beside the game's writes.
 /// Returns an SQLite code; `problem` explains a wrong shape, `missing` is set for an empty database.
 int inspect(sqlite3* db, std::string& problem, bool& missing) {
     missing = false;
     bool haveStore = false, otherTables = false;
-    std::string storeType;
+    std::string storeType, storeSql, extra;
     {
-        Statement s(db, "SELECT type, name FROM sqlite_schema ORDER BY name");
+        Statement s(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY name");
         if (s.rc != SQLITE_OK) return s.rc;
         int rc;
         while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
@@ -157,15 +157,21 @@ int inspect(sqlite3* db, std::string& problem, bool& missing) {
             if (sameName(name, "store")) {
                 haveStore = true;
                 storeType = type;
-            } else if (type == "table" && name.rfind("sqlite_", 0) != 0) {
-                otherTables = true;
+                storeSql = s.text(2);
+                continue;
             }
+            if (type == "index" && name == "sqlite_autoindex_store_1") continue; // its primary key
+            if (type == "table" && name.rfind("sqlite_", 0) != 0) otherTables = true;
+            if (extra.empty()) extra = type + " " + quote(name);
         }
         if (rc != SQLITE_DONE) return rc;
     }
     if (!haveStore) {
-        if (otherTables) problem = "it is some other database (no 'store' table)";
-        missing = !otherTables;
+        if (otherTables)
+            problem = "it is some other database (no 'store' table)";
+        else if (!extra.empty())
+            problem = "it holds a " + extra + " and no 'store' table";
+        missing = problem.empty();
         return SQLITE_OK;
     }
     if (storeType != "table") {
@@ -186,8 +192,11 @@ int inspect(sqlite3* db, std::string& problem, bool& missing) {
         if (sameName(name, "value")) valueOk = sameName(type, "INTEGER") && notNull && pk == 0;
     }
     if (rc != SQLITE_DONE) return rc;
-    if (columns != 2 || !keyOk || !valueOk)
+    // The statement too: a collation or a constraint of its own changes what a write does.
+    if (columns != 2 || !keyOk || !valueOk || squeezed(storeSql) != kStoreTable)
         problem = "table 'store' is not (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+    else if (!extra.empty())
+        problem = "it holds SQL of its own beside the game's table (" + extra + ")";
     return SQLITE_OK;
 }
 
@@ -216,11 +225,12 @@ Store::~Store() {
 namespace {
 
 /// Takes the save's lock for the life of the process: another game on the same save would keep
-/// its own copy of the values and the last writer would undo the other's writes. Returns the
+/// its own copy of the values and the last writer would undo the other's writes. The lock sits
+/// beside the file itself, so every name that reaches the file takes the same one. Returns the
 /// descriptor, -1 when no lock file can be made (a store that cannot be written needs none), or
 /// -2 with `error` set when the save is taken.
-int takeLock(const std::string& path, bool readOnly, std::string& error) {
-    const std::string lockPath = path + ".lock";
+int takeLock(const std::string& file, const std::string& path, bool readOnly, std::string& error) {
+    const std::string lockPath = file + ".lock";
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     const int createErrno = errno;
     if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
@@ -244,6 +254,78 @@ int takeLock(const std::string& path, bool readOnly, std::string& error) {
     return fd;
 }
 
+/// A file's identity: the same whatever name reaches it, and another for a file put in its place.
+struct FileId {
+    uint64_t device = 0, inode = 0;
+    bool operator==(const FileId&) const = default;
+    bool exists() const { return inode != 0; }
+};
+
+FileId fileId(const std::string& path, off_t* size = nullptr) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (size) *size = st.st_size;
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+/// The file a save path names: absolute, with every symbolic link followed, the last one too
+/// even when the file it points to is yet to be made.
+std::string fileItself(const std::string& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    if (ec) return path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code linkEc;
+        if (!fs::is_symlink(fs::symlink_status(p, linkEc))) break;
+        const fs::path target = fs::read_symlink(p, linkEc);
+        if (linkEc) break;
+        p = target.is_absolute() ? target : p.parent_path() / target;
+    }
+    const fs::path real = fs::weakly_canonical(p, ec);
+    return ec ? p.lexically_normal().string() : real.string();
+}
+
+/// What the lock file keeps of the last game that played: the file it opened and its journal,
+/// so that a journal left by a killed game is applied only to the file it was written for.
+struct LastGame {
+    FileId save, journal;
+};
+
+LastGame readLastGame(const std::string& file) {
+    LastGame last;
+    const int fd = ::open((file + ".lock").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return last;
+    char text[160] = {};
+    const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+    ::close(fd);
+    unsigned long long v[4];
+    if (n > 0 && std::sscanf(text, "save %llu %llu journal %llu %llu", &v[0], &v[1], &v[2], &v[3]) == 4)
+        last = {{v[0], v[1]}, {v[2], v[3]}};
+    return last;
+}
+
+void writeLastGame(int lockFd, const LastGame& game) {
+    char text[160];
+    const int n = std::snprintf(text, sizeof text, "save %llu %llu journal %llu %llu\n",
+                                static_cast<unsigned long long>(game.save.device),
+                                static_cast<unsigned long long>(game.save.inode),
+                                static_cast<unsigned long long>(game.journal.device),
+                                static_cast<unsigned long long>(game.journal.inode));
+    if (::ftruncate(lockFd, 0) == 0 && ::pwrite(lockFd, text, static_cast<size_t>(n), 0) != n) {
+        // The record only guards against a journal left for another file; a save plays without it.
+    }
+}
+
+/// True when the journal beside `file` is the one the last game left for a file that is no
+/// longer the one at this path (another save was put in its place after that game was killed).
+bool journalOfAnotherFile(const std::string& file) {
+    off_t size = 0;
+    const FileId journal = fileId(file + "-wal", &size);
+    if (!journal.exists() || size == 0) return false;
+    const LastGame last = readLastGame(file);
+    return last.save.exists() && journal == last.journal && !(fileId(file) == last.save);
+}
+
 } // namespace
 
 std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, Access access) {
@@ -258,35 +340,55 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
         return failed(where(path) + ": a file name cannot hold a NUL byte");
     const bool memory = path == ":memory:";
     const bool writing = access == Access::Write;
-    const std::string fileName = memory ? path : plainFileName(path);
+    std::string file = path; // the file itself: its journal and its lock sit beside it
     bool readOnly = !writing;
     bool existed = true;
+    bool foreignJournal = false;
+    FileId opened;
     if (!memory) {
         std::error_code ec;
-        fs::path file(path);
-        fs::path folder = file.parent_path();
-        auto st = fs::status(file, ec);
+        fs::path folder = fs::path(path).parent_path();
+        auto st = fs::status(path, ec);
         if (fs::is_directory(st)) return failed(where(path) + " is a folder");
         existed = fs::exists(st);
         if (!writing && !existed) return failed(where(path) + " does not exist");
-        if (existed) {
-            // The journal lives beside the file, so a protected folder makes the save read-only too.
-            readOnly =
-                readOnly || writeProtected(file) || writeProtected(folder.empty() ? fs::path(".") : folder);
-        } else if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        if (!existed && !folder.empty() && !fs::is_directory(folder, ec)) {
             fs::create_directories(folder, ec);
             if (ec)
                 return failed(where(path) + ": cannot create folder '" + printable(folder.string()) +
                               "': " + ec.message());
         }
+        file = fileItself(path);
+        folder = fs::path(file).parent_path();
+        if (existed) {
+            // The journal lives beside the file, so a protected folder makes the save read-only too.
+            readOnly = readOnly || writeProtected(file) || writeProtected(folder);
+            struct stat links {};
+            // Each name would have a journal of its own, and a game on one would not see the
+            // other's: one name only.
+            if (writing && ::stat(file.c_str(), &links) == 0 && links.st_nlink > 1)
+                return failed(where(path) + " has " + std::to_string(links.st_nlink) +
+                              " names (hard links to one file); the game keeps its journal beside the "
+                              "name it plays by, which a game on another name would not see, so it "
+                              "plays only a save with one name: remove the others, or play a copy; it "
+                              "was left untouched");
+        }
         if (writing) {
             // A write past a file-size limit must fail with a message, not kill the game.
             std::signal(SIGXFSZ, SIG_IGN);
             std::string why;
-            lockFd = takeLock(path, readOnly, why);
+            lockFd = takeLock(file, path, readOnly, why);
             if (lockFd == -2) return failed(why);
         }
+        foreignJournal = journalOfAnotherFile(file);
+        if (foreignJournal && writing)
+            return failed(where(path) + " has beside it a journal ('" + printable(file + "-wal") +
+                          "') that a game killed while playing wrote for another file, before this one "
+                          "was put in its place; applied, it would change this save, so both were left "
+                          "untouched: move the journal away to play this save as it is");
+        opened = fileId(file);
     }
+    const std::string fileName = memory ? path : plainFileName(file);
 
     auto connect = [&](const std::string& name, int flags, sqlite3** db) {
         int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
@@ -301,10 +403,11 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
     sqlite3* db = nullptr;
     std::error_code ec;
     int rc;
-    if (!writing && !memory && !fs::exists(path + "-wal", ec)) {
+    if (!writing && !memory && (!fs::exists(file + "-wal", ec) || foreignJournal)) {
         // No journal beside it: no game has the file open, and the file alone holds every value.
-        // Read it as it stands, so that not even an empty journal is left behind.
-        rc = connect(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db);
+        // Read it as it stands, so that not even an empty journal is left behind. A journal
+        // written for another file is not this file's.
+        rc = connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db);
     } else {
         rc = connect(fileName, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                      &db);
@@ -325,11 +428,11 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
     std::string problem;
     bool missing = false;
     rc = inspect(db, problem, missing);
-    if (rc != SQLITE_OK && readOnly && !memory && !fs::exists(path + "-wal", ec)) {
+    if (rc != SQLITE_OK && readOnly && !memory && !fs::exists(file + "-wal", ec)) {
         // A WAL file in a folder we may not write: nothing can change it, so read it as it stands.
         sqlite3_close_v2(db);
         db = nullptr;
-        if (connect(immutableUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db) == SQLITE_OK)
+        if (connect(immutableUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db) == SQLITE_OK)
             rc = inspect(db, problem, missing);
     }
     int version = 0;
@@ -363,6 +466,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
 
     std::unique_ptr<Store> store(new Store(path, db, readOnly, lockFd));
     lockFd = -1; // the store closes it now
+    if (!memory) store->file_ = file;
     // Values first: a file we refuse must not even have its journal mode changed.
     if (!missing && !store->load(error)) return nullptr;
     if (readOnly) return store;
@@ -381,6 +485,15 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
             if (!sqlite3_get_autocommit(db)) store->exec("ROLLBACK");
             return failed(where(path) + (missing ? " cannot be created: " : " cannot be written: ") + why);
         }
+    }
+    if (!memory) {
+        // From here on every write first makes sure the file at the path is still this one.
+        const FileId now = fileId(file);
+        if (existed && !(now == opened))
+            return failed(where(path) + " was replaced while it was being opened; try again");
+        store->device_ = now.device;
+        store->inode_ = now.inode;
+        if (store->lockFd_ >= 0) writeLastGame(store->lockFd_, {now, fileId(file + "-wal")});
     }
     return store;
 }
@@ -511,6 +624,14 @@ bool Store::flush(const std::string& what, size_t earlier) {
         fail(where(path_) + " is read-only: could not save " + describe());
         return false;
     }
+    if (!stillTheFileOpened()) {
+        fail(where(path_) +
+             " is no longer the file this game opened (another was put in its place, or "
+             "it was removed); so as not to write over it the game saves nothing more, "
+             "and could not save " +
+             describe());
+        return false;
+    }
     // While another program keeps the file, each write tries once and leaves the value unsaved
     // rather than stall every frame; the first success carries everything over.
     sqlite3_busy_timeout(db_, lastWriteBusy_ ? 0 : busyTimeoutMs_);
@@ -551,6 +672,20 @@ bool Store::flush(const std::string& what, size_t earlier) {
     clearPending_ = false;
     removals_.clear();
     return true;
+}
+
+bool Store::stillTheFileOpened() {
+    if (file_.empty()) return true;
+    if (!replaced_ && fileId(file_) == FileId{device_, inode_}) return true;
+    if (!replaced_) {
+        replaced_ = true;
+        // What this game journalled goes back into the file it opened and the journal is emptied,
+        // so a kill now leaves nothing to be applied to the file in its place; closing must then
+        // neither fold a journal into a file nor remove one by its name.
+        exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    return false;
 }
 
 std::string defaultSavePath() {

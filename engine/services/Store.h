@@ -1,12 +1,16 @@
 #pragma once
 // The persistent store: 32-bit integers by string key in one SQLite file.
 //
-// File format: one table `store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)`, WAL journal,
-// synchronous NORMAL, the layout version in the header's user_version. Every write is committed
-// before the call returns, so a value survives the process being killed right after. Reads come
-// from an in-memory copy that is loaded on open, so one process at a time may write a save: the
-// writer holds an exclusive lock on "<save>.lock" beside it for its whole life (the system drops
-// it when the process dies, however it dies).
+// File format: one table `store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)` and nothing else,
+// WAL journal, synchronous NORMAL, the layout version in the header's user_version. Every write
+// is committed before the call returns, so a value survives the process being killed right after.
+// Reads come from an in-memory copy that is loaded on open, so one process at a time may write a
+// save: the writer holds an exclusive lock on "<save>.lock" beside it for its whole life (the
+// system drops it when the process dies, however it dies).
+//
+// The lock and the journal belong to the file, not to the name it was opened by: symbolic links
+// are followed to the file itself, a file with a second name (a hard link) is not played, and
+// before each write the store makes sure the file at the path is still the one it opened.
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -41,7 +45,10 @@ class Store {
     /// message naming the file in `error` when the file is not a store (not SQLite, wrong table, a
     /// key that is not text, a value that is not a 32-bit integer, a layout newer than
     /// kSchemaVersion) or another process already has it open for writing; such a file is left
-    /// exactly as it was. A write-protected file or folder opens for reading only.
+    /// exactly as it was. So is a file with more than one name (hard links), and one beside which
+    /// lies a journal that a game killed while playing wrote for another file under this name
+    /// (reading only, the file is read as it stands). A write-protected file or folder opens for
+    /// reading only.
     static std::unique_ptr<Store> open(const std::string& path, std::string* error,
                                        Access access = Access::Write);
 
@@ -58,7 +65,9 @@ class Store {
     /// The value under `key`, or 0 when it was never written or was deleted.
     int getInt(std::string_view key) const;
     /// Sets `key` to `value` and commits it, together with any value an earlier failed write left
-    /// unsaved. On failure the value is still kept in memory and the error handler is told.
+    /// unsaved. On failure the value is still kept in memory and the error handler is told. Once
+    /// the file at the path is not the one opened (another put in its place, or none), nothing
+    /// more is written to it.
     bool setInt(std::string_view key, int value);
     /// Sets each key to its value in the order given and commits them all in one transaction, so
     /// the file holds either every one of them or none. Otherwise as setInt.
@@ -99,12 +108,17 @@ class Store {
   private:
     Store(std::string path, sqlite3* db, bool readOnly, int lockFd);
     bool load(std::string* error);
+    /// False once the file at the path is not the one this store opened.
+    bool stillTheFileOpened();
     bool flush(const std::string& what, size_t earlier);
     bool exec(const char* sql);
     void fail(const std::string& message);
     void markDirty(std::string_view key);
 
     std::string path_;
+    std::string file_;                // the file itself, its links followed; empty in memory
+    uint64_t device_ = 0, inode_ = 0; // of the file opened
+    bool replaced_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     bool readOnly_ = false;

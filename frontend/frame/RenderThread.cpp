@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/core/GameThread.h"
+
 namespace fe {
 
 RenderThread::RenderThread(MakeCurrent makeCurrent) : makeCurrent_(std::move(makeCurrent)) {
@@ -29,6 +31,7 @@ RenderThread::~RenderThread() {
 }
 
 void RenderThread::loop() {
+    eng::game_thread::forbidHere();
     {
         std::lock_guard lock(mutex_);
         moved_ = makeCurrent_(true);

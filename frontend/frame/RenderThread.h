@@ -2,6 +2,16 @@
 // The window's drawing on a thread of its own. It holds the GL context and runs the frames it is
 // handed one at a time, so the game steps and builds the next frame while the last one is filled
 // and shown: a software renderer spends most of a frame there. One frame at most is in flight.
+//
+// The rule: only the frame's plan crosses to this thread. A job draws what the game thread
+// finished building (triangles, the interface's draw lists, a level card's view) and touches
+// no game object, no world and no scene: opening a scene, collecting a view and building the
+// picture all happen on the game thread. The thread is marked as one that draws
+// (eng::game_thread), so a game object made or let go in a job is reported and fails the test
+// that ran it.
+//
+// Where the context cannot move (a single-threaded browser) there is no thread at all: each job
+// runs on the caller as it is handed over, and the frame is the same.
 #include <condition_variable>
 #include <exception>
 #include <functional>

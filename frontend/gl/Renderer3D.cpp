@@ -223,11 +223,6 @@ void Renderer3D::cover(float r, float g, float b) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-Mat4 Renderer3D::viewProjection(const ViewFrame& f, int width, int height) {
-    const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
-    return Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
-}
-
 void Renderer3D::draw(const ViewFrame& f, int width, int height) {
     const Mat4 viewProj = viewProjection(f, width, height);
     geometry_.build(f, viewProj, static_cast<float>(height));

@@ -20,9 +20,8 @@ class Renderer3D {
     bool init(std::string& error);
     /// Clears and draws the frame into a viewport of `width` x `height` pixels.
     void draw(const ViewFrame& frame, int width, int height);
-    /// The same in two halves: the triangles built apart through this view (no GL context
-    /// needed), then drawn.
-    static Mat4 viewProjection(const ViewFrame& frame, int width, int height);
+    /// The same in two halves: the triangles built apart through the frame's viewProjection()
+    /// (no GL context needed), then drawn.
     void draw(const FrameGeometry& geometry, const Mat4& viewProj, int width, int height);
     /// Clears the screen to one colour and draws nothing: what an interface hiding the whole
     /// view shows under it. A software renderer fills a clear far faster than a blended layer.

@@ -8,8 +8,8 @@
 
 namespace fe {
 
-Picture readFramebuffer(int width, int height) {
-    Picture p;
+Screenshot readFramebuffer(int width, int height) {
+    Screenshot p;
     p.width = width;
     p.height = height;
     p.rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -30,11 +30,11 @@ Picture readFramebuffer(int width, int height) {
     return p;
 }
 
-bool writePng(const std::string& path, const Picture& p) {
+bool writePng(const std::string& path, const Screenshot& p) {
     return stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4) != 0;
 }
 
-bool readPng(const std::string& path, Picture& p) {
+bool readPng(const std::string& path, Screenshot& p) {
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) return false;

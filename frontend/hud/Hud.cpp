@@ -6,22 +6,20 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/dialogue/Flowchart.h"
-#include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
-#include "frontend/gl/LevelPictures.h"
+#include "frontend/hud/Brush.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
-#include "frontend/hud/RewardPictures.h"
+#include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/Settings.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
+#include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
-#include "game/menus/NewLevelSelection.h"
 
 namespace fe {
 
@@ -33,43 +31,7 @@ ImU32 rgba(eng::Color c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
 }
 
-struct Painter {
-    ImDrawList* dl;
-    const TypeSet& type;
-    float screenH;
-    LevelPictures* levels = nullptr;
-    ImVec2 at(Vec2 p) const { return {p.x, screenH - p.y}; }
-    /// A rectangle by its engine-space centre and size.
-    void box(Vec2 c, Vec2 s, ImU32 col, float rounding = 0) const {
-        dl->AddRectFilled(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col,
-                          rounding);
-    }
-    void frame(Vec2 c, Vec2 s, ImU32 col, float rounding, float thick) const {
-        dl->AddRect(at({c.x - s.x / 2, c.y + s.y / 2}), at({c.x + s.x / 2, c.y - s.y / 2}), col, rounding, 0,
-                    thick);
-    }
-    /// Text centred in a box, at the largest baked size up to `size` that fits it.
-    void text(const std::string& s, Vec2 centre, float size, ImU32 col, Vec2 box) const {
-        TypeSet::Fit f = type.fit(s, size, box);
-        if (!f.font) return;
-        ImVec2 p = at(centre);
-        dl->AddText(f.font, f.size, {std::round(p.x - f.extent.x / 2), std::round(p.y - f.extent.y / 2)}, col,
-                    s.c_str(), nullptr, f.wrap);
-    }
-    /// Text from its top left corner at a baked size; returns its height.
-    float textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap = 0) const {
-        ImFont* f = type.face(size);
-        if (!f) return 0;
-        dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
-        return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
-    }
-    ImVec2 measure(const std::string& s, float size) const {
-        ImFont* f = type.face(size);
-        return f ? f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, s.c_str()) : ImVec2{0, 0};
-    }
-};
-
-void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
+void drawImage(const Brush& p, LevelThumbnails* levels, const eng::Image& img, Vec2 c, Vec2 s) {
     if (img.fill == "horizontal" || img.fill == "vertical") {
         float f = img.fillAmount();
         p.box(c, s, IM_COL32(20, 20, 24, 150));
@@ -82,10 +44,10 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
     }
     if (int level = levelCardNumber(img.picture)) {
         const ImVec2 min = p.at({c.x - s.x / 2, c.y + s.y / 2}), max = p.at({c.x + s.x / 2, c.y - s.y / 2});
-        if (unsigned tex = p.levels ? p.levels->texture(level) : 0) {
+        if (unsigned tex = levels ? levels->texture(level) : 0) {
             // The level's own picture, cut to the card's shape (the texture's rows run bottom up).
             const float cardAspect = s.x / std::max(s.y, 1.0f);
-            const float texAspect = float(LevelPictures::kWidth) / LevelPictures::kHeight;
+            const float texAspect = float(LevelThumbnails::kWidth) / LevelThumbnails::kHeight;
             float u = 0, v = 0;
             if (cardAspect > texAspect)
                 v = (1 - texAspect / cardAspect) / 2;
@@ -101,7 +63,7 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         return;
     }
     // An item's or a reward's picture on a soft tile of its colour, so they read as goods, not squares.
-    if (isItemIcon(img.picture) || isRewardPicture(img.picture)) {
+    if (isItemIcon(img.picture) || isRewardIcon(img.picture)) {
         p.box(c, s,
               rgba({img.color.r * 0.3f + 0.06f, img.color.g * 0.3f + 0.06f, img.color.b * 0.3f + 0.08f, 1}),
               std::min(s.x, s.y) * 0.12f);
@@ -109,14 +71,14 @@ void drawImage(const Painter& p, const eng::Image& img, Vec2 c, Vec2 s) {
         const ImVec2 min = p.at({c.x - s.x / 2 + pad, c.y + s.y / 2 - pad}),
                      max = p.at({c.x + s.x / 2 - pad, c.y - s.y / 2 + pad});
         if (!drawItemIcon(p.dl, img.picture, min, max, img.color.a))
-            drawRewardPicture(p.dl, img.picture, min, max, img.color.a);
+            drawRewardIcon(p.dl, img.picture, min, max, img.color.a);
         return;
     }
     p.box(c, s, rgba(img.color));
 }
 
 /// A small picture of what the button does, drawn in a square of `r` around `c`.
-void drawIcon(const Painter& p, const std::string& action, Vec2 c, float r, float alpha) {
+void drawIcon(const Brush& p, const std::string& action, Vec2 c, float r, float alpha) {
     auto col = [&](int R, int G, int B) { return IM_COL32(R, G, B, static_cast<int>(255 * alpha)); };
     auto pt = [&](float x, float y) { return p.at({c.x + x * r, c.y + y * r}); };
     ImDrawList* dl = p.dl;
@@ -167,7 +129,7 @@ void drawIcon(const Painter& p, const std::string& action, Vec2 c, float r, floa
 
 /// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
 /// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
-void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
+void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
                 bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
@@ -219,7 +181,7 @@ void drawButton(const Painter& p, const eng::Button& b, const pic::Element& e, f
     }
 }
 
-void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scale, bool live) {
+void drawStick(const Brush& p, const eng::Joystick& j, Vec2 centre, float scale, bool live) {
     float r = j.radius * scale;
     float a = j.activated && live ? 1.0f : 0.35f;
     ImVec2 c = p.at(centre);
@@ -229,7 +191,7 @@ void drawStick(const Painter& p, const eng::Joystick& j, Vec2 centre, float scal
     p.dl->AddCircleFilled(knob, r * 0.42f, IM_COL32(235, 235, 245, static_cast<int>(200 * a)), 32);
 }
 
-void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
+void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
     float arrow = std::min(22 * scale, s.y * 0.2f);
     auto triangle = [&](float x, float dir, bool lit) {
@@ -248,16 +210,14 @@ void drawCarousel(const Painter& p, const eng::Carousel& c, Vec2 centre, Vec2 s,
                                                    : IM_COL32(255, 255, 255, 80));
 }
 
-void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
-    auto line = f.currentLine();
-    if (!line) return;
+void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
     p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
     p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
     float pad = 18 * s;
-    std::string speaker(line->speaker), text(line->text);
+    const std::string &speaker = line.speaker, &text = line.text;
     float y = tl.y + pad;
     if (!speaker.empty())
         y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
@@ -267,7 +227,7 @@ void drawDialogue(const Painter& p, const eng::Flowchart& f, Vec2 screen) {
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
-void drawAdvert(const Painter& p, const eng::SimulatedAds::ShowStatus& show, Vec2 screen) {
+void drawAdvert(const Brush& p, const pic::AdvertShow& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
     const Vec2 line{screen.x * 0.9f, 80 * s};
@@ -296,7 +256,7 @@ bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
 }
 
 /// The health taken floats up from the one struck and fades; a blocked blow says so.
-void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
     for (const pic::Hit& h : pic.hits) {
         Vec2 at;
@@ -327,7 +287,7 @@ void drawHits(const Painter& p, const pic::Picture& pic, Vec2 screen) {
 }
 
 /// The boss she fights: his name on a plate and a long bar across the top of the screen.
-void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
+void drawBossPlate(const Brush& p, const pic::BossPlate& boss, Vec2 screen) {
     if (!boss.boss) return;
     const float s = uiScale(screen);
     const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
@@ -340,7 +300,7 @@ void drawBossPlate(const Painter& p, const pic::BossPlate& boss, Vec2 screen) {
 }
 
 /// Her health and power, large and labelled in the top left corner.
-void drawVitals(const Painter& p, const pic::Picture& pic, Vec2 screen) {
+void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
     float top = screen.y - 12 * s;
     auto bar = [&](const pic::Bar* b, const char* name, float w, float h, ImU32 fill) {
@@ -365,7 +325,7 @@ void drawVitals(const Painter& p, const pic::Picture& pic, Vec2 screen) {
 }
 
 /// Low health reddens the screen's edge, pulsing on the game clock.
-void drawLowHealth(const Painter& p, const pic::Picture& pic, Vec2 screen, double time) {
+void drawLowHealth(const Brush& p, const pic::Picture& pic, Vec2 screen, double time) {
     if (!pic.lowHealth()) return;
     const float pulse = 0.6f + 0.4f * static_cast<float>(std::sin(time * 6.0));
     const int a = static_cast<int>(150 * pulse);
@@ -391,25 +351,19 @@ bool isCount(const std::string& s) {
 } // namespace
 
 namespace {
-const game::NewLevelSelection* levelStrip(eng::World& world) {
-    return world.hasScene() ? world.scene().findComponent<game::NewLevelSelection>() : nullptr;
-}
-constexpr int kLevelPages = 8;
-
 /// The level strip's arrow that would move past the first or the last page looks greyed; it
 /// stays pressable (pressing it keeps the page, as ever).
-bool atPageEnd(eng::World& world, const eng::Button& b) {
-    // Only the strip's arrows are looked up: finding the strip walks the whole scene.
+bool atPageEnd(const pic::Picture& picture, const eng::Button& b) {
     const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
     if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
-    const game::NewLevelSelection* strip = levelStrip(world);
-    if (!strip) return false;
-    return previous ? strip->x <= 0 : strip->x >= kLevelPages - 1;
+    if (!picture.levelStrip) return false;
+    return previous ? picture.levelStrip->page <= 0
+                    : picture.levelStrip->page >= picture.levelStrip->pages - 1;
 }
 } // namespace
 
 namespace {
-void drawNotice(const Painter& p, const Notices::Card& card, Vec2 screen) {
+void drawNotice(const Brush& p, const Notices::Card& card, Vec2 screen) {
     const float s = uiScale(screen);
     // In quickly, stay, out slowly.
     const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
@@ -437,7 +391,7 @@ const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
         // drawImage's plain box, nothing else.
         const bool plain = img.fill != "horizontal" && img.fill != "vertical" &&
                            !levelCardNumber(img.picture) && !isItemIcon(img.picture) &&
-                           !isRewardPicture(img.picture);
+                           !isRewardIcon(img.picture);
         if (plain && rgba(img.color) >> IM_COL32_A_SHIFT == 255 && e.rect.min.x <= 0 && e.rect.min.y <= 0 &&
             e.rect.max.x >= screen.x && e.rect.max.y >= screen.y)
             last = &e;
@@ -445,22 +399,19 @@ const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
     return last;
 }
 
-void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper& input) {
+void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const InputMapper& input,
+               double now) {
     const Vec2 screen = input.screen();
     const float scale = uiScale(screen);
-    const double now = world.time().realtime;
-    if (world.scenesLoaded() != scene_) { // a new scene's counts start settled
-        scene_ = world.scenesLoaded();
-        counts_.clear();
-    }
+    if (events.sceneLoaded()) counts_.clear(); // a new scene's counts start settled
     // Under ImGui's own windows (the workbench), over the 3D view.
-    Painter p{ImGui::GetBackgroundDrawList(), type_, screen.y, levels_};
+    const Brush p = Brush::screen(ImGui::GetBackgroundDrawList(), screen.y, type_);
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
-        drawLowHealth(p, picture, screen, world.time().realtime);
+        drawLowHealth(p, picture, screen, now);
         drawHits(p, picture, screen);
     }
-    const eng::Widget* focus = input.focused();
+    const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
             if (&e == under) under = nullptr;
@@ -470,7 +421,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
         switch (e.kind) {
         case pic::Element::Kind::Image:
-            drawImage(p, *static_cast<const eng::Image*>(w), c, s);
+            drawImage(p, levels_, *static_cast<const eng::Image*>(w), c, s);
             break;
         case pic::Element::Kind::Text: {
             auto* t = static_cast<const eng::Text*>(w);
@@ -492,7 +443,7 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(world, *b),
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
                        focus == w);
             break;
         }
@@ -509,23 +460,18 @@ void Hud::draw(eng::World& world, const pic::Picture& picture, const InputMapper
     if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
     drawBossPlate(p, picture.boss, screen);
     drawVitals(p, picture, screen);
-    if (const game::NewLevelSelection* strip = levelStrip(world)) { // which page of eight is in view
+    if (const auto& strip = picture.levelStrip) { // which page of eight is in view
         float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
-        float x0 = screen.x / 2 - gap * (kLevelPages - 1) / 2;
-        for (int i = 0; i < kLevelPages; ++i)
-            p.dl->AddCircleFilled(p.at({x0 + gap * i, y}), (i == strip->x ? 7 : 5) * scale,
-                                  i == strip->x ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90),
-                                  24);
+        float x0 = screen.x / 2 - gap * (strip->pages - 1) / 2;
+        for (int i = 0; i < strip->pages; ++i)
+            p.dl->AddCircleFilled(
+                p.at({x0 + gap * i, y}), (i == strip->page ? 7 : 5) * scale,
+                i == strip->page ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90), 24);
     }
-    if (picture.dialogue && world.hasScene())
-        if (eng::Flowchart* f = eng::Flowchart::running(world.scene())) drawDialogue(p, *f, screen);
-    if (world.hasScene()) {
-        notices_.observe(Notices::read(world.store()), world.sceneName().rfind("Lvl", 0) == 0, now,
-                         world.sceneName() == "Reward");
-        if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
-    }
-    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
-        if (auto show = ads->currentShow()) drawAdvert(p, *show, screen);
+    if (picture.line) drawDialogue(p, *picture.line, screen);
+    notices_.observe(events, picture.scene, now);
+    if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
+    if (picture.advertShow) drawAdvert(p, *picture.advertShow, screen);
 }
 
 } // namespace fe

@@ -1,28 +1,29 @@
 #pragma once
 // The on-screen interface drawn with Dear ImGui's draw lists: the picture's elements in their
-// rectangles, the running dialogue's box, and the advert overlay. Drawing only; the InputMapper
-// answers the taps.
+// rectangles, the running dialogue's box, the notices and the advert overlay. It draws from the
+// frame's picture and events alone, never from the world; the InputMapper answers the taps.
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/World.h"
 #include "frontend/hud/Notices.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/input/InputMapper.h"
+#include "frontend/picture/EventLog.h"
 
 namespace fe {
 
-class LevelPictures;
+class LevelThumbnails;
 class SettingsPanel;
 
 class Hud {
   public:
     explicit Hud(const TypeSet& type) : type_(type) {}
-    /// Draws the picture's interface into ImGui's foreground for a screen of the InputMapper's size.
-    void draw(eng::World& world, const pic::Picture& picture, const InputMapper& input);
+    /// Draws the picture's interface into ImGui's foreground for a screen of the InputMapper's
+    /// size, with the frame's events; `now` is the window's clock (seconds), for pulses.
+    void draw(const pic::Picture& picture, const pic::EventLog& events, const InputMapper& input, double now);
 
-    /// Where the level cards' pictures of their scenes come from (none: painted landscapes).
-    void setLevelPictures(LevelPictures* pictures) { levels_ = pictures; }
+    /// Where the level cards' thumbnails of their scenes come from (none: painted landscapes).
+    void setLevelThumbnails(LevelThumbnails* thumbnails) { levels_ = thumbnails; }
     /// The settings' own rows, drawn over the panel they belong to.
     void setSettingsPanel(const SettingsPanel* panel) { settings_ = panel; }
 
@@ -42,9 +43,8 @@ class Hud {
     };
     const TypeSet& type_;
     std::unordered_map<const eng::Widget*, Count> counts_;
-    int scene_ = -1;
     Notices notices_;
-    LevelPictures* levels_ = nullptr;
+    LevelThumbnails* levels_ = nullptr;
     const SettingsPanel* settings_ = nullptr;
     bool backdropCleared_ = false;
 };

@@ -5,49 +5,14 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "frontend/hud/Brush.h"
+
 namespace fe {
 
 namespace {
 
-struct Ink {
-    float r, g, b;
-};
-
-struct Canvas {
-    ImDrawList* dl;
-    ImVec2 o;
-    float s;
-    float alpha;
-    ImVec2 at(float x, float y) const { return {o.x + x * s, o.y + y * s}; }
-    ImU32 col(Ink c, float shade = 1, float a = 1) const {
-        return ImGui::ColorConvertFloat4ToU32({std::min(1.0f, c.r * shade), std::min(1.0f, c.g * shade),
-                                               std::min(1.0f, c.b * shade), a * alpha});
-    }
-    void poly(std::initializer_list<ImVec2> unit, ImU32 c) const {
-        ImVec2 pts[16];
-        int n = 0;
-        for (ImVec2 p : unit)
-            pts[n++] = at(p.x, p.y);
-        dl->AddConvexPolyFilled(pts, n, c);
-    }
-    void outline(std::initializer_list<ImVec2> unit, ImU32 c, float thick) const {
-        ImVec2 pts[16];
-        int n = 0;
-        for (ImVec2 p : unit)
-            pts[n++] = at(p.x, p.y);
-        dl->AddPolyline(pts, n, c, ImDrawFlags_Closed, thick * s);
-    }
-    void line(float x0, float y0, float x1, float y1, ImU32 c, float thick) const {
-        dl->AddLine(at(x0, y0), at(x1, y1), c, thick * s);
-    }
-    void rect(float x0, float y0, float x1, float y1, ImU32 c, float round = 0) const {
-        dl->AddRectFilled(at(x0, y0), at(x1, y1), c, round * s);
-    }
-    void circle(float x, float y, float r, ImU32 c) const { dl->AddCircleFilled(at(x, y), r * s, c, 48); }
-};
-
 /// A brilliant seen from the side: table, crown facets over the girdle, pavilion to the culet.
-void gem(const Canvas& c, Ink ink) {
+void gem(const Brush& c, Ink ink) {
     const ImVec2 tl{0.32f, 0.2f}, tr{0.68f, 0.2f}, gl{0.1f, 0.4f}, gr{0.9f, 0.4f}, culet{0.5f, 0.88f};
     c.poly({tl, tr, gr, gl}, c.col(ink, 1.25f));
     c.poly({{0.5f, 0.2f}, tr, gr, {0.62f, 0.4f}}, c.col(ink, 1.45f));
@@ -66,7 +31,7 @@ void gem(const Canvas& c, Ink ink) {
 }
 
 /// A round flask of a coloured draught with a cork.
-void flask(const Canvas& c, Ink ink) {
+void flask(const Brush& c, Ink ink) {
     const Ink glass{0.85f, 0.9f, 0.95f};
     c.rect(0.41f, 0.16f, 0.59f, 0.42f, c.col(glass, 1, 0.35f), 0.02f);
     c.circle(0.5f, 0.63f, 0.29f, c.col(glass, 1, 0.35f));
@@ -74,14 +39,14 @@ void flask(const Canvas& c, Ink ink) {
     c.rect(0.44f, 0.3f, 0.56f, 0.45f, c.col(ink));
     c.rect(0.25f, 0.52f, 0.75f, 0.56f, c.col(ink, 1.3f), 0.02f); // the draught's surface
     c.rect(0.39f, 0.08f, 0.61f, 0.19f, c.col({0.55f, 0.36f, 0.2f}), 0.03f);
-    c.dl->AddCircle(c.at(0.5f, 0.63f), 0.29f * c.s, c.col(glass, 1, 0.9f), 48, 0.025f * c.s);
+    c.dl->AddCircle(c.at(0.5f, 0.63f), 0.29f * c.side(), c.col(glass, 1, 0.9f), 48, 0.025f * c.side());
     c.circle(0.4f, 0.56f, 0.05f, c.col({1, 1, 1}, 1, 0.7f));
 }
 
 const Ink kSteel{0.62f, 0.66f, 0.74f}, kLeather{0.5f, 0.32f, 0.18f}, kGold{0.95f, 0.78f, 0.3f};
 
 /// A breastplate: shoulders, a chest narrowing to the waist, a ridge down the middle.
-void chest(const Canvas& c) {
+void chest(const Brush& c) {
     c.poly({{0.18f, 0.22f}, {0.36f, 0.14f}, {0.5f, 0.24f}, {0.5f, 0.86f}, {0.3f, 0.8f}, {0.22f, 0.5f}},
            c.col(kSteel, 1.1f));
     c.poly({{0.5f, 0.24f}, {0.64f, 0.14f}, {0.82f, 0.22f}, {0.78f, 0.5f}, {0.7f, 0.8f}, {0.5f, 0.86f}},
@@ -93,7 +58,7 @@ void chest(const Canvas& c) {
 }
 
 /// A bracer: a band wider at the elbow, with two straps.
-void arm(const Canvas& c) {
+void arm(const Brush& c) {
     c.poly({{0.3f, 0.14f}, {0.7f, 0.14f}, {0.64f, 0.86f}, {0.36f, 0.86f}}, c.col(kSteel, 0.95f));
     c.poly({{0.42f, 0.14f}, {0.52f, 0.14f}, {0.5f, 0.86f}, {0.43f, 0.86f}}, c.col(kSteel, 1.35f));
     for (float y : {0.32f, 0.66f})
@@ -103,7 +68,7 @@ void arm(const Canvas& c) {
 }
 
 /// A greave: a round knee guard over a shin plate ending at the foot.
-void leg(const Canvas& c) {
+void leg(const Brush& c) {
     c.poly({{0.36f, 0.3f}, {0.64f, 0.3f}, {0.6f, 0.8f}, {0.4f, 0.8f}}, c.col(kSteel, 0.95f));
     c.poly({{0.4f, 0.8f}, {0.6f, 0.8f}, {0.72f, 0.9f}, {0.38f, 0.9f}}, c.col(kSteel, 0.75f));
     c.circle(0.5f, 0.24f, 0.14f, c.col(kSteel, 1.2f));
@@ -113,7 +78,7 @@ void leg(const Canvas& c) {
 }
 
 /// A sword upright: blade to the point, cross guard, wrapped grip, pommel.
-void sword(const Canvas& c) {
+void sword(const Brush& c) {
     c.poly({{0.45f, 0.64f}, {0.45f, 0.14f}, {0.5f, 0.05f}, {0.55f, 0.14f}, {0.55f, 0.64f}},
            c.col(kSteel, 1.15f));
     c.poly({{0.5f, 0.05f}, {0.55f, 0.14f}, {0.55f, 0.64f}, {0.5f, 0.64f}}, c.col(kSteel, 0.85f));
@@ -141,7 +106,7 @@ bool isItemIcon(const std::string& picture) {
 bool drawItemIcon(ImDrawList* dl, const std::string& picture, ImVec2 min, ImVec2 max, float alpha) {
     if (!isItemIcon(picture)) return false;
     float side = std::min(max.x - min.x, max.y - min.y);
-    Canvas c{dl, {(min.x + max.x - side) / 2, (min.y + max.y - side) / 2}, side, alpha};
+    const Brush c{dl, {(min.x + max.x - side) / 2, (min.y + max.y - side) / 2}, {side, side}, alpha};
     if (picture == "flask-health")
         flask(c, {0.85f, 0.15f, 0.18f});
     else if (picture == "flask-energy")

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frontend/hud/Brush.h"
+
 namespace fe {
 
 namespace {
@@ -73,36 +75,7 @@ const Look kLooks[8] = {
      Look::Feature::Lair},
 };
 
-struct Paint {
-    ImDrawList* dl;
-    ImVec2 o, size;
-    float alpha;
-    ImVec2 at(float x, float y) const { return {o.x + x * size.x, o.y + y * size.y}; }
-    ImU32 col(ImVec4 c, float shade = 1) const {
-        return ImGui::ColorConvertFloat4ToU32({std::min(1.0f, c.x * shade), std::min(1.0f, c.y * shade),
-                                               std::min(1.0f, c.z * shade), c.w * alpha});
-    }
-    /// A ridge from left to right through the heights given, filled down to `base`.
-    void ridge(const float* heights, int n, float base, ImU32 c) const {
-        // Without the fill's soft edge the strips meet without a seam.
-        const ImDrawListFlags flags = dl->Flags;
-        dl->Flags &= ~ImDrawListFlags_AntiAliasedFill;
-        for (int i = 0; i + 1 < n; ++i) {
-            float x0 = float(i) / (n - 1), x1 = float(i + 1) / (n - 1);
-            ImVec2 q[4] = {at(x0, heights[i]), at(x1, heights[i + 1]), at(x1, base), at(x0, base)};
-            dl->AddConvexPolyFilled(q, 4, c);
-        }
-        dl->Flags = flags;
-    }
-    void rect(float x0, float y0, float x1, float y1, ImU32 c) const {
-        dl->AddRectFilled(at(x0, y0), at(x1, y1), c);
-    }
-    void tri(float ax, float ay, float bx, float by, float cx, float cy, ImU32 c) const {
-        dl->AddTriangleFilled(at(ax, ay), at(bx, by), at(cx, cy), c);
-    }
-};
-
-void feature(const Paint& p, const Look& l, int level) {
+void feature(const Brush& p, const Look& l, int level) {
     const ImU32 acc = p.col(l.accent), dark = p.col(l.near, 0.6f);
     switch (l.feature) {
     case Look::Feature::Camp: // tents and a fire
@@ -126,7 +99,7 @@ void feature(const Paint& p, const Look& l, int level) {
         p.rect(0.45f, 0.6f, 0.55f, 0.74f, dark);
         break;
     case Look::Feature::Dunes:
-        p.dl->AddCircleFilled(p.at(0.75f, 0.25f), p.size.y * 0.09f, acc, 32);
+        p.dl->AddCircleFilled(p.at(0.75f, 0.25f), p.scale.y * 0.09f, acc, 32);
         p.tri(0.3f, 0.45f, 0.2f, 0.72f, 0.4f, 0.72f, p.col(l.far, 1.1f));
         break;
     case Look::Feature::Peaks:
@@ -137,10 +110,10 @@ void feature(const Paint& p, const Look& l, int level) {
         break;
     case Look::Feature::Portal: {
         ImVec2 c = p.at(0.5f, 0.52f);
-        float r = p.size.y * 0.2f;
+        float r = p.scale.y * 0.2f;
         p.dl->AddCircleFilled(c, r, p.col(l.accent, 0.5f), 48);
-        p.dl->AddCircle(c, r, acc, 48, p.size.y * 0.03f);
-        p.dl->AddCircle(c, r * 0.6f, p.col(l.accent, 0.8f), 48, p.size.y * 0.015f);
+        p.dl->AddCircle(c, r, acc, 48, p.scale.y * 0.03f);
+        p.dl->AddCircle(c, r * 0.6f, p.col(l.accent, 0.8f), 48, p.scale.y * 0.015f);
         break;
     }
     case Look::Feature::Towers:
@@ -174,9 +147,9 @@ int levelCardNumber(const std::string& picture) {
 void drawLevelCard(ImDrawList* dl, int level, ImVec2 min, ImVec2 max, float alpha) {
     if (level < 1 || level > 8) return;
     const Look& l = kLooks[level - 1];
-    Paint p{dl, min, {max.x - min.x, max.y - min.y}, alpha};
+    Brush p{dl, min, {max.x - min.x, max.y - min.y}, alpha};
     dl->PushClipRect(min, max, true);
-    dl->AddRectFilledMultiColor(min, {max.x, min.y + p.size.y * 0.75f}, p.col(l.skyTop), p.col(l.skyTop),
+    dl->AddRectFilledMultiColor(min, {max.x, min.y + p.scale.y * 0.75f}, p.col(l.skyTop), p.col(l.skyTop),
                                 p.col(l.skyLow), p.col(l.skyLow));
     float far[7], near[6];
     for (int i = 0; i < 7; ++i)

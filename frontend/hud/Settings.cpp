@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {

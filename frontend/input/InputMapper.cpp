@@ -8,6 +8,7 @@
 #include "engine/services/Advertising.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
+#include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/hud/HudLayout.h"
 
@@ -36,26 +37,54 @@ void moveStick(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Joystick
         stick.setInput(h, v); // a second stick: the player path knows only the first
 }
 
-/// The reachable button of an action in the picture, or null.
-eng::Button* actionButton(const pic::Picture& shown, const std::string& action) {
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->action == action)
-            return const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget));
-    return nullptr;
+/// The live button of a picture's element, or null once it is gone.
+eng::Button* buttonOf(const pic::Element& e) {
+    return e.kind == pic::Element::Kind::Button ? static_cast<eng::Button*>(e.control.get()) : nullptr;
 }
 
-bool isGuard(const eng::Widget* w) {
-    auto* b = dynamic_cast<const eng::Button*>(w);
-    const pic::Action* a = b ? pic::actionOf(b->operation) : nullptr;
-    return a && std::string(a->name) == "guard";
+/// Whether an action's button is reachable in the picture.
+bool actionReachable(const pic::Picture& shown, const std::string& action) {
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable && e.action == action) return true;
+    return false;
+}
+
+/// The live widget a tap at `p` reaches in the picture, or null.
+eng::Widget* widgetAt(const pic::Picture& shown, Vec2 p) {
+    const pic::Element* e = shown.tapTarget(p);
+    return e ? e->control.get() : nullptr;
+}
+
+/// The button's hold when it is one that is held down (the guard), or null.
+eng::HeldButton* heldOf(const eng::Widget* w) {
+    return w && dynamic_cast<const eng::Button*>(w) ? w->gameObject().getComponent<eng::HeldButton>()
+                                                    : nullptr;
 }
 
 void click(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::Button& b) {
+    // The picture is the frame's: a press earlier in the same frame may have hidden this one.
+    if (!b.visible()) return;
     const std::string path = b.gameObject().path();
     if (w.scene().find(path) == &b.gameObject())
         player(w, rec).press(path);
     else
         b.click(); // a name shared with an earlier object: click this one itself
+}
+
+void hold(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).hold(path);
+    else
+        h.hold();
+}
+
+void letGo(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& h) {
+    const std::string path = h.gameObject().path();
+    if (w.scene().find(path) == &h.gameObject())
+        player(w, rec).letGo(path);
+    else
+        h.letGo();
 }
 
 } // namespace
@@ -65,49 +94,29 @@ void InputMapper::setScreen(Vec2 size) {
     world_.input().screen = screen_;
 }
 
-pic::Picture InputMapper::picture() const {
-    return pic::buildPicture(world_, screen_);
-}
-
-InputMapper::FramePicture& InputMapper::current() const {
-    const int64_t frame = world_.time().frameCount;
-    const int scenes = world_.scenesLoaded();
-    if (!frame_ || frame_->frame != frame || frame_->scenes != scenes || frame_->screen.x != screen_.x ||
-        frame_->screen.y != screen_.y)
-        frame_ = FramePicture{picture(), frame, scenes, screen_};
-    return *frame_;
-}
-
-eng::Widget* InputMapper::widgetAt(Vec2 p) const {
-    const pic::Picture shown = picture();
-    const pic::Element* e = shown.tapTarget(p);
-    // The world is ours to drive; the picture only looks at it.
-    return e ? const_cast<eng::Widget*>(e->widget) : nullptr;
-}
-
-void InputMapper::pointer(PointerPhase phase, int id, Vec2 windowPosition) {
-    const ForgetPicture forget(*this);
+void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
     case PointerPhase::Down:
-        press(id, p);
+        press(shown, id, p);
         break;
     case PointerPhase::Move:
         drag(id, p);
         break;
     case PointerPhase::Up:
-        release(id, p, false);
+        release(shown, id, p, false);
         break;
     case PointerPhase::Cancel:
-        release(id, p, true);
+        release(shown, id, p, true);
         break;
     }
 }
 
-void InputMapper::press(int id, Vec2 p) {
-    if (grabs_.count(id)) release(id, p, true); // its lift was lost (focus, a window manager)
+void InputMapper::press(const pic::Picture& shown, int id, Vec2 p) {
+    if (grabs_.count(id)) release(shown, id, p, true); // its lift was lost (focus, a window manager)
     Grab g;
     g.start = g.origin = p;
+    g.began = world_.time().realtime;
     if (playingAdvert(world_)) {
         g.kind = Grab::Advert;
         grabs_[id] = g;
@@ -129,7 +138,7 @@ void InputMapper::press(int id, Vec2 p) {
         }
     }
     touch(id, p, PointerPhase::Down);
-    if (eng::Widget* w = widgetAt(p)) {
+    if (eng::Widget* w = widgetAt(shown, p)) {
         g.widget = w;
         if (dynamic_cast<eng::Joystick*>(w))
             g.kind = Grab::Stick;
@@ -137,9 +146,9 @@ void InputMapper::press(int id, Vec2 p) {
             g.kind = Grab::Swipe;
         else
             g.kind = Grab::Press;
-        // The guard rises as the finger lands and stays up while it is held.
-        if (isGuard(w)) click(world_, recording_, *static_cast<eng::Button*>(w));
-    } else if (world_.hasScene() && eng::Flowchart::running(world_.scene())) {
+        // A held button (the guard) goes down as the finger lands and stays down while it is held.
+        if (eng::HeldButton* h = heldOf(w)) hold(world_, recording_, *h);
+    } else if (shown.dialogue) {
         g.kind = Grab::Dialogue;
     }
     grabs_[id] = g;
@@ -172,7 +181,7 @@ void InputMapper::drag(int id, Vec2 p) {
     moveStick(world_, recording_, *stick, d.x / radius, d.y / radius);
 }
 
-void InputMapper::release(int id, Vec2 p, bool cancelled) {
+void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancelled) {
     auto it = grabs_.find(id);
     if (it == grabs_.end()) return;
     Grab g = it->second;
@@ -191,6 +200,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
     if (cancelled) {
         if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
             moveStick(world_, recording_, *stick, 0, 0);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) letGo(world_, recording_, *h);
         return;
     }
     switch (g.kind) {
@@ -199,8 +209,8 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
             moveStick(world_, recording_, *stick, 0, 0);
         break;
     case Grab::Press:
-        if (isGuard(g.widget.get())) {
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+        if (eng::HeldButton* h = heldOf(g.widget.get())) {
+            letGo(world_, recording_, *h); // wherever the finger went, and hidden or not
         } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
             click(world_, recording_, *b);
         }
@@ -222,7 +232,7 @@ void InputMapper::release(int id, Vec2 p, bool cancelled) {
         }
         break;
     case Grab::Dialogue:
-        advanceDialogue();
+        advanceDialogue(g.began);
         break;
     default:
         break;
@@ -264,73 +274,75 @@ void InputMapper::touch(int pointer, Vec2 p, PointerPhase phase) {
     if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) fingers_.erase(f);
 }
 
-void InputMapper::advanceDialogue() {
+void InputMapper::advanceDialogue(double began) {
     if (!world_.hasScene()) return;
+    // The dialogue decides: not a tap begun before it opened, nor one in its first moment.
     if (eng::Flowchart* f = eng::Flowchart::running(world_.scene())) {
         const std::string path = f->gameObject().path();
         if (world_.scene().find(path) == &f->gameObject())
-            player(world_, recording_).advance(path);
-        else
+            player(world_, recording_).tapDialogue(path, began);
+        else if (f->takesTap(began))
             f->Advance();
     }
 }
 
-std::vector<eng::Button*> InputMapper::numberedButtons() const {
+std::vector<eng::Button*> InputMapper::numberedButtons(const pic::Picture& shown) {
     std::vector<eng::Button*> out;
-    const pic::Picture shown = picture(); // the elements live in it: keep it through the loop
     for (const pic::Element* e : shown.numbered())
-        out.push_back(e ? const_cast<eng::Button*>(static_cast<const eng::Button*>(e->widget)) : nullptr);
+        out.push_back(e ? buttonOf(*e) : nullptr);
     return out;
 }
 
-bool InputMapper::clickNumbered(const std::string& key) {
-    if (key.size() != 1 || key[0] < '1' || key[0] > '9') return false;
-    auto buttons = numberedButtons();
-    size_t i = static_cast<size_t>(key[0] - '1');
-    if (i >= buttons.size() || !buttons[i]) return false;
-    click(world_, recording_, *buttons[i]);
-    return true;
+void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
+    if (eng::HeldButton* h = heldOf(&b)) {
+        hold(world_, recording_, *h);
+        keyHolds_[key] = h;
+    } else {
+        click(world_, recording_, b);
+    }
 }
 
-void InputMapper::keyDown(const std::string& key, bool repeat) {
+void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, bool repeat) {
     if (key.empty()) return;
-    if (repeat) { // a held key's repeats only keep it held
+    // A held key's repeats only keep it held, and so does a second press reported without its
+    // release in between: one press reaches one button.
+    if (repeat || held_.count(key)) {
         held_.insert(key);
         return;
     }
-    const ForgetPicture forget(*this);
     player(world_, recording_).key(key);
     held_.insert(key);
     if (playingAdvert(world_)) return;
-    if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus())) return;
-    if (key == "Space" || key == "Return") {
-        advanceDialogue();
+    if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus(shown))) return;
+    if ((key == "Space" || key == "Return") && shown.dialogue) {
+        advanceDialogue(world_.time().realtime);
         return;
     }
-    if (clickNumbered(key) || clickKeyed(key)) return;
+    if (clickKeyed(shown, key)) return;
     // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
     static const std::map<std::string, Vec2> ways = {
         {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
     auto way = ways.find(key);
     if (way == ways.end()) return;
     if (way->second.x != 0 && stepOwn(way->second.x > 0 ? 1 : -1)) return;
-    const pic::Picture shown = picture();
     for (const pic::Element& e : shown.elements)
         if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return;
-    if (!moveFocus(way->second) && way->second.x != 0)
+    if (!moveFocus(shown, way->second) && way->second.x != 0)
         for (const pic::Element& e : shown.elements)
             if (e.kind == pic::Element::Kind::Carousel && e.tapReachable) {
-                auto* c = const_cast<eng::Carousel*>(static_cast<const eng::Carousel*>(e.widget));
-                way->second.x > 0 ? c->next() : c->previous();
+                if (auto* c = static_cast<eng::Carousel*>(e.control.get()))
+                    way->second.x > 0 ? c->next() : c->previous();
                 break;
             }
 }
 
 void InputMapper::releaseHeld(const std::string& key) {
-    // Letting go of the guard's key lowers it, through the lower-guard button.
-    for (const pic::Action& a : pic::actions())
-        if (std::string(a.name) == "guard" && key == a.key)
-            if (eng::Button* lower = actionButton(picture(), "lowerGuard")) click(world_, recording_, *lower);
+    // The key let go lets go of what it holds, on screen or not (then nothing is left to let go).
+    auto it = keyHolds_.find(key);
+    if (it == keyHolds_.end()) return;
+    eng::Ref<eng::HeldButton> h = it->second;
+    keyHolds_.erase(it);
+    if (h) letGo(world_, recording_, *h);
 }
 
 int InputMapper::focusedControl() const {
@@ -348,25 +360,24 @@ bool InputMapper::stepOwn(int way) {
     return true;
 }
 
-const eng::Widget* InputMapper::focused() const {
+const eng::Widget* InputMapper::focused(const pic::Picture& shown) const {
     if (focusedControl() >= 0) return nullptr;
     const eng::Widget* w = focus_.get();
     if (!w) return nullptr;
-    const pic::Element* e = framePicture().elementOf(*w);
+    const pic::Element* e = shown.elementOf(*w);
     return e && e->tapReachable ? w : nullptr;
 }
 
-bool InputMapper::moveFocus(Vec2 way) {
-    const pic::Picture shown = picture();
+bool InputMapper::moveFocus(const pic::Picture& shown, Vec2 way) {
     // Everything the focus can land on: the reachable buttons, then the window's own controls.
     struct Spot {
-        const eng::Widget* widget;
+        const pic::Element* element; // null for an own control
         int control;
         pic::Rect rect;
     };
     std::vector<Spot> spots;
     for (const pic::Element& e : shown.elements)
-        if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({e.widget, -1, e.rect});
+        if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({&e, -1, e.rect});
     const size_t buttons = spots.size();
     if (own_) {
         const auto controls = own_->shown(screen_);
@@ -375,14 +386,15 @@ bool InputMapper::moveFocus(Vec2 way) {
     }
     if (spots.empty()) return false;
     const int fromControl = focusedControl();
-    const pic::Element* fromButton = focused() ? shown.elementOf(*focused()) : nullptr;
+    const pic::Element* fromButton = focused(shown) ? shown.elementOf(*focused(shown)) : nullptr;
     if (fromControl < 0 && !fromButton) {
         // The first focus goes to the topmost layer's first button, as number key 1 does.
         auto numbered = shown.numbered();
         ownFocus_ = -1;
-        focus_ = const_cast<eng::Widget*>(!numbered.empty() && numbered[0] ? numbered[0]->widget
-                                          : buttons > 0                    ? spots[buttons - 1].widget
-                                                                           : nullptr);
+        const pic::Element* first = !numbered.empty() && numbered[0] ? numbered[0]
+                                    : buttons > 0                    ? spots[buttons - 1].element
+                                                                     : nullptr;
+        focus_ = first ? first->control : eng::Ref<eng::Widget>();
         if (!focus_) ownFocus_ = 0;
         return true;
     }
@@ -390,7 +402,7 @@ bool InputMapper::moveFocus(Vec2 way) {
     const Spot* best = nullptr;
     float bestScore = 1e30f;
     for (const Spot& e : spots) {
-        if (fromControl >= 0 ? e.control == fromControl : e.widget == fromButton->widget) continue;
+        if (fromControl >= 0 ? e.control == fromControl : e.element == fromButton) continue;
         Vec2 d = e.rect.center() - from.center();
         float along = d.x * way.x + d.y * way.y;
         if (along <= 1) continue;
@@ -406,37 +418,36 @@ bool InputMapper::moveFocus(Vec2 way) {
         if (score < bestScore) bestScore = score, best = &e;
     }
     if (!best) return false;
-    focus_ = const_cast<eng::Widget*>(best->widget);
+    focus_ = best->element ? best->element->control : eng::Ref<eng::Widget>();
     ownFocus_ = best->control;
     return true;
 }
 
-bool InputMapper::confirmFocus() {
-    auto* b = dynamic_cast<eng::Button*>(const_cast<eng::Widget*>(focused()));
+bool InputMapper::confirmFocus(const pic::Picture& shown) {
+    if (!focused(shown)) return false;
+    auto* b = dynamic_cast<eng::Button*>(focus_.get());
     if (!b) return false;
     click(world_, recording_, *b);
     return true;
 }
 
-void InputMapper::padButton(const std::string& button, bool down) {
-    const ForgetPicture forget(*this);
+void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
     if (button == "start") {
         if (down)
-            keyDown("Escape");
+            keyDown(shown, "Escape");
         else
-            keyUp("Escape");
+            keyUp(shown, "Escape");
         return;
     }
     // In play: the action's own key, held as long as the button is.
-    const pic::Picture shown = picture();
     for (const pic::Action& a : pic::actions()) {
         std::string pad = a.pad;
         std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
-        if (pad.empty() || pad != button || !actionButton(shown, a.name)) continue;
-        if (down)
-            keyDown(a.key);
-        else
-            keyUp(a.key);
+        if (pad.empty() || pad != button) continue;
+        // Let go even where its button is hidden now: what it pressed is let go with it.
+        if (!down && held_.count(a.key)) return keyUp(shown, a.key);
+        if (!actionReachable(shown, a.name)) continue;
+        if (down) keyDown(shown, a.key);
         return;
     }
     if (!down) return;
@@ -444,49 +455,43 @@ void InputMapper::padButton(const std::string& button, bool down) {
     static const std::map<std::string, Vec2> ways = {
         {"dpup", {0, 1}}, {"dpdown", {0, -1}}, {"dpleft", {-1, 0}}, {"dpright", {1, 0}}};
     if (auto way = ways.find(button); way != ways.end()) {
-        if (way->second.x == 0 || !stepOwn(way->second.x > 0 ? 1 : -1)) moveFocus(way->second);
+        if (way->second.x == 0 || !stepOwn(way->second.x > 0 ? 1 : -1)) moveFocus(shown, way->second);
     } else if (button == "a") {
-        if (!stepOwn(0) && !confirmFocus()) {
-            if (playingAdvert(world_) || (world_.hasScene() && eng::Flowchart::running(world_.scene())))
-                keyDown("Space"), keyUp("Space");
-            else if (moveFocus({0, 0}))
-                confirmFocus();
+        if (!stepOwn(0) && !confirmFocus(shown)) {
+            if (playingAdvert(world_) || shown.dialogue)
+                keyDown(shown, "Space"), keyUp(shown, "Space");
+            else if (moveFocus(shown, {0, 0}))
+                confirmFocus(shown);
         }
     } else if (button == "b") {
-        keyDown("Escape");
-        keyUp("Escape");
+        keyDown(shown, "Escape");
+        keyUp(shown, "Escape");
     }
 }
 
-bool InputMapper::clickKeyed(const std::string& key) {
-    // Only a button the player can reach takes its key: a hidden pause button leaves "Escape" to
-    // the resume button that now shows. The top layer first.
-    const pic::Picture shown = picture();
-    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
-        if (it->kind == pic::Element::Kind::Button && it->keyReachable() && it->key == key) {
-            click(world_, recording_, *const_cast<eng::Button*>(static_cast<const eng::Button*>(it->widget)));
-            return true;
-        }
-    return false;
+bool InputMapper::clickKeyed(const pic::Picture& shown, const std::string& key) {
+    // The picture says which one button a key reaches: only one the player can reach (a hidden
+    // pause button leaves "Escape" to the resume button that now shows), the top layer first.
+    const pic::Element* e = shown.keyTarget(key);
+    if (!e) return false;
+    if (eng::Button* b = buttonOf(*e)) pressByKey(key, *b);
+    return true;
 }
 
-void InputMapper::keyUp(const std::string& key) {
-    const ForgetPicture forget(*this);
+void InputMapper::keyUp(const pic::Picture& shown, const std::string& key) {
     world_.input().keysHeld.erase(key);
-    const bool wasHeld = held_.erase(key) > 0;
-    if (wasHeld && !playingAdvert(world_)) releaseHeld(key);
+    if (held_.erase(key) > 0) releaseHeld(key);
 }
 
-void InputMapper::releaseAll() {
-    const ForgetPicture forget(*this);
+void InputMapper::releaseAll(const pic::Picture& shown) {
     std::vector<int> ids;
     for (auto& [id, _] : grabs_)
         ids.push_back(id);
     for (int id : ids)
-        release(id, grabs_[id].start, true);
+        release(shown, id, grabs_[id].start, true);
     const std::set<std::string> keys = held_;
     for (const auto& k : keys)
-        keyUp(k);
+        keyUp(shown, k);
 }
 
 Vec2 InputMapper::keyStick() const {
@@ -497,7 +502,7 @@ Vec2 InputMapper::keyStick() const {
     return len > 1 ? k * (1 / len) : k;
 }
 
-void InputMapper::beforeFrame() {
+void InputMapper::beforeFrame(const pic::Picture& shown) {
     for (auto [id, end] : endsDue_)
         for (auto& t : world_.input().touches)
             if (t.fingerId == id) t.phase = end;
@@ -515,14 +520,14 @@ void InputMapper::beforeFrame() {
     bool stickReachable = false;
     if (tiltStarts || k.x != 0 || k.y != 0) {
         auto* stick = world_.scene().findComponent<eng::Joystick>();
-        const pic::Element* shown = stick ? framePicture().elementOf(*stick) : nullptr;
-        stickReachable = shown && shown->tapReachable;
+        const pic::Element* onScreen = stick ? shown.elementOf(*stick) : nullptr;
+        stickReachable = onScreen && onScreen->tapReachable;
     }
     // With no stick on screen a firm tilt of the pad's stick moves the focus, once per tilt.
     if (tiltStarts && !stickReachable) {
         const Vec2 way = std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
                                                                : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f};
-        if (way.x == 0 || !stepOwn(int(way.x))) moveFocus(way);
+        if (way.x == 0 || !stepOwn(int(way.x))) moveFocus(shown, way);
     }
     // Keys move the stick only while it is on screen and reachable, as a thumb would.
     if (!stickReachable) k = {};

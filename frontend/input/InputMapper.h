@@ -2,8 +2,10 @@
 // Turns the window's pointer and key events into the engine's own input paths: PlayerInput (the
 // stick, button presses, dialogue taps, keys, the advert's skip: the path bots and replays use),
 // Input touches as the scenario runner gives them, and the carousel's pages. It never writes
-// game state any other way. Taps and keys reach only what the frame's picture says a player can
-// reach, so they agree with what is drawn. Positions come in window pixels with the origin top left.
+// game state any other way. Taps and keys reach only what the picture on screen says a player
+// can reach, so they agree with what is drawn: each call is given that picture (the frame's,
+// which the window's loop owns and builds once a frame) and only reads it. Positions come in
+// window pixels with the origin top left.
 #include <map>
 #include <optional>
 #include <set>
@@ -19,6 +21,7 @@ namespace eng {
 struct PlayerAction;
 class Button;
 class Carousel;
+class HeldButton;
 class Joystick;
 class Widget;
 } // namespace eng
@@ -54,28 +57,29 @@ class InputMapper {
     eng::Vec2 screen() const { return screen_; }
 
     /// A mouse button or a finger; `pointer` tells fingers apart (the mouse is one pointer).
-    void pointer(PointerPhase phase, int pointer, eng::Vec2 windowPosition);
+    /// `shown` is the picture on screen, as for every call below.
+    void pointer(const pic::Picture& shown, PointerPhase phase, int pointer, eng::Vec2 windowPosition);
     /// A key by the engine's name ("A", "Space", "LeftArrow", "Escape", "1", ...).
-    void keyDown(const std::string& key, bool repeat = false);
-    void keyUp(const std::string& key);
+    void keyDown(const pic::Picture& shown, const std::string& key, bool repeat = false);
+    void keyUp(const pic::Picture& shown, const std::string& key);
     /// The window lost focus: lift every key and finger.
-    void releaseAll();
+    void releaseAll(const pic::Picture& shown);
     /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none. Where no stick
     /// is on screen (a menu) a firm tilt moves the focus instead.
     void setPadStick(eng::Vec2 axes) { pad_ = axes; }
     /// A gamepad button by SDL's name ("a", "b", "x", "y", "leftshoulder", "rightshoulder",
     /// "start", "dpup", ...). In play each acts as its action's key (B is the guard, held); where
     /// no action is reachable the pad moves a focus over the buttons, A confirms, B goes back.
-    void padButton(const std::string& button, bool down);
+    void padButton(const pic::Picture& shown, const std::string& button, bool down);
     /// The button the pad's or the arrow keys' focus is on, or null.
-    const eng::Widget* focused() const;
+    const eng::Widget* focused(const pic::Picture& shown) const;
     /// The window's own controls, which the focus and taps reach too (null: none).
     void setOwnControls(OwnControls* controls) { own_ = controls; }
     /// The own control the focus is on, or -1.
     int focusedControl() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
     /// two frames end one frame later so the game sees both phases.
-    void beforeFrame();
+    void beforeFrame(const pic::Picture& shown);
     /// Keeps every player action the window makes here too (null stops); the workbench records.
     void recordInto(std::vector<eng::PlayerAction>* actions) { recording_ = actions; }
 
@@ -84,17 +88,7 @@ class InputMapper {
     std::optional<eng::Vec2> stickOrigin(const eng::Joystick& stick) const;
     bool isHeld(const eng::Button& button) const;
     /// The buttons the number keys reach, key 1 first (null where a number is free).
-    std::vector<eng::Button*> numberedButtons() const;
-    /// What the screen shows now and what a tap or key reaches; taps and keys go by it.
-    pic::Picture picture() const;
-    /// The frame's picture, built once after the world steps and kept until it steps again, a
-    /// player's input reaches it or `forgetPicture()`: the window draws it, and the keys' stick
-    /// and the focus look at it instead of building their own.
-    /// The window adds the frame's hits to it.
-    pic::Picture& framePicture() { return current().picture; }
-    const pic::Picture& framePicture() const { return current().picture; }
-    /// The world changed without a step (the workbench's live edits): build the picture afresh.
-    void forgetPicture() const { frame_.reset(); }
+    static std::vector<eng::Button*> numberedButtons(const pic::Picture& shown);
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
     eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
@@ -106,47 +100,33 @@ class InputMapper {
         eng::Ref<eng::Widget> widget;
         eng::Vec2 origin;
         eng::Vec2 start;
+        double began = 0; // the world's real time as it landed
     };
-    eng::Widget* widgetAt(eng::Vec2 p) const;
-    void press(int pointer, eng::Vec2 p);
+    void press(const pic::Picture& shown, int pointer, eng::Vec2 p);
     void drag(int pointer, eng::Vec2 p);
-    void release(int pointer, eng::Vec2 p, bool cancelled);
+    void release(const pic::Picture& shown, int pointer, eng::Vec2 p, bool cancelled);
     void touch(int pointer, eng::Vec2 p, PointerPhase phase);
-    void advanceDialogue();
-    bool clickNumbered(const std::string& key);
-    /// Clicks the on-screen button bound to this key ("Escape" pauses and resumes).
-    bool clickKeyed(const std::string& key);
+    /// A tap or key on the running dialogue that began at `began` (the world's real time).
+    void advanceDialogue(double began);
+    /// Clicks the one on-screen button this key reaches: its number, or its own key ("Escape"
+    /// pauses and resumes).
+    bool clickKeyed(const pic::Picture& shown, const std::string& key);
     eng::Vec2 keyStick() const;
     /// Moves the focus to the nearest reachable button that way; true when it moved.
-    bool moveFocus(eng::Vec2 way);
-    bool confirmFocus();
-    /// A key that holds an action down: its release lowers the guard.
+    bool moveFocus(const pic::Picture& shown, eng::Vec2 way);
+    bool confirmFocus(const pic::Picture& shown);
+    /// A key's press of a button: held down while the key is (the guard), else a click.
+    void pressByKey(const std::string& key, eng::Button& b);
+    /// A key let go lets go of the button it held down.
     void releaseHeld(const std::string& key);
 
     eng::World& world_;
     eng::Vec2 screen_{1280, 720};
-    /// The frame's picture and what it was built for: the world's frame, scene and screen.
-    struct FramePicture {
-        pic::Picture picture;
-        int64_t frame = 0;
-        int scenes = 0;
-        eng::Vec2 screen;
-    };
-    mutable std::optional<FramePicture> frame_;
-    FramePicture& current() const;
-    /// A player's input may change what is shown: the frame's picture is built again after it,
-    /// and not kept from a moment within it either.
-    struct ForgetPicture {
-        const InputMapper& mapper;
-        explicit ForgetPicture(const InputMapper& m) : mapper(m) { mapper.frame_.reset(); }
-        ~ForgetPicture() { mapper.frame_.reset(); }
-        ForgetPicture(const ForgetPicture&) = delete;
-        ForgetPicture& operator=(const ForgetPicture&) = delete;
-    };
     std::map<int, Grab> grabs_;
     std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled
     std::set<std::string> held_;
+    std::map<std::string, eng::Ref<eng::HeldButton>> keyHolds_;
     bool keysMovedStick_ = false;
     eng::Vec2 pad_;
     bool padTilted_ = false;

@@ -23,6 +23,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "game/menus/NewLevelSelection.h"
 
 namespace pic {
 
@@ -526,6 +527,17 @@ const Element* Picture::tapTarget(Vec2 p) const {
     return nullptr;
 }
 
+const Element* Picture::keyTarget(const std::string& key) const {
+    if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+        const auto byNumber = numbered();
+        const size_t i = static_cast<size_t>(key[0] - '1');
+        return i < byNumber.size() ? byNumber[i] : nullptr;
+    }
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+        if (it->kind == Element::Kind::Button && it->keyReachable() && it->key == key) return &*it;
+    return nullptr;
+}
+
 std::vector<const Element*> Picture::numbered() const {
     std::vector<const Element*> out(9, nullptr);
     size_t n = 0;
@@ -539,15 +551,23 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     Picture pic;
     if (!world.hasScene()) return pic;
     const eng::Scene& scene = world.scene();
+    pic.scene = world.sceneName();
     if (const eng::Camera* cam = eng::Camera::main(scene)) {
         pic.hasCamera = true;
         pic.eye = cam->gameObject().position();
         pic.rotation = cam->gameObject().rotation();
         pic.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
     }
-    auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads());
-    pic.advert = ads && ads->currentShow();
-    pic.dialogue = eng::Flowchart::running(scene) != nullptr;
+    if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
+        if (auto show = ads->currentShow()) {
+            pic.advert = true;
+            pic.advertShow = AdvertShow{show->placement, show->secondsLeft};
+        }
+    if (const eng::Flowchart* talk = eng::Flowchart::running(scene)) {
+        pic.dialogue = true;
+        if (auto line = talk->currentLine())
+            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index};
+    }
 
     std::vector<const eng::Image*> worldImages;
     // An untagged character (a stand-in in a cinematic) looks like the tagged one that its
@@ -612,7 +632,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             for (const auto& c : o.components()) {
                 const uint32_t kinds = kindsOf(*c);
                 if (!(kinds & kWidget)) continue;
-                auto* w = static_cast<const eng::Widget*>(c.get());
+                auto* w = static_cast<eng::Widget*>(c.get());
                 if (!w->visible()) continue;
                 if (look.isWorldSpaceWidget(o)) {
                     if (kinds & kImage) worldImages.push_back(static_cast<const eng::Image*>(w));
@@ -620,6 +640,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 }
                 Element e;
                 e.widget = w;
+                e.control = w;
                 e.kind = kindOf(*w, e.label);
                 Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
                 e.rect = {ctr - half, ctr + half};
@@ -772,12 +793,20 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer. An
-    // action's button keeps its own key instead, so numbers never shift under the fingers.
+    // The level strip's page, where its arrows show.
+    for (const Element& e : pic.elements)
+        if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+            b && b->operation.rfind("NewLevelSelection.", 0) == 0) {
+            if (const auto* strip = world.scene().findComponent<game::NewLevelSelection>())
+                pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
+            break;
+        }
+    // Number keys: reachable buttons, the top layer first, in scene order within a layer. A button
+    // with a key of its own (an action's, Escape, Space) keeps that key alone: one key reaches one
+    // button, and a number never reaches a button whose corner shows another key.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable && (e.action.empty() || e.key.empty()))
-            buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.tapReachable && e.key.empty()) buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

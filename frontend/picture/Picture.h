@@ -9,9 +9,11 @@
 // To show something new (a hit flash, a damage number, a boss bar at the top of the screen), add
 // a list of its own here and fill it in buildPicture from the world's state; the window then
 // draws it and a scenario path can read it.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -110,8 +112,8 @@ struct Bar {
     std::string role;
 };
 
-/// A blow seen in the world: a health bar that fell (landed) or a strike met by a raised guard
-/// (blocked). Filled by a Feedback that watches frame after frame; a single picture has none.
+/// A blow the game told of: one that took health (landed) or one a raised guard met (blocked).
+/// Filled by a Feedback that follows the game's events; a single picture has none.
 struct Hit {
     enum class Kind { Landed, Blocked };
     const eng::GameObject* target = nullptr;
@@ -165,6 +167,8 @@ struct Trail {
 struct Element {
     enum class Kind { Image, Text, Button, Stick, Carousel };
     const eng::Widget* widget = nullptr;
+    /// The same widget for the input to drive (a tap presses it); empty once it is gone.
+    eng::Ref<eng::Widget> control;
     Kind kind = Kind::Image;
     Rect rect;
     int layer = 0;
@@ -177,7 +181,7 @@ struct Element {
     /// screen, a question) when the element lies outside that panel, no higher than its top
     /// layer, and either under the panel's picture or in a paused game.
     bool tapReachable = false;
-    /// A key reaches it: its own key, or its number key (1 to 9; 0 for none).
+    /// A key reaches it: its own key, or else its number key (1 to 9; 0 for none), never both.
     std::string key;
     int number = 0;
     bool keyReachable() const { return tapReachable && (number > 0 || !key.empty()); }
@@ -203,7 +207,26 @@ const std::vector<Action>& actions();
 /// The action of a button's operation, or null.
 const Action* actionOf(const std::string& operation);
 
+/// The running dialogue's line.
+struct Line {
+    std::string speaker, text;
+    size_t index = 0;
+};
+
+/// The advert playing over the game.
+struct AdvertShow {
+    std::string placement;
+    double secondsLeft = 0;
+};
+
+/// The level selection's strip of pages.
+struct LevelStrip {
+    int page = 0, pages = 8;
+};
+
 struct Picture {
+    /// The scene shown.
+    std::string scene;
     bool hasCamera = false;
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
@@ -216,8 +239,11 @@ struct Picture {
     std::vector<Element> elements;
     /// The running dialogue's box takes taps beside the controls.
     bool dialogue = false;
+    std::optional<Line> line;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
+    std::optional<AdvertShow> advertShow;
+    std::optional<LevelStrip> levelStrip;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;
@@ -240,6 +266,10 @@ struct Picture {
     const Element* tapTarget(eng::Vec2 p) const;
     /// The button elements the number keys reach, key 1 first.
     std::vector<const Element*> numbered() const;
+    /// The one button a key reaches: for 1 to 9 the button of that number, for any other key the
+    /// topmost reachable button that has it as its own; null when none. Taps and the window's
+    /// keys go by it, so a key never reaches a button other than the one whose corner shows it.
+    const Element* keyTarget(const std::string& key) const;
 };
 
 /// Builds the picture of the world's scene for a screen of `screen` pixels. Reads only.

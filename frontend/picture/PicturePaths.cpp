@@ -87,8 +87,15 @@ bool readElement(const Picture& p, const eng::GameObject& o, const std::string& 
         if (!e || !e->keyReachable()) return v = "", true;
         return v = !e->key.empty() ? e->key : std::to_string(e->number), true;
     }
+    if (field == "keys") { // every key that reaches it
+        v = eng::Json::array();
+        if (e && e->tapReachable && !e->key.empty()) v.push_back(e->key);
+        if (e && e->tapReachable && e->number > 0) v.push_back(std::to_string(e->number));
+        return true;
+    }
     if (field != "label" && field != "rect")
-        return unknownField("ui", field, "shown, reachable, keyed, key, label, rect, reachableInside", error);
+        return unknownField("ui", field, "shown, reachable, keyed, key, keys, label, rect, reachableInside",
+                            error);
     if (!e) {
         error = "'" + o.path() + "' is not on screen";
         return false;
@@ -101,6 +108,13 @@ bool readElement(const Picture& p, const eng::GameObject& o, const std::string& 
 } // namespace
 
 bool readPicturePath(eng::World& world, const std::string& path, eng::Json& value, std::string& error) {
+    if (path.rfind("key/", 0) == 0) { // the button a key reaches: its object's path, "" for none
+        if (!world.hasScene()) return error = "picture:" + path + ": no scene", false;
+        const Picture p = buildPicture(world, world.input().screen);
+        const Element* e = p.keyTarget(path.substr(4));
+        value = e ? e->widget->gameObject().path() : std::string();
+        return true;
+    }
     const size_t slash = path.find('/'), dot = path.rfind('.');
     if (slash == std::string::npos || dot == std::string::npos || dot < slash + 2) {
         error = "picture:" + path + ": expected KIND/OBJECT/PATH.FIELD (figure, bar, effect, ui)";

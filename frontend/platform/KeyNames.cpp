@@ -35,6 +35,10 @@ std::string engineKeyName(int k) {
         return "LeftControl";
     case SDLK_RCTRL:
         return "RightControl";
+    case SDLK_F1: // the window's own: the workbench
+        return "F1";
+    case SDLK_F11: // and full screen
+        return "F11";
     default:
         return "";
     }

@@ -7,4 +7,9 @@ namespace fe {
 /// "" for keys the game has no name for.
 std::string engineKeyName(int sdlKeycode);
 
+/// Keys the window keeps for itself (the workbench, full screen): they never reach the game.
+inline bool windowsOwnKey(const std::string& name) {
+    return name == "F1" || name == "F11";
+}
+
 } // namespace fe

@@ -1,7 +1,6 @@
 #pragma once
-// The game in a real window: SDL2 with OpenGL 3.3 core and Dear ImGui. Each frame it hands the
-// player's input to the engine, steps the world once, plays the sounds the game asked for, and
-// draws the 3D view and the interface from what the world holds.
+// The game in a real window on the desktop: SDL2 with OpenGL 3.3 core and Dear ImGui (the
+// platform of SdlPlatform.h), running the frame (frame/Frame.h) about 60 times a second.
 #include <functional>
 #include <memory>
 #include <string>

@@ -7,6 +7,11 @@
 
 namespace fe {
 
+Mat4 viewProjection(const ViewFrame& f, int width, int height) {
+    const float aspect = height > 0 ? static_cast<float>(width) / height : 1.0f;
+    return Mat4::perspective(f.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(f.eye, f.rotation);
+}
+
 namespace {
 
 constexpr int kVertexFloats = FrameGeometry::kVertexFloats;

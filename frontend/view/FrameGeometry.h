@@ -12,6 +12,9 @@
 
 namespace fe {
 
+/// How a frame's view is seen on a viewport of `width` x `height` pixels.
+Mat4 viewProjection(const ViewFrame& frame, int width, int height);
+
 class FrameGeometry {
   public:
     /// How a stretch of the triangles is drawn.

@@ -112,16 +112,16 @@ Color colorForTag(const std::string& tag) {
     return kNamed[h % (sizeof kNamed / sizeof kNamed[0])];
 }
 
-Figure buildFigure(const Mat4& root, const FigurePose& p, Color body, float height) {
+Body buildBody(const Mat4& root, const FigurePose& p, Color body, float height) {
     pic::Outfit plain;
     plain.body = body;
-    return buildFigure(root, p, plain, height);
+    return buildBody(root, p, plain, height);
 }
 
 namespace {
 
 /// The weapon in the hand, along the hand's -Y; returns the points its trail follows.
-void addWeapon(Figure& f, const Mat4& hand, const std::string& weapon, float k, Color trim) {
+void addWeapon(Body& f, const Mat4& hand, const std::string& weapon, float k, Color trim) {
     constexpr Color kWood{0.45f, 0.3f, 0.15f, 1};
     const Color metal = kSteel;
     if (weapon == "spear") {
@@ -169,10 +169,10 @@ void addWeapon(Figure& f, const Mat4& hand, const std::string& weapon, float k, 
 
 } // namespace
 
-Figure buildFigure(const Mat4& root, const FigurePose& p, const pic::Outfit& o, float height) {
+Body buildBody(const Mat4& root, const FigurePose& p, const pic::Outfit& o, float height) {
     const float k = height / 1.8f, b = o.bulk;
     const Color body = o.body;
-    Figure f;
+    Body f;
     Mat4 base = root * Mat4::translation({0, p.bob * height, 0}) * rotX(p.fall);
     Mat4 hips = base * Mat4::translation({0, 0.95f * k - p.crouch * height, 0});
     Color legs = darker(body, 0.55f);
@@ -251,15 +251,14 @@ Figure buildFigure(const Mat4& root, const FigurePose& p, const pic::Outfit& o, 
     return f;
 }
 
+void SceneView::newScene() {
+    trails_.clear();
+    effects_.clear();
+    poses_.clear();
+}
+
 void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, double now, ViewFrame& out) {
     out = ViewFrame{};
-    if (scene_ != &scene || sceneSerial_ != scene.world().scenesLoaded()) {
-        trails_.clear();
-        effects_.clear();
-        poses_.clear();
-        scene_ = &scene;
-        sceneSerial_ = scene.world().scenesLoaded();
-    }
     out.hasCamera = picture.hasCamera;
     out.eye = picture.eye;
     out.rotation = picture.rotation;
@@ -271,7 +270,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                                  k * static_cast<float>(std::sin(now * 53.0 + 1.3)), 0};
     }
 
-    std::map<uint64_t, Figure> figures;
+    std::map<uint64_t, Body> figures;
     for (const pic::Figure& f : picture.figures) {
         using Shape = pic::Figure::Shape;
         switch (f.shape) {
@@ -310,7 +309,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             if (blend.state != f.state) blend.state = f.state;
             blend.last = pose;
             blend.seen = true;
-            Figure fig = buildFigure(root, pose, outfit, f.height);
+            Body fig = buildBody(root, pose, outfit, f.height);
             // A blob shadow under everyone; a gold ring under her, seen through a crowd.
             const float r = 0.45f * f.height / 1.8f * std::max(1.0f, outfit.bulk * 0.8f);
             // Two layers: as dark as both shells of the flattened ball it used to be, for a

@@ -58,16 +58,17 @@ struct ViewFrame {
     std::vector<Ribbon> ribbons;
 };
 
-/// Figure parts of a character, in world space; `swordBase`/`swordTip` feed its trail.
-struct Figure {
+/// The solids a character's figure is drawn with, in world space; `swordBase`/`swordTip` feed its
+/// trail.
+struct Body {
     std::vector<Solid> parts;
     eng::Vec3 swordBase, swordTip;
 };
 
-/// Builds the figure of a character at `root` (its object's transform), `height` tall.
-Figure buildFigure(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
+/// Builds the body of a character at `root` (its object's transform), `height` tall.
+Body buildBody(const Mat4& root, const FigurePose& pose, eng::Color body, float height);
 /// The same dressed in an outfit: hair, cloak, helmet, banner, bulk and weapon.
-Figure buildFigure(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
+Body buildBody(const Mat4& root, const FigurePose& pose, const pic::Outfit& outfit, float height);
 
 /// The colour of a character by its tag (the heroine, friends, foes, named bosses).
 eng::Color colorForTag(const std::string& tag);
@@ -79,6 +80,8 @@ class SceneView {
     /// Turns the picture of `scene` into what to draw. `realTime` drives the window's own
     /// animation (coin spin, sparks, trail ageing).
     void collect(const pic::Picture& picture, const eng::Scene& scene, double realTime, ViewFrame& out);
+    /// Another scene is shown: the history kept of the last one (trails, effects' starts, poses) goes.
+    void newScene();
 
     /// How long a trail point lives at a shared lifetime of 1, in seconds.
     static constexpr float kTrailSeconds = 0.5f;
@@ -99,8 +102,6 @@ class SceneView {
         bool seen = false;
     };
     std::map<uint64_t, PoseBlend> poses_;
-    const eng::Scene* scene_ = nullptr;
-    int sceneSerial_ = -1;
     std::map<uint64_t, std::deque<TrailSample>> trails_;
     std::map<uint64_t, EffectClock> effects_;
 };

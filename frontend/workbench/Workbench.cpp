@@ -105,16 +105,9 @@ int Workbench::gameWidth(int windowWidth) const {
     return std::max(1, windowWidth - panel);
 }
 
-void Workbench::stepWorld(float windowSeconds) {
-    if (!open && !recorder.recording()) {
-        world_.step(windowSeconds);
-        return;
-    }
-    for (float s : clock.steps(world_.time(), windowSeconds, wholeFrames || recorder.recording())) {
-        recorder.beforeStep(world_);
-        world_.step(s);
-        recorder.afterStep();
-    }
+std::vector<float> Workbench::steps(float windowSeconds) {
+    if (!open && !recorder.recording()) return {windowSeconds};
+    return clock.steps(world_.time(), windowSeconds, wholeFrames || recorder.recording());
 }
 
 void Workbench::adjustView(ViewFrame& frame) const {

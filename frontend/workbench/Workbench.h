@@ -6,6 +6,7 @@
 // It changes the game only where a designer edits a value, as a scenario's `set` step would.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
@@ -36,8 +37,11 @@ class Workbench {
 
     /// The part of the window's width the game keeps while the workbench is open beside it.
     int gameWidth(int windowWidth) const;
-    /// Steps the world for one window frame through the workbench's clock and the recorder.
-    void stepWorld(float windowSeconds);
+    /// The steps the world takes in one window frame of `windowSeconds`: that frame alone while
+    /// the workbench is closed and nothing is recorded, else what its clock (pause, single
+    /// steps, slow motion, whole frames) allows. Each step goes between the recorder's
+    /// beforeStep() and afterStep().
+    std::vector<float> steps(float windowSeconds);
     /// The window's own view changes (never the game's camera).
     void adjustView(ViewFrame& frame) const;
     /// Draws the panel at the right of the window and the overlays over the game's part.

@@ -96,6 +96,12 @@ void ScenarioRecorder::beforeStep(eng::World& world) {
         case eng::PlayerAction::Kind::Press:
             s["press"] = a.target;
             break;
+        case eng::PlayerAction::Kind::Hold:
+            s["hold"] = a.target;
+            break;
+        case eng::PlayerAction::Kind::LetGo:
+            s["letGo"] = a.target;
+            break;
         case eng::PlayerAction::Kind::Advance:
             s["call"] = "Flowchart.Advance";
             s["on"] = a.target;

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/services/Store.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/SharedValues.h"
@@ -22,7 +23,7 @@ void CoinPickup::onEnter(eng::Collider& other) {
     shared::StoreDetails::CoinsNumber = store().getInt(keys::Coin);
     shared::StoreDetails::CoinsNumber =
         eng::Store::wrap(int64_t{shared::StoreDetails::CoinsNumber} + value());
-    store().setInt(keys::Coin, shared::StoreDetails::CoinsNumber);
+    events::setCount(world(), keys::Coin, shared::StoreDetails::CoinsNumber);
     scene().destroy(&gameObject());
 }
 

@@ -1,6 +1,10 @@
 #include "game/enemies/EnemyHealth.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/vocabulary/Events.h"
 
 namespace game {
 
@@ -18,15 +22,22 @@ template <class T> void describeCounters(eng::TypeBuilder<T>& t) {
 
 void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Image* bar,
                      eng::GameObject* hide) {
+    const bool wasDead = IsDead;
+    const float shown = eng::clamp01(AmountHealth);
     Health -= power ? rule.powerHealth : rule.normalHealth;
     float step = power ? rule.powerBar : rule.normalBar;
-    // Not clamped: the bar image keeps its own fill within 0..1.
-    AmountHealth -= rule.dividesByFactor ? step / factor : step;
+    // Kept at 0 or more, like the bar that shows it.
+    AmountHealth = std::max(0.0f, AmountHealth - (rule.dividesByFactor ? step / factor : step));
     if (bar) bar->setFillAmount(AmountHealth);
     if (Health <= 0) {
         if (hide) hide->setActive(false);
         IsDead = true;
     }
+    if (wasDead) return; // a blow on one already down shows nothing
+    // Nor one on a bar already empty.
+    if (shown > 0)
+        world().events().raise(events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power});
+    if (IsDead) world().events().raise(events::FigureFell{&gameObject()});
 }
 
 // ---- EnemyHealth ---------------------------------------------------------------------------
@@ -173,7 +184,7 @@ void Enemy2HealthScript::start() {
 }
 void Enemy2HealthScript::DamageTaken() {
     Health -= Enemy2.normalHealth;
-    AmountHealth -= Enemy2.normalBar;
+    AmountHealth = std::max(0.0f, AmountHealth - Enemy2.normalBar); // a scale below 0 would mirror the bar
     if (eng::GameObject* bar = HealthBar.get()) bar->setLocalScale({AmountHealth, 1, 1});
     if (Health <= 0) {
         if (eng::GameObject* bar = HealthBar.get()) bar->setActive(false);

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Tags.h"
 
 namespace game {
@@ -23,6 +24,9 @@ void HeroineLink::TakeDamageFromSoldier() const {
 }
 void HeroineLink::TakeDamageFromBoss() const {
     if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromBoss();
+}
+void HeroineLink::metGuard() const {
+    if (eng::GameObject* her = object_.get()) her->world().events().raise(events::BlowBlocked{her});
 }
 
 void EnemyBehaviour::set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value) {

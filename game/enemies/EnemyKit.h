@@ -26,6 +26,8 @@ class HeroineLink {
     bool isBlocking() const;
     void TakeDamageFromSoldier() const;
     void TakeDamageFromBoss() const;
+    /// Tells that a blow met her raised guard (it takes nothing).
+    void metGuard() const;
 
   private:
     eng::Ref<eng::GameObject> object_;

@@ -44,7 +44,11 @@ PauseSignal* panelOf(const eng::Ref<eng::GameObject>& o) {
 // The boss's hit guard: the first step of an attack state with the heroine inside lands,
 // unless she blocks; the swing is spent either way.
 void bossHitGuard(int& counter, const HeroineLink& heroine) {
-    if (passOnce(counter) && !heroine.isBlocking()) heroine.TakeDamageFromBoss();
+    if (!passOnce(counter)) return;
+    if (heroine.isBlocking())
+        heroine.metGuard();
+    else
+        heroine.TakeDamageFromBoss();
 }
 
 } // namespace

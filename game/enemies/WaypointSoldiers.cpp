@@ -17,7 +17,11 @@ int nextWaypoint(const WaypointSoldierRule& rule, int i, int count) {
 }
 
 void soldierHitGuard(int& counter, const HeroineLink& heroine) {
-    if (passOnce(counter) && !heroine.isBlocking()) heroine.TakeDamageFromSoldier();
+    if (!passOnce(counter)) return;
+    if (heroine.isBlocking())
+        heroine.metGuard();
+    else
+        heroine.TakeDamageFromSoldier();
 }
 
 namespace {

@@ -1,10 +1,13 @@
 #include "game/heroine/PlayerAttributes.h"
 
+#include <algorithm>
+
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/services/Store.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/OnceGuard.h"
 #include "game/vocabulary/Scenes.h"
@@ -48,23 +51,49 @@ void PlayerAttributes::frame() {
     if (AmountPower > PowerHitThreshold) CanPowerHit = true;
 }
 
+bool PlayerAttributes::fallen() const {
+    // Dead, or given up and lying there with nothing left: no blow lands on her any more.
+    return IsDead || AmountHealth <= 0;
+}
+
 void PlayerAttributes::TakeDamageFromSoldier() {
-    if (pMov && pMov->IsBlocking) return;
-    AmountHealth -= SoldierBlow;
+    if (fallen()) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
+    AmountHealth = std::max(0.0f, AmountHealth - SoldierBlow);
     show(HealthBar, AmountHealth);
-    if (AmountHealth <= 0) IsDead = true;
+    struck(before, false);
 }
 
 void PlayerAttributes::TakeDamageFromBoss() {
-    if (pMov && pMov->IsBlocking) return;
-    AmountHealth -= BossBlow;
+    if (fallen()) return;
+    if (pMov && pMov->IsBlocking) return guarded();
+    const float before = shownHealth();
+    AmountHealth = std::max(0.0f, AmountHealth - BossBlow);
     after(HitReactionDelay, [this] { hitReaction(); });
     show(HealthBar, AmountHealth);
+    struck(before, true);
+}
+
+float PlayerAttributes::shownHealth() const {
+    return HealthBar ? HealthBar->fillAmount() : eng::clamp01(AmountHealth);
+}
+
+void PlayerAttributes::guarded() {
+    world().events().raise(events::BlowBlocked{&gameObject()});
+}
+
+void PlayerAttributes::struck(float barBefore, bool heavy) {
     if (AmountHealth <= 0) IsDead = true;
+    // A blow on a bar already empty (she lies fallen) shows nothing.
+    if (barBefore <= 0) return;
+    world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy});
+    if (AmountHealth <= 0) world().events().raise(events::FigureFell{&gameObject()});
 }
 
 void PlayerAttributes::hitReaction() {
-    if (Anim) Anim->setBool(anim::CanTakeHit, true);
+    // A blow taken before she fell does not stagger her where she lies.
+    if (Anim && !fallen()) Anim->setBool(anim::CanTakeHit, true);
     show(HealthBar, AmountHealth);
     if (AmountHealth <= 0) IsDead = true;
     after(HitReactionLength, [this] {
@@ -74,7 +103,7 @@ void PlayerAttributes::hitReaction() {
 }
 
 void PlayerAttributes::PowerHit() {
-    AmountPower -= PowerCost;
+    AmountPower = std::max(0.0f, AmountPower - PowerCost);
     show(PowerBar, AmountPower);
     if (AmountPower < PowerHitThreshold) CanPowerHit = false;
 }
@@ -91,14 +120,14 @@ void PlayerAttributes::RefillHealth() {
     int stock = store().getInt(keys::Health);
     if (stock <= 0) return;
     AmountHealth = show(HealthBar, 1);
-    store().setInt(keys::Health, stock - 1);
+    events::setCount(world(), keys::Health, stock - 1);
 }
 
 void PlayerAttributes::RefillMana() {
     int stock = store().getInt(keys::Mana);
     if (stock <= 0) return;
     AmountPower = show(PowerBar, 1);
-    store().setInt(keys::Mana, stock - 1);
+    events::setCount(world(), keys::Mana, stock - 1);
 }
 
 void PlayerAttributes::describe(eng::TypeBuilder<PlayerAttributes>& t) {

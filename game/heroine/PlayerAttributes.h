@@ -69,6 +69,12 @@ class PlayerAttributes : public eng::Behaviour {
 
   private:
     void hitReaction();
+    /// She lies fallen: dead, or given up with no health left.
+    bool fallen() const;
+    // What the events tell: a blow met her guard, a blow landed, her health ran out.
+    float shownHealth() const;
+    void guarded();
+    void struck(float barBefore, bool heavy);
 };
 
 } // namespace game

@@ -1,4 +1,5 @@
 #include "game/heroine/PlayerMovement.h"
+#include "game/vocabulary/Events.h"
 
 #include <algorithm>
 #include <cstring>
@@ -277,7 +278,10 @@ void PlayerMovement::onStay(eng::Collider& other) {
             eng::GameObject* enemy = enemiesInTrigger[i].get();
             if (!enemy) continue; // destroyed since it was listed
             gameObject().lookAt(enemy->position());
-            if (rule->guard != Boss::None && bossBlocking(rule->tag)) continue;
+            if (rule->guard != Boss::None && bossBlocking(rule->tag)) {
+                world().events().raise(events::BlowBlocked{enemy});
+                continue;
+            }
             if (!strikes::strike(*enemy, rule->health, powerKind)) continue;
             if (rule->logsDamage && !powerKind) log().line("Damage Taken");
         }

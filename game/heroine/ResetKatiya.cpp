@@ -8,6 +8,7 @@
 #include "game/heroine/PlayerAttributes.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/vocabulary/Anim.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/Tags.h"
@@ -56,7 +57,23 @@ void ResetKatiya::frame() {
 }
 
 void ResetKatiya::RevivePlayer() {
+    // The paid revive: the button is only one guard; the count itself is the other.
+    if (WhiteGemCount < ReviveCost) return;
     Revived = true;
+    revive();
+    WhiteGemCount -= ReviveCost;
+    events::setCount(world(), keys::WhiteGem, WhiteGemCount);
+    if (PAttribute) PAttribute->IsDead = false;
+}
+
+void ResetKatiya::ReviveByAdvert() {
+    // The advert pays for it: the gems are left as they are.
+    Revived = true;
+    revive();
+    if (PAttribute) PAttribute->IsDead = false;
+}
+
+void ResetKatiya::revive() {
     setActive(DeathCanvas, false);
     setActive(NormalCanvas, true);
     if (PMovement && PMovement->Anim) PMovement->Anim->setBool(anim::CanDie, false);
@@ -64,10 +81,6 @@ void ResetKatiya::RevivePlayer() {
         PAttribute->AssignHealth(1);
         PAttribute->AssignMana(1);
     }
-    // Not checked here: the paid path is guarded by the button, the advert path always charges.
-    WhiteGemCount = eng::Store::wrap(int64_t{WhiteGemCount} - ReviveCost);
-    store().setInt(keys::WhiteGem, WhiteGemCount);
-    if (PAttribute) PAttribute->IsDead = false;
 }
 
 void ResetKatiya::DiePlayer() {

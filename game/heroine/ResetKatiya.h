@@ -40,8 +40,11 @@ class ResetKatiya : public eng::Behaviour, public shared::ResetKatiya {
     eng::Ref<eng::Image> ButtonDeactive;
     eng::Ref<eng::Button> Death;
 
-    /// Revives the heroine with both bars full and spends five white gems.
+    /// Revives the heroine with both bars full and spends five white gems; with fewer than five
+    /// it does nothing, so a count of gems is never saved below zero.
     void RevivePlayer();
+    /// The advert's revive: both bars full, no gems charged and none saved.
+    void ReviveByAdvert();
     /// Gives up: the heroine's controller ends the run at its next frame.
     void DiePlayer();
 
@@ -49,6 +52,9 @@ class ResetKatiya : public eng::Behaviour, public shared::ResetKatiya {
     void frame() override;
 
     static void describe(eng::TypeBuilder<ResetKatiya>& t);
+
+  private:
+    void revive();
 };
 
 } // namespace game

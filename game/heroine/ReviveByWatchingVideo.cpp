@@ -6,8 +6,8 @@
 namespace game {
 
 void ReviveByWatchingVideo::ShowRewardedideo() {
-    // The revive, gems included, happens at once; the advert that pays for it comes after.
-    if (ResetKatiya* screen = ResetKatiya::instance.get()) screen->RevivePlayer();
+    // The revive happens at once and costs no gems; the advert that pays for it comes after.
+    if (ResetKatiya* screen = ResetKatiya::instance.get()) screen->ReviveByAdvert();
     world().time().timeScale = 0;
 }
 

@@ -1,4 +1,5 @@
 #include "game/menus/AdsCall.h"
+#include "game/vocabulary/Events.h"
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -105,6 +106,7 @@ void AdsCall::onAdFailedToLoad(std::string_view placement, eng::AdsError error, 
 }
 
 void AdsCall::onShowFailure(std::string_view placement, eng::AdsError error, std::string_view message) {
+    world().events().raise(events::AdvertEnded{std::string(placement), false});
     log().error(
         text("Show failed for Ad Unit ", placement, text(": ", eng::name(error), text(" - ", message))));
     rewardedFailed(placement);
@@ -112,6 +114,7 @@ void AdsCall::onShowFailure(std::string_view placement, eng::AdsError error, std
 
 void AdsCall::onShowStart(std::string_view placement) {
     log().line(text("Ad show started: ", placement));
+    world().events().raise(events::AdvertBegan{std::string(placement)});
 }
 
 void AdsCall::onShowClick(std::string_view placement) {
@@ -120,11 +123,13 @@ void AdsCall::onShowClick(std::string_view placement) {
 
 void AdsCall::onShowComplete(std::string_view placement, eng::AdsCompletion state) {
     log().line(text("Ad show completed: ", eng::name(state)));
+    world().events().raise(
+        events::AdvertEnded{std::string(placement), state == eng::AdsCompletion::Completed});
     setPause(false);
     if (state != eng::AdsCompletion::Completed) return;
     if (placement == placements::Rewarded_Android) {
         CoinsCount = eng::Store::wrap(int64_t{store().getInt(keys::Coin)} + kReward);
-        store().setInt(keys::Coin, CoinsCount);
+        events::setCount(world(), keys::Coin, CoinsCount);
         log().line("Rewarded Player");
     } else if (placement == placements::Rewarded_Revive) {
         log().line("Rewarded Player");

@@ -5,6 +5,7 @@
 #include "engine/services/Store.h"
 #include "game/menus/MenuWidgets.h"
 #include "game/menus/StorePages.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/SharedValues.h"
 
@@ -16,6 +17,7 @@ void ButtonsScript::GotoManinMenu() {
 
 void ButtonsScript::ResetGame() {
     store().deleteAll();
+    world().events().raise(events::ProgressErased{});
 }
 
 void ButtonsScript::OnPauseMenu() {

@@ -12,6 +12,7 @@ class NewLevelSelection : public eng::Behaviour {
   public:
     /// Page in view: 0 (level 1) to 7 (level 8).
     int x = 0;
+    static constexpr int kPages = 8;
 
     void start() override;
     void frame() override;

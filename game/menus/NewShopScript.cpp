@@ -107,10 +107,11 @@ void NewShopScript::Buy() {
     int i = shopItemNumber;
     if (i < 0 || i >= kShopItems) return;
     coinNumber = store().getInt(keys::Coin);
-    if (!affordable(kNewShop, coinNumber, kShop[i].price)) return;
-    *count(i) = oneMore(store().getInt(kShop[i].key));
+    const int owned = store().getInt(kShop[i].key);
+    if (!affordable(kNewShop, coinNumber, kShop[i].price) || !roomForOne(owned)) return;
+    *count(i) = oneMore(owned);
     coinNumber = charged(coinNumber, kShop[i].price);
-    savePurchase(store(), kNewShop, coinNumber, kShop[i].key, *count(i));
+    savePurchase(world(), kNewShop, coinNumber, kShop[i].key, *count(i));
 }
 
 } // namespace game

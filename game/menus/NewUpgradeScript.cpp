@@ -98,7 +98,7 @@ void NewUpgradeScript::Buy() {
     if (*flag(i) == 1 || !affordable(kNewUpgrade, coinNumber, kUpgrades[i].price)) return;
     *flag(i) = 1;
     coinNumber = charged(coinNumber, kUpgrades[i].price);
-    savePurchase(store(), kNewUpgrade, coinNumber, kUpgrades[i].key, 1);
+    savePurchase(world(), kNewUpgrade, coinNumber, kUpgrades[i].key, 1);
 }
 
 } // namespace game

@@ -2,8 +2,11 @@
 // What the store sells, and how each generation of its screens differs. Every price, key and
 // rule of the six screens lives here so the differences can be read side by side.
 #include <cstdint>
+#include <limits>
 
+#include "engine/core/World.h"
 #include "engine/services/Store.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 
 namespace game::catalogue {
@@ -79,18 +82,25 @@ inline int charged(int balance, int price) {
     return eng::Store::wrap(int64_t{balance} - price);
 }
 
-/// One more of a count, as the saved 32-bit value holds it.
+/// Whether a count has room for one more: at the 32-bit limit it is full, and a purchase is
+/// refused rather than wrapping the count below zero.
+inline bool roomForOne(int count) {
+    return count < std::numeric_limits<int>::max();
+}
+
+/// One more of a count that has room for it. A count below zero (an older save's fault) is none.
 inline int oneMore(int count) {
-    return eng::Store::wrap(int64_t{count} + 1);
+    return count < 0 ? 1 : count + 1;
 }
 
 /// Saves a purchase: the new balance and the item's new value, in the generation's order and in
 /// one commit, so a purchase cut short spends nothing and grants nothing.
-inline void savePurchase(eng::Store& store, const Generation& g, int balance, const char* key, int value) {
+inline void savePurchase(eng::World& world, const Generation& g, int balance, const char* key, int value) {
     if (g.order == WriteOrder::CoinThenItem)
-        store.setInts({{keys::Coin, balance}, {key, value}});
+        world.store().setInts({{keys::Coin, balance}, {key, value}});
     else
-        store.setInts({{key, value}, {keys::Coin, balance}});
+        world.store().setInts({{key, value}, {keys::Coin, balance}});
+    world.events().raise(events::ItemBought{key, value, balance});
 }
 
 } // namespace game::catalogue

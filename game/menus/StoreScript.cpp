@@ -67,10 +67,11 @@ void StoreScript::buy(int item) {
     // The running balance may be stale (newer screens and adverts write "Coin" directly):
     // take it from the save before charging, as the coin pickups do.
     StoreDetails::CoinsNumber = store().getInt(keys::Coin);
-    if (!affordable(kOldShop, StoreDetails::CoinsNumber, kShop[item].oldPrice)) return;
+    if (!affordable(kOldShop, StoreDetails::CoinsNumber, kShop[item].oldPrice) || !roomForOne(*count(item)))
+        return;
     *count(item) = oneMore(*count(item));
     StoreDetails::CoinsNumber = charged(StoreDetails::CoinsNumber, kShop[item].oldPrice);
-    savePurchase(store(), kOldShop, StoreDetails::CoinsNumber, kShop[item].key, *count(item));
+    savePurchase(world(), kOldShop, StoreDetails::CoinsNumber, kShop[item].key, *count(item));
     CoinsCount = StoreDetails::CoinsNumber;
 }
 

@@ -43,10 +43,10 @@ void UltraShopScript::OnBuyPressed() {
     if (i < 0 || i >= kShopItems) return;
     CoinNumber = store().getInt(keys::Coin);
     // The overlay is only a picture; the screen's own rule decides, so a double press cannot overspend.
-    if (!affordable(kUltraShop, CoinNumber, kShop[i].price)) return;
+    if (!affordable(kUltraShop, CoinNumber, kShop[i].price) || !roomForOne(*count(i))) return;
     *count(i) = oneMore(*count(i));
     CoinNumber = charged(CoinNumber, kShop[i].price);
-    savePurchase(store(), kUltraShop, CoinNumber, kShop[i].key, *count(i));
+    savePurchase(world(), kUltraShop, CoinNumber, kShop[i].key, *count(i));
 }
 
 } // namespace game

@@ -56,7 +56,7 @@ void UltraUpgradeScript::OnBuyPressed() {
     if (*flag(i) == 1 || !affordable(kUltraUpgrade, CoinNumber, kUpgrades[i].price)) return;
     *flag(i) = 1;
     CoinNumber = charged(CoinNumber, kUpgrades[i].price);
-    savePurchase(store(), kUltraUpgrade, CoinNumber, kUpgrades[i].key, 1);
+    savePurchase(world(), kUltraUpgrade, CoinNumber, kUpgrades[i].key, 1);
 }
 
 } // namespace game

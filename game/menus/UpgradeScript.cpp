@@ -71,7 +71,7 @@ void UpgradeScript::buy(Piece p) {
     if (*r.bought == 1 || !affordable(kOldUpgrade, CoinsCount, kUpgrades[p].price)) return;
     *r.bought = 1;
     CoinsCount = charged(CoinsCount, kUpgrades[p].price);
-    savePurchase(store(), kOldUpgrade, CoinsCount, kUpgrades[p].oldKey, 1);
+    savePurchase(world(), kOldUpgrade, CoinsCount, kUpgrades[p].oldKey, 1);
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #include "game/vocabulary/Progress.h"
 
 #include "engine/services/Store.h"
+#include "game/vocabulary/Events.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Scenes.h"
 #include "game/vocabulary/SharedValues.h"
@@ -14,6 +15,7 @@ void recordLevelFinished(eng::World& world, int level) {
     if (shared::LevelChecking::level > level - 1) return;
     if (world.store().getInt(keys::Level) >= level) return;
     world.store().setInt(keys::Level, level);
+    world.events().raise(events::LevelRecorded{level});
 }
 
 } // namespace game

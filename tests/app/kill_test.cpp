@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -51,11 +54,14 @@ std::vector<Shop> shops() {
             {"NewUpgrades", upgrades}};
 }
 
+volatile sig_atomic_t resumed = 0;
+
 /// Runs in the child until it is killed: reports every write before and after it returns.
 /// With `stopAfter` > 0 it stops still once that many writes have returned, for the kill to
-/// land exactly there.
+/// land exactly there (or until SIGUSR1 lets it go on).
 [[noreturn]] void playUntilKilled(const std::string& save, int round, const char* shopScene, int stopAfter,
                                   int fd) {
+    std::signal(SIGUSR1, [](int) { resumed = 1; });
     std::string error;
     auto rt = app::Runtime::create({"", save, uint64_t(round + 1)}, error);
     if (!rt) _exit(3);
@@ -68,7 +74,7 @@ std::vector<Shop> shops() {
             std::string(saved ? "A " : "B ") + std::string(key) + " " + std::to_string(value) + "\n";
         if (::write(fd, line.data(), line.size()) < 0) _exit(4);
         if (saved && ++returned == stopAfter)
-            for (;;)
+            while (!resumed)
                 ::pause();
     });
     eng::PlayerInput input(w, &rt->ads);
@@ -198,4 +204,187 @@ TEST(KilledGame, EveryWriteThatReturnedIsInTheSave) {
     }
     EXPECT_GT(checkedKeys, 6);
     EXPECT_GE(checkedPurchases, 8);
+}
+
+namespace {
+
+/// A game started on `save` in a process of its own: "opened", or why it was refused.
+std::string secondGame(const std::string& save) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    pid_t pid = ::fork();
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string error;
+        auto rt = app::Runtime::create({"", save, 1}, error);
+        const std::string said = rt ? "opened" : error;
+        _exit(::write(fds[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, size_t(n));
+    ::close(fds[0]);
+    ::waitpid(pid, nullptr, 0);
+    return said;
+}
+
+/// A shop played on `save` in a child that stops still after `stopAfter` writes returned (0:
+/// never), and what it reported; killed by `finish`.
+struct ShopGame {
+    pid_t pid = -1;
+    int fd = -1;
+    std::string text;
+
+    ShopGame(const std::string& save, int stopAfter) {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[0]);
+            playUntilKilled(save, 1, "NewStore", stopAfter, fds[1]);
+        }
+        ::close(fds[1]);
+        fd = fds[0];
+    }
+    /// Reads until `saved` writes have returned; false after a minute without one.
+    bool waitFor(int saved) {
+        while (returned() < saved)
+            if (!readMore()) return false;
+        return true;
+    }
+    /// Reads what comes within `ms` milliseconds of quiet.
+    void readFor(int ms) {
+        while (readMore(ms)) {
+        }
+    }
+    bool readMore(int ms = 60000) {
+        char buf[4096];
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, ms) <= 0) return false;
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) return false;
+        text.append(buf, size_t(n));
+        return true;
+    }
+    int returned() const {
+        int n = 0;
+        for (size_t at = 0; (at = text.find("A ", at)) != std::string::npos; at += 2)
+            if (at == 0 || text[at - 1] == '\n') ++n;
+        return n;
+    }
+    /// The value of `key` whose write returned last, or -1.
+    int lastReturned(const std::string& key) const {
+        std::istringstream in(text);
+        std::string tag, k;
+        int value, last = -1;
+        while (in >> tag >> k >> value)
+            if (tag == "A" && k == key) last = value;
+        return last;
+    }
+    void kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(fd);
+        pid = -1;
+    }
+    ~ShopGame() { kill(); } // a failed expectation must not leave it playing
+    ShopGame(const ShopGame&) = delete;
+    ShopGame& operator=(const ShopGame&) = delete;
+};
+
+std::filesystem::path killDir(const char* name) {
+    auto dir = std::filesystem::temp_directory_path() /
+               ("rodaz-kill-" + std::string(name) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+/// A save as a backup holds it, put over `save` as a player restoring it would.
+void restoreBackup(const std::filesystem::path& save, int coins) {
+    const std::filesystem::path backup = save.string() + ".backup";
+    {
+        std::string error;
+        auto store = eng::Store::open(backup.string(), &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store->setInts({{"Coin", coins}, {"Health", 4}}));
+    }
+    std::filesystem::remove(backup.string() + ".lock");
+    std::filesystem::rename(backup, save);
+}
+
+} // namespace
+
+// A second name for the save, a symbolic link or a hard link, is the same save: a game on it is
+// refused while another plays, and the link opens the save after a kill with every write that
+// returned; a hard link is never played, so it never gets a journal of its own.
+TEST(KilledGame, ASecondNameForTheSaveIsTheSameSave) {
+    const auto dir = killDir("names");
+    const std::string save = (dir / "save.db").string();
+    std::filesystem::create_symlink(save, dir / "link.db");
+    ShopGame game(save, 6); // still once six writes have returned
+    ASSERT_TRUE(game.waitFor(6)) << game.text;
+    const std::string byLink = secondGame((dir / "link.db").string());
+    EXPECT_NE(byLink.find("in use by another game"), std::string::npos) << byLink;
+    std::filesystem::create_hard_link(save, dir / "hard.db");
+    const std::string byHardLink = secondGame((dir / "hard.db").string());
+    EXPECT_NE(byHardLink.find("2 names"), std::string::npos) << byHardLink;
+    game.kill();
+    EXPECT_FALSE(std::filesystem::exists(dir / "hard.db-wal"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "link.db-wal"));
+    std::filesystem::remove(dir / "hard.db");
+
+    std::string error;
+    auto store = eng::Store::open((dir / "link.db").string(), &error);
+    ASSERT_TRUE(store) << error;
+    const int coins = game.lastReturned("Coin");
+    ASSERT_GE(coins, 0) << game.text;
+    EXPECT_EQ(store->getInt("Coin"), coins) << "through the link, the save as the game left it";
+    store.reset();
+    std::filesystem::remove_all(dir);
+}
+
+// Another save put in place of the one a game plays on keeps its own values: killed after it
+// tried to write again, the game had stopped saving; killed before, its journal (written for the
+// file it had) is never applied to the other, which is refused until the journal is moved away
+// and looked at as it is.
+TEST(KilledGame, ASaveReplacedUnderARunningGameKeepsItsOwnValues) {
+    for (const bool wroteAfter : {true, false}) {
+        SCOPED_TRACE(wroteAfter ? "it wrote after the replacement" : "killed before writing again");
+        const auto dir = killDir("replaced");
+        const std::string save = (dir / "save.db").string();
+        ShopGame game(save, 8); // still once eight writes have returned
+        ASSERT_TRUE(game.waitFor(8)) << game.text;
+        restoreBackup(save, 777);
+        const size_t replacedAt = game.text.size();
+        if (wroteAfter) {
+            // It goes on buying: its next write is tried on the file put in place, and does not
+            // return saved.
+            ::kill(game.pid, SIGUSR1);
+            game.readFor(1000);
+            EXPECT_NE(game.text.find("B ", replacedAt), std::string::npos) << "it tried no write";
+            EXPECT_EQ(game.text.find("\nA ", replacedAt - 1), std::string::npos)
+                << game.text.substr(replacedAt);
+        }
+        game.kill();
+
+        std::string error;
+        auto store = eng::Store::open(save, &error);
+        if (wroteAfter) {
+            ASSERT_TRUE(store) << error;
+            EXPECT_EQ(store->all(), (std::vector<std::pair<std::string, int>>{{"Coin", 777}, {"Health", 4}}));
+        } else {
+            EXPECT_FALSE(store);
+            EXPECT_NE(error.find("journal"), std::string::npos) << error;
+            auto look = eng::Store::open(save, &error, eng::Store::Access::Read);
+            ASSERT_TRUE(look) << error;
+            EXPECT_EQ(look->all(), (std::vector<std::pair<std::string, int>>{{"Coin", 777}, {"Health", 4}}));
+        }
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
 }

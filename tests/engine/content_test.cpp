@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "engine/content/Content.h"
+#include "engine/content/DataFile.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Scenario.h"
 #include "engine/content/StateDump.h"
+#include "engine/dialogue/DialogueScript.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
@@ -236,6 +238,16 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
         {"scenes/Main.json",
          R"({ "objects": [ { "name": "T", "components": [ { "type": "Flowchart", "script": "Nowhere" } ] } ] })",
          {"Main.json", "object 'T'", "Flowchart.script", "Nowhere.json"}},
+        // A scene has one number: named twice, its second place would be a number nothing loads.
+        {"build.json", "{ \"scenes\": [\"Main\",\n  \"Main\"] }", {"build.json:2:", "'Main' is named twice"}},
+        // What a message quotes is printed whole, a NUL in it too, with the reason after it.
+        {"scenes/Main.json",
+         R"({ "objects": [ { "name": "T", "components": [ { "type": "Flowchart", "script": "Lvl1First\u0000x" } ] } ] })",
+         {"Main.json", "object 'T'", "'Lvl1First\\x00x' is not a plain name"}},
+        // The reader would take a NUL byte for the end and pass over what follows.
+        {"dialogues/Talk.json",
+         std::string("{ \"lines\": [ { \"text\": \"hi\" } ] }\n\0{ broken", 38),
+         {"Talk.json:2:1:", "a NUL byte"}},
     };
     fs::create_directories(dir / "animators");
     fs::create_directories(dir / "dialogues");
@@ -257,7 +269,30 @@ TEST_F(ContentTest, EachBrokenDataFileIsNamedWithItsPlace) {
                                        << (problems.empty() ? "" : problems[0]);
         for (const char* s : c.says)
             EXPECT_NE(problems[0].find(s), std::string::npos) << problems[0];
+        EXPECT_EQ(problems[0].find('\0'), std::string::npos) << "a message holds a NUL";
     }
+}
+
+// A data file above the limit is refused with its size and the limit before any of it is read;
+// one that never ends (a device) is refused once it passes the limit.
+TEST_F(ContentTest, ADataFileAboveTheSizeLimitIsRefusedBeforeItIsRead) {
+    setMaxDataFileBytes(1000);
+    write("scenes/Main.json",
+          R"({ "objects": [ { "name": "A", "comment": ")" + std::string(2000, 'x') + "\" } ] }");
+    const std::string size = std::to_string(fs::file_size(dir / "scenes/Main.json"));
+    std::string error;
+    EXPECT_FALSE(world.loadSceneNow("Main", error));
+    EXPECT_NE(error.find("Main.json: is " + size + " bytes, more than a data file may hold (1000 bytes"),
+              std::string::npos)
+        << error;
+    fs::create_directories(dir / "dialogues");
+    fs::create_symlink("/dev/zero", dir / "dialogues" / "Endless.json");
+    const DialogueLoadResult endless = loadDialogueScript((dir / "dialogues" / "Endless.json").string());
+    EXPECT_FALSE(endless.ok());
+    EXPECT_NE(endless.error.find("holds more than 1000 bytes"), std::string::npos) << endless.error;
+    setMaxDataFileBytes(0);
+    EXPECT_EQ(maxDataFileBytes(), kDefaultMaxDataFileBytes);
+    EXPECT_TRUE(world.loadSceneNow("Main", error)) << error;
 }
 
 TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
@@ -293,6 +328,14 @@ TEST(ScenarioFile, BadScenariosAreRefusedWithTheLine) {
          "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"expect\": \"log\", \"count\": \"2\" } ] }",
          {"run.json:2", "\"count\" needs a whole number"}},
         {"nested too deep", deep.c_str(), {"run.json:2:", "nested deeper than"}},
+        // A key no keyboard sends would be pressed, and the scenario pass, testing nothing.
+        {"a key that does not exist",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 0, \"key\": \"Space\" },\n { \"at\": 1, \"key\": "
+         "\"Spcae\" } ] }",
+         {"run.json:3", "step 1", "'Spcae'", "key name"}},
+        {"a key that is no name",
+         "{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 1, \"key\": 32 } ] }",
+         {"run.json:2", "step 0", "key name"}},
     };
     World world;
     for (const Case& c : cases) {
@@ -347,5 +390,23 @@ TEST(ScenarioFile, StoreValuesOutside32BitsAreRefusedNotWrapped) {
     for (int v : {INT32_MIN, INT32_MAX}) {
         EXPECT_TRUE(writePath(world, "store.Coin", v, err)) << err;
         EXPECT_EQ(world.store().getInt("Coin"), v);
+    }
+}
+
+// The log escapes what its lines quote: a NUL in a script's name no longer cuts the line before
+// its reason.
+TEST_F(ContentTest, ALogLineQuotingANulIsKeptWhole) {
+    world.log().setRecording(true);
+    EXPECT_EQ(load(R"({ "objects": [ { "name": "T", "components": [
+                          { "type": "Flowchart", "script": "Lvl1First\u0000x" } ] } ] })"),
+              "");
+    world.step(1.0f / 60);
+    ASSERT_EQ(world.log().count("is not a plain name"), 1u);
+    for (const LogEntry& e : world.log().entries()) {
+        EXPECT_EQ(e.text.find('\0'), std::string::npos);
+        if (e.text.find("plain name") != std::string::npos) {
+            EXPECT_NE(e.text.find("script 'Lvl1First\\x00x' is not a plain name"), std::string::npos)
+                << e.text;
+        }
     }
 }

@@ -373,6 +373,17 @@ TEST(AppTest, OpensOnlyWebAddresses) {
     EXPECT_EQ(app.openedUrls.size(), 1u);
 }
 
+// The main menu's store buttons, pressed for 1,200 minutes of play, kept every address asked
+// for: about 3 MB. Only the latest are kept.
+TEST(AppTest, KeepsOnlyTheLatestAddressesAskedFor) {
+    App app;
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_TRUE(app.openUrl("https://example.org/page" + std::to_string(i)));
+    EXPECT_EQ(app.openedUrls.size(), App::kKeptUrls);
+    EXPECT_EQ(app.openedUrls.back(), "https://example.org/page9999");
+    EXPECT_EQ(app.openedUrls.front(), "https://example.org/page" + std::to_string(10000 - App::kKeptUrls));
+}
+
 TEST(ProcessValuesTest, ResetRestoresStartingValues) {
     static int counter = 0;
     static bool flag = false;

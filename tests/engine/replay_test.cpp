@@ -107,6 +107,17 @@ TEST(Replay, BadFilesAreRefusedWithTheLine) {
         {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 1000000000000000000, "actions": []})",
          "four hours"},
         {R"({"scene": "R", "seed": 1, "fps": 1, "frames": 14401, "actions": []})", "four hours"},
+        // Played back, an action past the last frame would be dropped and counted as applied.
+        {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 10,
+             "actions": [{"frame": 9, "kind": "key", "target": "A"},
+                         {"frame": 10, "kind": "key", "target": "A"}]})",
+         "bad.json:3: action 1 is at frame 10, after the replay's last frame, 9"},
+        {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 0,
+             "actions": [{"frame": 0, "kind": "press", "target": "B"}]})",
+         "plays no frame"},
+        {R"({"scene": "R", "seed": 1, "fps": 60, "frames": 10,
+             "actions": [{"frame": 1, "kind": "key", "target": "Spcae"}]})",
+         "bad.json:2: action 0: no key is named 'Spcae'"},
     };
     for (const Case& c : cases) {
         JsonDocument doc;

@@ -271,6 +271,44 @@ TEST_F(StoreFileTest, AFileThatIsNotAStoreIsRefusedAndLeftUntouched) {
                            std::to_string(Store::kSchemaVersion + 1));
          },
          "newer version"},
+        // SQL of its own in a save would run on the game's writes: a trigger that empties the
+        // table after each purchase, a view, another table, an index, a looser key.
+        {"a trigger of its own",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "INSERT INTO store VALUES('Coin', 5);"
+                       "CREATE TRIGGER t AFTER INSERT ON store BEGIN DELETE FROM store; END;");
+         },
+         "trigger 't'"},
+        {"an update trigger",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE TRIGGER u AFTER UPDATE ON store BEGIN DELETE FROM store; END;");
+         },
+         "trigger 'u'"},
+        {"a view beside the table",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE VIEW coins AS SELECT value FROM store WHERE key = 'Coin'");
+         },
+         "view 'coins'"},
+        {"another table beside it",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE TABLE notes(text TEXT)");
+         },
+         "table 'notes'"},
+        {"an index of its own",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                       "CREATE INDEX byValue ON store(value)");
+         },
+         "index 'byValue'"},
+        {"keys that ignore case",
+         [](const fs::path& p) {
+             rawSql(p, "CREATE TABLE store(key TEXT COLLATE NOCASE PRIMARY KEY, value INTEGER NOT NULL)");
+         },
+         "table 'store' is not"},
         {"a value that is not a whole number",
          [](const fs::path& p) {
              rawSql(p, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
@@ -867,4 +905,143 @@ TEST_F(StoreFileTest, AFailureSaysWhyAndNamesItWhole) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].find('\0'), std::string::npos);
     EXPECT_NE(errors[0].find("'Co\\x00in' = 6"), std::string::npos) << errors[0];
+}
+
+// The lock and the journal follow the file, not its name: another name for the save (a symbolic
+// link to it or to its folder, a path through "..") is the same save, and a second name made by
+// a hard link is refused outright, since its journal would not be the one beside the first.
+TEST_F(StoreFileTest, AnotherNameForTheSaveIsTheSameSave) {
+    auto first = openStore(path_);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->setInt("Coin", 10));
+
+    fs::create_symlink(path_, dir_ / "link.db");
+    fs::create_directory_symlink(dir_, dir_ / "alias");
+    fs::create_directory(dir_ / "sub");
+    for (const fs::path& other :
+         {dir_ / "link.db", dir_ / "alias" / "save.db", dir_ / "sub" / ".." / "save.db"}) {
+        SCOPED_TRACE(other.string());
+        for (const std::string& message : {refusal(other), inChild([&] { return refusal(other); })}) {
+            EXPECT_NE(message.find("in use by another game"), std::string::npos) << message;
+            EXPECT_NE(message.find(other.string()), std::string::npos) << message;
+        }
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "link.db.lock"));
+    EXPECT_FALSE(fs::exists(dir_ / "link.db-wal"));
+
+    const fs::path hard = dir_ / "hard.db";
+    fs::create_hard_link(path_, hard);
+    for (const std::string& message : {refusal(hard), inChild([&] { return refusal(hard); })}) {
+        EXPECT_NE(message.find(hard.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("2 names"), std::string::npos) << message;
+    }
+    for (const char* journal : {"hard.db-wal", "hard.db-shm", "hard.db-journal"})
+        EXPECT_FALSE(fs::exists(dir_ / journal)) << journal;
+    first.reset();
+    EXPECT_NE(refusal(path_).find("2 names"), std::string::npos) << "neither name plays while both exist";
+    fs::remove(hard);
+
+    // Through the link, once the first game is gone, it is the same save: the same values, and
+    // the journal and the lock beside the file itself.
+    {
+        auto again = openStore(dir_ / "link.db");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->getInt("Coin"), 10);
+        EXPECT_TRUE(again->setInt("Coin", 12));
+        EXPECT_TRUE(fs::exists(dir_ / "save.db-wal"));
+        EXPECT_FALSE(fs::exists(dir_ / "link.db-wal"));
+        EXPECT_NE(refusal(path_).find("in use by another game"), std::string::npos);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.db")) << "the link is left a link";
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 12}}));
+}
+
+namespace {
+
+/// A save as a backup holds it: written by another program, no journal beside it.
+void backupSave(const fs::path& p, const Values& values) {
+    std::string sql =
+        "PRAGMA journal_mode=DELETE; CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+        "PRAGMA user_version=" +
+        std::to_string(Store::kSchemaVersion) + ";";
+    for (auto& [k, v] : values)
+        sql += "INSERT INTO store VALUES('" + k + "', " + std::to_string(v) + ");";
+    rawSql(p, sql);
+}
+
+} // namespace
+
+// Another save moved over the file while a game plays is never written over: the game sees that
+// the file at the path is not the one it opened, says so, stops saving, and leaves no journal
+// that could later be applied to the other file.
+TEST_F(StoreFileTest, ASaveReplacedUnderARunningGameIsLeftAsItIs) {
+    std::vector<std::string> errors;
+    auto store = openStore(path_, &errors);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->setInts({{"Coin", 10}, {"Gem", 1}}));
+
+    backupSave(dir_ / "backup.db", {{"Coin", 500}, {"Gem", 7}});
+    fs::rename(dir_ / "backup.db", path_);
+    EXPECT_FALSE(store->setInt("Coin", 11));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(path_.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("no longer the file"), std::string::npos) << errors[0];
+    EXPECT_EQ(store->getInt("Coin"), 11) << "the value stays in memory";
+    EXPECT_EQ(fs::file_size(path_.string() + "-wal"), 0u)
+        << "a kill now would leave a journal for the other file";
+    EXPECT_FALSE(store->deleteAll());
+    EXPECT_EQ(errors.size(), 2u) << "every later write is refused too";
+    store.reset(); // its last attempt to save goes nowhere either
+
+    EXPECT_EQ(savedValues(path_), (Values{{"Coin", 500}, {"Gem", 7}}));
+    auto next = openStore(path_);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->all(), (Values{{"Coin", 500}, {"Gem", 7}}));
+    next.reset();
+
+    // A save removed while the game plays is not made again behind the player's back.
+    errors.clear();
+    store = openStore(path_, &errors);
+    ASSERT_NE(store, nullptr);
+    fs::remove(path_);
+    EXPECT_FALSE(store->setInt("Coin", 3));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no longer the file"), std::string::npos) << errors[0];
+    store.reset();
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+// A game killed after its file was replaced leaves a journal written for the file it had open;
+// applied to the one now at the path it would undo that save's values with its integrity "ok".
+// The journal is never applied: the save is refused and both files are left as they are, and
+// looking at the save shows its own values.
+TEST_F(StoreFileTest, AJournalLeftForAnotherFileIsNeverApplied) {
+    killedWhilePlaying(path_, {{"Coin", 20}, {"Gem", 3}});
+    const fs::path journal = path_.string() + "-wal";
+    ASSERT_TRUE(fs::exists(journal));
+    backupSave(dir_ / "backup.db", {{"Coin", 500}, {"Gem", 7}});
+    fs::rename(dir_ / "backup.db", path_);
+    const std::string saveBytes = readBytes(path_), journalBytes = readBytes(journal);
+
+    const std::string message = refusal(path_);
+    EXPECT_NE(message.find(path_.string()), std::string::npos) << message;
+    EXPECT_NE(message.find("journal"), std::string::npos) << message;
+    EXPECT_NE(message.find("left untouched"), std::string::npos) << message;
+    EXPECT_EQ(readBytes(path_), saveBytes);
+    EXPECT_EQ(readBytes(journal), journalBytes);
+
+    std::string error;
+    auto look = Store::open(path_.string(), &error, Store::Access::Read);
+    ASSERT_NE(look, nullptr) << error;
+    EXPECT_EQ(look->all(), (Values{{"Coin", 500}, {"Gem", 7}}));
+    look.reset();
+    EXPECT_EQ(readBytes(path_), saveBytes);
+
+    // The same kill without the replacement: the journal is the file's own, and recovery applies it.
+    fs::path own = dir_ / "own" / "save.db";
+    fs::create_directories(own.parent_path());
+    killedWhilePlaying(own, {{"Coin", 20}});
+    auto store = openStore(own);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("Coin"), 20);
 }

@@ -13,6 +13,7 @@
 #include "app/Runtime.h"
 #include "engine/content/Json.h"
 #include "engine/content/StateDump.h"
+#include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "frontend/input/InputMapper.h"
@@ -30,23 +31,25 @@ struct Level1Controls : eng::testkit::Level1Window {
     }
     /// Her animation state as her figure shows it.
     std::string heroineState() {
+        look();
         const eng::GameObject* her = rt->world.scene().find("Rodaz");
-        for (const pic::Figure& f : input->picture().figures)
+        for (const pic::Figure& f : shown.figures)
             if (f.object == her) return f.state;
         return "";
     }
     /// The on-screen button of an action, wherever the level's play layer puts it.
     eng::Button* button(const std::string& action) {
-        for (const pic::Element& e : input->picture().elements)
-            if (e.action == action)
-                return const_cast<eng::Button*>(static_cast<const eng::Button*>(e.widget));
+        look();
+        for (const pic::Element& e : shown.elements)
+            if (e.action == action) return static_cast<eng::Button*>(e.control.get());
         ADD_FAILURE() << "no " << action << " button on screen";
         return nullptr;
     }
     /// The combat buttons' keys as the picture shows them.
     std::map<std::string, std::string> keys() {
+        look();
         std::map<std::string, std::string> out;
-        for (const pic::Element& e : input->picture().elements)
+        for (const pic::Element& e : shown.elements)
             if (!e.action.empty() && e.keyReachable())
                 out[e.action] = !e.key.empty() ? e.key : std::to_string(e.number);
         return out;
@@ -55,15 +58,15 @@ struct Level1Controls : eng::testkit::Level1Window {
 
 TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     ASSERT_FALSE(guardUp());
-    input->keyDown("L");
+    input->keyDown(shown, "L");
     frames(1);
     EXPECT_TRUE(guardUp()) << "raised on press";
     for (int i = 0; i < 5; ++i) {
-        input->keyDown("L", true); // the keyboard's repeat changes nothing
+        input->keyDown(shown, "L", true); // the keyboard's repeat changes nothing
         frames(10);
         EXPECT_TRUE(guardUp()) << "held up while the key is";
     }
-    input->keyUp("L");
+    input->keyUp(shown, "L");
     frames(1);
     EXPECT_FALSE(guardUp()) << "lowered on release";
 
@@ -71,44 +74,149 @@ TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     eng::Button* guard = button("guard");
     ASSERT_TRUE(guard);
     eng::Vec2 at = guard->screenCenter(input->screen());
-    input->pointer(fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Down, 3, {at.x, 720 - at.y});
     frames(20);
     EXPECT_TRUE(guardUp());
-    input->pointer(fe::PointerPhase::Move, 3, {at.x - 300, 720 - at.y});
-    input->pointer(fe::PointerPhase::Up, 3, {at.x - 300, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Move, 3, {at.x - 300, 720 - at.y});
+    input->pointer(shown, fe::PointerPhase::Up, 3, {at.x - 300, 720 - at.y});
     frames(1);
     EXPECT_FALSE(guardUp());
 
     // Losing the window's focus lets go of it too.
-    input->keyDown("L");
+    input->keyDown(shown, "L");
     frames(1);
-    input->releaseAll();
+    input->releaseAll(shown);
     frames(1);
     EXPECT_FALSE(guardUp());
+}
+
+// The guard held as the Green Captain's dialogue opens, by key, finger or pad: the dialogue
+// hiding the controls lets go of it, letting go while it shows changes nothing, and afterwards
+// she walks at the first push instead of standing guarded until the guard is tapped again.
+TEST_F(Level1Controls, AGuardHeldIntoADialogueIsLetGoAndHerStickAnswersAfterIt) {
+    for (const char* how : {"key", "finger", "pad"}) {
+        SCOPED_TRACE(how);
+        TearDown();
+        SetUp();
+        std::string error;
+        eng::GameObject* her = rt->world.scene().find("Rodaz");
+        her->setPosition({0, 0, 16});
+        frames(2);
+        eng::Button* guard = button("guard");
+        ASSERT_TRUE(guard);
+        const eng::Vec2 at = guard->screenCenter(input->screen());
+        auto press = [&](bool down) {
+            if (std::string(how) == "key") {
+                if (down)
+                    input->keyDown(shown, "L");
+                else
+                    input->keyUp(shown, "L");
+            } else if (std::string(how) == "pad") {
+                input->padButton(shown, "b", down);
+            } else {
+                input->pointer(shown, down ? fe::PointerPhase::Down : fe::PointerPhase::Up, 4, {at.x, 720 - at.y});
+            }
+        };
+        press(true);
+        frames(2);
+        ASSERT_TRUE(guardUp());
+        for (const char* soldier : {"BadSoldier1", "BadSoldier2"}) {
+            ASSERT_TRUE(eng::writePath(rt->world, std::string(soldier) + "/EnemyHealth.Health", 1, error))
+                << error;
+            ASSERT_TRUE(
+                eng::Button::invoke(*rt->world.scene().find(soldier), "EnemyHealth.DamageTaken", 0, &error))
+                << error;
+        }
+        eng::GameObject* talk = rt->world.scene().find("FlowChart2_1");
+        for (int i = 0; i < 400 && !talk->activeInHierarchy(); ++i)
+            frames(1);
+        ASSERT_TRUE(talk->activeInHierarchy()) << "the Green Captain speaks";
+        frames(2);
+        EXPECT_FALSE(guardUp()) << "the dialogue let go of the guard";
+        press(false); // let go while the controls are hidden
+        frames(2);
+        for (int i = 0; i < 10 && talk->activeInHierarchy(); ++i) {
+            talk->getComponent<eng::Flowchart>()->Advance();
+            frames(25);
+        }
+        ASSERT_FALSE(talk->activeInHierarchy());
+        frames(5);
+        EXPECT_FALSE(guardUp());
+        const float z = her->position().z;
+        input->keyDown(shown, "W");
+        frames(30);
+        input->keyUp(shown, "W");
+        EXPECT_GT(her->position().z, z + 1) << "she walks at the first push";
+    }
+}
+
+// Strike taps still coming as the last soldier of the pair falls and the Green Captain speaks:
+// none of them moves the dialogue on in its first moment, nor does one that began before it
+// opened, so its first line is seen; a tap after that moment moves it on.
+TEST_F(Level1Controls, TapsMeantForTheFightDoNotMoveANewDialogueOn) {
+    std::string error;
+    rt->world.scene().find("Rodaz")->setPosition({0, 0, 16});
+    frames(2);
+    eng::Button* strike = button("strike");
+    ASSERT_TRUE(strike);
+    const eng::Vec2 at = strike->screenCenter(input->screen());
+    auto mouse = [&](fe::PointerPhase phase) { input->pointer(shown, phase, -1, {at.x, 720 - at.y}); };
+    for (const char* soldier : {"BadSoldier1", "BadSoldier2"}) {
+        ASSERT_TRUE(eng::writePath(rt->world, std::string(soldier) + "/EnemyHealth.Health", 1, error))
+            << error;
+        ASSERT_TRUE(
+            eng::Button::invoke(*rt->world.scene().find(soldier), "EnemyHealth.DamageTaken", 0, &error))
+            << error;
+    }
+    eng::GameObject* talk = rt->world.scene().find("FlowChart2_1");
+    bool fingerDown = false;
+    for (int i = 0; i < 400 && !talk->activeInHierarchy(); ++i) {
+        // Mashing Strike; a press is held down at the moment it opens.
+        mouse(fingerDown ? fe::PointerPhase::Up : fe::PointerPhase::Down);
+        fingerDown = !fingerDown;
+        frames(1);
+    }
+    ASSERT_TRUE(talk->activeInHierarchy()) << "the Green Captain speaks";
+    if (!fingerDown) mouse(fe::PointerPhase::Down), fingerDown = true;
+    auto* flow = talk->getComponent<eng::Flowchart>();
+    mouse(fe::PointerPhase::Up); // the press begun before it opened
+    EXPECT_EQ(flow->currentLine()->index, 0u);
+    while (rt->world.time().realtime - flow->openedAt() < eng::Flowchart::kSettleSeconds - 0.05) {
+        mouse(fe::PointerPhase::Down);
+        frames(1);
+        mouse(fe::PointerPhase::Up);
+        frames(2);
+    }
+    ASSERT_TRUE(flow->isRunning());
+    EXPECT_EQ(flow->currentLine()->index, 0u) << "the first line is seen";
+    frames(5);
+    mouse(fe::PointerPhase::Down);
+    mouse(fe::PointerPhase::Up);
+    EXPECT_EQ(flow->currentLine()->index, 1u) << "after its first moment a tap moves it on";
 }
 
 TEST_F(Level1Controls, EachActionKeepsItsOwnKeyWhateverElseShows) {
     const std::map<std::string, std::string> expected = {{"strike", "J"}, {"swing", "K"}, {"guard", "L"},
                                                          {"power", "I"},  {"fire", "U"},  {"lightning", "O"},
                                                          {"health", "H"}, {"energy", "E"}};
-    std::map<std::string, std::string> shown = keys();
+    std::map<std::string, std::string> keyed = keys();
     for (auto& [action, key] : expected)
-        EXPECT_EQ(shown[action], key) << action;
+        EXPECT_EQ(keyed[action], key) << action;
     // Another button going away shifts nothing.
     eng::Button* fire = button("fire");
     ASSERT_TRUE(fire);
     fire->gameObject().setActive(false);
-    shown = keys();
-    EXPECT_FALSE(shown.count("fire"));
+    keyed = keys();
+    EXPECT_FALSE(keyed.count("fire"));
     for (auto& [action, key] : expected) {
         if (action != "fire") {
-            EXPECT_EQ(shown[action], key) << action;
+            EXPECT_EQ(keyed[action], key) << action;
         }
     }
 
     // The strike's key strikes.
-    input->keyDown("J");
-    input->keyUp("J");
+    input->keyDown(shown, "J");
+    input->keyUp(shown, "J");
     frames(5);
     EXPECT_NE(heroineState().find("Attack"), std::string::npos) << heroineState();
 }
@@ -123,27 +231,27 @@ TEST_F(Level1Controls, ThePadsButtonsAreTheActionsAndStartPauses) {
         if (*a.pad) byPad[a.pad] = a.name;
     EXPECT_EQ(byPad, layout);
 
-    input->padButton("b", true);
+    input->padButton(shown, "b", true);
     frames(15);
     EXPECT_TRUE(guardUp()) << "B holds the guard";
-    input->padButton("b", false);
+    input->padButton(shown, "b", false);
     frames(1);
     EXPECT_FALSE(guardUp());
 
-    input->padButton("a", true);
-    input->padButton("a", false);
+    input->padButton(shown, "a", true);
+    input->padButton(shown, "a", false);
     frames(5);
     EXPECT_NE(heroineState().find("Attack"), std::string::npos) << "A strikes: " << heroineState();
 
-    input->padButton("start", true);
-    input->padButton("start", false);
+    input->padButton(shown, "start", true);
+    input->padButton(shown, "start", false);
     frames(1);
     EXPECT_EQ(rt->world.time().timeScale, 0.0f) << "Start pauses";
     // In the menu the pad moves a focus; B goes back out of it.
-    input->padButton("dpdown", true);
-    EXPECT_TRUE(input->focused()) << "the d-pad puts a focus on the menu";
-    input->padButton("b", true);
-    input->padButton("b", false);
+    input->padButton(shown, "dpdown", true);
+    EXPECT_TRUE(input->focused(shown)) << "the d-pad puts a focus on the menu";
+    input->padButton(shown, "b", true);
+    input->padButton(shown, "b", false);
     frames(1);
     EXPECT_EQ(rt->world.time().timeScale, 1.0f) << "B resumes";
 }
@@ -163,16 +271,18 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
         ASSERT_TRUE(rt->world.loadSceneNow(name.get<std::string>(), error)) << error;
         fe::InputMapper input(rt->world);
         input.setScreen({1280, 720});
+        pic::Picture shown; // the frame's picture, as the window builds it after each step
         auto frames = [&](int n) {
             for (int i = 0; i < n; ++i) {
-                input.beforeFrame();
+                input.beforeFrame(shown);
                 rt->world.step(1.0f / 50);
+                shown = pic::buildPicture(rt->world, input.screen());
             }
         };
         frames(20);
         const int loaded = rt->world.scenesLoaded();
         for (int step = 0; step < 8 && rt->world.scenesLoaded() == loaded; ++step) {
-            const pic::Picture p = input.picture();
+            const pic::Picture p = shown;
             bool stick = false;
             std::set<const eng::Widget*> unkeyed;
             std::vector<std::string> keys;
@@ -192,9 +302,9 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
                 for (int round = 0; round < 6; ++round)
                     for (const char* key : {"RightArrow", "DownArrow", "LeftArrow", "UpArrow"})
                         for (int i = 0; i < 10; ++i) {
-                            input.keyDown(key);
-                            input.keyUp(key);
-                            visited.insert(input.focused());
+                            input.keyDown(shown, key);
+                            input.keyUp(shown, key);
+                            visited.insert(input.focused(shown));
                         }
                 for (const eng::Widget* w : unkeyed)
                     EXPECT_TRUE(visited.count(w))
@@ -202,8 +312,8 @@ TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
             }
             if (keys.empty()) break;
             const std::string key = keys[(step * 3) % keys.size()];
-            input.keyDown(key);
-            input.keyUp(key);
+            input.keyDown(shown, key);
+            input.keyUp(shown, key);
             frames(10);
         }
     }
@@ -217,22 +327,24 @@ TEST(KeysAlone, ArrowsTurnACarouselsPagesWhereNoButtonLiesThatWay) {
     ASSERT_TRUE(rt->world.loadSceneNow("UltraStore", error)) << error;
     fe::InputMapper input(rt->world);
     input.setScreen({1280, 720});
+    pic::Picture shown;
     for (int i = 0; i < 20; ++i) {
-        input.beforeFrame();
+        input.beforeFrame(shown);
         rt->world.step(1.0f / 50);
+        shown = pic::buildPicture(rt->world, input.screen());
     }
-    const eng::Carousel* shown = nullptr;
-    for (const pic::Element& e : input.picture().elements)
+    const eng::Carousel* pages = nullptr;
+    for (const pic::Element& e : shown.elements)
         if (e.kind == pic::Element::Kind::Carousel && e.tapReachable)
-            shown = static_cast<const eng::Carousel*>(e.widget);
-    ASSERT_TRUE(shown) << "the store shows its pages";
-    const int first = shown->currentPage();
+            pages = static_cast<const eng::Carousel*>(e.widget);
+    ASSERT_TRUE(pages) << "the store shows its pages";
+    const int first = pages->currentPage();
     // Far right: past the last button the arrow turns the page.
-    for (int i = 0; i < 20 && shown->currentPage() == first; ++i) {
-        input.keyDown("RightArrow");
-        input.keyUp("RightArrow");
+    for (int i = 0; i < 20 && pages->currentPage() == first; ++i) {
+        input.keyDown(shown, "RightArrow");
+        input.keyUp(shown, "RightArrow");
     }
-    EXPECT_NE(shown->currentPage(), first);
+    EXPECT_NE(pages->currentPage(), first);
 }
 
 } // namespace

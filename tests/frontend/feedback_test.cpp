@@ -1,12 +1,16 @@
 // What a blow shows in the picture: the flash and number of a landed one on the one struck,
 // gone a moment later; the blue flash of a blocked one; the boss plate while she fights him;
-// and that watching for them changes nothing in the game.
+// each told by the game's own event, one event and one flash a blow; and that watching for
+// them changes nothing in the game.
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "frontend/picture/EventLog.h"
 #include "frontend/picture/Feedback.h"
 #include "frontend/picture/Picture.h"
 
@@ -16,13 +20,18 @@ const eng::Vec2 kScreen{1280, 720};
 
 struct BlowsTest : ::testing::Test {
     std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<pic::EventLog> events;
     pic::Feedback feedback;
     pic::Picture last;
+    /// The blows the game told of in the last frame played.
+    std::vector<game::events::BlowLanded> landed;
+    std::vector<game::events::BlowBlocked> blocked;
     void SetUp() override {
         std::string error;
         rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
         ASSERT_TRUE(rt) << error;
         ASSERT_TRUE(rt->world.loadSceneNow("ArenaPicture", error)) << error;
+        events = std::make_unique<pic::EventLog>(rt->world);
     }
     eng::GameObject& find(const char* path) { return *rt->world.scene().find(path); }
     /// Steps the world as the window does, watching each frame's picture.
@@ -30,7 +39,12 @@ struct BlowsTest : ::testing::Test {
         for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i) {
             rt->world.step(1.0f / 50);
             last = pic::buildPicture(rt->world, kScreen);
-            feedback.observe(rt->world, last);
+            feedback.observe(*events, rt->world.time().time, last);
+            landed.clear();
+            blocked.clear();
+            events->each<game::events::BlowLanded>([&](const auto& e) { landed.push_back(e); });
+            events->each<game::events::BlowBlocked>([&](const auto& e) { blocked.push_back(e); });
+            events->clear();
         }
     }
     void call(const char* object, const char* op) {
@@ -64,14 +78,16 @@ TEST_F(BlowsTest, ALandedBlowFlashesAndShowsItsNumberThenBothGo) {
     EXPECT_TRUE(hit->numberShown());
     EXPECT_GT(hit->recoil(), 0);
     EXPECT_NEAR(last.boss.fill, 0.9f, 1e-4) << "the plate's bar falls with his";
-    ASSERT_EQ(feedback.begun().size(), 1u) << "the frame it landed in tells a sound so";
+    ASSERT_EQ(landed.size(), 1u) << "the game told of the blow once";
+    EXPECT_EQ(landed[0].target.get(), &find("Bilu"));
+    EXPECT_NEAR(landed[0].share, 0.1f, 1e-4);
 
     play(0.3f);
     hit = last.hitOn(find("Bilu"));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->flash(), 0) << "the flash is short";
     EXPECT_TRUE(hit->numberShown()) << "the number stays to be read";
-    EXPECT_TRUE(feedback.begun().empty());
+    EXPECT_TRUE(landed.empty());
     play(1.0f);
     EXPECT_EQ(last.hitOn(find("Bilu")), nullptr) << "gone a moment later";
 
@@ -91,15 +107,14 @@ TEST_F(BlowsTest, ALandedBlowFlashesAndShowsItsNumberThenBothGo) {
 TEST_F(BlowsTest, AStrikeOnHerRaisedGuardFlashesBlueAndTakesNothing) {
     meetBilu();
     call("Rodaz", "PlayerMovement.StartBlocking");
-    bool blocked = false;
-    for (int i = 0; i < 400 && !blocked; ++i) {
+    bool met = false;
+    for (int i = 0; i < 400 && !met; ++i) {
         play(0.02f);
-        for (const pic::Hit& h : feedback.begun()) {
-            EXPECT_EQ(h.kind, pic::Hit::Kind::Blocked) << "her guard is up: nothing lands";
-            blocked = blocked || (h.target == &find("Rodaz") && h.kind == pic::Hit::Kind::Blocked);
-        }
+        EXPECT_TRUE(landed.empty()) << "her guard is up: nothing lands";
+        for (const auto& b : blocked)
+            met = met || b.guard.get() == &find("Rodaz");
     }
-    ASSERT_TRUE(blocked) << "Bilu strikes within 8 s";
+    ASSERT_TRUE(met) << "Bilu strikes within 8 s";
     const pic::Hit* hit = last.hitOn(find("Rodaz"));
     ASSERT_TRUE(hit);
     EXPECT_GT(hit->flash(), 0);
@@ -122,12 +137,15 @@ TEST_F(BlowsTest, WatchingForBlowsChangesNothing) {
         auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
         EXPECT_TRUE(rt && rt->world.loadSceneNow("ArenaPicture", error)) << error;
         pic::Feedback feedback;
+        std::optional<pic::EventLog> events;
+        if (watch) events.emplace(rt->world);
         for (int i = 0; i < 300; ++i) {
             if (i == 50) rt->world.scene().find("Rodaz")->setPosition({-10, 0, -1});
             rt->world.step(1.0f / 50);
             if (!watch) continue;
             pic::Picture p = pic::buildPicture(rt->world, kScreen);
-            feedback.observe(rt->world, p);
+            feedback.observe(*events, rt->world.time().time, p);
+            events->clear();
         }
         return eng::dumpState(rt->world).dump();
     };

@@ -1,12 +1,15 @@
 // The window's input reaches the game only through the engine's own paths: a thumb or the keys
 // move the stick, a tap clicks a button, swipes turn pages, Space or a tap moves the dialogue
-// on, touches reach Input, and a playing advert takes every tap for itself.
+// on, touches reach Input, and a playing advert takes every tap for itself. Taps and keys go by
+// the picture on screen, which the window builds once a frame after the world steps (`shown`).
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/core/Input.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/media/PathMover.h"
 #include "engine/services/Advertising.h"
@@ -19,6 +22,7 @@
 #include "tests/support/Level1Window.h"
 
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
 
 using eng::Vec2;
 using fe::PointerPhase;
@@ -28,6 +32,7 @@ namespace {
 struct InputTest : ::testing::Test {
     std::unique_ptr<app::Runtime> rt;
     std::unique_ptr<fe::InputMapper> input;
+    pic::Picture shown;
     eng::Joystick* stick = nullptr;
     eng::PathMover* mover = nullptr;
     eng::Carousel* pages = nullptr;
@@ -49,12 +54,15 @@ struct InputTest : ::testing::Test {
         talk = s.find("Talk")->getComponent<eng::Flowchart>();
     }
     void frame() {
-        input->beforeFrame();
+        input->beforeFrame(shown);
         rt->world.step(1.0f / 60);
+        look();
     }
+    /// The picture again, after a change made without a step.
+    void look() { shown = pic::buildPicture(rt->world, input->screen()); }
     /// A point given in engine pixels (origin bottom left), sent as the window reports it.
     void mouse(PointerPhase phase, Vec2 engine, int pointer = -1) {
-        input->pointer(phase, pointer, {engine.x, input->screen().y - engine.y});
+        input->pointer(shown, phase, pointer, {engine.x, input->screen().y - engine.y});
     }
     void tap(Vec2 engine) {
         mouse(PointerPhase::Down, engine);
@@ -94,17 +102,17 @@ TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
                  {{"DownArrow"}, 0, -1}, {{"W", "D"}, 0.7071f, 0.7071f}, {{"A", "D"}, 0, 0}};
     for (const Case& c : cases) {
         for (auto* k : c.keys)
-            input->keyDown(k);
+            input->keyDown(shown, k);
         frame();
         EXPECT_NEAR(stick->Horizontal(), c.h, 1e-3) << c.keys[0];
         EXPECT_NEAR(stick->Vertical(), c.v, 1e-3) << c.keys[0];
         for (auto* k : c.keys)
-            input->keyUp(k);
+            input->keyUp(shown, k);
         frame();
         EXPECT_EQ(stick->Horizontal(), 0.0f) << "released keys let go of the stick";
     }
     // The engine sees the keys too (the store screens read A and D themselves).
-    input->keyDown("A");
+    input->keyDown(shown, "A");
     EXPECT_TRUE(rt->world.input().keyPressed("A"));
     EXPECT_TRUE(rt->world.input().keyHeld("A"));
     mouse(PointerPhase::Down, {150, 150});
@@ -117,53 +125,56 @@ TEST_F(InputTest, KeysPushTheStickUnlessAThumbHoldsIt) {
 }
 
 TEST_F(InputTest, KeysMoveNoStickThatIsNotOnScreen) {
-    // Held keys let go of the stick when it goes, and move nothing while it is gone.
-    input->keyDown("W");
+    // Held keys let go of the stick when it goes, and move nothing while it is gone. (Each
+    // change made here between frames is looked at, as a change within a step would be.)
+    auto canvas = [&](bool on) {
+        rt->world.scene().find("Canvas")->setActive(on);
+        look();
+    };
+    input->keyDown(shown, "W");
     frame();
     ASSERT_NEAR(stick->Vertical(), 1, 1e-3);
-    rt->world.scene().find("Canvas")->setActive(false);
+    canvas(false);
     frame();
-    rt->world.scene().find("Canvas")->setActive(true);
+    canvas(true);
     EXPECT_EQ(stick->Vertical(), 0.0f) << "a hidden stick is let go";
-    rt->world.scene().find("Canvas")->setActive(false);
-    input->keyUp("W");
-    input->keyDown("D");
+    canvas(false);
+    input->keyUp(shown, "W");
+    input->keyDown(shown, "D");
     frame();
-    rt->world.scene().find("Canvas")->setActive(true);
+    canvas(true);
     EXPECT_EQ(stick->Horizontal(), 0.0f) << "a key pressed while the stick is hidden moves nothing";
     frame();
     EXPECT_NEAR(stick->Horizontal(), 1, 1e-3) << "shown again, the held key pushes it";
 }
 
-TEST_F(InputTest, TheFramesPictureIsKeptUntilTheWorldStepsOrSomethingChangesWhatItShows) {
-    auto shown = [&] { return input->framePicture().elementOf(*stick) != nullptr; };
+TEST_F(InputTest, TapsAndKeysGoByThePictureOnScreen) {
     auto canvas = [&](bool on) { rt->world.scene().find("Canvas")->setActive(on); };
-    ASSERT_TRUE(shown());
-    // A change made without a step (as the workbench's edits are) shows once it is forgotten.
+    // Shown again after the picture on screen was built without it: nothing of it is reached yet.
     canvas(false);
-    EXPECT_TRUE(shown()) << "the frame's picture is kept through the frame";
-    input->forgetPicture();
-    EXPECT_FALSE(shown());
-    // A player's key or tap may change what is shown: the picture is built again after one.
+    look();
     canvas(true);
-    input->keyDown("X");
-    EXPECT_TRUE(shown()) << "after a key";
-    canvas(false);
+    tap({1180, 100});
+    EXPECT_FALSE(mover->isPlaying()) << "the button is not in the picture on screen";
+    input->keyDown(shown, "W");
+    input->beforeFrame(shown);
+    EXPECT_EQ(stick->Vertical(), 0.0f) << "nor is the stick";
+    input->keyUp(shown, "W");
+    // Once a picture shows it, it is.
+    look();
+    tap({1180, 100});
+    EXPECT_TRUE(mover->isPlaying());
+    mover->Stop();
+    // Hidden since the picture was built (a press earlier in the same frame): no click.
+    rt->world.scene().find("Canvas/Go")->setActive(false);
+    tap({1180, 100});
+    input->keyDown(shown, "1");
+    EXPECT_FALSE(mover->isPlaying()) << "a button hidden since takes no click";
+    // Input only reads the picture it is given: it is the same after as before.
+    const size_t elements = shown.elements.size();
     mouse(PointerPhase::Down, {900, 600});
     mouse(PointerPhase::Up, {900, 600});
-    EXPECT_FALSE(shown()) << "after a tap";
-    canvas(true);
-    frame();
-    EXPECT_TRUE(shown()) << "after a step";
-    // Held keys go by the kept picture: a stick hidden without a step and forgotten is let go.
-    input->keyDown("W");
-    frame();
-    ASSERT_TRUE(shown());
-    canvas(false);
-    input->forgetPicture();
-    frame();
-    canvas(true);
-    EXPECT_EQ(stick->Vertical(), 0.0f);
+    EXPECT_EQ(shown.elements.size(), elements);
 }
 
 TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
@@ -177,14 +188,15 @@ TEST_F(InputTest, ButtonsClickOnReleaseInsideOrByTheirNumberKey) {
     EXPECT_TRUE(mover->isPlaying());
 
     mover->Stop();
-    ASSERT_EQ(input->numberedButtons().size(), 1u);
-    input->keyDown("1");
+    ASSERT_EQ(fe::InputMapper::numberedButtons(shown).size(), 1u);
+    input->keyDown(shown, "1");
     EXPECT_TRUE(mover->isPlaying());
 
     mover->Stop();
     rt->world.scene().find("Canvas/Go")->setActive(false);
+    look();
     tap({1180, 100});
-    input->keyDown("1");
+    input->keyDown(shown, "1");
     EXPECT_FALSE(mover->isPlaying()) << "a hidden button takes no clicks";
 }
 
@@ -210,11 +222,11 @@ TEST_F(InputTest, TouchesReachTheEngineWithEveryPhaseEvenWhenQuick) {
     touches.clear();
     mouse(PointerPhase::Down, {200, 200}, 3);
     mouse(PointerPhase::Up, {260, 200}, 3);
-    input->beforeFrame();
+    input->beforeFrame(shown);
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_EQ(touches[0].phase, eng::TouchPhase::Began);
     rt->world.step(1.0f / 60);
-    input->beforeFrame();
+    input->beforeFrame(shown);
     ASSERT_EQ(touches.size(), 1u);
     EXPECT_EQ(touches[0].phase, eng::TouchPhase::Ended);
     EXPECT_EQ(touches[0].position, (Vec2{260, 200}));
@@ -245,7 +257,14 @@ TEST_F(InputTest, SwipesAndEdgeTapsTurnTheCarouselsPages) {
 TEST_F(InputTest, SpaceOrATapBesideTheControlsMovesTheDialogueOn) {
     ASSERT_TRUE(talk->isRunning());
     ASSERT_EQ(talk->currentLine()->index, 0u);
-    input->keyDown("Space");
+    // Just opened, it takes nothing yet: taps meant for the fight may still be coming.
+    input->keyDown(shown, "Space");
+    input->keyUp(shown, "Space");
+    tap(fe::dialogueBoxRect(input->screen()).min + Vec2{20, 20});
+    EXPECT_EQ(talk->currentLine()->index, 0u);
+    while (rt->world.time().realtime - talk->openedAt() < eng::Flowchart::kSettleSeconds)
+        frame();
+    input->keyDown(shown, "Space");
     ASSERT_TRUE(talk->currentLine());
     EXPECT_EQ(talk->currentLine()->index, 1u);
     tap({1180, 100}); // on a button: that is the button's
@@ -277,8 +296,8 @@ TEST_F(InputTest, APlayingAdvertTakesEveryTapAndSkipEndsIt) {
     ASSERT_TRUE(ads.currentShow());
 
     tap({1180, 100});
-    input->keyDown("1");
-    input->keyDown("Space");
+    input->keyDown(shown, "1");
+    input->keyDown(shown, "Space");
     EXPECT_FALSE(mover->isPlaying()) << "the game's button lies under the advert";
     EXPECT_EQ(talk->currentLine()->index, 0u);
     EXPECT_TRUE(rt->world.input().touches.empty());
@@ -292,21 +311,22 @@ TEST_F(InputTest, APlayingAdvertTakesEveryTapAndSkipEndsIt) {
     EXPECT_EQ(*watch.ended, eng::AdsCompletion::Skipped);
     EXPECT_FALSE(ads.currentShow());
     rt->world.setAds(nullptr);
+    look();
 
     tap({1180, 100});
     EXPECT_TRUE(mover->isPlaying()) << "with the advert gone the game has its taps back";
 }
 
 TEST_F(InputTest, LosingFocusLetsGoOfKeysAndThumbs) {
-    input->keyDown("W");
+    input->keyDown(shown, "W");
     mouse(PointerPhase::Down, {150, 150});
     mouse(PointerPhase::Move, {190, 150});
-    input->releaseAll();
+    input->releaseAll(shown);
     frame();
     EXPECT_EQ(stick->Horizontal(), 0.0f);
     EXPECT_EQ(stick->Vertical(), 0.0f);
     EXPECT_FALSE(rt->world.input().keyHeld("W"));
-    input->beforeFrame();
+    input->beforeFrame(shown);
     ASSERT_EQ(rt->world.input().touches.size(), 1u);
     EXPECT_EQ(rt->world.input().touches[0].phase, eng::TouchPhase::Canceled)
         << "a lifted finger is cancelled, not ended";
@@ -319,18 +339,67 @@ TEST(KeyedButtons, EscapePausesALevelAndResumesIt) {
     ASSERT_TRUE(rt->world.loadSceneNow("Lvl3", error)) << error;
     fe::InputMapper input(rt->world);
     input.setScreen({1280, 720});
+    pic::Picture shown;
     auto frame = [&] {
-        input.beforeFrame();
+        input.beforeFrame(shown);
         rt->world.step(1.0f / 60);
+        shown = pic::buildPicture(rt->world, input.screen());
     };
     frame();
     ASSERT_EQ(rt->world.time().timeScale, 1.0f);
     for (float expected : {0.0f, 1.0f, 0.0f}) {
-        input.keyDown("Escape");
-        input.keyUp("Escape");
+        input.keyDown(shown, "Escape");
+        input.keyUp(shown, "Escape");
         frame();
         EXPECT_EQ(rt->world.time().timeScale, expected);
     }
+}
+
+// Level 1's opening tour skipped with its key: one press reaches the Skip alone. Pressed again,
+// or reported twice without its release, the key reaches nothing in play (before, the number
+// that skipped the tour was the pause button's once the tour was gone, and opened its menu).
+TEST(KeyedButtons, OnePressSkipsTheTourAndReachesNothingElse) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error)) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    fe::InputMapper input(rt->world);
+    input.setScreen({1280, 720});
+    pic::Picture shown;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            input.beforeFrame(shown);
+            rt->world.step(1.0f / 60);
+            shown = pic::buildPicture(rt->world, input.screen());
+        }
+    };
+    frames(30);
+    eng::GameObject* tour = rt->world.scene().find("TourCamera");
+    eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+    ASSERT_TRUE(tour->activeInHierarchy());
+    // The key its corner shows.
+    const pic::Element* skip = shown.elementOf(
+        *rt->world.scene().find("LevelPanel/CinematicCanvas/SkipButton")->getComponent<eng::Widget>());
+    ASSERT_TRUE(skip && skip->keyReachable());
+    const std::string skipKey = !skip->key.empty() ? skip->key : std::to_string(skip->number);
+    input.keyDown(shown, skipKey);
+    frames(1);
+    EXPECT_FALSE(tour->activeInHierarchy()) << "skipped";
+    input.keyDown(shown, skipKey); // the same press reported again
+    frames(10);
+    EXPECT_FALSE(menu->activeInHierarchy()) << "no pause menu";
+    input.keyUp(shown, skipKey);
+    frames(10);
+    for (int press = 0; press < 2; ++press) { // and pressed again, the tour gone
+        input.keyDown(shown, skipKey);
+        input.keyUp(shown, skipKey);
+        frames(5);
+        EXPECT_FALSE(menu->activeInHierarchy()) << "no pause menu";
+        EXPECT_EQ(rt->world.time().timeScale, 1.0f);
+        EXPECT_FALSE(rt->ads.currentShow()) << "no advert";
+    }
+    eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
 }
 
 /// Level 1 with the tour seen, the heroine struck down: its death screen shows over the controls.
@@ -347,7 +416,7 @@ struct DeathScreenKeys : eng::testkit::Level1Window {
     }
     /// The number key that reaches the button labelled `label`, or "" when none does.
     std::string keyOf(const std::string& label) {
-        auto buttons = input->numberedButtons();
+        auto buttons = fe::InputMapper::numberedButtons(shown);
         for (size_t i = 0; i < buttons.size(); ++i)
             if (buttons[i] && buttons[i]->label == label) return std::to_string(i + 1);
         return "";
@@ -356,7 +425,7 @@ struct DeathScreenKeys : eng::testkit::Level1Window {
 
 TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt) {
     eng::GameObject* controls = rt->world.scene().find("LevelPanel/NormalCanvas");
-    for (eng::Button* b : input->numberedButtons()) {
+    for (eng::Button* b : fe::InputMapper::numberedButtons(shown)) {
         ASSERT_TRUE(b);
         for (const eng::GameObject* p = &b->gameObject(); p; p = p->parent())
             EXPECT_NE(p, controls) << b->gameObject().path() << " lies under the death screen";
@@ -369,13 +438,13 @@ TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt)
     auto* strike =
         rt->world.scene().find("LevelPanel/NormalCanvas/AttackButton")->getComponent<eng::Button>();
     eng::Vec2 at = strike->screenCenter(input->screen());
-    EXPECT_EQ(input->picture().tapTarget(at), nullptr);
-    input->pointer(fe::PointerPhase::Down, -1, {at.x, input->screen().y - at.y});
+    EXPECT_EQ(shown.tapTarget(at), nullptr);
+    input->pointer(shown, fe::PointerPhase::Down, -1, {at.x, input->screen().y - at.y});
     EXPECT_FALSE(input->isHeld(*strike));
-    input->pointer(fe::PointerPhase::Up, -1, {at.x, input->screen().y - at.y});
+    input->pointer(shown, fe::PointerPhase::Up, -1, {at.x, input->screen().y - at.y});
 
-    input->keyDown(giveUp);
-    input->keyUp(giveUp);
+    input->keyDown(shown, giveUp);
+    input->keyUp(shown, giveUp);
     frames(10);
     EXPECT_EQ(rt->world.sceneName(), "NewMainMenu") << "the key gave up";
 }
@@ -383,8 +452,8 @@ TEST_F(DeathScreenKeys, NumberKeysReachTheDeathScreenAndNeverTheControlsUnderIt)
 TEST_F(DeathScreenKeys, TheAdvertKeyRevivesHer) {
     const std::string advert = keyOf("Watch advert");
     ASSERT_NE(advert, "");
-    input->keyDown(advert);
-    input->keyUp(advert);
+    input->keyDown(shown, advert);
+    input->keyUp(shown, advert);
     // Whether an advert plays first or not, watching it to the end revives her.
     for (int i = 0; i < 400 && rt->world.scene().find("DeathScreen/DeathCanvas")->activeInHierarchy(); ++i) {
         if (rt->ads.currentShow()) rt->ads.finishShow(eng::AdsCompletion::Completed);
@@ -403,6 +472,22 @@ TEST(KeyNames, SdlKeysGetTheEngineNames) {
     EXPECT_EQ(fe::engineKeyName(SDLK_LEFT), "LeftArrow");
     EXPECT_EQ(fe::engineKeyName(SDLK_RETURN), "Return");
     EXPECT_EQ(fe::engineKeyName(SDLK_F5), "");
+}
+
+// A scenario's or a replay's key is refused unless the window can send it: the two lists agree.
+TEST(KeyNames, EveryKeyTheWindowSendsIsOneTheGameKnows) {
+    int named = 0;
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+        for (int key : {code, int(SDL_SCANCODE_TO_KEYCODE(code))}) {
+            const std::string name = fe::engineKeyName(key);
+            if (name.empty() || fe::windowsOwnKey(name)) continue;
+            EXPECT_TRUE(eng::isKeyName(name)) << name;
+            ++named;
+        }
+    EXPECT_GE(named, 26 + 10 + 13);
+    EXPECT_FALSE(eng::isKeyName("Spcae"));
+    EXPECT_FALSE(eng::isKeyName("F11")) << "the window's own keys never reach the game";
+    EXPECT_FALSE(eng::isKeyName("a")) << "names are the window's: capitals";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/Runtime.h"
@@ -91,13 +92,20 @@ TEST_F(PanelsTest, NumberKeysGoToReachableButtonsTheTopLayerFirst) {
     std::vector<std::string> numbered;
     for (const pic::Element* e : p.numbered())
         numbered.push_back(e->widget->gameObject().path());
-    EXPECT_EQ(numbered, (std::vector<std::string>{"Canvas/Pause", "Death/Advert", "Death/GiveUp"}))
-        << "the covered strike and revive get no number";
+    EXPECT_EQ(numbered, (std::vector<std::string>{"Death/Advert", "Death/GiveUp"}))
+        << "the covered strike and revive get no number, nor the pause with its own key";
     const pic::Element* pause =
         p.elementOf(*rt->world.scene().find("Canvas/Pause")->getComponent<eng::Widget>());
     ASSERT_TRUE(pause);
     EXPECT_EQ(pause->key, "Escape");
-    EXPECT_EQ(pause->number, 1);
+    EXPECT_EQ(pause->number, 0) << "one button, one key";
+    // Each key reaches one button, the one whose corner shows it.
+    const std::map<std::string, std::string> reaches = {
+        {"Escape", "Canvas/Pause"}, {"1", "Death/Advert"}, {"2", "Death/GiveUp"}, {"3", ""}, {"J", ""}};
+    for (const auto& [key, path] : reaches) {
+        const pic::Element* e = p.keyTarget(key);
+        EXPECT_EQ(e ? e->widget->gameObject().path() : "", path) << key;
+    }
 
     // A tap lands on what is drawn on top where it answers: the grey cover swallows the revive.
     EXPECT_EQ(p.tapTarget({1280 / 2.0f + 150, 360})->label, "Watch advert");

@@ -1,5 +1,6 @@
 // The window's drawing thread: jobs in the order handed over, one in flight, the context moved
-// there and back, and a context that cannot move leaving the jobs where they were handed over.
+// there and back, a context that cannot move leaving the jobs where they were handed over, and
+// a game object touched in a job reported.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -11,6 +12,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/GameThread.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "frontend/frame/RenderThread.h"
 
 namespace {
@@ -90,6 +94,30 @@ TEST(RenderThread, AFailingJobIsReportedAndTheNextStillRuns) {
     bool ran = false;
     drawing.run([&] { ran = true; });
     EXPECT_TRUE(ran);
+}
+
+TEST(RenderThread, AGameObjectMadeOrLetGoOnTheDrawingThreadIsReported) {
+    ContextLog log;
+    eng::World world;
+    eng::Scene scene(world, "Touched", -1);
+    {
+        fe::RenderThread drawing(log.hook());
+        ASSERT_TRUE(drawing.apart());
+        const size_t before = eng::game_thread::violations();
+        drawing.run([] {}); // drawing alone touches nothing
+        EXPECT_EQ(eng::game_thread::violations(), before);
+        drawing.run([&] { scene.createObject("made where it is drawn"); });
+        EXPECT_GT(eng::game_thread::violations(), before)
+            << "an object made on the drawing thread went unseen";
+    }
+    // On the caller (no thread to move to) the same job is the game thread's own.
+    log.refuseElsewhere = true;
+    fe::RenderThread onCaller(log.hook());
+    ASSERT_FALSE(onCaller.apart());
+    const size_t before = eng::game_thread::violations();
+    onCaller.run([&] { scene.createObject("made on the game thread"); });
+    EXPECT_EQ(eng::game_thread::violations(), before);
+    EXPECT_FALSE(eng::game_thread::forbidden());
 }
 
 } // namespace

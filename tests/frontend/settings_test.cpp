@@ -224,17 +224,19 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         fe::InputMapper input(world);
         input.setScreen({1280, 720});
         input.setOwnControls(&panel);
+        pic::Picture shown = pic::buildPicture(world, input.screen()); // the window's, after each step
         EXPECT_TRUE(panel.shown(input.screen()).empty()) << "the main menu has no sliders";
-        input.keyDown("3"); // Settings
-        input.keyUp("3");
+        input.keyDown(shown, "3"); // Settings
+        input.keyUp(shown, "3");
         world.step(1.0f / 60);
+        shown = pic::buildPicture(world, input.screen());
         ASSERT_EQ(panel.shown(input.screen()).size(), 3u);
         // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
         for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
-            const pic::Picture shown = pic::buildPicture(world, screen);
+            const pic::Picture there = pic::buildPicture(world, screen);
             for (const auto& c : panel.shown(screen)) {
                 EXPECT_TRUE((pic::Rect{{0, 0}, screen}).containsRect(c.rect)) << screen.x << "x" << screen.y;
-                for (const pic::Element& e : shown.elements) {
+                for (const pic::Element& e : there.elements) {
                     if (e.kind != pic::Element::Kind::Button || !e.tapReachable) continue;
                     const bool apart = e.rect.max.x <= c.rect.min.x || c.rect.max.x <= e.rect.min.x ||
                                        e.rect.max.y <= c.rect.min.y || c.rect.max.y <= e.rect.min.y;
@@ -244,15 +246,16 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
             }
         }
         auto press = [&](const std::string& key) {
-            input.keyDown(key);
-            input.keyUp(key);
+            input.keyDown(shown, key);
+            input.keyUp(shown, key);
             world.step(1.0f / 60);
+            shown = pic::buildPicture(world, input.screen());
         };
         // The first press lands on New store; then New upgrades, Rewards and the music slider.
         for (int i = 0; i < 4; ++i)
             press("DownArrow");
         ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::Music));
-        EXPECT_EQ(input.focused(), nullptr) << "the focus is on the slider, not a button as well";
+        EXPECT_EQ(input.focused(shown), nullptr) << "the focus is on the slider, not a button as well";
         press("RightArrow");
         press("RightArrow");
         press("LeftArrow");
@@ -260,21 +263,21 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         EXPECT_TRUE(panel.takeChanged());
         EXPECT_FALSE(panel.takeChanged()) << "once a change";
         // The pad: down to the effects, left lowers them; down again to the box, A turns it on.
-        input.padButton("dpdown", true);
-        input.padButton("dpleft", true);
-        input.padButton("dpleft", true);
+        input.padButton(shown, "dpdown", true);
+        input.padButton(shown, "dpleft", true);
+        input.padButton(shown, "dpleft", true);
         EXPECT_EQ(settings.effects, 90);
-        input.padButton("dpdown", true);
+        input.padButton(shown, "dpdown", true);
         EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::FullScreen));
         press("Return");
         EXPECT_TRUE(settings.fullScreen);
         press("DownArrow");
-        ASSERT_TRUE(input.focused()) << "past the box the focus is on the buttons again";
+        ASSERT_TRUE(input.focused(shown)) << "past the box the focus is on the buttons again";
         // A tap at the middle of the music slider's track sets it to half.
         const pic::Rect track = panel.shown(input.screen())[fe::SettingsPanel::Music].rect;
         const eng::Vec2 middle{track.center().x, 720 - track.center().y};
-        input.pointer(fe::PointerPhase::Down, -1, middle);
-        input.pointer(fe::PointerPhase::Up, -1, middle);
+        input.pointer(shown, fe::PointerPhase::Down, -1, middle);
+        input.pointer(shown, fe::PointerPhase::Up, -1, middle);
         EXPECT_EQ(settings.music, 50);
         EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
     }

@@ -1,7 +1,8 @@
-// What the player hears: the window's own cues read from the world (every event of level 1 as
-// the bot plays it, each family in its own voice, the store's purchases and rewards), that
-// listening changes nothing in the game, and, under SDL's disk audio driver, the samples a real
-// window writes while a recorded run of level 1 plays: coin, hit, block, button and the music.
+// What the player hears: the window's own cues, answered from the game's events (every event
+// of level 1 as the bot plays it, each family in its own voice, the store's purchases and
+// rewards), one sound a blow, that listening changes nothing in the game, and, under SDL's disk audio driver,
+// the samples a real window writes while a recorded run of level 1 plays: coin, hit, block, button and the
+// music.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -10,7 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <unistd.h>
@@ -18,8 +21,11 @@
 #include "app/Autoplay.h"
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
+#include "engine/core/GameObject.h"
 #include "engine/services/Store.h"
-#include "frontend/sound/SoundTap.h"
+#include "frontend/picture/EventLog.h"
+#include "frontend/picture/Picture.h"
+#include "frontend/sound/SoundCues.h"
 #include "frontend/sound/Synth.h"
 #include "game/GameTypes.h"
 
@@ -59,8 +65,9 @@ const std::map<Cue, const char*> kNames = {{Cue::Coin, "coin"},        {Cue::Hit
                                            {Cue::Reward, "reward"},    {Cue::LevelComplete, "level complete"},
                                            {Cue::Dialogue, "dialogue"}};
 
-/// The bot plays level 1 to its end, a frame at a time; `look` sees the world after each step.
-template <class Look> uint64_t playLevelOne(Look look) {
+/// The bot plays level 1 to its end, a frame at a time; `look` sees each frame's events and
+/// picture after its step (null when not listening: no events are kept, no picture built).
+template <class Look> uint64_t playLevelOne(bool listen, Look look) {
     game::resetProcessValues(); // as a fresh start of the game: the tour not yet seen
     std::string error;
     auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
@@ -69,10 +76,14 @@ template <class Look> uint64_t playLevelOne(Look look) {
     eng::PlayerInput input(rt->world, &rt->ads);
     app::Bot bot(rt->world, input, rt->ads, 1);
     bot.newScene();
+    std::optional<pic::EventLog> events;
+    if (listen) events.emplace(rt->world);
     for (int f = 0; f < 90 * 60 && rt->world.sceneName() == "Lvl1"; ++f) {
         bot.think();
         rt->world.step(1.0f / 60);
-        look(rt->world);
+        if (!listen) continue;
+        look(*events, pic::buildPicture(rt->world, {1280, 720}));
+        events->clear();
     }
     EXPECT_EQ(rt->world.sceneName(), "Lvl1Interlude") << "the bot did not finish level 1";
     return eng::stateHash(rt->world);
@@ -84,8 +95,8 @@ TEST(SoundCues, LevelOneSoundsEveryEventAndChangesNothing) {
     std::set<fe::Music::Mood> moods;
     int fightFrames = 0, frames = 0;
     fe::SoundCues cues;
-    const uint64_t listened = playLevelOne([&](eng::World& world) {
-        for (auto h : cues.observe(world)) {
+    const uint64_t listened = playLevelOne(true, [&](const pic::EventLog& events, const pic::Picture& shown) {
+        for (auto h : cues.observe(events, shown)) {
             ++heard[h.cue];
             if (h.cue == Cue::Hit) hitVoices.insert(h.voice);
             if (h.cue == Cue::Fall) fallVoices.insert(h.voice);
@@ -106,38 +117,67 @@ TEST(SoundCues, LevelOneSoundsEveryEventAndChangesNothing) {
     EXPECT_GT(fightFrames, 60) << "the fights drive the music";
     EXPECT_LT(fightFrames, frames * 3 / 4) << "and the walks between them do not";
 
-    const uint64_t unheard = playLevelOne([](eng::World&) {});
+    const uint64_t unheard = playLevelOne(false, [](const pic::EventLog&, const pic::Picture&) {});
     EXPECT_EQ(listened, unheard) << "listening changed the game";
 }
 
-TEST(SoundCues, TheStoreSoundsPurchasesRewardsAndProgressButNotAnErase) {
+TEST(SoundCues, EachOfTheGamesEventsGetsItsSoundOnAMenuAndInALevel) {
+    namespace ev = game::events;
     std::string error;
     auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
     ASSERT_TRUE(rt) << error;
-    ASSERT_TRUE(rt->world.loadSceneNow("NewMainMenu", error)) << error;
-    eng::Store& store = rt->world.store();
-    store.setInt("Coin", 500);
-    fe::SoundCues cues;
-    EXPECT_TRUE(cues.observe(rt->world).empty()) << "what the save holds at the start is no event";
     struct Case {
         const char* what;
-        std::function<void()> change;
-        std::vector<Cue> expected;
+        std::function<void(eng::World&)> raise;
+        std::vector<Cue> onMenu, inLevel;
     };
     const std::vector<Case> cases = {
-        {"a purchase", [&] { store.setInt("Coin", 400), store.setInt("Health", 1); }, {Cue::Purchase}},
-        {"coins given on a menu", [&] { store.setInt("Coin", 450); }, {Cue::Reward}},
-        {"a refill given", [&] { store.setInt("Mana", 2); }, {Cue::Reward}},
-        {"a finished level", [&] { store.setInt("Level", 1); }, {Cue::LevelComplete}},
-        {"nothing", [] {}, {}},
-        {"an erase", [&] { store.deleteAll(); }, {}},
+        {"a purchase",
+         [](eng::World& w) {
+             w.events().raise(ev::ItemBought{"Health", 1, 400});
+         },
+         {Cue::Purchase},
+         {Cue::Purchase}},
+        {"coins",
+         [](eng::World& w) {
+             w.events().raise(ev::PurseChanged{"Coin", 400, 450});
+         },
+         {Cue::Reward},
+         {Cue::Coin}},
+        {"a refill given",
+         [](eng::World& w) {
+             w.events().raise(ev::PurseChanged{"Mana", 1, 2});
+         },
+         {Cue::Reward},
+         {}},
+        {"a refill used",
+         [](eng::World& w) {
+             w.events().raise(ev::PurseChanged{"Mana", 2, 1});
+         },
+         {},
+         {}},
+        {"a finished level",
+         [](eng::World& w) { w.events().raise(ev::LevelRecorded{1}); },
+         {Cue::LevelComplete},
+         {Cue::LevelComplete}},
+        {"nothing", [](eng::World&) {}, {}, {}},
+        {"an erase", [](eng::World& w) { w.events().raise(ev::ProgressErased{}); }, {}, {}},
     };
-    for (const Case& c : cases) {
-        c.change();
-        std::vector<Cue> got;
-        for (auto h : cues.observe(rt->world))
-            got.push_back(h.cue);
-        EXPECT_EQ(got, c.expected) << c.what;
+    for (const char* scene : {"NewMainMenu", "Lvl1"}) {
+        ASSERT_TRUE(rt->world.loadSceneNow(scene, error)) << error;
+        rt->world.step(1.0f / 60);
+        const pic::Picture shown = pic::buildPicture(rt->world, {1280, 720});
+        pic::EventLog events(rt->world);
+        fe::SoundCues cues;
+        const bool level = std::string(scene) == "Lvl1";
+        for (const Case& c : cases) {
+            c.raise(rt->world);
+            std::vector<Cue> got;
+            for (auto h : cues.observe(events, shown))
+                got.push_back(h.cue);
+            EXPECT_EQ(got, level ? c.inLevel : c.onMenu) << c.what << " in " << scene;
+            events.clear();
+        }
     }
 }
 

@@ -7,20 +7,32 @@
 
 #include <imgui.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 
 #include "app/Runtime.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "frontend/hud/FontCheck.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
-#include "frontend/hud/RewardPictures.h"
-#include "frontend/hud/Type.h"
+#include "frontend/hud/RewardIcons.h"
+#include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,6 +54,94 @@ TEST(Type, ATrueTypeFaceIsFound) {
     std::string message;
     EXPECT_TRUE(type.build(atlas, {1280, 720}, RODAZ_DATA_DIR, message)) << message;
     EXPECT_TRUE(type.trueType());
+}
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs `check` in a child process: a font that takes the whole process down fails the case
+/// instead of the test program. Its answer, or how it died.
+std::string inChild(const std::function<std::string()>& check) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string said = check();
+        _exit(::write(fds[1], said.data(), said.size()) == ssize_t(said.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string said;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        said.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WIFSIGNALED(status)) return "died of signal " + std::to_string(WTERMSIG(status));
+    return said;
+}
+
+// A damaged DejaVu Sans beside the data or in the user's font folder is passed over with one line
+// naming it, and the next face found is baked: nothing of a bad file reaches the atlas.
+TEST(Type, ADamagedFontIsPassedOverWithOneLineNamingIt) {
+    const std::string good = fe::findFontFile("", false);
+    ASSERT_FALSE(good.empty()) << "the font package is missing";
+    const std::string font = fileBytes(good);
+    ASSERT_GT(font.size(), 100000u);
+    std::string noise(font.size(), '\0');
+    eng::Random dice(7);
+    for (char& c : noise)
+        c = static_cast<char>(dice.range(0, 256));
+    std::string scrambledTables = font;
+    for (size_t i = 12 + 16 * 4; i < 4096 && i < scrambledTables.size(); ++i)
+        scrambledTables[i] = noise[i];
+    const struct {
+        const char* what;
+        std::string bytes;
+    } damages[] = {
+        {"empty", ""},
+        {"cut at 50 KB", font.substr(0, 50 * 1024)},
+        {"cut at 1 KB", font.substr(0, 1024)},
+        {"random bytes", noise},
+        {"its first tables scrambled", scrambledTables},
+    };
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home ? home : "";
+    for (const auto& d : damages)
+        for (const bool inHome : {false, true}) {
+            SCOPED_TRACE(std::string(d.what) + (inHome ? " in ~/.local/share/fonts" : " in the data folder"));
+            const fs::path dir = fs::temp_directory_path() / ("rodaz-fonts-" + std::to_string(::getpid()));
+            fs::remove_all(dir);
+            const fs::path folder = inHome ? dir / ".local/share/fonts" : dir / "data/fonts";
+            fs::create_directories(folder);
+            fs::create_directories(dir / "data");
+            std::ofstream(folder / "DejaVuSans.ttf", std::ios::binary) << d.bytes;
+            const std::string damaged = (folder / "DejaVuSans.ttf").string();
+            const std::string said = inChild([&] {
+                if (inHome) ::setenv("HOME", dir.c_str(), 1);
+                ImFontAtlas atlas;
+                fe::TypeSet type;
+                std::string message;
+                const bool quiet = type.build(atlas, {1280, 720}, (dir / "data").string(), message);
+                const std::string found = fe::findFontFile((dir / "data").string(), false);
+                return std::string(quiet ? "quiet" : "said") + "|" +
+                       (type.trueType() ? "truetype" : "built-in") + "|" + found + "|" + message;
+            });
+            ::setenv("HOME", savedHome.c_str(), 1);
+            EXPECT_EQ(said.rfind("said|truetype|", 0), 0u) << said;
+            EXPECT_EQ(said.find(damaged + "|"), std::string::npos) << "the damaged file was taken: " << said;
+            const size_t message = said.rfind('|');
+            const std::string lines = message == std::string::npos ? "" : said.substr(message + 1);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 0) << "one line: " << lines;
+            EXPECT_NE(lines.find("font '" + damaged + "' passed over: "), std::string::npos) << lines;
+            fs::remove_all(dir);
+        }
+    // The tables alone tell most damage apart from a good font.
+    EXPECT_EQ(fe::fontTableProblem(font), "");
+    EXPECT_NE(fe::fontTableProblem(font.substr(0, 50 * 1024)).find("past the end"), std::string::npos);
 }
 
 TEST(Type, FacesAreBakedForTheScreenNotScaled) {
@@ -421,7 +521,7 @@ TEST(StoreItems, TheIconsAreToldApart) {
 }
 
 // The reward screen's five pictures each show what they hold, and no two look alike.
-TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
+TEST(RewardIcons, EachRewardIsDrawnAsWhatItHolds) {
     std::string error;
     auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
     ASSERT_TRUE(rt) << error;
@@ -433,10 +533,10 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
         ASSERT_TRUE(o) << image;
         const auto* img = o->getComponent<eng::Image>();
         ASSERT_TRUE(img) << image;
-        EXPECT_TRUE(fe::isRewardPicture(img->picture)) << image << " is a plain square";
+        EXPECT_TRUE(fe::isRewardIcon(img->picture)) << image << " is a plain square";
         named.insert(img->picture);
     }
-    EXPECT_EQ(named.size(), fe::rewardPictureNames().size()) << "each picture its own";
+    EXPECT_EQ(named.size(), fe::rewardIconNames().size()) << "each picture its own";
 
     ImGuiContext* ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -447,11 +547,11 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
     io.Fonts->GetTexDataAsRGBA32(&px, &w, &h);
     ImGui::NewFrame();
     std::set<std::vector<float>> shapes;
-    for (const std::string& name : fe::rewardPictureNames()) {
+    for (const std::string& name : fe::rewardIconNames()) {
         ImDrawList dl(ImGui::GetDrawListSharedData());
         dl._ResetForNewFrame();
         dl.PushClipRectFullScreen();
-        ASSERT_TRUE(fe::drawRewardPicture(&dl, name, {0, 0}, {140, 100}));
+        ASSERT_TRUE(fe::drawRewardIcon(&dl, name, {0, 0}, {140, 100}));
         std::vector<float> sig;
         for (const ImDrawVert& v : dl.VtxBuffer) {
             sig.insert(sig.end(), {v.pos.x, v.pos.y, static_cast<float>(v.col)});
@@ -462,7 +562,7 @@ TEST(RewardPictures, EachRewardIsDrawnAsWhatItHolds) {
         EXPECT_TRUE(shapes.insert(sig).second) << name << " looks like another reward";
     }
     ImDrawList dl(ImGui::GetDrawListSharedData());
-    EXPECT_FALSE(fe::drawRewardPicture(&dl, "gem-blue", {0, 0}, {1, 1}))
+    EXPECT_FALSE(fe::drawRewardIcon(&dl, "gem-blue", {0, 0}, {1, 1}))
         << "a store item is not a reward picture";
     ImGui::EndFrame();
     ImGui::DestroyContext(ctx);

@@ -10,11 +10,12 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/media/AudioSource.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
-#include "frontend/gl/LevelPictures.h"
-#include "frontend/sound/SoundTap.h"
+#include "frontend/picture/EventLog.h"
 #include "frontend/sound/Synth.h"
+#include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/Pose.h"
 #include "frontend/view/SceneView.h"
@@ -49,7 +50,7 @@ struct Extent {
     eng::Vec3 tip;
 };
 Extent extentOf(const char* state, float t) {
-    fe::Figure f = fe::buildFigure(fe::Mat4{}, fe::poseFor(state, t), {1, 1, 1, 1}, 1.8f);
+    fe::Body f = fe::buildBody(fe::Mat4{}, fe::poseFor(state, t), {1, 1, 1, 1}, 1.8f);
     Extent e;
     for (auto& p : f.parts) {
         float y = p.model.transformPoint({0, 0, 0}).y;
@@ -218,9 +219,7 @@ TEST_F(ViewTest, LookingChangesNothingInTheGame) {
 
 TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
     eng::Scene& scene = rt->world.scene();
-    scene.system<fe::SoundTap>();
-    std::vector<std::string> heard;
-    fe::SoundTap::sink = [&](const eng::PlayedSound& s) { heard.push_back(s.clip); };
+    pic::EventLog events(rt->world);
     eng::GameObject* coin = scene.find("Coin");
     auto* chime = coin->addComponent<eng::AudioSource>();
     rt->world.atFrameStart([&] {
@@ -228,7 +227,8 @@ TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
         scene.destroy(coin); // picked up: gone at the end of this frame
     });
     rt->world.step(1.0f / 60);
-    fe::SoundTap::sink = nullptr;
+    std::vector<std::string> heard;
+    events.each<eng::SoundPlayed>([&](const eng::SoundPlayed& s) { heard.push_back(s.clip); });
     EXPECT_EQ(scene.find("Coin"), nullptr);
     EXPECT_EQ(heard, std::vector<std::string>{"Chime"});
 }
@@ -236,14 +236,14 @@ TEST_F(ViewTest, ASoundIsHeardEvenWhenItsObjectGoesInTheSameFrame) {
 // Each level card's view of its level: her start and the first foes standing there are in the
 // picture, seen from above, and opening a level for its picture leaves the game's own
 // process-wide values as they were.
-TEST(LevelPictures, EachLevelsViewShowsHerAndTheFoesAhead) {
+TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
     for (int level = 1; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         std::string error;
         auto rt = app::Runtime::create({"", ":memory:", 1}, error);
         ASSERT_TRUE(rt) << error;
         ASSERT_TRUE(rt->world.loadSceneNow(fe::levelSceneName(level), error)) << error;
-        const float aspect = float(fe::LevelPictures::kWidth) / fe::LevelPictures::kHeight;
+        const float aspect = float(fe::LevelThumbnails::kWidth) / fe::LevelThumbnails::kHeight;
         fe::ViewFrame frame;
         ASSERT_TRUE(fe::levelOverview(rt->world, aspect, frame));
         ASSERT_TRUE(frame.hasCamera);

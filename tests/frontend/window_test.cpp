@@ -19,7 +19,7 @@
 #include "frontend/hud/Hud.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
-#include "frontend/hud/RewardPictures.h"
+#include "frontend/hud/RewardIcons.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/SceneView.h"
 #include "tests/support/RunCommand.h"
@@ -36,8 +36,8 @@ bool haveXvfb() {
 }
 
 /// Takes a picture of a scene under xvfb-run; empty picture when that failed (with the output).
-fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int frames,
-                       std::string& output) {
+fe::Screenshot screenshot(const std::string& dataDir, const std::string& scene, int frames,
+                          std::string& output) {
     fs::path png =
         fs::temp_directory_path() / ("rodaz_" + scene + "_" + std::to_string(std::rand()) + ".png");
     // Parallel tests each start their own server: begin the search for a free display number at
@@ -46,7 +46,7 @@ fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int
                       " -s '-screen 0 1280x720x24' " + kBin + " --data " + dataDir + " play --scene " +
                       scene + " --save :memory: --screenshot " + png.string() + " --frames " +
                       std::to_string(frames);
-    fe::Picture pic;
+    fe::Screenshot pic;
     for (int attempt = 0; attempt < 3 && pic.width == 0; ++attempt)
         if (testkit::runCommand(cmd, output) == 0) fe::readPng(png.string(), pic);
     fs::remove(png);
@@ -56,7 +56,7 @@ fe::Picture screenshot(const std::string& dataDir, const std::string& scene, int
 struct Rgb {
     int r, g, b;
 };
-Rgb pixel(const fe::Picture& p, int x, int y) {
+Rgb pixel(const fe::Screenshot& p, int x, int y) {
     const uint8_t* c = p.at(x, y);
     return {c[0], c[1], c[2]};
 }
@@ -72,7 +72,7 @@ void projectArena(eng::Vec3 world, int& x, int& y) {
 }
 
 /// True when some pixel within `r` of (x, y) passes `test`.
-template <class F> bool near(const fe::Picture& p, int x, int y, int r, F test) {
+template <class F> bool near(const fe::Screenshot& p, int x, int y, int r, F test) {
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
             int px = x + dx, py = y + dy;
@@ -84,7 +84,7 @@ template <class F> bool near(const fe::Picture& p, int x, int y, int r, F test) 
 TEST(Window, TheArenaPictureShowsCharactersBarsAndButtons) {
     if (!haveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window is not tested";
     std::string output;
-    fe::Picture pic = screenshot(kFixtures, "FrontendArena", 30, output);
+    fe::Screenshot pic = screenshot(kFixtures, "FrontendArena", 30, output);
     ASSERT_EQ(pic.width, 1280) << output;
     ASSERT_EQ(pic.height, 720);
 
@@ -132,13 +132,14 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
     if (!haveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed: real input events are not tested";
     fs::path png = fs::temp_directory_path() / ("rodaz_driven_" + std::to_string(::getpid()) + ".png");
-    // A click beside the controls and Space end the two-line dialogue, a drag leftward over the
-    // carousel turns its page, and D held down pushes the stick right when the picture is taken.
+    // A click beside the controls and Space end the two-line dialogue (once it has shown for its
+    // first moment), a drag leftward over the carousel turns its page, and D held down pushes the
+    // stick right when the picture is taken.
     const std::string script = kBin + " --data " + kFixtures +
                                " play --scene FrontendControls --save :memory: --frames 300 --screenshot " +
                                png.string() +
                                " & pid=$!; "
-                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 0.5; "
+                               "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1.5; "
                                "xdotool mousemove --window $w 640 400 click 1; sleep 0.2; "
                                "xdotool key space; sleep 0.2; "
                                "xdotool mousemove --window $w 700 150 mousedown 1 mousemove --window $w 600 "
@@ -146,7 +147,7 @@ TEST(Window, RealMouseAndKeyEventsReachTheGame) {
                                "mouseup 1; sleep 0.2; "
                                "xdotool keydown d; wait $pid";
     std::string output;
-    fe::Picture pic;
+    fe::Screenshot pic;
     for (int attempt = 0; attempt < 2 && pic.width == 0; ++attempt) {
         int status = testkit::runCommand("xvfb-run -a -n " + std::to_string(100 + ::getpid() % 800) +
                                              " -s '-screen 0 1280x720x24' sh -c '" + script + "'",
@@ -250,7 +251,7 @@ std::vector<Probe> probesOf(const std::string& scene, int frames) {
         auto* img = dynamic_cast<eng::Image*>(widgets[i]);
         if (!img || img->color.a < 0.99f) continue;
         // A drawn picture (a store item, a level's card) shows its drawing, not its flat colour.
-        if (fe::isItemIcon(img->picture) || fe::isRewardPicture(img->picture) ||
+        if (fe::isItemIcon(img->picture) || fe::isRewardIcon(img->picture) ||
             fe::levelCardNumber(img->picture))
             continue;
         eng::Vec2 c = img->screenCenter(screen), sz = img->screenSize(screen);
@@ -301,7 +302,7 @@ TEST(Window, EverySceneShowsItsInterfaceWhereTheSceneSays) {
                             output);
     int probed = 0;
     for (const std::string& scene : scenes) {
-        fe::Picture pic;
+        fe::Screenshot pic;
         fe::readPng((dir / (scene + ".png")).string(), pic);
         ASSERT_EQ(pic.width, 1280) << scene << ": " << output;
         for (const Probe& p : probesOf(scene, frames)) {
@@ -333,7 +334,7 @@ TEST(Window, TheLevelCardIsAPictureOfTheLevelsScene) {
         if (auto* img = dynamic_cast<const eng::Image*>(e.widget); img && img->picture == "level-1")
             card = &e;
     ASSERT_TRUE(card);
-    fe::Picture pic = screenshot(data, "NewLevelSelection", 30, output);
+    fe::Screenshot pic = screenshot(data, "NewLevelSelection", 30, output);
     ASSERT_EQ(pic.width, 1280) << output;
     int sky = 0, all = 0;
     for (int y = int(720 - card->rect.max.y) + 2; y < int(720 - card->rect.min.y) - 2; y += 2)

@@ -49,14 +49,16 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     eng::World& world = rt->world;
     fe::InputMapper input(world);
     input.setScreen({1280, 720});
+    pic::Picture shown; // as the window builds it after each frame's steps
     fe::WorkbenchClock clock;
     fe::ScenarioRecorder recorder;
     // Played for a while before recording, the tour skipped: the recording starts the scene
     // over, with the values the game holds now (the tour has been seen).
     for (int i = 0; i < 90; ++i) {
-        if (i == 20) input.keyDown("1"), input.keyUp("1");
-        input.beforeFrame();
+        if (i == 20) input.keyDown(shown, "Space"), input.keyUp(shown, "Space"); // the skip's own key
+        input.beforeFrame(shown);
         world.step(1.0f / 60.0f);
+        shown = pic::buildPicture(world, input.screen());
     }
     std::string error;
     ASSERT_TRUE(recorder.start(world, error)) << error;
@@ -68,22 +70,23 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
     int expectations = 0;
     for (int frame = 0; frame < 900; ++frame) {
         input.recordInto(recorder.actions());
-        if (frame == 20) input.keyDown("1"), input.keyUp("1");
-        if (frame == 80) input.keyDown("Escape"), input.keyUp("Escape");
+        if (frame == 20) input.keyDown(shown, "Escape"), input.keyUp(shown, "Escape");
+        if (frame == 80) input.keyDown(shown, "Escape"), input.keyUp(shown, "Escape");
         if (frame % 20 == 0 && eng::Flowchart::running(world.scene()))
-            input.keyDown("Space"), input.keyUp("Space");
-        if (frame == 400) input.keyDown("W");
-        if (frame == 520) input.keyDown("D");
-        if (frame == 600) input.keyUp("W"), input.keyUp("D");
-        if (frame == 860) input.keyDown("K"), input.keyUp("K"); // the swing's own key
+            input.keyDown(shown, "Space"), input.keyUp(shown, "Space");
+        if (frame == 400) input.keyDown(shown, "W");
+        if (frame == 520) input.keyDown(shown, "D");
+        if (frame == 690) input.keyUp(shown, "W"), input.keyUp(shown, "D"); // the dialogue she walked into is over
+        if (frame == 860) input.keyDown(shown, "K"), input.keyUp(shown, "K"); // the swing's own key
         clock.scale = frame >= 300 && frame < 500 ? 0.5f : 1.0f;
         clock.paused = frame >= 700 && frame < 720;
-        input.beforeFrame();
+        input.beforeFrame(shown);
         for (float dt : clock.steps(world.time(), 1.0f / 60.0f, true)) {
             recorder.beforeStep(world);
             world.step(dt);
             recorder.afterStep();
         }
+        shown = pic::buildPicture(world, input.screen());
         if (frame % 150 == 149)
             for (auto& path : expected) {
                 ASSERT_TRUE(recorder.expectNow(world, path, error)) << error;

@@ -23,7 +23,7 @@ struct Counts {
 };
 
 /// Pixels of the overlays' own colours in the game's part, and of the panel's dark background.
-Counts count(const fe::Picture& p, int gameWidth) {
+Counts count(const fe::Screenshot& p, int gameWidth) {
     Counts c;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x) {
@@ -56,7 +56,7 @@ TEST(WorkbenchWindow, LevelOneWithEveryOverlayShowsThePanelVolumesFrustumAndSele
                             " -s '-screen 0 1840x720x24' sh -c '" + bin + common + with.string() +
                             " --inspect --overlays all --select Rodaz && " + bin + common + without.string() +
                             "' >" + log.string() + " 2>&1";
-    fe::Picture inspected, plain;
+    fe::Screenshot inspected, plain;
     for (int attempt = 0; attempt < 3 && inspected.width == 0; ++attempt)
         if (std::system(cmd.c_str()) == 0) {
             fe::readPng(with.string(), inspected);

@@ -19,7 +19,7 @@ struct HealthCase {
     float factor; // HealthFactor, for EnemyHealth only
     std::vector<Blow> blows;
     float healthAfter;
-    float barAfter; // AmountHealth (not clamped)
+    float barAfter; // AmountHealth (0 at least)
     bool dead;
 };
 
@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         HealthCase{"EnemyHealth:factor 2 eighth kills", 400, 2, {N, N, N, N, N, N, N, N}, 0, 0, true},
         HealthCase{"EnemyHealth:mismatched factor", 600, 1, {N, N, N, N}, 400, 0, false},
         HealthCase{"EnemyHealth:half a point left lives", 50.5f, 1, {N}, 0.5f, 0.75f, false},
-        HealthCase{"EnemySoldierHealth:no factor", 0, 0, {N, P}, -50, -0.25f, true},
+        // Health may pass 0 on the killing blow; the bar's value stops there.
+        HealthCase{"EnemySoldierHealth:no factor", 0, 0, {N, P}, -50, 0, true},
         HealthCase{"BiluHealthScript:ten hits", 0, 0, {N, N, N, N, N, N, N, N, N, N}, 0, 0, true},
         HealthCase{"BiluHealthScript:three power and one", 0, 0, {P, P, P, N}, 0, 0, true},
         HealthCase{"FlinHealthScript:nine hits", 0, 0, {N, N, N, N, N, N, N, N, N}, 100, 0.1f, false},

@@ -65,12 +65,39 @@ TEST_F(Vitals, BlockingTurnsEveryBlowAway) {
     EXPECT_FLOAT_EQ(vitals->AmountHealth, 0.95f);
 }
 
+// Once she has fallen no blow lands: not while she lies dead, nor after giving up (health 0,
+// no longer marked dead); a boss's blow struck just before she fell does not stagger her.
+TEST_F(Vitals, AFallenHeroineTakesNoMoreBlowsAndHealthStopsAtZero) {
+    vitals->AssignHealth(0.12f);
+    vitals->TakeDamageFromBoss(); // 0.02 left, its hit reaction due in 2.2 s
+    vitals->TakeDamageFromBoss();
+    EXPECT_TRUE(vitals->IsDead);
+    EXPECT_EQ(vitals->AmountHealth, 0) << "a blow past the end of the bar leaves 0, not less";
+    for (int i = 0; i < 50; ++i) {
+        vitals->TakeDamageFromSoldier();
+        vitals->TakeDamageFromBoss();
+    }
+    EXPECT_EQ(vitals->AmountHealth, 0);
+    frames(50 * 3);
+    EXPECT_FALSE(scene().find("Rodaz")->getComponentInChildren<eng::Animator>()->getBool("CanTakeHit"));
+
+    vitals->IsDead = false; // given up: she lies there until the scene goes
+    vitals->TakeDamageFromSoldier();
+    EXPECT_EQ(vitals->AmountHealth, 0);
+    EXPECT_FALSE(vitals->IsDead);
+
+    vitals->AssignHealth(1); // revived: blows land again
+    vitals->TakeDamageFromSoldier();
+    EXPECT_FLOAT_EQ(vitals->AmountHealth, 0.95f);
+}
+
 TEST_F(Vitals, PowerStrikeCostAndThreshold) {
     struct Case {
         float power, after;
         bool canAfter;
     };
-    for (Case c : {Case{0.5f, 0.25f, true}, Case{0.3f, 0.05f, false}}) {
+    // Below the cost (possible at a level's start) the strike empties the bar and no further.
+    for (Case c : {Case{0.5f, 0.25f, true}, Case{0.1f, 0, false}, Case{0.3f, 0.05f, false}}) {
         vitals->AssignMana(c.power);
         vitals->CanPowerHit = true;
         vitals->PowerHit();

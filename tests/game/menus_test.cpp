@@ -132,12 +132,13 @@ TEST(MenusStore, EachScreenSavesItsPurchaseInItsOwnOrder) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.writes[1]);
         fs::path dir = freshDir("order");
         fs::path file = dir / "save.db";
-        rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
-                     "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
-                     "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
-                     "VALUES(NEW.key); END;");
+        rawSql(file, "CREATE TABLE store(key TEXT PRIMARY KEY, value INTEGER NOT NULL)");
         {
             MenuRun run(file.string());
+            // Noted from outside while the game plays: a save holding SQL of its own is refused.
+            rawSql(file, "CREATE TABLE journal(n INTEGER PRIMARY KEY AUTOINCREMENT, key TEXT);"
+                         "CREATE TRIGGER noted AFTER INSERT ON store BEGIN INSERT INTO journal(key) "
+                         "VALUES(NEW.key); END;");
             run.world().store().setInt("Coin", c.coins);
             run.load(c.scene);
             for (size_t i = 0; i + 1 < c.presses.size(); ++i)
@@ -495,10 +496,11 @@ TEST(MenusScenes, BehavioursWithoutTheirLinksNeverFail) {
     }
 }
 
-// A saved count or balance may be anything a 32-bit integer holds: one more wraps as the saved
-// integer does (values are never clamped), and nothing overflows on the way.
-TEST(MenusStore, CountsAtThe32BitLimitWrap) {
-    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+// A saved count may be anything a 32-bit integer holds, but the shops never save one below zero:
+// a count at the limit is full (the purchase is refused and spends nothing), and a count an older
+// save left below zero counts as none, so a purchase makes it 1.
+TEST(MenusStore, CountsAtThe32BitLimitAreFullAndNoneIsSavedBelowZero) {
+    constexpr int kMax = std::numeric_limits<int>::max();
     struct Case {
         const char* scene;
         const char* screen;
@@ -511,15 +513,21 @@ TEST(MenusStore, CountsAtThe32BitLimitWrap) {
         {"NewStore", "ShopScreen", "NewShopScript.Buy", "Health", 100},
         {"UltraStore", "ShopScreen", "UltraShopScript.OnBuyPressed", "Health", 100},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        MenuRun run;
-        run.world().store().setInt("Coin", kMax);
-        run.world().store().setInt(c.key, kMax);
-        run.load(c.scene);
-        std::string error;
-        ASSERT_TRUE(eng::Button::invoke(run.object(c.screen), c.op, 0, &error)) << error;
-        EXPECT_EQ(run.world().store().getInt(c.key), kMin);
-        EXPECT_EQ(run.world().store().getInt("Coin"), kMax - c.price);
-    }
+    struct Count {
+        int before, after;
+        bool charged;
+    };
+    const Count counts[] = {{kMax, kMax, false}, {-10, 1, true}, {std::numeric_limits<int>::min(), 1, true}};
+    for (const Case& c : cases)
+        for (const Count& n : counts) {
+            SCOPED_TRACE(std::string(c.scene) + " from " + std::to_string(n.before));
+            MenuRun run;
+            run.world().store().setInt("Coin", kMax);
+            run.world().store().setInt(c.key, n.before);
+            run.load(c.scene);
+            std::string error;
+            ASSERT_TRUE(eng::Button::invoke(run.object(c.screen), c.op, 0, &error)) << error;
+            EXPECT_EQ(run.world().store().getInt(c.key), n.after);
+            EXPECT_EQ(run.world().store().getInt("Coin"), n.charged ? kMax - c.price : kMax);
+        }
 }

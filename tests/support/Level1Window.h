@@ -1,6 +1,7 @@
 #pragma once
 // Level 1 with its tour seen, played through the window's input mapper on a 1280 x 720 screen:
-// the heroine at the start among her controls. Shared by the frontend's input tests.
+// the heroine at the start among her controls. Shared by the frontend's input tests. As in the
+// window, input reaches what the frame's picture shows: `shown` is built after each step.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +10,14 @@
 #include "app/Runtime.h"
 #include "engine/core/ProcessValues.h"
 #include "frontend/input/InputMapper.h"
+#include "frontend/picture/Picture.h"
 
 namespace eng::testkit {
 
 struct Level1Window : ::testing::Test {
     std::unique_ptr<app::Runtime> rt;
     std::unique_ptr<fe::InputMapper> input;
+    pic::Picture shown;
 
     void SetUp() override {
         std::string error;
@@ -32,10 +35,13 @@ struct Level1Window : ::testing::Test {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
-            input->beforeFrame();
+            input->beforeFrame(shown);
             rt->world.step(1.0f / 50);
+            look();
         }
     }
+    /// The picture again, after a change made without a step.
+    void look() { shown = pic::buildPicture(rt->world, input->screen()); }
 };
 
 } // namespace eng::testkit

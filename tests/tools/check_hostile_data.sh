@@ -19,6 +19,10 @@ cases=(
   "scene number past the build order|scene 99 is not in the build order|sed -i 's/\"SceneNumber\": 15/\"SceneNumber\": 99/' \$d/scenes/*.json"
   "ground of size 0|Ground: size|sed -i 's/\"size\": \[60, 0, 60\]/\"size\": [0, 0, 60]/' \$d/scenes/ArenaBlockers.json"
   "ground of size 1e308|out of range|sed -i 's/\"size\": \[60, 0, 60\]/\"size\": [1e308, 0, 60]/' \$d/scenes/ArenaBlockers.json"
+  "scene padded to 50 MB with zeros|is 52428800 bytes, more than a data file may hold (4194304 bytes|truncate -s 50M \$d/scenes/Lvl4.json"
+  "scene that never ends|Lvl5.json: holds more than 4194304 bytes|rm \$d/scenes/Lvl5.json; ln -s /dev/zero \$d/scenes/Lvl5.json"
+  "build order naming a scene twice|scene 'Lvl2' is named twice|sed -i '0,/\"Lvl2\",/s//\"Lvl2\", \"Lvl2\",/' \$d/build.json"
+  "script name holding a NUL|object 'FlowChart1': Flowchart.script: 'Lvl1First\\x00x' is not a plain name|sed -i 's/\"script\": \"Lvl1First\"/\"script\": \"Lvl1First\\\\u0000x\"/' \$d/scenes/ArenaLvl1Tour.json"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name says breakit <<< "$c"
@@ -38,4 +42,12 @@ for c in "${cases[@]}"; do
   fi
   echo "ok   $name"
 done
+# The limit is a setting: a larger one lets the 50 MB scene be read, and refused for what it holds.
+d="$work/data"; rm -rf "$d"; cp -r "$data" "$d"; head -c 52428800 /dev/zero > "$d/scenes/Lvl4.json"
+out=$("$rodaz" --data "$d" --max-data-size 64MB check 2>&1)
+if grep -q "more than a data file may hold" <<< "$out" || ! grep -q "Lvl4.json:1:1: a NUL byte" <<< "$out"; then
+  echo "FAIL --max-data-size 64MB:"; echo "$out" | tail -n 5; fails=$((fails + 1))
+else
+  echo "ok   a larger limit set with --max-data-size"
+fi
 [ $fails -eq 0 ]

@@ -31,6 +31,10 @@ rc=$?
 [ $rc -eq 1 ] || fail "the monkey exited $rc on a loading screen it barely played"
 grep -q "^BROKEN .*played only .*Loading" <<< "$out" || fail "the monkey did not report the low share"
 
+# Half a minute of play is said as such, not rounded to none.
+out=$("$rodaz" --data "$data" monkey Loading --minutes 0.5 --seed 12 2>&1)
+grep -q "^monkey: Loading, seed 12, 0.5 min of play:" <<< "$out" || { echo "$out" | tail -n 2; fail "the monkey miscounted half a minute"; }
+
 # Seeds and scenes whose runs leave the scene, fail adverts and come back.
 for run in "NewLevelSelection 2" "Lvl1 3" "Loading 12"; do
   set -- $run

@@ -30,4 +30,20 @@ grep -q "^rodaz play: no sound device .*so the game plays silent$" "$tmp/err" ||
 silent --verbose || fail "play --verbose without a sound device failed"
 grep -q "^ALSA lib" "$tmp/err" || fail "--verbose does not show the sound library's messages"
 grep -q "so the game plays silent" "$tmp/err" || fail "--verbose lost the game's own line"
-echo "one line without a display, one line without sound"
+# A sound driver named that does not exist is no sound device either.
+SDL_AUDIODRIVER=no-such-driver xvfb-run -a -n $((100 + $$ % 800)) "$rodaz" play --scene NewMainMenu \
+  --save :memory: --frames 30 >"$tmp/out" 2>"$tmp/err" || fail "play with an unknown sound driver failed"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "with an unknown sound driver stderr is not one line"
+grep -q "^rodaz play: no sound device .*so the game plays silent$" "$tmp/err" || fail "no line saying it plays silent"
+
+# A damaged font beside the data is passed over with one line naming it; the window still opens.
+cp -r "$(dirname "$0")/../../data" "$tmp/gamedata"
+mkdir -p "$tmp/gamedata/fonts"
+head -c 51200 "$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || echo /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)" \
+  >"$tmp/gamedata/fonts/DejaVuSans.ttf"
+SDL_AUDIODRIVER=dummy xvfb-run -a -n $((100 + $$ % 800)) "$rodaz" --data "$tmp/gamedata" play --scene NewMainMenu \
+  --save :memory: --screenshot "$tmp/shot.png" --frames 2 >"$tmp/out" 2>"$tmp/err" || fail "play with a damaged font failed"
+[ -s "$tmp/shot.png" ] || fail "no first frame with a damaged font"
+[ "$(wc -l <"$tmp/err")" -eq 1 ] || fail "with a damaged font stderr is not one line"
+grep -q "^rodaz play: font '$tmp/gamedata/fonts/DejaVuSans.ttf' passed over: " "$tmp/err" || fail "no line naming the font"
+echo "one line without a display, one line without sound, one line for a damaged font"

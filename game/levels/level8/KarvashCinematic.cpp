@@ -3,6 +3,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/levels/LevelSteps.h"
+#include "game/levels/level8/GMLevel8.h"
 #include "game/vocabulary/Anim.h"
 #include "game/vocabulary/Tags.h"
 
@@ -18,6 +19,8 @@ void KarvashCinematic::start() {
 }
 
 void KarvashCinematic::frame() {
+    // Not over the final cinematic, which a second visit in one run goes straight to.
+    steps::setActive(CinematicCanvas, CanWalk && !GMLevel8::PlayCinematic2);
     if (Anim) Anim->setBool(anim::CanWalk, CanWalk);
     if (CanWalk && CinematicCam) {
         const float dt = time().deltaTime;
@@ -40,10 +43,24 @@ void KarvashCinematic::frame() {
 }
 
 void KarvashCinematic::onEnter(eng::Collider& other) {
-    if (!other.gameObject().compareTag(tags::Navigation)) return;
+    if (other.gameObject().compareTag(tags::Navigation)) arrive();
+}
+
+void KarvashCinematic::arrive() {
     CanWalk = false;
     if (NavAgent) NavAgent->stop();
     steps::setActive(FlowChart1, true);
+    steps::setActive(CinematicCanvas, false);
+}
+
+void KarvashCinematic::Skip() {
+    if (!CanWalk || !Position1) return;
+    const eng::Vec3 mark = Position1->position();
+    if (NavAgent && NavAgent->isActiveAndEnabled())
+        NavAgent->warp(mark);
+    else
+        gameObject().setPosition(mark);
+    arrive();
 }
 
 void KarvashCinematic::describe(eng::TypeBuilder<KarvashCinematic>& t) {
@@ -52,7 +69,9 @@ void KarvashCinematic::describe(eng::TypeBuilder<KarvashCinematic>& t) {
         .field("CinematicCam", &KarvashCinematic::CinematicCam)
         .field("FlowChart1", &KarvashCinematic::FlowChart1)
         .field("Cinematic", &KarvashCinematic::Cinematic)
-        .field("x", &KarvashCinematic::x);
+        .field("x", &KarvashCinematic::x)
+        .field("CinematicCanvas", &KarvashCinematic::CinematicCanvas);
+    t.op("Skip", &KarvashCinematic::Skip);
 }
 
 } // namespace game

@@ -10,9 +10,9 @@ struct ImVec2;
 
 namespace fe {
 
-const std::vector<std::string>& rewardPictureNames();
-bool isRewardPicture(const std::string& picture);
+const std::vector<std::string>& rewardIconNames();
+bool isRewardIcon(const std::string& picture);
 /// Draws the picture fitted in the box (ImGui space); false when the name is not one of them.
-bool drawRewardPicture(ImDrawList* dl, const std::string& picture, ImVec2 min, ImVec2 max, float alpha = 1);
+bool drawRewardIcon(ImDrawList* dl, const std::string& picture, ImVec2 min, ImVec2 max, float alpha = 1);
 
 } // namespace fe

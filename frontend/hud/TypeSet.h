@@ -14,8 +14,9 @@ struct ImFontAtlas;
 namespace fe {
 
 /// The regular or bold face: beside the game's data ("fonts/"), else the usual font folders.
-/// Empty when none is found.
-std::string findFontFile(const std::string& dataDir, bool bold);
+/// A file there that cannot be used (empty, cut short, not a font) is passed over, with one line
+/// naming it in `skipped`. Empty when none is found.
+std::string findFontFile(const std::string& dataDir, bool bold, std::vector<std::string>* skipped = nullptr);
 
 class TypeSet {
   public:
@@ -23,7 +24,8 @@ class TypeSet {
     static constexpr float kBody = 22, kHeading = 36, kSmall = 16;
 
     /// Clears the atlas and bakes the ladder for a screen of this size. When no TrueType face is
-    /// found the built-in face stands in and `message` says so (once; false returned).
+    /// found the built-in face stands in. False when there is something to say: `message` holds
+    /// one line for each font file passed over and one when the built-in face stands in.
     bool build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dataDir, std::string& message);
     /// The screen's scale changed enough that the baked sizes no longer match it.
     bool needsRebuild(eng::Vec2 screen) const;

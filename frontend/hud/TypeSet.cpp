@@ -1,4 +1,4 @@
-#include "frontend/hud/Type.h"
+#include "frontend/hud/TypeSet.h"
 
 #include <imgui.h>
 
@@ -6,15 +6,18 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
+#include "engine/core/Printable.h"
+#include "frontend/hud/FontCheck.h"
 #include "frontend/picture/Picture.h"
 
 namespace fe {
 
 namespace fs = std::filesystem;
 
-std::string findFontFile(const std::string& dataDir, bool bold) {
+std::string findFontFile(const std::string& dataDir, bool bold, std::vector<std::string>* skipped) {
     const char* file = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
     std::vector<fs::path> dirs;
     if (!dataDir.empty()) dirs.push_back(fs::path(dataDir) / "fonts");
@@ -22,13 +25,20 @@ std::string findFontFile(const std::string& dataDir, bool bold) {
     for (const char* d : {"/usr/local/share/fonts", "/usr/share/fonts/truetype/dejavu", "/usr/share/fonts"})
         dirs.emplace_back(d);
     std::error_code ec;
+    auto usable = [&](const fs::path& p) {
+        if (!fs::is_regular_file(p, ec)) return false;
+        std::string bytes;
+        const std::string problem = readFontFile(p.string(), bytes);
+        if (problem.empty()) return true;
+        if (skipped) skipped->push_back("font '" + eng::printable(p.string()) + "' passed over: " + problem);
+        return false;
+    };
     for (const fs::path& d : dirs) {
-        if (fs::is_regular_file(d / file, ec)) return (d / file).string();
+        if (usable(d / file)) return (d / file).string();
         // Font folders nest by package; look one level down too.
         if (!fs::is_directory(d, ec)) continue;
         for (fs::directory_iterator it(d, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_directory(ec) && fs::is_regular_file(it->path() / file, ec))
-                return (it->path() / file).string();
+            if (it->is_directory(ec) && usable(it->path() / file)) return (it->path() / file).string();
     }
     return {};
 }
@@ -47,8 +57,13 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
     atlas.Clear();
     ladder_.clear();
     scale_ = roundedScale(screen);
-    const std::string regular = findFontFile(dataDir, false), bold = findFontFile(dataDir, true);
-    trueType_ = !regular.empty();
+    std::vector<std::string> said;
+    const std::string regular = findFontFile(dataDir, false, &said),
+                      bold = findFontFile(dataDir, true, &said);
+    // The bytes the checks passed are the ones baked; a file changed since is not read again.
+    std::string regularBytes, boldBytes;
+    trueType_ = !regular.empty() && readFontFile(regular, regularBytes).empty();
+    const bool haveBold = !bold.empty() && readFontFile(bold, boldBytes).empty();
     float last = 0;
     for (float ref : kLadder) {
         float px = std::max(8.0f, std::round(ref * scale_));
@@ -59,8 +74,12 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
         cfg.PixelSnapH = true;
         ImFont* f = nullptr;
         if (trueType_) {
-            const std::string& path = ref >= kBoldFrom && !bold.empty() ? bold : regular;
-            f = atlas.AddFontFromFileTTF(path.c_str(), px, &cfg, atlas.GetGlyphRangesDefault());
+            const std::string& bytes = ref >= kBoldFrom && haveBold ? boldBytes : regularBytes;
+            // The atlas frees its copy when it is cleared.
+            void* copy = IM_ALLOC(bytes.size());
+            std::memcpy(copy, bytes.data(), bytes.size());
+            f = atlas.AddFontFromMemoryTTF(copy, static_cast<int>(bytes.size()), px, &cfg,
+                                           atlas.GetGlyphRangesDefault());
         }
         if (!f) {
             trueType_ = false;
@@ -71,8 +90,12 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
     }
     atlas.Build();
     if (!trueType_)
-        message = "no TrueType font found (install fonts-dejavu-core), so the text uses the built-in face";
-    return trueType_;
+        said.push_back(
+            "no TrueType font found (install fonts-dejavu-core), so the text uses the built-in face");
+    message.clear();
+    for (const std::string& line : said)
+        message += (message.empty() ? "" : "\n") + line;
+    return said.empty();
 }
 
 bool TypeSet::needsRebuild(eng::Vec2 screen) const {

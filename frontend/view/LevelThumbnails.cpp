@@ -1,20 +1,16 @@
-#include "frontend/gl/LevelPictures.h"
-
-#include <SDL.h>
-#include <SDL_opengl.h>
+#include "frontend/view/LevelThumbnails.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
-#include "frontend/gl/Gl.h"
-#include "frontend/gl/Renderer3D.h"
 #include "frontend/picture/Picture.h"
 #include "frontend/view/SceneView.h"
 
@@ -90,68 +86,25 @@ bool levelView(const SceneOpener& open, int level, float aspect, ViewFrame& out)
     return shown;
 }
 
-LevelPictures::~LevelPictures() {
-    if (!glReady_) return;
-    for (auto& [_, m] : made_)
-        if (m.texture) glDeleteTextures(1, &m.texture);
-    if (depth_) gl::DeleteRenderbuffers(1, &depth_);
-    if (fbo_) gl::DeleteFramebuffers(1, &fbo_);
-}
-
-unsigned LevelPictures::texture(int level) {
+unsigned LevelThumbnails::texture(int level) {
     auto it = made_.find(level);
-    if (it != made_.end()) return it->second.texture;
-    if (!wanted_ && open_ && !glMissing_) wanted_ = level;
+    if (it != made_.end()) return it->second;
+    if (!wanted_ && open_) wanted_ = level;
     return 0;
 }
 
-void LevelPictures::drawNext(Renderer3D& renderer) {
-    const int level = wanted_;
-    wanted_ = 0;
-    if (!level || made_.count(level)) return;
-    Made& made = made_[level];
-    if (!glReady_) {
-        if (!gl::GenFramebuffers) { // the renderer could not load its calls
-            glMissing_ = true;
-            made.failed = true;
-            return;
-        }
-        gl::GenFramebuffers(1, &fbo_);
-        gl::GenRenderbuffers(1, &depth_);
-        gl::BindRenderbuffer(GL_RENDERBUFFER, depth_);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kWidth, kHeight);
-        glReady_ = true;
-    }
+bool LevelThumbnails::collectNext(int& level, ViewFrame& out) {
+    level = std::exchange(wanted_, 0);
+    if (!level || made_.count(level)) return false;
     const auto t0 = std::chrono::steady_clock::now();
-    ViewFrame frame;
-    const bool shown = levelView(open_, level, float(kWidth) / kHeight, frame);
-    if (!shown) {
-        made.failed = true;
-        return;
-    }
-
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenTextures(1, &made.texture);
-    glBindTexture(GL_TEXTURE_2D, made.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture, 0);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        renderer.draw(frame, kWidth, kHeight);
-    } else {
-        glDeleteTextures(1, &made.texture);
-        made.texture = 0;
-        made.failed = true;
-    }
-    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
-    glFinish(); // the cost counted is the whole of it
+    const bool shown = levelView(open_, level, float(kWidth) / kHeight, out);
     lastCostMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!shown) made_[level] = 0;
+    return shown;
+}
+
+void LevelThumbnails::made(int level, unsigned texture) {
+    made_[level] = texture;
 }
 
 } // namespace fe

@@ -1,0 +1,52 @@
+#pragma once
+// What the game told since the last look: every event the presentation answers (blows, falls,
+// purchases, scene loads, dialogue lines, adverts, sounds played), kept in the order raised.
+// The window reads one frame's worth after the world steps and clears it; a test reads it the
+// same way. It only listens: nothing of the game depends on it.
+#include <variant>
+#include <vector>
+
+#include "engine/core/Events.h"
+#include "game/vocabulary/Events.h"
+
+namespace eng {
+class World;
+}
+
+namespace pic {
+
+using Event =
+    std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed, game::events::BlowLanded,
+                 game::events::BlowBlocked, game::events::FigureFell, game::events::PurseChanged,
+                 game::events::ItemBought, game::events::LevelRecorded, game::events::ProgressErased,
+                 game::events::AdvertBegan, game::events::AdvertEnded>;
+
+class EventLog {
+  public:
+    /// Listens to `world` for as long as this lives.
+    explicit EventLog(eng::World& world);
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+
+    /// Everything raised since the last clear(), oldest first.
+    const std::vector<Event>& events() const { return events_; }
+    /// Calls `fn` with each event of type E, oldest first.
+    template <class E, class F> void each(F&& fn) const {
+        for (const Event& e : events_)
+            if (const E* x = std::get_if<E>(&e)) fn(*x);
+    }
+    template <class E> size_t count() const {
+        size_t n = 0;
+        each<E>([&](const E&) { ++n; });
+        return n;
+    }
+    /// A scene was loaded since the last clear().
+    bool sceneLoaded() const { return count<eng::SceneLoaded>() > 0; }
+    void clear() { events_.clear(); }
+
+  private:
+    std::vector<Event> events_;
+    std::vector<eng::Events::Listening> listening_;
+};
+
+} // namespace pic

@@ -1,0 +1,67 @@
+#pragma once
+// The game's events, raised where its rules decide them, for whatever shows or sounds them
+// (see engine/core/Events.h). They tell; they never decide: no rule reads one.
+#include <string>
+
+#include "engine/core/Events.h"
+#include "engine/core/Handle.h"
+
+namespace eng {
+class GameObject;
+class World;
+} // namespace eng
+
+namespace game::events {
+
+/// A blow took health: `share` is how much of the bar it took (0..1).
+struct BlowLanded {
+    eng::Ref<eng::GameObject> target;
+    float share = 0;
+    /// Her power strike, or a boss's blow on her.
+    bool heavy = false;
+};
+
+/// A blow met a raised guard and took nothing: `guard` is the one holding it up.
+struct BlowBlocked {
+    eng::Ref<eng::GameObject> guard;
+};
+
+/// A fighter's health ran out.
+struct FigureFell {
+    eng::Ref<eng::GameObject> figure;
+};
+
+/// A saved count changed through play: coins (picked up, rewarded, spent) or gems, refills and
+/// pieces (given or used). `key` is the saved key.
+struct PurseChanged {
+    std::string key;
+    int before = 0, after = 0;
+};
+
+/// A purchase was saved: the item's key and its new value, and the balance left.
+struct ItemBought {
+    std::string key;
+    int value = 0, balance = 0;
+};
+
+/// A finished level was recorded in the save ("Level" rose to `level`).
+struct LevelRecorded {
+    int level = 0;
+};
+
+/// Every saved key was erased.
+struct ProgressErased {};
+
+/// An advert began to play over the game, and ended (watched or not).
+struct AdvertBegan {
+    std::string placement;
+};
+struct AdvertEnded {
+    std::string placement;
+    bool completed = false;
+};
+
+/// Sets a saved count and tells it when it changed.
+void setCount(eng::World& world, const char* key, int value);
+
+} // namespace game::events

@@ -1,0 +1,221 @@
+// The window's frame without any display: a platform of our own hands it events and takes its
+// plans. Each run() steps the world, takes the player's input against the picture on screen and
+// hands over one plan; the same frames run with the drawing apart and on the caller (as in a
+// browser, which has one thread); the level cards' thumbnails are drawn from views collected on
+// the game thread, and no game object is touched where the drawing happens.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <imgui.h>
+
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include <unistd.h>
+
+#include "app/Runtime.h"
+#include "engine/core/GameThread.h"
+#include "engine/media/PathMover.h"
+#include "frontend/frame/Frame.h"
+#include "frontend/frame/FramePlan.h"
+#include "frontend/view/SceneView.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A platform with no window: a clock that moves 1/60 s a look, events handed in by the test,
+/// and plans counted instead of drawn.
+class Headless : public fe::Platform {
+  public:
+    explicit Headless(bool apart) : apart_(apart) {
+        ImGui::CreateContext();
+        ImGui::GetIO().IniFilename = nullptr;
+    }
+    ~Headless() override { ImGui::DestroyContext(); }
+
+    std::deque<std::function<void(fe::PlatformEvents&)>> events;
+    std::atomic<int> drawn{0}, thumbnails{0}, uploads{0};
+    std::atomic<size_t> thumbnailSolids{0};
+    std::mutex mutex;
+    std::set<std::thread::id> drawingThreads;
+    int polls = 0;
+
+    Size size() const override { return {1280, 720, 1280, 720}; }
+    double seconds() const override { return clock_ += 1.0 / 60; }
+    void pollEvents(fe::PlatformEvents& to) override {
+        ++polls;
+        while (!events.empty()) {
+            auto e = std::move(events.front());
+            events.pop_front();
+            e(to);
+        }
+    }
+    void startInterfaceFrame() override {
+        ImGui::GetIO().DisplaySize = {1280, 720};
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+    }
+    void setFullScreen(bool) override {}
+    void keepAwake(bool) override {}
+    fe::AudioOut* audio() override { return nullptr; }
+    fe::RenderThread::MakeCurrent contextMover() override {
+        return [apart = apart_](bool) { return apart; };
+    }
+    void uploadType() override { ++uploads; }
+    void draw(fe::FramePlan& plan) override {
+        noteThread();
+        EXPECT_GT(plan.ui.data()->CmdListsCount, 0) << "the interface's lists came along";
+        ++drawn;
+    }
+    fe::Screenshot readScreen(int width, int height) override {
+        noteThread();
+        fe::Screenshot s;
+        s.width = width;
+        s.height = height;
+        s.rgba.assign(size_t(width) * height * 4, 128);
+        return s;
+    }
+    unsigned drawIntoTexture(const fe::ViewFrame& view, int, int) override {
+        noteThread();
+        thumbnailSolids += view.solids.size();
+        return static_cast<unsigned>(++thumbnails);
+    }
+
+  private:
+    void noteThread() {
+        std::lock_guard lock(mutex);
+        drawingThreads.insert(std::this_thread::get_id());
+    }
+    bool apart_;
+    mutable double clock_ = 100;
+};
+
+std::unique_ptr<app::Runtime> runtime(const std::string& dataDir, const std::string& scene) {
+    std::string error;
+    auto rt = app::Runtime::create({dataDir, ":memory:", 1}, error);
+    EXPECT_TRUE(rt) << error;
+    if (rt) {
+        EXPECT_TRUE(rt->world.loadSceneNow(scene, error)) << error;
+    }
+    return rt;
+}
+
+const std::string kFixtures = std::string(RODAZ_TEST_DIR) + "/frontend/data";
+
+TEST(Frame, EachRunStepsTheWorldTakesInputAndHandsOverOnePlanWithOrWithoutADrawingThread) {
+    for (bool apart : {true, false}) {
+        SCOPED_TRACE(apart ? "drawing apart" : "drawing on the caller");
+        auto rt = runtime(kFixtures, "FrontendControls");
+        ASSERT_TRUE(rt);
+        Headless platform(apart);
+        fe::FrameOptions options;
+        options.uncapped = true; // every frame is drawn, even one like the last
+        const size_t touchedBefore = eng::game_thread::violations();
+        {
+            fe::Frame frame(rt->world, platform, options);
+            auto* mover = rt->world.scene().find("Mover")->getComponent<eng::PathMover>();
+            const int64_t stepped = rt->world.time().frameCount;
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+            EXPECT_EQ(rt->world.time().frameCount, stepped + 1) << "one step a frame";
+            EXPECT_FALSE(frame.picture().elements.empty()) << "the frame's picture was built";
+            // A tap on the button drawn bottom right (engine (1180, 100)) reaches the game in the
+            // next frame, through the picture that frame was drawn from.
+            platform.events.push_back([](fe::PlatformEvents& to) {
+                to.pointer(fe::PointerPhase::Down, -1, {1180, 620});
+                to.pointer(fe::PointerPhase::Up, -1, {1180, 620});
+            });
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+            EXPECT_TRUE(mover->isPlaying()) << "the tap clicked the button";
+            // F1 is the window's own: the workbench opens, and the game keeps its frames.
+            platform.events.push_back([](fe::PlatformEvents& to) { to.key("F1", true, false); });
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+            EXPECT_FALSE(rt->world.input().keyHeld("F1"));
+            // Closing the window ends the frames.
+            platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
+            EXPECT_EQ(frame.run(), fe::Frame::Outcome::Done);
+            frame.finishDrawing();
+            EXPECT_EQ(frame.framesRun(), 5);
+            EXPECT_EQ(platform.drawn, 5) << "one plan a frame";
+            EXPECT_EQ(platform.polls, 6) << "the events looked at once a frame, never waited for";
+        }
+        EXPECT_GE(platform.uploads, 1) << "the type's texture was made where the drawing is";
+        std::lock_guard lock(platform.mutex);
+        ASSERT_EQ(platform.drawingThreads.size(), 1u);
+        EXPECT_EQ(*platform.drawingThreads.begin() == std::this_thread::get_id(), !apart);
+        EXPECT_EQ(eng::game_thread::violations(), touchedBefore) << "no game object on the drawing thread";
+    }
+}
+
+TEST(Frame, LevelCardsAreOpenedOnTheGameThreadAndOnlyDrawnApart) {
+    auto rt = runtime(RODAZ_DATA_DIR, "NewLevelSelection");
+    ASSERT_TRUE(rt);
+    Headless platform(true);
+    fe::FrameOptions options;
+    int opened = 0;
+    const std::thread::id game = std::this_thread::get_id();
+    options.openScene = [&](const std::string& scene) -> std::shared_ptr<eng::World> {
+        EXPECT_EQ(std::this_thread::get_id(), game) << "a card's scene opens on the game thread";
+        ++opened;
+        std::string why;
+        std::shared_ptr<app::Runtime> apart = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, why);
+        if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
+        return {apart, &apart->world};
+    };
+    const size_t touchedBefore = eng::game_thread::violations();
+    {
+        fe::Frame frame(rt->world, platform, options);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+    }
+    EXPECT_GE(opened, 1);
+    EXPECT_EQ(platform.thumbnails, opened) << "each card's view drawn into a texture of its own";
+    EXPECT_GT(platform.thumbnailSolids, 10u) << "the level's figures came along";
+    std::lock_guard lock(platform.mutex);
+    EXPECT_FALSE(platform.drawingThreads.count(game));
+    EXPECT_EQ(eng::game_thread::violations(), touchedBefore) << "no game object on the drawing thread";
+}
+
+TEST(Frame, AScreenshotRunStopsAfterItsFramesWithTheFile) {
+    auto rt = runtime(kFixtures, "FrontendControls");
+    ASSERT_TRUE(rt);
+    Headless platform(false);
+    fe::FrameOptions options;
+    const fs::path png = fs::temp_directory_path() / ("rodaz_frame_" + std::to_string(::getpid()) + ".png");
+    options.screenshot = png.string();
+    options.frames = 3;
+    fe::Frame frame(rt->world, platform, options);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Going);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Going);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Done);
+    fe::Screenshot back;
+    ASSERT_TRUE(fe::readPng(png.string(), back));
+    EXPECT_EQ(back.width, 1280);
+    EXPECT_EQ(back.height, 720);
+    fs::remove(png);
+}
+
+TEST(Frame, AnUnknownOverlayFailsWithItsName) {
+    auto rt = runtime(kFixtures, "FrontendControls");
+    ASSERT_TRUE(rt);
+    Headless platform(false);
+    fe::FrameOptions options;
+    options.overlays = "colliders,ghosts";
+    fe::Frame frame(rt->world, platform, options);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
+    EXPECT_NE(frame.message().find("'ghosts'"), std::string::npos) << frame.message();
+}
+
+} // namespace
+
+#else
+TEST(Frontend, Frame) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
+#endif
