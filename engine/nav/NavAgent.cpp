@@ -56,41 +56,23 @@ NavSystem& NavAgent::navSystem() const {
 
 bool NavAgent::setDestination(Vec3 target) {
     if (agent_ < 0) return false;
-    // A chased target moves a little every frame: the path is aimed again only once it has moved
-    // from where the path leads by a tenth of the agent's distance to it (at most
-    // kReaimDistance), not for every frame of a crowd chasing one runner. Near, it is every frame.
-    if (aimed_ && hasDestination_ && !stopped_ && !arrived_) {
-        Vec3 away = target - gameObject().position();
-        away.y = 0;
-        const float slack = std::min(kReaimDistance * kReaimDistance, 0.01f * away.lengthSq());
-        if ((target - aimedAt_).lengthSq() < slack) {
-            destination_ = target;
-            return true;
-        }
-    }
     NavWorld& nav = navSystem().nav();
     destination_ = target;
     hasDestination_ = true;
     arrived_ = false;
     if (stopped_) return nav.nearest(target, target);
-    aimed_ = nav.setTarget(agent_, target);
-    aimedAt_ = target;
-    return aimed_;
+    return nav.setTarget(agent_, target);
 }
 
 void NavAgent::stop() {
     stopped_ = true;
-    aimed_ = false;
     if (agent_ >= 0) navSystem().nav().clearTarget(agent_);
 }
 
 void NavAgent::resume() {
     if (!stopped_) return;
     stopped_ = false;
-    if (agent_ >= 0 && hasDestination_ && !arrived_) {
-        aimed_ = navSystem().nav().setTarget(agent_, destination_);
-        aimedAt_ = destination_;
-    }
+    if (agent_ >= 0 && hasDestination_ && !arrived_) navSystem().nav().setTarget(agent_, destination_);
 }
 
 void NavAgent::setSpeed(float s) {
@@ -124,7 +106,6 @@ Vec3 NavAgent::velocity() const {
 void NavSystem::addAgent(NavAgent& a) {
     if (a.agent_ >= 0) return;
     a.agent_ = nav_.addAgent(a.gameObject().position(), paramsOf(a));
-    a.aimed_ = false;
     a.lastPosition_ = a.gameObject().position();
     if (built_) nav_.teleport(a.agent_, a.lastPosition_);
     a.system_ = this;
@@ -136,7 +117,6 @@ void NavSystem::removeAgent(NavAgent& a) {
     if (a.agent_ < 0) return;
     nav_.removeAgent(a.agent_);
     a.agent_ = -1;
-    a.aimed_ = false;
     // Emptied in place and swept at the end of the next walk: removing k agents costs k.
     if (a.listed_ >= 0 && a.listed_ < int(agents_.size())) agents_[size_t(a.listed_)].reset();
     a.listed_ = -1;
@@ -218,10 +198,8 @@ void NavSystem::build() {
     for (auto& r : agents_)
         if (NavAgent* a = r.get()) {
             nav_.teleport(a->agent_, a->gameObject().position());
-            if (a->hasDestination_ && !a->stopped_ && !a->arrived_) {
-                a->aimed_ = nav_.setTarget(a->agent_, a->destination_);
-                a->aimedAt_ = a->destination_;
-            }
+            if (a->hasDestination_ && !a->stopped_ && !a->arrived_)
+                nav_.setTarget(a->agent_, a->destination_);
         }
 }
 
@@ -264,7 +242,6 @@ void NavSystem::lateFrame(float dt) {
             to.y = 0;
             if (to.length() <= std::max(a->stoppingDistance, 0.05f)) {
                 a->arrived_ = true;
-                a->aimed_ = false;
                 nav_.clearTarget(a->agent_);
             }
         }

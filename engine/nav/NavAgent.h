@@ -46,11 +46,8 @@ class NavAgent : public Behaviour {
     /// Turns the object to face where it walks.
     bool updateRotation = true;
 
-    /// Walks toward `target` (nearest point on the mesh); false when there is no way. A target
-    /// that moved from the one its path was last aimed at by less than a tenth of its distance
-    /// from the agent (and less than kReaimDistance) keeps that path.
+    /// Walks toward `target` (nearest point on the mesh); false when there is no way.
     bool setDestination(Vec3 target);
-    static constexpr float kReaimDistance = 0.5f;
     /// Holds position, keeping the destination; resume() walks on.
     void stop();
     void resume();
@@ -85,9 +82,6 @@ class NavAgent : public Behaviour {
     bool stopped_ = false;
     bool hasDestination_ = false;
     Vec3 destination_;
-    // Where the crowd was last told to go, while that still holds.
-    bool aimed_ = false;
-    Vec3 aimedAt_;
 };
 
 } // namespace eng
