@@ -99,8 +99,8 @@ TEST_F(NavTest, StoppingHoldsTheAgentAndResumingWalksOn) {
     EXPECT_LT(distXZ(agentObj->position(), {-5, 0, 8}), 0.5f);
 }
 
-// A chaser asks every frame for a point that creeps a little: its path is aimed again only now
-// and then while it is far, but it still ends where the point came to rest.
+// A chaser asks every frame for a point that creeps a little (its path's end slides after it):
+// it ends where the point came to rest.
 TEST_F(NavTest, AChaserOfACreepingPointEndsWhereThePointStops) {
     for (float step : {0.01f, 0.04f}) {
         SCOPED_TRACE(step);
