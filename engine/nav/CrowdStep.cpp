@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -68,51 +69,6 @@ void smoothSteerDirection(const dtCrowdAgent* ag, float* dir) {
     dtVnormalize(dir);
 }
 
-// Nearest first, at most `maxNeis`.
-int addNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
-    dtCrowdNeighbour* nei = nullptr;
-    if (!nneis) {
-        nei = &neis[nneis];
-    } else if (dist >= neis[nneis - 1].dist) {
-        if (nneis >= maxNeis) return nneis;
-        nei = &neis[nneis];
-    } else {
-        int i = 0;
-        while (i < nneis && dist > neis[i].dist)
-            ++i;
-        const int tgt = i + 1;
-        const int n = dtMin(nneis - i, maxNeis - tgt);
-        if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * size_t(n));
-        nei = &neis[i];
-    }
-    nei->idx = idx;
-    nei->dist = dist;
-    return dtMin(nneis + 1, maxNeis);
-}
-
-int neighbours(const dtCrowdAgent* ag, dtCrowdAgent* const* agents, const dtProximityGrid& grid,
-               dtCrowdNeighbour* result, int maxResult) {
-    constexpr int kMaxCandidates = 32;
-    unsigned short ids[kMaxCandidates];
-    const float* pos = ag->npos;
-    const float range = ag->params.collisionQueryRange;
-    const int nids =
-        grid.queryItems(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids, kMaxCandidates);
-    int n = 0;
-    for (int i = 0; i < nids; ++i) {
-        const dtCrowdAgent* other = agents[ids[i]];
-        if (other == ag) continue;
-        float diff[3];
-        dtVsub(diff, pos, other->npos);
-        if (dtMathFabsf(diff[1]) >= (ag->params.height + other->params.height) / 2.0f) continue;
-        diff[1] = 0;
-        const float distSqr = dtVlenSqr(diff);
-        if (distSqr > dtSqr(range)) continue;
-        n = addNeighbour(ids[i], distSqr, result, n, maxResult);
-    }
-    return n;
-}
-
 // Keeps the `maxAgents` with the largest `key`, largest first.
 template <class Key> int addToQueue(dtCrowdAgent* ag, dtCrowdAgent** queue, int n, int maxAgents, Key key) {
     int slot = n;
@@ -137,17 +93,14 @@ CrowdStep::CrowdStep() = default;
 
 CrowdStep::~CrowdStep() {
     dtFreeNavMeshQuery(query_);
-    if (grid_) dtFreeProximityGrid(grid_.release());
 }
 
 bool CrowdStep::init(dtNavMesh* mesh, int capacity, float maxAgentRadius) {
     dtFreeNavMeshQuery(query_);
+    mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh, kQueryNodes))) return false;
     if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, mesh)) return false;
-    if (grid_) dtFreeProximityGrid(grid_.release());
-    grid_.reset(dtAllocProximityGrid());
-    if (!grid_ || !grid_->init(capacity * 4, maxAgentRadius * 3)) return false;
     placement_[0] = maxAgentRadius * 2.0f;
     placement_[1] = maxAgentRadius * 1.5f;
     placement_[2] = maxAgentRadius * 2.0f;
@@ -347,30 +300,20 @@ void CrowdStep::updateTopologyOptimization(dtCrowd& crowd, float dt) {
     }
 }
 
-void CrowdStep::update(dtCrowd& crowd, float dt) {
+void CrowdStep::plan(dtCrowd& crowd, float dt) {
     const int capacity = crowd.getAgentCount();
     dtCrowdAgent* base = crowd.getEditableAgent(0);
     active_.clear();
     for (int i = 0; i < capacity; ++i)
-        if (dtCrowdAgent* ag = crowd.getEditableAgent(i); ag->active) active_.push_back(ag);
-    const dtQueryFilter* filter = crowd.getFilter(0);
-
+        if (dtCrowdAgent* ag = base + i; ag->active) active_.push_back(ag);
     checkPathValidity(crowd, dt);
     updateMoveRequest(crowd);
     updateTopologyOptimization(crowd, dt);
+}
 
-    grid_->clear();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        const float* p = active_[i]->npos;
-        const float r = active_[i]->params.radius;
-        grid_->addItem((unsigned short)i, p[0] - r, p[2] - r, p[0] + r, p[2] + r);
-    }
-    for (dtCrowdAgent* ag : active_) {
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        ag->nneis = neighbours(ag, active_.data(), *grid_, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        for (int j = 0; j < ag->nneis; ++j)
-            ag->neis[j].idx = int(active_[size_t(ag->neis[j].idx)] - base);
-    }
+void CrowdStep::move(dtCrowd& crowd, float dt) {
+    dtCrowdAgent* base = crowd.getEditableAgent(0);
+    const dtQueryFilter* filter = crowd.getFilter(0);
 
     // Corners to steer to, with a shortcut when the one after the next is in sight.
     for (dtCrowdAgent* ag : active_) {
@@ -469,14 +412,51 @@ void CrowdStep::update(dtCrowd& crowd, float dt) {
 
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        ag->corridor.movePosition(ag->npos, query_, filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        if (!moveCorridor(*ag, ag->npos, filter)) dtVcopy(ag->npos, ag->corridor.getPos());
         // Without a path the corridor is only the polygon underfoot.
         if (!movesByPath(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
             ag->partial = false;
         }
     }
+}
+
+bool CrowdStep::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    if (!ref || !mesh_) return false;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    const size_t index = size_t(poly - tile->polys);
+    if (tile != mesh_->getTile(0) || index >= flatHeight_.size() || std::isnan(flatHeight_[index])) return false;
+    // A path that comes back to this polygon would be cut short by the corridor's own move.
+    const dtPolyRef* path = ag.corridor.getPath();
+    for (int i = 1; i < ag.corridor.getPathCount(); ++i)
+        if (path[i] == ref) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int i = 0; i < poly->vertCount; ++i)
+        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const float at[3] = {x, 0, z};
+    if (!dtPointInPolygon(at, verts, poly->vertCount)) return false;
+    height = flatHeight_[index];
+    return true;
+}
+
+bool CrowdStep::moveCorridor(dtCrowdAgent& ag, const float* to, const dtQueryFilter* filter) {
+    // Inside the flat polygon it stands on, the corridor's move lands exactly at (x, that height,
+    // z) and keeps its path: put it there without the search over the mesh and the height look-up.
+    // The corridor has no setter for its place, but the place is its own, not a constant.
+    float height;
+    if (staysOnFlatPolygon(ag, to[0], to[2], height)) {
+        float* pos = const_cast<float*>(ag.corridor.getPos());
+        const float x = to[0], z = to[2];
+        dtVset(pos, x, height, z);
+        dtVcopy(ag.npos, pos);
+        return true;
+    }
+    if (!ag.corridor.movePosition(to, query_, filter)) return false;
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    return true;
 }
 
 } // namespace eng
