@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/content/Words.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
@@ -129,8 +130,8 @@ void drawIcon(const Brush& p, const std::string& action, Vec2 c, float r, float 
 
 /// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
 /// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
-void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
-                bool live, bool focused) {
+void drawButton(const Brush& p, const eng::Words& words, const eng::Button& b, const pic::Element& e,
+                float scale, bool held, bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
     float alpha = live ? 1.0f : 0.45f;
@@ -151,19 +152,19 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
         // An icon above a small one-line label.
         const float r = std::min(s.x, s.y) * 0.26f;
         drawIcon(p, e.action, {c.x, c.y + s.y * 0.12f}, r, alpha);
-        if (!b.label.empty())
-            p.text(b.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
+        if (!e.label.empty())
+            p.text(e.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
                    {s.x * 0.9f, s.y * 0.3f});
-    } else if (!b.label.empty()) {
-        p.text(b.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
+    } else if (!e.label.empty()) {
+        p.text(e.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
     }
     // The key that reaches it: its own fixed key, else its number.
-    char k[24] = "";
+    std::string k;
     if (!e.key.empty() && e.keyReachable())
-        std::snprintf(k, sizeof k, "%s", e.key == "Escape" ? "Esc" : e.key.c_str());
+        k = keyCap(words, e.key);
     else if (e.number > 0)
-        std::snprintf(k, sizeof k, "%d", e.number);
-    if (k[0]) {
+        k = std::to_string(e.number);
+    if (!k.empty()) {
         float size = std::max(11.0f, 17 * scale);
         ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
@@ -173,8 +174,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
                  IM_COL32(255, 255, 200, static_cast<int>(230 * alpha)));
     }
     if (e.count >= 0) { // a refill's stock, top left
-        char n[16];
-        std::snprintf(n, sizeof n, "x%d", e.count);
+        const std::string n = words.say("written.count", {{"n", std::to_string(e.count)}});
         float size = std::max(12.0f, 18 * scale);
         ImVec2 tl = p.at({c.x - s.x / 2 + 8 * scale, c.y + s.y / 2 - 3 * scale});
         p.textAt(n, tl, size, e.count > 0 ? IM_COL32(255, 255, 255, 240) : IM_COL32(255, 120, 110, 240));
@@ -210,7 +210,7 @@ void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, f
                                                    : IM_COL32(255, 255, 255, 80));
 }
 
-void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
+void drawDialogue(const Brush& p, const eng::Words& words, const pic::Line& line, Vec2 screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
@@ -222,16 +222,16 @@ void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
     if (!speaker.empty())
         y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
     p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
-    const std::string hint = "Space / tap to continue";
+    const std::string hint = words.say("hud.continue");
     ImVec2 hs = p.measure(hint, 16 * s);
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
-void drawAdvert(const Brush& p, const pic::AdvertShow& show, Vec2 screen) {
+void drawAdvert(const Brush& p, const eng::Words& words, const pic::AdvertShow& show, Vec2 screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
     const Vec2 line{screen.x * 0.9f, 80 * s};
-    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    AdvertCard card = advertCard(words, show.placement, show.secondsLeft);
     p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
            IM_COL32(255, 255, 255, 255), line);
     if (!card.promise.empty())
@@ -241,7 +241,8 @@ void drawAdvert(const Brush& p, const pic::AdvertShow& show, Vec2 screen) {
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
-    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
+    p.text(words.say("advert.skip"), c, 26 * s, IM_COL32(255, 255, 255, 255),
+           {skip.width() * 0.9f, skip.height()});
 }
 
 /// Where a world point lands on the screen (engine pixels), or false behind the camera.
@@ -256,7 +257,7 @@ bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
 }
 
 /// The health taken floats up from the one struck and fades; a blocked blow says so.
-void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+void drawHits(const Brush& p, const eng::Words& words, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
     for (const pic::Hit& h : pic.hits) {
         Vec2 at;
@@ -265,16 +266,16 @@ void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
         if (u >= 1) continue;
         at.y += 60 * s * u;
         const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
-        char text[24];
+        std::string text;
         ImU32 col;
         float size = (h.heavy ? 44 : 34) * s;
         if (h.kind == pic::Hit::Kind::Blocked) {
             if (u > 0.6f) continue;
-            std::snprintf(text, sizeof text, "BLOCK");
+            text = words.say("hud.block");
             col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
             size = 28 * s;
         } else {
-            std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(h.amount)));
+            text = "-" + std::to_string(static_cast<int>(std::lround(h.amount)));
             col = h.target && h.target->tag() == "Player"
                       ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
                       : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
@@ -300,18 +301,17 @@ void drawBossPlate(const Brush& p, const pic::BossPlate& boss, Vec2 screen) {
 }
 
 /// Her health and power, large and labelled in the top left corner.
-void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+void drawVitals(const Brush& p, const eng::Words& words, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
     float top = screen.y - 12 * s;
-    auto bar = [&](const pic::Bar* b, const char* name, float w, float h, ImU32 fill) {
+    auto bar = [&](const pic::Bar* b, const char* key, float w, float h, ImU32 fill) {
         if (!b) return;
         const float f = std::clamp(b->fill, 0.0f, 1.0f);
         const Vec2 c{24 * s + w / 2, top - h / 2};
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
         p.frame(c, {w + 4 * s, h + 4 * s}, IM_COL32(255, 255, 255, 150), 4 * s, 1.5f * s);
-        char text[48];
-        std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
+        const std::string text = words.say(key, {{"n", std::to_string(std::lround(f * 100))}});
         float size = h * 0.85f;
         ImVec2 tl = p.at({c.x - w / 2 + 8 * s, c.y + size / 2});
         p.textAt(text, {tl.x + 1.5f * s, tl.y + 1.5f * s}, size, IM_COL32(0, 0, 0, 200));
@@ -319,9 +319,9 @@ void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
         top -= h + 10 * s;
     };
     const bool low = pic.lowHealth();
-    bar(pic.heroineHealth(), "HEALTH", 320 * s, 26 * s,
+    bar(pic.heroineHealth(), "hud.health", 320 * s, 26 * s,
         low ? IM_COL32(235, 60, 40, 255) : IM_COL32(60, 200, 80, 255));
-    bar(pic.heroinePower(), "POWER", 260 * s, 18 * s, IM_COL32(70, 140, 255, 255));
+    bar(pic.heroinePower(), "hud.power", 260 * s, 18 * s, IM_COL32(70, 140, 255, 255));
 }
 
 /// Low health reddens the screen's edge, pulsing on the game clock.
@@ -406,10 +406,12 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     if (events.sceneLoaded()) counts_.clear(); // a new scene's counts start settled
     // Under ImGui's own windows (the workbench), over the 3D view.
     const Brush p = Brush::screen(ImGui::GetBackgroundDrawList(), screen.y, type_);
+    static const eng::Words kNoWords;
+    const eng::Words& words = words_ ? *words_ : kNoWords;
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
         drawLowHealth(p, picture, screen, now);
-        drawHits(p, picture, screen);
+        drawHits(p, words, picture, screen);
     }
     const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
@@ -443,7 +445,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
+            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
                        focus == w);
             break;
         }
@@ -457,9 +459,9 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             break;
         }
     }
-    if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
+    if (settings_) settings_->draw(p.dl, type_, words, screen, input.focusedControl());
     drawBossPlate(p, picture.boss, screen);
-    drawVitals(p, picture, screen);
+    drawVitals(p, words, picture, screen);
     if (const auto& strip = picture.levelStrip) { // which page of eight is in view
         float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
         float x0 = screen.x / 2 - gap * (strip->pages - 1) / 2;
@@ -468,10 +470,10 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                 p.at({x0 + gap * i, y}), (i == strip->page ? 7 : 5) * scale,
                 i == strip->page ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90), 24);
     }
-    if (picture.line) drawDialogue(p, *picture.line, screen);
-    notices_.observe(events, picture.scene, now);
+    if (picture.line) drawDialogue(p, words, *picture.line, screen);
+    notices_.observe(events, picture.scene, now, words);
     if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
-    if (picture.advertShow) drawAdvert(p, *picture.advertShow, screen);
+    if (picture.advertShow) drawAdvert(p, words, *picture.advertShow, screen);
 }
 
 } // namespace fe

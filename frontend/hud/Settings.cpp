@@ -9,9 +9,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/content/Words.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
+#include "frontend/hud/Brush.h"
+#include "frontend/hud/HudLayout.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
@@ -28,12 +32,21 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    std::string problem;
+    if (auto v = file.getText(kLanguageKey, &problem); v && eng::Words::isLanguageCode(*v))
+        s.language = *v;
+    else if (v && log)
+        log->error(file.path() + ": Language '" + eng::printable(*v) + "' is not a language's code; the " +
+                   "environment's is used");
+    if (!problem.empty() && log) log->error(problem);
     return s;
 }
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error))
+    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}},
+                 &error) &&
+        (language.empty() || file.set({{kLanguageKey, language}}, &error)))
         return true;
     log.error(error);
     return false;
@@ -134,7 +147,8 @@ void SettingsPanel::setAt(size_t index, float along) {
     changed();
 }
 
-void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const {
+void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, eng::Vec2 screen,
+                         int focused) const {
     if (!panelOpen(world_)) return;
     const Layout l(screen);
     const float s = l.s;
@@ -144,15 +158,17 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, 
     dl->AddRectFilled(l.min, l.max, IM_COL32(30, 32, 48, 235), 14 * s);
     dl->AddRect(l.min, l.max, IM_COL32(255, 255, 255, 60), 14 * s, 0, 2 * s);
     const ImU32 gold = IM_COL32(250, 215, 120, 255), ink = IM_COL32(240, 240, 248, 255);
-    auto text = [&](ImFont* f, const char* t, float x, float rowTop, ImU32 col) {
-        const float h = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, t).y;
-        dl->AddText(f, f->FontSize, {std::round(x), std::round(rowTop + (l.rowHeight() - h) / 2)}, col, t);
+    auto text = [&](ImFont* f, const std::string& t, float x, float rowTop, ImU32 col) {
+        if (Brush::shown) Brush::shown(t);
+        const float h = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, t.c_str()).y;
+        dl->AddText(f, f->FontSize, {std::round(x), std::round(rowTop + (l.rowHeight() - h) / 2)}, col,
+                    t.c_str());
     };
-    const char* names[] = {"Music", "Effects", "Full screen"};
+    const char* names[] = {"settings.music", "settings.effects", "settings.full_screen"};
     for (size_t row : {Music, Effects, FullScreen}) {
         const float top = l.rowTop(row);
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
-        text(body, names[row], l.min.x + 22 * s, top, ink);
+        text(body, words.say(names[row]), l.min.x + 22 * s, top, ink);
         const bool focus = focused == int(row);
         const float r = l.rowHeight() / 2;
         if (row == FullScreen) {
@@ -162,8 +178,9 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, 
             dl->AddRect(a, b, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
             const float kx = on ? b.x - r : a.x + r;
             dl->AddCircleFilled({kx, top + r}, r * 0.72f, ink, 24);
-            text(body, on ? "On" : "Off", b.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
-            text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
+            text(body, words.say(on ? "settings.on" : "settings.off"), b.x + 16 * s, top,
+                 on ? gold : IM_COL32(190, 190, 205, 255));
+            text(small, keyCap(words, "F11"), l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
             const float cy = top + r, th = 10 * s;
@@ -172,9 +189,7 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, 
             dl->AddRectFilled({x0, cy - th / 2}, {kx, cy + th / 2}, gold, th / 2);
             dl->AddCircleFilled({kx, cy}, r * 0.62f, ink, 24);
             dl->AddCircle({kx, cy}, r * 0.62f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
-            char v[16];
-            std::snprintf(v, sizeof v, "%d %%", value);
-            text(body, v, b.x + 16 * s, top, ink);
+            text(body, words.say("settings.percent", {{"n", std::to_string(value)}}), b.x + 16 * s, top, ink);
         }
         if (focus) {
             const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};

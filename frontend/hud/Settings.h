@@ -13,6 +13,7 @@ struct ImDrawList;
 
 namespace eng {
 class ConfigFile;
+class Words;
 class Log;
 class Store;
 class World;
@@ -27,11 +28,14 @@ struct PlayerSettings {
     static constexpr const char* kMusicKey = "MusicVolume";
     static constexpr const char* kEffectsKey = "EffectsVolume";
     static constexpr const char* kFullScreenKey = "FullScreen";
+    static constexpr const char* kLanguageKey = "Language";
     /// Older saves kept them under this prefix beside the game's keys.
     static constexpr const char* kOldSavePrefix = "Settings.";
 
     int music = 70, effects = 100;
     bool fullScreen = false;
+    /// The interface's language by its file's code ("fr"); empty: the one the environment asks for.
+    std::string language;
 
     /// The kept settings; a key never written keeps its default, a value out of range is
     /// brought into it, one of another kind is told to `log` (when given) and left at its default.
@@ -61,7 +65,8 @@ class SettingsPanel : public OwnControls {
     void step(size_t index, int way) override;
     void setAt(size_t index, float along) override;
     /// Draws the rows; `focused` is the focused control or -1.
-    void draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const;
+    void draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, eng::Vec2 screen,
+              int focused) const;
     /// True once after each change: the window applies it (volumes, full screen).
     bool takeChanged() { return std::exchange(changed_, false); }
 

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/anim/Animator.h"
+#include "engine/content/Words.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Type.h"
 #include "engine/core/World.h"
@@ -563,10 +564,17 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
             pic.advert = true;
             pic.advertShow = AdvertShow{show->placement, show->secondsLeft};
         }
+    // Words in the player's language: a label's key, a line of the story's copy.
+    const eng::Words* words = world.words();
     if (const eng::Flowchart* talk = eng::Flowchart::running(scene)) {
         pic.dialogue = true;
-        if (auto line = talk->currentLine())
+        if (auto line = talk->currentLine()) {
             pic.line = Line{std::string(line->speaker), std::string(line->text), line->index};
+            if (const eng::DialogueLine* own = words ? words->line(talk->script, line->index) : nullptr) {
+                pic.line->speaker = own->speaker;
+                pic.line->text = own->text;
+            }
+        }
     }
 
     std::vector<const eng::Image*> worldImages;
@@ -642,6 +650,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 e.widget = w;
                 e.control = w;
                 e.kind = kindOf(*w, e.label);
+                if (words) e.label = words->show(e.label);
                 Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
                 e.rect = {ctr - half, ctr + half};
                 // A picture the size of the whole reference screen (a background, a shade, a fade)
@@ -745,7 +754,9 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         // A boss across the hall is not yet her fight.
         if (d < nearest && d <= reach * reach) {
             nearest = d;
-            pic.boss = {f.object, f.look, std::clamp(fill, 0.0f, 1.0f)};
+            // His name as the player's language writes it (his tag is the rules' name for him).
+            pic.boss = {f.object, words ? words->say("names." + f.look) : f.look,
+                        std::clamp(fill, 0.0f, 1.0f)};
         }
     }
 
