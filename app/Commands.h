@@ -1,6 +1,7 @@
 #pragma once
 // The subcommands of `rodaz`.
 #include <string>
+#include <utility>
 
 namespace app {
 
@@ -21,6 +22,8 @@ struct InspectOptions {
 };
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
          int frames, const std::string& replayFile = "", const InspectOptions& inspect = {},
-         bool uncapped = false, bool measure = false);
+         bool uncapped = false, bool measure = false, std::pair<int, int> size = {0, 0});
+/// "1280x720" as a window's width and height; false for anything else or a size out of reason.
+bool parseWindowSize(const std::string& text, std::pair<int, int>& size);
 
 } // namespace app

@@ -71,6 +71,15 @@ int main(int argc, char** argv) {
         "Workbench overlays to switch on: all, or colliders,navmesh,agents,waypoints,frustum,labels,behind");
     play->add_option("--select", inspect.select, "Object path the workbench selects at the start");
     play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
+    std::string windowSize;
+    play->add_option("--size", windowSize,
+                     "Open the window at WIDTHxHEIGHT pixels (the screenshot's size too)")
+        ->check([](const std::string& text) {
+            std::pair<int, int> size;
+            return app::parseWindowSize(text, size)
+                       ? std::string()
+                       : "'" + text + "' is no size: WIDTHxHEIGHT, 320x200 to 16384x16384";
+        });
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -151,7 +160,10 @@ int main(int argc, char** argv) {
         auto runLog = app::RunLog::start(eng::userStateDir(), "rodaz " RODAZ_VERSION ", save schema " +
                                                                   std::to_string(eng::Store::kSchemaVersion) +
                                                                   ", built by compiler " __VERSION__);
-        return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure);
+        std::pair<int, int> size{0, 0};
+        if (!windowSize.empty()) app::parseWindowSize(windowSize, size);
+        return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure,
+                         size);
     }
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);

@@ -77,7 +77,8 @@ void Frame::takeInput() {
     const Platform::Size& s = screen_.size;
     screen_.gameWidth = workbench_.gameWidth(s.width);
     screen_.gamePixelWidth = s.width > 0 ? screen_.gameWidth * s.pixelWidth / s.width : s.pixelWidth;
-    input_.setScreen({static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)});
+    input_.setScreen(
+        {{static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)}, s.density, s.safe});
     input_.recordInto(workbench_.recorder.actions());
     platform_.pollEvents(*this);
     input_.beforeFrame(picture_); // keys drive the stick; quick touches get their ends
@@ -89,6 +90,10 @@ void Frame::quit() {
 
 void Frame::focusLost() {
     input_.releaseAll(picture_);
+}
+
+void Frame::away(bool left) {
+    input_.setAway(left);
 }
 
 void Frame::pointer(PointerPhase phase, int id, eng::Vec2 at) {
@@ -157,7 +162,7 @@ void Frame::stepWorld(float seconds) {
 // ---- build the picture -------------------------------------------------------------------
 
 void Frame::buildPicture() {
-    picture_ = pic::buildPicture(world_, input_.screen());
+    picture_ = pic::buildPicture(world_, input_.layout());
 }
 
 // ---- feedback and sound observe ----------------------------------------------------------

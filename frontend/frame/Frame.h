@@ -113,6 +113,7 @@ class Frame : private PlatformEvents {
     // PlatformEvents: what the platform's events become.
     void quit() override;
     void focusLost() override;
+    void away(bool left) override;
     void pointer(PointerPhase phase, int pointer, eng::Vec2 at) override;
     void key(const std::string& name, bool down, bool repeat) override;
     void padButton(const std::string& name, bool down) override;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiScreen.h"
 #include "frontend/frame/RenderThread.h"
 #include "frontend/gl/Screenshot.h"
 #include "frontend/input/InputMapper.h"
@@ -24,6 +25,9 @@ class PlatformEvents {
     virtual void quit() = 0;
     /// The window lost the keyboard: every key and finger is let go.
     virtual void focusLost() = 0;
+    /// The player left (the window lost its focus or was minimised, the page was hidden) or came
+    /// back: a running level pauses while away.
+    virtual void away(bool left) = 0;
     /// A mouse button or a finger, in window pixels from the top left; the mouse is pointer -1.
     virtual void pointer(PointerPhase phase, int pointer, eng::Vec2 at) = 0;
     /// A key by the engine's name ("A", "Space", "F11", ...).
@@ -38,6 +42,11 @@ class Platform {
     struct Size {
         int width = 0, height = 0;           // the window, in its own units (events use them)
         int pixelWidth = 0, pixelHeight = 0; // what is drawn into
+        /// Window units per point (the desktop's scale, a browser's device pixel ratio), and the
+        /// safe area's insets in window units (notches, rounded corners, a browser's bars): the
+        /// layout's plain inputs.
+        float density = 1;
+        eng::Insets safe;
     };
     virtual ~Platform() = default;
 

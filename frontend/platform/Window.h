@@ -21,7 +21,10 @@ struct WindowOptions {
     bool measure = false;
     /// Steps the world by 1/60 s a frame whatever the clock says (a replay plays as recorded).
     bool fixedStep = false;
-    int width = 1280, height = 720;
+    /// The game's size asked for (`--size`); 0 opens at the kept size or one that fits the display.
+    int width = 0, height = 0;
+    /// Pixels added at the right for the workbench's panel.
+    int besideWidth = 0;
     /// Lets SDL and the sound and display libraries print their own messages.
     bool verbose = false;
     /// Opens the workbench beside the game (F1 opens and closes it in any run).

@@ -31,6 +31,10 @@ TEST(CommandLine, UsageErrorsExit2WithTheUsageLine) {
         {"save frob", "Usage: rodaz save [OPTIONS] action"},
         {"play --scene", "Usage: rodaz play [OPTIONS]"},
         {"play --frames many", "Usage: rodaz play [OPTIONS]"},
+        {"play --size 12x5", "Usage: rodaz play [OPTIONS]"},
+        {"play --size 1280", "Usage: rodaz play [OPTIONS]"},
+        {"play --size 1280x720x2", "Usage: rodaz play [OPTIONS]"},
+        {"play --size -1280x720", "Usage: rodaz play [OPTIONS]"},
         {"run", "Usage: rodaz run [OPTIONS] scenario"},
         {"check --nothing", "Usage: rodaz check [OPTIONS]"},
     };

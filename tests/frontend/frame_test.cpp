@@ -47,7 +47,9 @@ class Headless : public fe::Platform {
     std::set<std::thread::id> drawingThreads;
     int polls = 0;
 
-    Size size() const override { return {1280, 720, 1280, 720}; }
+    /// The window's shape: a plain 1280 x 720 one unless a test turns it.
+    Size shape{1280, 720, 1280, 720, 1, {}};
+    Size size() const override { return shape; }
     double seconds() const override { return clock_ += 1.0 / 60; }
     void pollEvents(fe::PlatformEvents& to) override {
         ++polls;
@@ -210,6 +212,41 @@ TEST(Frame, AnUnknownOverlayFailsWithItsName) {
     fe::Frame frame(rt->world, platform, options);
     EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
     EXPECT_NE(frame.message().find("'ghosts'"), std::string::npos) << frame.message();
+}
+
+// The frame driven without a display: the platform says the player left, or the phone stands
+// upright, and the level is on its own pause menu; coming back leaves it there.
+TEST(Frame, LeavingALevelOrTurningThePhoneUprightPausesItOnItsPauseMenu) {
+    for (bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright" : "away");
+        auto rt = runtime(RODAZ_DATA_DIR, "Lvl3");
+        ASSERT_TRUE(rt);
+        Headless platform(false);
+        fe::Frame frame(rt->world, platform, fe::FrameOptions{});
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+        ASSERT_FALSE(menu->activeInHierarchy());
+        if (upright)
+            platform.shape = {1170, 2532, 1170, 2532, 3, {0, 0, 141, 102}};
+        else
+            platform.events.push_back([](fe::PlatformEvents& to) { to.away(true); });
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        EXPECT_TRUE(menu->activeInHierarchy());
+        EXPECT_EQ(rt->world.time().timeScale, 0.0f);
+        EXPECT_EQ(frame.picture().portrait, upright);
+        // Back: the pause menu waits for the player's own choice.
+        if (upright)
+            platform.shape = {2532, 1170, 2532, 1170, 3, {141, 141, 0, 63}};
+        else
+            platform.events.push_back([](fe::PlatformEvents& to) { to.away(false); });
+        for (int i = 0; i < 30; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        EXPECT_TRUE(menu->activeInHierarchy());
+        EXPECT_EQ(rt->world.time().timeScale, 0.0f);
+        frame.finishDrawing();
+    }
 }
 
 } // namespace
