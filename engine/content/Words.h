@@ -84,6 +84,8 @@ class Words {
     /// sentence does not take or lacks, or words that are not a key (the interface's words live
     /// in the language files). `languages` are the words of every language there is.
     static std::string labelProblem(std::string_view label, const std::vector<const Words*>& languages);
+    /// This language's own sentences by key.
+    const std::map<std::string, std::string, std::less<>>& sentences() const { return own_.words; }
     /// Whether this language has its own sentence for `key` (English counts for itself).
     bool has(std::string_view key) const { return own_.words.count(key) > 0; }
 
