@@ -140,9 +140,15 @@ struct Layout {
     float rowHeight() const { return 96 * s; }
     /// Half the height a slider's knob or the switch is drawn at.
     float look() const { return 20 * s; }
-    /// The control's part of a row, which a finger takes: a slider's track, the box's switch.
-    ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
+    /// The control's part of a row, which a finger takes: a slider's track, the box's switch,
+    /// the language's name beside it.
+    ImVec2 controlMin(size_t row) const {
+        if (row == SettingsPanel::Language) return {min.x + 540 * s, rowTop(SettingsPanel::FullScreen)};
+        return {min.x + 190 * s, rowTop(row)};
+    }
     ImVec2 controlMax(size_t row) const {
+        if (row == SettingsPanel::Language)
+            return {max.x - 20 * s, rowTop(SettingsPanel::FullScreen) + rowHeight()};
         return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
@@ -164,10 +170,10 @@ std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& scre
     if (!panelOpen(world_)) return {};
     const Layout l(screen);
     std::vector<Control> out;
-    for (size_t row : {Music, Effects, FullScreen}) {
+    for (size_t row : {Music, Effects, FullScreen, Language}) {
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
-        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row != FullScreen});
+        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row <= Effects});
     }
     return out;
 }
@@ -178,6 +184,16 @@ void SettingsPanel::changed() {
 }
 
 void SettingsPanel::step(size_t index, int way) {
+    if (index == Language) {
+        // The next language there is, round to the first.
+        const std::vector<std::string> there = eng::Words::available(world_.dataDir());
+        const std::string now = world_.words() ? world_.words()->code() : eng::Words::kEnglish;
+        const auto at = std::find(there.begin(), there.end(), now);
+        const long i = at == there.end() ? 0 : at - there.begin();
+        const long n = static_cast<long>(there.size());
+        settings_.language = there[size_t(((i + (way < 0 ? -1 : 1)) % n + n) % n)];
+        return changed();
+    }
     if (index == FullScreen) {
         settings_.fullScreen = !settings_.fullScreen;
         return changed();
@@ -233,7 +249,24 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& 
             dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
             text(body, words.say(on ? "settings.on" : "settings.off"), sb.x + 16 * s, top,
                  on ? gold : IM_COL32(190, 190, 205, 255));
-            text(small, keyCap(words, "F11"), l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
+            text(small, keyCap(words, "F11"), l.min.x + 360 * s, top, IM_COL32(170, 170, 185, 255));
+            // The language, by its own name, on a pill that a tap or Enter turns to the next.
+            const ImVec2 la = l.controlMin(Language), lb = l.controlMax(Language);
+            const ImVec2 pa{la.x, cy - r}, pb{lb.x, cy + r};
+            text(body, words.say("settings.language"), l.min.x + 420 * s, top, ink);
+            dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
+            dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+            const std::string name = world_.words() ? world_.words()->name() : std::string("English");
+            const float w = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, name.c_str()).x;
+            text(body, name, (pa.x + pb.x - w) / 2, top, gold);
+            const float ay = cy, ar = r * 0.45f;
+            dl->AddTriangleFilled({pb.x - r - ar, ay - ar}, {pb.x - r - ar, ay + ar},
+                                  {pb.x - r + ar * 0.6f, ay}, ink);
+            if (focused == int(Language)) {
+                const ImVec2 fa{l.min.x + 410 * s, top - 4 * s},
+                    fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+                dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
+            }
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
             const float th = 10 * s;
@@ -245,7 +278,8 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& 
             text(body, words.say("settings.percent", {{"n", std::to_string(value)}}), b.x + 16 * s, top, ink);
         }
         if (focus) {
-            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+            const float right = row == FullScreen ? l.min.x + 400 * s : l.max.x - 10 * s;
+            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{right, top + l.rowHeight() + 4 * s};
             dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
         }
     }

@@ -94,7 +94,8 @@ class SettingsPanel : public OwnControls {
     bool takeChanged() { return std::exchange(changed_, false); }
 
     static constexpr int kStep = 5;
-    enum Row : size_t { Music, Effects, FullScreen };
+    /// The controls in order; the language's sits beside the full-screen switch, on its row.
+    enum Row : size_t { Music, Effects, FullScreen, Language };
 
   private:
     void changed();

@@ -114,7 +114,8 @@ TEST_F(Level1Controls, AGuardHeldIntoADialogueIsLetGoAndHerStickAnswersAfterIt) 
             } else if (std::string(how) == "pad") {
                 input->padButton(shown, "b", down);
             } else {
-                input->pointer(shown, down ? fe::PointerPhase::Down : fe::PointerPhase::Up, 4, {at.x, 720 - at.y});
+                input->pointer(shown, down ? fe::PointerPhase::Down : fe::PointerPhase::Up, 4,
+                               {at.x, 720 - at.y});
             }
         };
         press(true);

@@ -291,9 +291,9 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
                         } else {
                             lookAt(look, p, screen);
                             const char* rows[] = {"the music slider", "the effects slider",
-                                                  "the full-screen switch"};
+                                                  "the full-screen switch", "the language"};
                             const auto controls = own.shown(screen);
-                            for (size_t i = 0; i < controls.size() && i < 3; ++i) {
+                            for (size_t i = 0; i < controls.size() && i < 4; ++i) {
                                 look.inSafeArea(rows[i], controls[i].rect);
                                 look.touchable(rows[i], controls[i].rect);
                                 look.keepApart(rows[i], controls[i].rect);

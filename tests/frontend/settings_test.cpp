@@ -230,7 +230,7 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.keyUp(shown, "3");
         world.step(1.0f / 60);
         shown = pic::buildPicture(world, input.screen());
-        ASSERT_EQ(panel.shown(input.screen()).size(), 3u);
+        ASSERT_EQ(panel.shown(input.screen()).size(), 4u) << "music, effects, full screen, language";
         // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
         for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
             const pic::Picture there = pic::buildPicture(world, screen);
@@ -279,12 +279,19 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.pointer(shown, fe::PointerPhase::Down, -1, middle);
         input.pointer(shown, fe::PointerPhase::Up, -1, middle);
         EXPECT_EQ(settings.music, 50);
+        // A tap on the language beside the box turns it to the next there is.
+        const pic::Rect language = panel.shown(input.screen())[fe::SettingsPanel::Language].rect;
+        const eng::Vec2 onIt{language.center().x, 720 - language.center().y};
+        input.pointer(shown, fe::PointerPhase::Down, -1, onIt);
+        input.pointer(shown, fe::PointerPhase::Up, -1, onIt);
+        EXPECT_EQ(settings.language, "fr");
         EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
     }
     fe::PlayerSettings back = fe::PlayerSettings::load(eng::ConfigFile(settingsPath));
     EXPECT_EQ(back.music, 50);
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
+    EXPECT_EQ(back.language, "fr");
     fs::remove_all(dir);
 }
 

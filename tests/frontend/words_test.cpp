@@ -82,6 +82,9 @@ class Sayable {
     Sayable(const std::string& dataDir, const eng::Words& words) {
         for (const auto& [key, sentence] : words.sentences())
             forms_.push_back({key, std::regex(pattern(sentence))});
+        // The settings name each language as its own file names it.
+        for (const std::string& code : eng::Words::available(dataDir))
+            names_.insert(eng::Words::load(dataDir, code).name());
         for (const fs::directory_entry& f : fs::directory_iterator(fs::path(dataDir) / "dialogues")) {
             if (f.path().extension() != ".json") continue;
             auto script = eng::loadDialogueScript(f.path().string());
@@ -101,6 +104,7 @@ class Sayable {
         if (std::regex_match(text, std::regex("-?[0-9]+"))) out.push_back("number");
         if (text.size() == 1) out.push_back("key");
         if (story_.count(text)) out.push_back("story");
+        if (names_.count(text)) out.push_back("language");
         for (const auto& [key, form] : forms_)
             if (std::regex_match(text, form)) out.push_back(key);
         return out;
@@ -123,7 +127,7 @@ class Sayable {
         return out;
     }
     std::vector<std::pair<std::string, std::regex>> forms_;
-    std::set<std::string> story_;
+    std::set<std::string> story_, names_;
 };
 
 /// A copy of the game's data with one more language, "xx", whose every sentence is English's in
@@ -284,10 +288,11 @@ TEST(WordsShown, EveryTextTheInterfaceDrawsInEverySceneComesFromTheLanguageFiles
         // It looked at enough to mean something: the bars, the blow, the notices, the advert, the
         // settings' rows, the upright card, the story and most of the scenes' words.
         for (const char* key :
-             {"hud.health", "hud.power", "hud.block", "notice.level_open", "notice.story_told",
-              "notice.erased", "notice.coins", "advert.for_coins", "advert.for_revive", "advert.countdown",
-              "settings.music", "settings.percent", "turn.title", "death.try_again", "store.buy",
-              "levels.card", "names.Bilu", "story"})
+             {"hud.health",        "hud.power",        "hud.block",      "notice.level_open",
+              "notice.story_told", "notice.erased",    "notice.coins",   "advert.for_coins",
+              "advert.for_revive", "advert.countdown", "settings.music", "settings.percent",
+              "settings.language", "language",         "turn.title",     "death.try_again",
+              "store.buy",         "levels.card",      "names.Bilu",     "story"})
             EXPECT_TRUE(keys.count(key)) << key << " was never drawn";
         EXPECT_GT(keys.size(), rt->world.words()->sentences().size() * 3 / 4) << "most words were seen";
         for (const eng::LogEntry& e : rt->world.log().entries())
