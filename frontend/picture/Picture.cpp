@@ -418,6 +418,9 @@ Outfit outfitFor(const std::string& look) {
         o.body = {0.25f, 0.6f, 0.3f, 1};
         o.banner = {0.9f, 0.95f, 0.9f, 1};
         o.helmet = true;
+        o.crest = Outfit::Crest::Plume;
+        o.flag = Outfit::Flag::Square;
+        o.mark = Outfit::Mark::Dashes; // on her side: a broken ring, never her gold one
         o.weapon = "spear";
         return o;
     }
@@ -426,6 +429,8 @@ Outfit outfitFor(const std::string& look) {
         o.body = {0.7f, 0.2f, 0.16f, 1};
         o.banner = {0.12f, 0.1f, 0.1f, 1};
         o.helmet = true;
+        o.crest = Outfit::Crest::Horns;
+        o.flag = Outfit::Flag::Pennant;
         return o;
     }
     // Each boss his own size, build, colour and weapon.

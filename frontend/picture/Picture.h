@@ -53,6 +53,14 @@ struct Outfit {
     bool helmet = false;
     /// The heroine's: long hair, a cloak and a gold ring on the ground under her.
     bool hair = false, cloak = false, ring = false;
+    /// Shapes that tell her side from the other without their colours (red and green look alike
+    /// to many): what tops the helmet, how the banner is cut, what marks the ground under him.
+    enum class Crest { None, Plume, Horns };
+    enum class Flag { None, Square, Pennant };
+    enum class Mark { None, Dashes };
+    Crest crest = Crest::None;
+    Flag flag = Flag::None;
+    Mark mark = Mark::None;
     /// Shoulders and chest broader than a soldier's (1), and taller (the drawn height's factor).
     float bulk = 1, size = 1;
     /// "sword", "axe", "spear", "hammer", "staff", "claws".

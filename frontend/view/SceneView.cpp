@@ -201,10 +201,21 @@ Body buildBody(const Mat4& root, const FigurePose& p, const pic::Outfit& o, floa
                            upper * Mat4::translation({0, 0.8f * k, -0.01f * k}) *
                                Mat4::scale(Vec3{0.34f, 0.22f, 0.34f} * k),
                            darker(kSteel, 0.7f), true});
-        f.parts.push_back(
-            {Mesh::Cube,
-             upper * Mat4::translation({0, 0.93f * k, -0.02f * k}) * Mat4::scale(Vec3{0.05f, 0.1f, 0.3f} * k),
-             o.banner, true});
+        if (o.crest == pic::Outfit::Crest::Horns) {
+            // Two horns out and up: a foe's head reads by its outline, whatever its colour.
+            constexpr Color kHorn{0.88f, 0.84f, 0.72f, 1};
+            for (float side : {-1.0f, 1.0f})
+                f.parts.push_back({Mesh::Cube,
+                                   upper * Mat4::translation({side * 0.17f * k, 0.93f * k, 0}) *
+                                       rotZ(-side * 40) * Mat4::scale(Vec3{0.05f, 0.24f, 0.05f} * k),
+                                   kHorn, true});
+        } else {
+            f.parts.push_back(
+                {Mesh::Cube,
+                 upper * Mat4::translation({0, 0.93f * k, -0.02f * k}) *
+                     Mat4::scale(Vec3{0.05f, o.crest == pic::Outfit::Crest::Plume ? 0.16f : 0.1f, 0.3f} * k),
+                 o.banner, true});
+        }
     }
     if (o.hair) {
         constexpr Color kHair{0.3f, 0.16f, 0.07f, 1};
@@ -228,10 +239,21 @@ Body buildBody(const Mat4& root, const FigurePose& p, const pic::Outfit& o, floa
                            upper * Mat4::translation({0.1f * k, 0.75f * k, -0.16f * k}) *
                                Mat4::scale({0.03f * k, 1.1f * k, 0.03f * k}),
                            darker(kSteel, 0.5f), true});
-        f.parts.push_back({Mesh::Cube,
-                           upper * Mat4::translation({0.1f * k, 1.12f * k, -0.17f * k}) *
-                               Mat4::scale({0.32f * k, 0.26f * k, 0.02f * k}),
-                           o.banner.a > 0 ? o.banner : body, true});
+        const Color cloth = o.banner.a > 0 ? o.banner : body;
+        if (o.flag == pic::Outfit::Flag::Pennant) {
+            // A pennant narrowing to a point away from the pole, where a friend's flag is square.
+            for (int i = 0; i < 4; ++i)
+                f.parts.push_back(
+                    {Mesh::Cube,
+                     upper * Mat4::translation({(0.16f + 0.09f * i) * k, 1.2f * k, -0.17f * k}) *
+                         Mat4::scale({0.09f * k, (0.3f - 0.07f * i) * k, 0.02f * k}),
+                     cloth, true});
+        } else {
+            f.parts.push_back({Mesh::Cube,
+                               upper * Mat4::translation({0.1f * k, 1.12f * k, -0.17f * k}) *
+                                   Mat4::scale({0.32f * k, 0.26f * k, 0.02f * k}),
+                               cloth, true});
+        }
     }
     if (o.kind == pic::Outfit::Kind::Boss) // shoulder plates in his colour
         for (float side : {-1.0f, 1.0f})
@@ -328,6 +350,16 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                          Mat4::translation(at + Vec3{std::cos(a) * 0.75f, 0.04f, std::sin(a) * 0.75f}) *
                              rotY(-a * 57.2958f) * Mat4::scale({0.08f, 0.03f, 0.22f}),
                          {1, 0.82f, 0.2f, 0.9f},
+                         false});
+                }
+            if (outfit.mark == pic::Outfit::Mark::Dashes) // her side: a broken ring, pale
+                for (int i = 0; i < 8; ++i) {
+                    float a = i * 0.7854f;
+                    out.glows.push_back(
+                        {Mesh::Cube,
+                         Mat4::translation(at + Vec3{std::cos(a) * 0.6f, 0.035f, std::sin(a) * 0.6f}) *
+                             rotY(-a * 57.2958f) * Mat4::scale({0.07f, 0.03f, 0.2f}),
+                         {0.85f, 0.95f, 0.88f, 0.75f},
                          false});
                 }
             const float flash = hit ? hit->flash() : 0;
