@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
 #include "frontend/picture/Picture.h"
