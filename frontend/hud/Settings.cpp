@@ -187,7 +187,10 @@ void SettingsPanel::step(size_t index, int way) {
     if (index == Language) {
         // The next language there is, round to the first.
         const std::vector<std::string> there = eng::Words::available(world_.dataDir());
-        const std::string now = world_.words() ? world_.words()->code() : eng::Words::kEnglish;
+        // From the one chosen last (the words follow it a frame later), else the one shown.
+        const std::string now = !settings_.language.empty() ? settings_.language
+                                : world_.words()            ? world_.words()->code()
+                                                            : eng::Words::kEnglish;
         const auto at = std::find(there.begin(), there.end(), now);
         const long i = at == there.end() ? 0 : at - there.begin();
         const long n = static_cast<long>(there.size());

@@ -284,6 +284,16 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::FullScreen));
         press("Return");
         EXPECT_TRUE(settings.fullScreen);
+        press("RightArrow");
+        EXPECT_TRUE(settings.fullScreen) << "right keeps the switch on";
+        // Down from the box to the buttons, then left from there: the language beside the box.
+        press("DownArrow");
+        press("LeftArrow");
+        EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Language));
+        press("Return");
+        EXPECT_EQ(settings.language, "fr");
+        press("Return");
+        EXPECT_EQ(settings.language, "en") << "round to the first";
         press("DownArrow");
         ASSERT_TRUE(input.focused(shown)) << "past the box the focus is on the buttons again";
         // A tap at the middle of the music slider's track sets it to half.
