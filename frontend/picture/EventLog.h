@@ -19,7 +19,7 @@ using Event =
     std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed, game::events::BlowLanded,
                  game::events::BlowBlocked, game::events::FigureFell, game::events::PurseChanged,
                  game::events::ItemBought, game::events::LevelRecorded, game::events::ProgressErased,
-                 game::events::AdvertBegan, game::events::AdvertEnded>;
+                 game::events::AdvertBegan, game::events::AdvertEnded, game::events::PowerMoveBegan>;
 
 class EventLog {
   public:

@@ -38,6 +38,7 @@ Color toward(Color c, Color to, float k) {
 }
 
 constexpr Color kLandedFlash{1, 0.95f, 0.9f, 1};
+constexpr Color kTakenFlash{1, 0.25f, 0.2f, 1}; // a blow on her flashes her red
 constexpr Color kBlockedFlash{0.35f, 0.65f, 1, 1};
 
 /// A box hanging from a joint along the joint's -Y.
@@ -92,6 +93,57 @@ void drawPowerMove(const pic::Effect& e, float age, double now, ViewFrame& out) 
         out.glows.push_back(
             {Mesh::Cube, Mat4::translation(p) * rotY(a * 57.0f + age * 200) * Mat4::scale({size, size, size}),
              c, false});
+    }
+}
+
+/// A ring of short dashes lying on the ground.
+void groundRing(ViewFrame& out, Vec3 centre, float radius, Color c, float width, int dashes, float turn = 0) {
+    const float step = 6.2831853f / dashes;
+    const float dash = radius * step * 0.62f;
+    for (int i = 0; i < dashes; ++i) {
+        const float a = turn + i * step;
+        out.glows.push_back(
+            {Mesh::Cube,
+             Mat4::translation(centre + Vec3{std::cos(a) * radius, 0.05f, std::sin(a) * radius}) *
+                 rotY(-a * 57.2958f) * Mat4::scale({width, 0.02f, dash}),
+             c, false});
+    }
+}
+
+constexpr Color kReachReady{1, 1, 1, 0.28f};
+constexpr Color kInReach{1, 0.55f, 0.2f, 0.75f};
+constexpr Color kFireMark{1, 0.5f, 0.12f, 1}, kLightningMark{0.6f, 0.8f, 1, 1};
+
+/// Where her power strikes land: while she can pay for one, a faint ring at her reach and a mark
+/// under each foe inside it; once fire or lightning is called up, its ring in its own colour,
+/// filling towards the edge until the effect bursts, then fading.
+void drawReach(const pic::Picture& picture, double now, ViewFrame& out) {
+    if (const auto& s = picture.strike) {
+        Color c = s->kind == "lightning" ? kLightningMark : kFireMark;
+        const float u = s->progress();
+        const float after = s->age > s->delay ? (s->age - s->delay) / pic::PowerStrike::kAfterSeconds : 0;
+        const float fade = std::clamp(1 - after, 0.0f, 1.0f);
+        Color edge = c;
+        edge.a = 0.95f * fade;
+        groundRing(out, s->center, s->radius, edge, 0.12f, 40, static_cast<float>(now) * 0.8f);
+        Color fill = c;
+        fill.a = (0.18f + 0.3f * (after > 0 ? 1 - after : 0)) * fade;
+        const float r = s->radius * (0.25f + 0.75f * u);
+        out.glows.push_back(
+            {Mesh::Disc, Mat4::translation(s->center + Vec3{0, 0.04f, 0}) * Mat4::scale({2 * r, 1, 2 * r}),
+             fill, false});
+        for (const Vec3& foe : s->struck)
+            groundRing(out, foe, 0.55f, edge, 0.09f, 12);
+        return;
+    }
+    const auto& r = picture.reach;
+    if (!r || !r->ready || r->nearestGap > pic::Reach::kShownWithin) return;
+    groundRing(out, r->center, r->radius, kReachReady, 0.07f, 40);
+    const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(now * 6));
+    for (const eng::GameObject* foe : r->foes) {
+        Color c = kInReach;
+        c.a *= pulse;
+        groundRing(out, foe->position(), 0.55f, c, 0.08f, 12);
     }
 }
 
@@ -331,8 +383,10 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                          false});
                 }
             const float flash = hit ? hit->flash() : 0;
-            const Color flashColor =
-                hit && hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash : kLandedFlash;
+            const Color flashColor = !hit                                   ? kLandedFlash
+                                     : hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash
+                                     : hit->onHeroine                       ? kTakenFlash
+                                                                            : kLandedFlash;
             for (auto& part : fig.parts) {
                 if (flash > 0) part.color = toward(part.color, flashColor, 0.8f * flash);
                 out.solids.push_back(part);
@@ -342,6 +396,8 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         }
         }
     }
+
+    drawReach(picture, now, out);
 
     for (const pic::Effect& e : picture.effects) {
         EffectClock& clock = effects_[e.effect->gameObject().sequence()];

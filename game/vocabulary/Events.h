@@ -19,11 +19,21 @@ struct BlowLanded {
     float share = 0;
     /// Her power strike, or a boss's blow on her.
     bool heavy = false;
+    /// Who struck, when the rule knows: the foe whose blow landed on her. Null otherwise.
+    eng::Ref<eng::GameObject> striker;
 };
 
 /// A blow met a raised guard and took nothing: `guard` is the one holding it up.
 struct BlowBlocked {
     eng::Ref<eng::GameObject> guard;
+};
+
+/// She called up fire or lightning ("fire", "lightning"): her power strike lands on whoever
+/// is in her reach as it begins, and the effect bursts `delay` seconds later.
+struct PowerMoveBegan {
+    eng::Ref<eng::GameObject> heroine;
+    std::string kind;
+    float delay = 0;
 };
 
 /// A fighter's health ran out.

@@ -22,6 +22,7 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Store.h"
 #include "frontend/picture/EventLog.h"
 #include "frontend/picture/Picture.h"
@@ -179,6 +180,36 @@ TEST(SoundCues, EachOfTheGamesEventsGetsItsSoundOnAMenuAndInALevel) {
             events.clear();
         }
     }
+}
+
+TEST(SoundCues, ABlowOnHerSoundsInTheVoiceOfTheFamilyThatStruck) {
+    namespace ev = game::events;
+    std::string error;
+    auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture shown = pic::buildPicture(rt->world, {1280, 720});
+    pic::EventLog events(rt->world);
+    fe::SoundCues cues;
+    eng::Scene& scene = rt->world.scene();
+    eng::GameObject* her = scene.find("Rodaz");
+    struct Case {
+        const char* striker; // null: the game named nobody
+        int voice;
+    };
+    for (const Case& c : {Case{"Dummy1", fe::SoundCues::voiceOf("BadEnemy")},
+                          Case{"Brute", fe::SoundCues::voiceOf("Enemy")}, Case{nullptr, 0}}) {
+        rt->world.events().raise(
+            ev::BlowLanded{her, 0.05f, false, c.striker ? scene.find(c.striker) : nullptr});
+        const auto heard = cues.observe(events, shown);
+        ASSERT_EQ(heard.size(), 1u) << (c.striker ? c.striker : "nobody");
+        EXPECT_EQ(heard[0].cue, Cue::Hit);
+        EXPECT_EQ(heard[0].voice, c.voice) << (c.striker ? c.striker : "nobody");
+        events.clear();
+    }
+    EXPECT_NE(fe::SoundCues::voiceOf("BadEnemy"), fe::SoundCues::voiceOf("Enemy"))
+        << "two families, two voices";
 }
 
 TEST(Synth, EachCueCarriesItsOwnToneAboveTheMusic) {
