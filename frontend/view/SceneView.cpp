@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Effects.h"
+#include "frontend/view/Scenery.h"
 
 namespace fe {
 
@@ -331,6 +332,9 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         case Shape::Barrier:
             out.solids.push_back(
                 {Mesh::Cube, Mat4::translation(f.center) * rotY(f.yaw) * Mat4::scale(f.size), f.color, true});
+            // Marks that pass as she moves, so a plain floor and wall still show it.
+            if (f.shape == Shape::Ground) addGroundMarks(f, out.eye, out);
+            if (f.shape == Shape::Wall) addWallMarks(f, out.eye, now, out);
             break;
         case Shape::Pickup: {
             float spin = static_cast<float>(std::fmod(now * 180.0, 360.0));

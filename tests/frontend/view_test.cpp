@@ -19,6 +19,7 @@
 #include "frontend/view/Mat4.h"
 #include "frontend/view/Pose.h"
 #include "frontend/view/SceneView.h"
+#include "frontend/view/Scenery.h"
 
 using fe::PoseKind;
 
@@ -291,6 +292,57 @@ TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
     EXPECT_EQ(eng::ProcessValues::instance().dump(), before);
     EXPECT_FALSE(fe::levelView(open, 9, 2.4f, frame)) << "no ninth level";
     eng::ProcessValues::instance().resetAll();
+}
+
+TEST(Scenery, MarksOnTheRoadStayWhereTheyLieAndOnlyNearTheEye) {
+    pic::Figure ground;
+    ground.shape = pic::Figure::Shape::Ground;
+    ground.center = {0, -0.05f, 93};
+    ground.size = {14, 0.1f, 196};
+    ground.color = {0.35f, 0.42f, 0.3f, 1};
+    pic::Figure wall;
+    wall.shape = pic::Figure::Shape::Wall;
+    wall.center = {-6.5f, 1.5f, 38};
+    wall.size = {1, 3, 84};
+    wall.color = {0.58f, 0.55f, 0.5f, 1};
+    auto marks = [&](eng::Vec3 eye) {
+        fe::ViewFrame out;
+        fe::addGroundMarks(ground, eye, out);
+        fe::addWallMarks(wall, eye, 0, out);
+        return out;
+    };
+    auto where = [](const fe::Solid& s) {
+        return eng::Vec3{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+    };
+    // She walks 3 m up the road: the marks seen from both places that lie in both are the same
+    // marks, where they were, in the same colour, and the look of a place never changes.
+    const fe::ViewFrame a = marks({0, 10, 50}), b = marks({0, 10, 53}), again = marks({0, 10, 50});
+    ASSERT_GT(a.solids.size(), 30u) << "the road and its wall have marks";
+    ASSERT_EQ(a.solids.size(), again.solids.size());
+    for (size_t i = 0; i < a.solids.size(); ++i) {
+        EXPECT_TRUE(a.solids[i].color == again.solids[i].color);
+        EXPECT_NEAR((where(a.solids[i]) - where(again.solids[i])).length(), 0, 1e-6f);
+    }
+    int shared = 0;
+    for (const fe::Solid& s : a.solids) {
+        const eng::Vec3 p = where(s);
+        EXPECT_LE(std::abs(p.x), 7.5f) << "on the road or its wall, never beside them";
+        EXPECT_GE(p.z, -5.0f);
+        for (const fe::Solid& t : b.solids)
+            if ((where(t) - p).length() < 1e-4f && t.color == s.color) {
+                ++shared;
+                break;
+            }
+    }
+    EXPECT_GT(shared, static_cast<int>(a.solids.size()) * 2 / 3) << "most marks stay put as she moves";
+    EXPECT_LT(shared, static_cast<int>(a.solids.size())) << "and some pass out of reach";
+    // A road ten times as long costs no more: only what lies round the eye gets marks.
+    ground.size.z = 1960;
+    ground.center.z = 980;
+    wall.size.z = 840;
+    EXPECT_LT(marks({0, 10, 500}).solids.size(), a.solids.size() * 5 / 4);
+    // Far from every floor and wall, nothing.
+    EXPECT_TRUE(marks({500, 10, 500}).solids.empty());
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
