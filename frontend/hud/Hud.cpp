@@ -16,6 +16,7 @@
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
+#include "frontend/hud/Portraits.h"
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/TypeSet.h"
@@ -215,14 +216,21 @@ void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
-    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
+    // Solid, not see-through: a wall's edge behind it would show as a band across the words.
+    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 255), 12 * s);
     p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
     float pad = 18 * s;
     const std::string &speaker = line.speaker, &text = line.text;
+    // Who speaks, beside the words.
+    float left = tl.x + pad;
+    if (!speaker.empty()) {
+        const float side = r.height() - 2 * pad;
+        drawPortrait(p.dl, line, {left, tl.y + pad}, side);
+        left += side + pad;
+    }
     float y = tl.y + pad;
-    if (!speaker.empty())
-        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
-    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    if (!speaker.empty()) y += p.textAt(speaker, {left, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {left, y}, 24 * s, IM_COL32(245, 245, 245, 255), br.x - pad - left);
     const std::string hint = "Space / tap to continue";
     ImVec2 hs = p.measure(hint, 16 * s);
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));

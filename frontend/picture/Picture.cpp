@@ -447,6 +447,30 @@ void greyAction(Element& e, const Picture& pic, eng::World& world) {
 
 } // namespace
 
+void speakerLook(const std::string& speaker, std::string& look, bool& captain) {
+    // The dialogues' speakers: her, each side's captain, the bosses by their own tags.
+    struct Speaker {
+        const char *name, *look;
+        bool captain;
+    };
+    static constexpr Speaker kSpeakers[] = {
+        {"Rodaz", "Player", false},
+        {"Green Captain", "GoodEnemy", true},
+        {"Red Captain", "BadEnemy", true},
+        {"Old Scout", "", false},
+    };
+    look.clear();
+    captain = false;
+    for (const Speaker& s : kSpeakers)
+        if (speaker == s.name) {
+            look = s.look;
+            captain = s.captain;
+            return;
+        }
+    // A boss speaks under his own name, which is his tag.
+    if (outfitFor(speaker).kind == Outfit::Kind::Boss) look = speaker;
+}
+
 Outfit outfitFor(const std::string& look) {
     using K = Outfit::Kind;
     Outfit o;
@@ -639,8 +663,10 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
         }
     if (const eng::Flowchart* talk = eng::Flowchart::running(scene)) {
         pic.dialogue = true;
-        if (auto line = talk->currentLine())
-            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index};
+        if (auto line = talk->currentLine()) {
+            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index, {}, false};
+            speakerLook(pic.line->speaker, pic.line->look, pic.line->captain);
+        }
     }
 
     std::vector<const eng::Image*> worldImages;

@@ -268,7 +268,15 @@ const Action* actionOf(const std::string& operation);
 struct Line {
     std::string speaker, text;
     size_t index = 0;
+    /// Who speaks, for the portrait beside the line: the look whose outfit the speaker wears
+    /// (her own, a side's soldiers', a boss's), empty for one who wears none of them (a hooded
+    /// scout, a guide); a captain wears a plume over his side's helmet.
+    std::string look;
+    bool captain = false;
 };
+
+/// The portrait of a dialogue's speaker by the name the dialogue gives.
+void speakerLook(const std::string& speaker, std::string& look, bool& captain);
 
 /// The advert playing over the game.
 struct AdvertShow {
