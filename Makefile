@@ -7,6 +7,7 @@ CONFIGURE_PRESET := $(if $(CI),ci,$(PRESET))
 PREFIX ?= /usr/local
 
 .PHONY: help setup configure configure-game build play test bench check install package test-sanitize fuzz format clean
+.PHONY: web web-serve web-npm test-web bench-web
 
 help:
 	@echo "make play            install what the game needs, build the game alone and start it"
@@ -17,6 +18,10 @@ help:
 	@echo "make bench           the benchmarks"
 	@echo "make test-sanitize   the tests under the address and undefined-behaviour sanitizers"
 	@echo "make fuzz            each fuzzer for FUZZ_SECONDS (now $(FUZZ_SECONDS))"
+	@echo "make web             the browser build in build/web (README: On a phone)"
+	@echo "make web-serve       serve it (HOST=0.0.0.0 for a phone on the same network)"
+	@echo "make test-web        its tests: under node against the native build, and in Chromium"
+	@echo "make bench-web       its figures: download, first frame, frame rate, heap"
 	@echo "make format          every tracked source in the committed style"
 	@echo "make setup           install the packages of every target above"
 	@echo "make clean           remove build/"
@@ -96,6 +101,42 @@ fuzz:
 	    || { tail -n 60 build/fuzz/$$f.log; exit 1; }; \
 	  grep -E "^(#[0-9]+ +DONE|Done|stat::number_of_executed_units)" build/fuzz/$$f.log | tail -n 1; \
 	done
+
+# The browser build (README, "On a phone"): installs what is missing, builds the web libraries
+# once into their cache (RODAZ_WEB_CACHE, by default build/web-deps), then the page and the
+# command for node into build/web.
+web web-serve web-npm test-web bench-web: export NODE_PATH := $(NODE_PATH)$(if $(NODE_PATH),:)/usr/share/nodejs
+web:
+	@scripts/setup-web
+	@deps=$$(scripts/web-deps --jobs $(JOBS)) && emcmake cmake --preset web -DRODAZ_WEB_DEPS="$$deps" >/dev/null
+	@cmake --build build/web -j $(JOBS)
+
+# Serves build/web on 127.0.0.1 (HOST=0.0.0.0 for a phone on the same network; PORT=8080).
+web-serve: web
+	@node web/serve.js build/web
+
+# puppeteer-core for the browser's tests, as the lock file pins it (with its integrity hashes).
+web-npm:
+	@scripts/setup-web --test
+	@mkdir -p build/web-npm
+	@cmp -s web/package-lock.json build/web-npm/package-lock.json && [ -d build/web-npm/node_modules ] || \
+	  { cp web/package.json web/package-lock.json build/web-npm/ && \
+	    cd build/web-npm && npm ci --no-audit --no-fund --loglevel=error; }
+
+# The command under node against every scenario and the native campaign, then the page in Chromium.
+test-web: web web-npm
+	@scripts/setup game
+	@$(MAKE) --no-print-directory configure-game >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
+	@cmake -DRODAZ_NATIVE_RODAZ="$(CURDIR)/$(BUILD)/rodaz" build/web >/dev/null
+	@cd build/web && ctest --output-on-failure -j $(JOBS) --timeout 900
+
+# The browser build's figures: download size, first frame, frame rate, heap, node against native.
+bench-web: web web-npm
+	@scripts/setup game
+	@$(MAKE) --no-print-directory configure-game >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target rodaz
+	@node web/tests/bench.js build/web $(BUILD)/rodaz
 
 # Every tracked source in the committed style.
 format:

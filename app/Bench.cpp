@@ -82,7 +82,11 @@ LevelFigures measureLevel(const CommonOptions& o, const std::string& scene, doub
 
 // Bytes the heap holds now: the pool's runs come from it too.
 double heapBytes() {
+#ifdef __EMSCRIPTEN__
+    const struct mallinfo m = mallinfo(); // the browser build's allocator has the older call alone
+#else
     const struct mallinfo2 m = mallinfo2();
+#endif
     return double(m.uordblks) + double(m.hblkhd);
 }
 

@@ -1,3 +1,4 @@
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
+#include "game/DataRules.h"
 #ifdef RODAZ_HAS_FRONTEND
 #include "frontend/hud/Settings.h"
 #include "frontend/platform/Window.h"
@@ -27,9 +29,22 @@ int playHeadless(Runtime& rt, double seconds) {
 }
 } // namespace
 
+bool parseWindowSize(const std::string& text, std::pair<int, int>& size) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* end = text.data() + text.size();
+    auto [afterW, e1] = std::from_chars(text.data(), text.data() + x, w);
+    auto [afterH, e2] = std::from_chars(text.data() + x + 1, end, h);
+    if (e1 != std::errc{} || e2 != std::errc{} || afterW != text.data() + x || afterH != end) return false;
+    if (w < 320 || h < 200 || w > 16384 || h > 16384) return false;
+    size = {w, h};
+    return true;
+}
+
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
          int frames, const std::string& replayFile, const InspectOptions& inspect, bool uncapped,
-         bool measure) {
+         bool measure, std::pair<int, int> size) {
     std::string error;
     // A replay starts where it was recorded, with its seed, and never touches the player's save.
     eng::Replay replay;
@@ -100,7 +115,9 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
     window.fixedStep = !replayFile.empty();
     window.settingsFile = fe::settingsPath();
     window.inspect = inspect.open || !inspect.overlays.empty() || !inspect.select.empty();
-    if (window.inspect) window.width += 560; // the game keeps its own width beside the panel
+    if (window.inspect) window.besideWidth = 560; // the game keeps its own width beside the panel
+    window.width = size.first;
+    window.height = size.second;
     window.overlays = inspect.overlays;
     window.select = inspect.select;
     window.openScene = [dataDir = o.dataDir](const std::string& scene) -> std::shared_ptr<eng::World> {
@@ -109,6 +126,9 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
         return {apart, &apart->world};
     };
+    // The workbench's Edit switch: the game's rules beside the edit, and F5 plays it here.
+    window.edit.addRules = [](eng::ContentLibrary& lib) { game::addDataRules(lib); };
+    window.edit.playing = &rt->content;
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Viewport.h"
 
 namespace eng {
 
@@ -28,6 +29,7 @@ void registerEngineTypes() {
     r.add<HeldButton>("HeldButton");
     r.add<Joystick>("Joystick");
     r.add<Carousel>("Carousel");
+    r.add<Viewport>("Viewport");
     r.add<AudioSource>("AudioSource");
     r.add<Camera>("Camera");
     r.add<ParticleEffect>("ParticleEffect");

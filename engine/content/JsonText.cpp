@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace eng {
 
@@ -434,13 +436,25 @@ std::string JsonText::number(const json& v) {
     if (!std::isfinite(d) || d == 0) return "0";
     if (std::fabs(d) < 1e15 && d == std::floor(d)) return std::to_string(static_cast<long long>(d));
     char buf[64];
-    std::to_chars_result r;
     const float f = static_cast<float>(d);
+#if defined(__cpp_lib_to_chars)
+    std::to_chars_result r;
     if (static_cast<double>(f) == d)
         r = std::to_chars(buf, buf + sizeof buf, f);
     else
         r = std::to_chars(buf, buf + sizeof buf, d);
     return std::string(buf, r.ptr);
+#else
+    // A standard library without floating-point to_chars (the browser build's): the fewest
+    // digits that read back as the same value, as printf writes them.
+    const bool single = static_cast<double>(f) == d;
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, d);
+        const double back = std::strtod(buf, nullptr);
+        if (single ? static_cast<float>(back) == f : back == d) break;
+    }
+    return buf;
+#endif
 }
 
 } // namespace eng

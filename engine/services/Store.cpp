@@ -44,6 +44,15 @@ std::string keyName(std::string_view key) {
     return "'" + printable(key) + "'";
 }
 
+// The browser copies the save to its lasting storage a whole file at a time, between frames: a
+// rollback journal is gone by then, so every copy holds one whole commit, where WAL's two files
+// could be copied at different commits.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 /// Why a write to the file at `path` may have stopped short when the system gave no reason.
 std::string spaceNote(const std::string& path) {
     rlimit lim{};
@@ -472,7 +481,7 @@ std::unique_ptr<Store> Store::open(const std::string& path, std::string* error, 
     if (readOnly) return store;
     // A commit is on disk before the call returns, whatever the journal; WAL with NORMAL
     // makes each one cheap. Should WAL be refused, the default journal is just as safe.
-    if (!memory) store->exec("PRAGMA journal_mode=WAL");
+    if (!memory) store->exec(kJournalMode);
     store->exec("PRAGMA synchronous=NORMAL");
     // The table and the layout it follows are written together; older saves (layout 0, before
     // it was recorded) have the same table and only gain the number.
@@ -671,6 +680,7 @@ bool Store::flush(const std::string& what, size_t earlier) {
     dirty_.clear();
     clearPending_ = false;
     removals_.clear();
+    if (onCommit_) onCommit_();
     return true;
 }
 

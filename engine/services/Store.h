@@ -101,6 +101,9 @@ class Store {
     /// Told of each write as it starts (`saved` false) and once it has returned saved (`saved` true).
     using WriteObserver = std::function<void(std::string_view key, int value, bool saved)>;
     void setWriteObserver(WriteObserver observer) { onWrite_ = std::move(observer); }
+    /// Called after each commit that reached the file. Where the file does not last by itself (the
+    /// browser's memory file system) this copies it to storage that does. It must not write here.
+    void setCommitHook(std::function<void()> hook) { onCommit_ = std::move(hook); }
     /// How long a write waits for another program that holds the file before it fails. Once a
     /// write has failed so, the writes after it do not wait until one succeeds again.
     void setBusyTimeout(int milliseconds);
@@ -133,6 +136,7 @@ class Store {
     std::string lastError_;
     ErrorHandler onError_;
     WriteObserver onWrite_;
+    std::function<void()> onCommit_;
 };
 
 /// Where the game keeps its save: $XDG_DATA_HOME/rodaz/save.db, else $HOME/.local/share/rodaz/save.db,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -331,6 +332,16 @@ Vec3 EditSession::snapped(Vec3 p, const Snap& snap) {
         return r == 0 ? 0.0f : r;
     };
     return {mm(p.x), mm(p.y), mm(p.z)};
+}
+
+std::vector<std::string> EditSession::templates() const {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(dataDir_) / "templates", ec))
+        if (e.path().extension() == ".json" && eng::ContentLibrary::isSafeName(e.path().stem().string()))
+            out.push_back(e.path().stem().string());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::string EditSession::freeName(const std::string& base) const {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/UiScreen.h"
 #include "frontend/frame/RenderThread.h"
 #include "frontend/gl/Screenshot.h"
 #include "frontend/input/InputMapper.h"
@@ -24,8 +25,15 @@ class PlatformEvents {
     virtual void quit() = 0;
     /// The window lost the keyboard: every key and finger is let go.
     virtual void focusLost() = 0;
+    /// The player left (the window lost its focus or was minimised, the page was hidden) or came
+    /// back: a running level pauses while away.
+    virtual void away(bool left) = 0;
     /// A mouse button or a finger, in window pixels from the top left; the mouse is pointer -1.
     virtual void pointer(PointerPhase phase, int pointer, eng::Vec2 at) = 0;
+    /// The mouse's middle (2) or right (3) button, and the mouse's moves while it is held; its
+    /// wheel, in notches (up is positive). Only the editor's view listens.
+    virtual void mouseButton(int /*button*/, PointerPhase /*phase*/, eng::Vec2 /*at*/) {}
+    virtual void wheel(float /*notches*/) {}
     /// A key by the engine's name ("A", "Space", "F11", ...).
     virtual void key(const std::string& name, bool down, bool repeat) = 0;
     /// A gamepad's button by SDL's name ("a", "start", "dpup", ...), and its left stick.
@@ -38,6 +46,11 @@ class Platform {
     struct Size {
         int width = 0, height = 0;           // the window, in its own units (events use them)
         int pixelWidth = 0, pixelHeight = 0; // what is drawn into
+        /// Window units per point (the desktop's scale, a browser's device pixel ratio), and the
+        /// safe area's insets in window units (notches, rounded corners, a browser's bars): the
+        /// layout's plain inputs.
+        float density = 1;
+        eng::Insets safe;
     };
     virtual ~Platform() = default;
 

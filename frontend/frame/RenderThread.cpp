@@ -1,5 +1,6 @@
 #include "frontend/frame/RenderThread.h"
 
+#include <system_error>
 #include <utility>
 
 #include "engine/core/GameThread.h"
@@ -8,7 +9,13 @@ namespace fe {
 
 RenderThread::RenderThread(MakeCurrent makeCurrent) : makeCurrent_(std::move(makeCurrent)) {
     makeCurrent_(false);
-    thread_ = std::thread([this] { loop(); });
+    try {
+        thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error&) {
+        // No threads here (a browser page without them): the jobs run on the caller.
+        makeCurrent_(true);
+        return;
+    }
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return started_; });
     if (moved_) return;

@@ -4,6 +4,17 @@
 
 namespace fe::gl {
 
+/// What every shader source starts with: the desktop's OpenGL 3.3 core, or OpenGL ES 3.0 (WebGL 2)
+/// in the browser, whose shaders also choose their precision. The sources themselves are shared.
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kShaderVersion = "#version 300 es";
+inline constexpr const char* kShaderHeader =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kShaderVersion = "#version 330 core";
+inline constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
 #define FE_GL_FUNCTIONS(X)                                                                                   \
     X(PFNGLCREATESHADERPROC, CreateShader)                                                                   \
     X(PFNGLSHADERSOURCEPROC, ShaderSource)                                                                   \

@@ -10,8 +10,7 @@ namespace fe {
 namespace {
 
 // Everything arrives in world space: the frame's solids are placed before they are sent.
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in float aAlpha;
 layout(location = 3) in vec4 aColor;
@@ -27,8 +26,7 @@ void main() {
 })";
 
 // Lit balls are shaded at every pixel; trails fade along their length.
-const char* kFragment = R"(#version 330 core
-in vec3 vNormal;
+const char* kFragment = R"(in vec3 vNormal;
 in float vAlpha;
 flat in vec4 vColor;
 uniform int uLit;
@@ -41,8 +39,7 @@ void main() {
 
 // Whatever is one colour over each of its triangles (flat faces, unlit solids, bars) has its
 // light worked out once per corner instead: the cheapest fill a software renderer has.
-const char* kFlatVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kFlatVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uViewProj;
 flat out vec4 vColor;
@@ -51,8 +48,7 @@ void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
-const char* kFlatFragment = R"(#version 330 core
-flat in vec4 vColor;
+const char* kFlatFragment = R"(flat in vec4 vColor;
 out vec4 outColor;
 void main() {
     outColor = vColor;
@@ -61,8 +57,7 @@ void main() {
 // A ball as a square facing the eye: each pixel finds where its ray meets the ball, in the ball's
 // own frame, and takes that point's depth and light. Three corners' worth of work a ball, where a
 // mesh fine enough to look round costs a software renderer a hundred triangles.
-const char* kRoundVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kRoundVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aRay;
 layout(location = 2) in vec3 aEye;
 layout(location = 3) in mat3 aTurn;
@@ -86,8 +81,7 @@ void main() {
     gl_Position = uViewProj * vec4(aPos, 1.0);
 })";
 
-const char* kRoundFragment = R"(#version 330 core
-in vec3 vRay;
+const char* kRoundFragment = R"(in vec3 vRay;
 in vec3 vRayWorld;
 flat in vec3 vEye;
 flat in mat3 vTurn;
@@ -113,7 +107,8 @@ void main() {
 
 unsigned compile(unsigned kind, const char* src, std::string& error) {
     unsigned s = gl::CreateShader(kind);
-    gl::ShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {gl::kShaderHeader, src};
+    gl::ShaderSource(s, 2, parts, nullptr);
     gl::CompileShader(s);
     int ok = 0;
     gl::GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -260,15 +255,21 @@ void Renderer3D::draw(const FrameGeometry& geometry, const Mat4& viewProj, int w
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the game's frame is mirrored into OpenGL's
-    bool roundBound = false;
+    bool roundBound = false, overStarted = false;
     for (const FrameGeometry::Run& run : geometry.runs()) {
         if (run.count == 0) continue;
+        if (run.pass.over && !overStarted) { // what follows hides only itself
+            overStarted = true;
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         if (run.pass.round != roundBound) {
             roundBound = run.pass.round;
             gl::BindVertexArray(roundBound ? roundVao_ : vao_);
         }
         gl::UseProgram(run.pass.round ? roundProgram_ : run.pass.flat ? flatProgram_ : program_);
-        if (!run.pass.flat) gl::Uniform1i(uLit_, run.pass.lit ? 1 : 0);
+        // Only the lit program has the uniform; a ball carries its light in its vertices.
+        if (!run.pass.flat && !run.pass.round) gl::Uniform1i(uLit_, run.pass.lit ? 1 : 0);
         run.pass.culled ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         run.pass.blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
         glDepthMask(run.pass.blended ? GL_FALSE : GL_TRUE);

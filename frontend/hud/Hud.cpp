@@ -212,7 +212,7 @@ void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, f
                                                    : IM_COL32(255, 255, 255, 80));
 }
 
-void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
+void drawDialogue(const Brush& p, const pic::Line& line, const eng::UiScreen& screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
@@ -236,17 +236,17 @@ void drawDialogue(const Brush& p, const pic::Line& line, Vec2 screen) {
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
-void drawAdvert(const Brush& p, const pic::AdvertShow& show, Vec2 screen) {
+void drawAdvert(const Brush& p, const pic::AdvertShow& show, const eng::UiScreen& screen) {
     float s = uiScale(screen);
-    p.dl->AddRectFilled({0, 0}, {screen.x, screen.y}, IM_COL32(8, 8, 12, 245));
-    const Vec2 line{screen.x * 0.9f, 80 * s};
+    p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(8, 8, 12, 245));
+    const Rect safe = pic::safeArea(screen);
+    const Vec2 line{safe.width() * 0.9f, 80 * s};
+    auto at = [&](float up) { return Vec2{safe.center().x, safe.min.y + safe.height() * up}; };
     AdvertCard card = advertCard(show.placement, show.secondsLeft);
-    p.text(card.title, {screen.x / 2, screen.y * 0.62f}, TypeSet::kHeading * 1.5f * s,
-           IM_COL32(255, 255, 255, 255), line);
+    p.text(card.title, at(0.62f), TypeSet::kHeading * 1.5f * s, IM_COL32(255, 255, 255, 255), line);
     if (!card.promise.empty())
-        p.text(card.promise, {screen.x / 2, screen.y * 0.52f}, TypeSet::kBody * s,
-               IM_COL32(190, 190, 210, 255), line);
-    p.text(card.countdown, {screen.x / 2, screen.y * 0.40f}, 30 * s, IM_COL32(255, 220, 120, 255), line);
+        p.text(card.promise, at(0.52f), TypeSet::kBody * s, IM_COL32(190, 190, 210, 255), line);
+    p.text(card.countdown, at(0.40f), 30 * s, IM_COL32(255, 220, 120, 255), line);
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
@@ -329,12 +329,14 @@ void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
 }
 
 /// The boss she fights: his name on a plate and a long bar across the top of the screen.
-void drawBossPlate(const Brush& p, const pic::BossPlate& boss, Vec2 screen) {
+void drawBossPlate(const Brush& p, const pic::BossPlate& boss, const eng::UiScreen& screen) {
     if (!boss.boss) return;
     const float s = uiScale(screen);
-    const float w = std::min(screen.x * 0.5f, 640 * s), h = 26 * s;
-    const Vec2 c{screen.x / 2, screen.y - 70 * s};
-    p.text(boss.name, {c.x, c.y + h / 2 + 18 * s}, 30 * s, IM_COL32(255, 225, 150, 255), {w, 40 * s});
+    const BossPlateLayout at = bossPlateLayout(screen);
+    const float w = at.bar.width(), h = at.bar.height();
+    const Vec2 c = at.bar.center();
+    p.text(boss.name, at.name.center(), 30 * s, IM_COL32(255, 225, 150, 255),
+           {at.name.width(), at.name.height()});
     p.box(c, {w + 6 * s, h + 6 * s}, IM_COL32(10, 10, 14, 220), 4 * s);
     const float f = std::clamp(boss.fill, 0.0f, 1.0f);
     if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, IM_COL32(200, 40, 40, 255), 3 * s);
@@ -360,13 +362,14 @@ void drawLosses(const Brush& p, const pic::Picture& pic, Vec2 left, Vec2 size) {
 }
 
 /// Her health and power, large and labelled in the top left corner.
-void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+void drawVitals(const Brush& p, const pic::Picture& pic, const eng::UiScreen& screen) {
     const float s = uiScale(screen);
-    float top = screen.y - 12 * s;
-    auto bar = [&](const pic::Bar* b, const char* name, float w, float h, ImU32 fill) {
+    const Vitals at = vitalsLayout(screen);
+    auto bar = [&](const pic::Bar* b, const char* name, const Rect& r, ImU32 fill) {
         if (!b) return;
         const float f = std::clamp(b->fill, 0.0f, 1.0f);
-        const Vec2 c{24 * s + w / 2, top - h / 2};
+        const float w = r.width(), h = r.height();
+        const Vec2 c = r.center();
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
         if (b == pic.heroineHealth()) drawLosses(p, pic, {c.x - w / 2, c.y}, {w, h});
@@ -377,12 +380,11 @@ void drawVitals(const Brush& p, const pic::Picture& pic, Vec2 screen) {
         ImVec2 tl = p.at({c.x - w / 2 + 8 * s, c.y + size / 2});
         p.textAt(text, {tl.x + 1.5f * s, tl.y + 1.5f * s}, size, IM_COL32(0, 0, 0, 200));
         p.textAt(text, tl, size, IM_COL32(255, 255, 255, 255));
-        top -= h + 10 * s;
     };
     const bool low = pic.lowHealth();
-    bar(pic.heroineHealth(), "HEALTH", 320 * s, 26 * s,
+    bar(pic.heroineHealth(), "HEALTH", at.health,
         low ? IM_COL32(235, 60, 40, 255) : IM_COL32(60, 200, 80, 255));
-    bar(pic.heroinePower(), "POWER", 260 * s, 18 * s, IM_COL32(70, 140, 255, 255));
+    bar(pic.heroinePower(), "POWER", at.power, IM_COL32(70, 140, 255, 255));
 }
 
 /// Low health reddens the screen's edge, pulsing on the game clock.
@@ -424,17 +426,40 @@ bool atPageEnd(const pic::Picture& picture, const eng::Button& b) {
 } // namespace
 
 namespace {
-void drawNotice(const Brush& p, const Notices::Card& card, Vec2 screen) {
+void drawNotice(const Brush& p, const Notices::Card& card, const eng::UiScreen& screen) {
     const float s = uiScale(screen);
     // In quickly, stay, out slowly.
     const float a = std::clamp(std::min(card.progress / 0.12f, (1 - card.progress) / 0.25f), 0.0f, 1.0f);
-    const Vec2 c{screen.x / 2, screen.y * 0.62f}, size{600 * s, 150 * s};
+    const Rect at = noticeRect(screen);
+    const Vec2 c = at.center(), size{at.width(), at.height()};
     p.box(c, size, IM_COL32(12, 14, 28, static_cast<int>(235 * a)), 16 * s);
     p.frame(c, size, IM_COL32(250, 215, 120, static_cast<int>(230 * a)), 16 * s, 2 * s);
     p.text(card.title, {c.x, c.y + 22 * s}, TypeSet::kHeading * s,
            IM_COL32(255, 220, 110, static_cast<int>(255 * a)), {size.x * 0.92f, 60 * s});
     p.text(card.line, {c.x, c.y - 34 * s}, TypeSet::kBody * s,
            IM_COL32(235, 235, 245, static_cast<int>(255 * a)), {size.x * 0.92f, 40 * s});
+}
+} // namespace
+
+namespace {
+/// Held upright: the game dims and asks to be turned.
+void drawTurnCard(const Brush& p, const eng::UiScreen& screen) {
+    p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(6, 6, 10, 250));
+    const TurnCard at = turnCard(screen);
+    const float k = at.card.height() / 460;
+    const Vec2 c = at.card.center(), size{at.card.width(), at.card.height()};
+    p.box(c, size, IM_COL32(18, 20, 34, 255), 18 * k);
+    p.frame(c, size, IM_COL32(250, 215, 120, 230), 18 * k, 2 * k);
+    // A phone turning on its side.
+    const Vec2 phone{c.x, c.y + 160 * k};
+    p.frame(phone, {46 * k, 80 * k}, IM_COL32(235, 235, 245, 200), 8 * k, 3 * k);
+    p.frame(phone, {80 * k, 46 * k}, IM_COL32(250, 215, 120, 255), 8 * k, 3 * k);
+    auto fit = [&](const char* t, const Rect& r, float px, ImU32 col) {
+        p.text(t, r.center(), px, col, {r.width(), r.height()});
+    };
+    fit(TurnCard::kTitle, at.title, 54 * k, IM_COL32(255, 220, 110, 255));
+    fit(TurnCard::kLine, at.line, 30 * k, IM_COL32(240, 240, 248, 255));
+    fit(TurnCard::kHint, at.hint, 22 * k, IM_COL32(180, 180, 195, 255));
 }
 } // namespace
 
@@ -462,8 +487,10 @@ const pic::Element* Hud::backdrop(const pic::Picture& picture, Vec2 screen) {
 
 void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const InputMapper& input,
                double now) {
-    const Vec2 screen = input.screen();
-    const float scale = uiScale(screen);
+    // Laid out as the picture was, in the screen's safe area.
+    const eng::UiScreen& layout = picture.screen;
+    const Vec2 screen = layout.size;
+    const float scale = uiScale(layout);
     if (events.sceneLoaded()) counts_.clear(); // a new scene's counts start settled
     // Under ImGui's own windows (the workbench), over the 3D view.
     const Brush p = Brush::screen(ImGui::GetBackgroundDrawList(), screen.y, type_);
@@ -480,6 +507,11 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         const eng::Widget* w = e.widget;
         Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
+        // Under a viewport, only what lies inside it shows.
+        const bool clipped =
+            e.clip.min.x > 0 || e.clip.min.y > 0 || e.clip.max.x < screen.x || e.clip.max.y < screen.y;
+        if (clipped)
+            p.dl->PushClipRect(p.at({e.clip.min.x, e.clip.max.y}), p.at({e.clip.max.x, e.clip.min.y}), true);
         switch (e.kind) {
         case pic::Element::Kind::Image:
             drawImage(p, levels_, *static_cast<const eng::Image*>(w), c, s);
@@ -516,23 +548,30 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         case pic::Element::Kind::Carousel:
             drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
             break;
+        case pic::Element::Kind::View:
+            break;
         }
+        if (clipped) p.dl->PopClipRect();
     }
-    if (settings_) settings_->draw(p.dl, type_, screen, input.focusedControl());
-    drawBossPlate(p, picture.boss, screen);
-    drawVitals(p, picture, screen);
+    if (settings_) settings_->draw(p.dl, type_, layout, input.focusedControl());
+    if (!picture.paused) { // a paused game's menu stands where they would
+        drawBossPlate(p, picture.boss, layout);
+        drawVitals(p, picture, layout);
+    }
     if (const auto& strip = picture.levelStrip) { // which page of eight is in view
-        float gap = 26 * scale, y = screen.y / 2 - 332 * scale;
-        float x0 = screen.x / 2 - gap * (strip->pages - 1) / 2;
+        const Rect dots = levelDotsRect(layout);
+        float gap = dots.width() / 8, y = dots.center().y;
+        float x0 = dots.center().x - gap * (strip->pages - 1) / 2;
         for (int i = 0; i < strip->pages; ++i)
             p.dl->AddCircleFilled(
                 p.at({x0 + gap * i, y}), (i == strip->page ? 7 : 5) * scale,
                 i == strip->page ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90), 24);
     }
-    if (picture.line) drawDialogue(p, *picture.line, screen);
+    if (picture.line) drawDialogue(p, *picture.line, layout);
     notices_.observe(events, picture.scene, now);
-    if (auto card = notices_.current(now)) drawNotice(p, *card, screen);
-    if (picture.advertShow) drawAdvert(p, *picture.advertShow, screen);
+    if (auto card = notices_.current(now)) drawNotice(p, *card, layout);
+    if (picture.advertShow) drawAdvert(p, *picture.advertShow, layout);
+    if (picture.portrait) drawTurnCard(p, layout);
 }
 
 } // namespace fe

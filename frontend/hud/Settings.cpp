@@ -28,12 +28,30 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    // A window smaller than the smallest screen the layout is made for, or absurdly large, is not
+    // a place to keep.
+    auto w = get(kWindowWidthKey), h = get(kWindowHeightKey), x = get(kWindowXKey), y = get(kWindowYKey);
+    if (w && h && *w >= 320 && *h >= 200 && *w <= 16384 && *h <= 16384)
+        s.window = {x.value_or(0), y.value_or(0), *w, *h};
     return s;
 }
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error))
+    const bool ok =
+        file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error);
+    if (ok) return true;
+    log.error(error);
+    return false;
+}
+
+bool PlayerSettings::saveWindow(eng::ConfigFile& file, eng::Log& log) const {
+    std::string error;
+    if (file.set({{kWindowXKey, window.x},
+                  {kWindowYKey, window.y},
+                  {kWindowWidthKey, window.width},
+                  {kWindowHeightKey, window.height}},
+                 &error))
         return true;
     log.error(error);
     return false;
@@ -62,23 +80,58 @@ std::string settingsPath() {
     return eng::userConfigDir() + "/settings.json";
 }
 
+WindowOpening openingWindow(const PlayerSettings::Place& kept, int askedWidth, int askedHeight,
+                            const PlayerSettings::Place& display, float desktopScale) {
+    // Brought within a share of the display's usable area, keeping the shape.
+    auto within = [&](int w, int h, float share) {
+        float k = 1;
+        if (display.width > 0 && display.height > 0)
+            k = std::min({1.0f, share * display.width / w, share * display.height / h});
+        return std::pair{std::max(1, int(std::lround(w * k))), std::max(1, int(std::lround(h * k)))};
+    };
+    WindowOpening out;
+    if (askedWidth > 0 && askedHeight > 0) {
+        // Asked for: exactly that, as a test or a screenshot wants it, even past the display.
+        out.place = {0, 0, askedWidth, askedHeight};
+        return out;
+    }
+    if (kept.width > 0 && kept.height > 0) {
+        auto [w, h] = within(kept.width, kept.height, 1);
+        out.place = {kept.x, kept.y, w, h};
+        // Kept on a display that is gone or smaller now: centred instead.
+        out.centred = display.width <= 0 || kept.x < display.x || kept.y < display.y ||
+                      kept.x + w > display.x + display.width || kept.y + h > display.y + display.height;
+        return out;
+    }
+    // Nine tenths of the usable area at most, so its frame and the desktop's panels stay in sight.
+    const float scale = std::clamp(desktopScale, 1.0f, 4.0f);
+    auto [w, h] = within(int(std::lround(1280 * scale)), int(std::lround(720 * scale)), 0.9f);
+    out.place = {0, 0, w, h};
+    return out;
+}
+
 namespace {
 
-/// The band between the screens' buttons and the erase, in the panel's middle (ImGui space).
+/// The band under the other views' buttons, beside erase and back (ImGui space). Each row is a
+/// finger's height, though its slider or switch is drawn slimmer.
 struct Layout {
     float s;
     ImVec2 min, max;
-    explicit Layout(eng::Vec2 screen) : s(pic::uiScale(screen)) {
-        const ImVec2 size{620 * s, 142 * s};
-        min = {(screen.x - size.x) / 2, screen.y / 2 + 78 * s};
+    explicit Layout(const eng::UiScreen& screen) : s(pic::uiScale(screen)) {
+        // Placed as the panel's widgets are, from the safe area's middle.
+        const eng::Vec2 mid = (screen.safeMin() + screen.safeMax()) * 0.5f;
+        const ImVec2 size{760 * s, 306 * s};
+        min = {mid.x - 530 * s, screen.size.y - mid.y + 107 * s - size.y / 2};
         max = {min.x + size.x, min.y + size.y};
     }
-    float rowTop(size_t row) const { return min.y + (10 + 44 * float(row)) * s; }
-    float rowHeight() const { return 36 * s; }
-    /// The control's part of a row: a slider's track, the box's switch.
+    float rowTop(size_t row) const { return min.y + (4 + 102 * float(row)) * s; }
+    float rowHeight() const { return 96 * s; }
+    /// Half the height a slider's knob or the switch is drawn at.
+    float look() const { return 20 * s; }
+    /// The control's part of a row, which a finger takes: a slider's track, the box's switch.
     ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
     ImVec2 controlMax(size_t row) const {
-        return {row == SettingsPanel::FullScreen ? min.x + 290 * s : max.x - 110 * s,
+        return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
 };
@@ -95,14 +148,14 @@ bool panelOpen(eng::World& world) {
 
 } // namespace
 
-std::vector<OwnControls::Control> SettingsPanel::shown(eng::Vec2 screen) const {
+std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& screen) const {
     if (!panelOpen(world_)) return {};
     const Layout l(screen);
     std::vector<Control> out;
     for (size_t row : {Music, Effects, FullScreen}) {
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
-        out.push_back({{{a.x, screen.y - b.y}, {b.x, screen.y - a.y}}, row != FullScreen});
+        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row != FullScreen});
     }
     return out;
 }
@@ -134,7 +187,8 @@ void SettingsPanel::setAt(size_t index, float along) {
     changed();
 }
 
-void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, int focused) const {
+void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScreen& screen,
+                         int focused) const {
     if (!panelOpen(world_)) return;
     const Layout l(screen);
     const float s = l.s;
@@ -154,24 +208,25 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, eng::Vec2 screen, 
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         text(body, names[row], l.min.x + 22 * s, top, ink);
         const bool focus = focused == int(row);
-        const float r = l.rowHeight() / 2;
+        const float r = l.look(), cy = top + l.rowHeight() / 2;
         if (row == FullScreen) {
             // A switch: its knob at the right and gold when on.
             const bool on = settings_.fullScreen;
-            dl->AddRectFilled(a, b, on ? IM_COL32(200, 160, 60, 255) : IM_COL32(60, 62, 80, 255), r);
-            dl->AddRect(a, b, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
-            const float kx = on ? b.x - r : a.x + r;
-            dl->AddCircleFilled({kx, top + r}, r * 0.72f, ink, 24);
-            text(body, on ? "On" : "Off", b.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
+            const ImVec2 sa{a.x, cy - r}, sb{a.x + 100 * s, cy + r};
+            dl->AddRectFilled(sa, sb, on ? IM_COL32(200, 160, 60, 255) : IM_COL32(60, 62, 80, 255), r);
+            dl->AddRect(sa, sb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+            const float kx = on ? sb.x - r : sa.x + r;
+            dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
+            text(body, on ? "On" : "Off", sb.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
             text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
-            const float cy = top + r, th = 10 * s;
+            const float th = 10 * s;
             const float x0 = a.x + r * 0.5f, x1 = b.x - r * 0.5f, kx = x0 + (x1 - x0) * value / 100.0f;
             dl->AddRectFilled({x0, cy - th / 2}, {x1, cy + th / 2}, IM_COL32(60, 62, 80, 255), th / 2);
             dl->AddRectFilled({x0, cy - th / 2}, {kx, cy + th / 2}, gold, th / 2);
-            dl->AddCircleFilled({kx, cy}, r * 0.62f, ink, 24);
-            dl->AddCircle({kx, cy}, r * 0.62f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
+            dl->AddCircleFilled({kx, cy}, r * 0.8f, ink, 24);
+            dl->AddCircle({kx, cy}, r * 0.8f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
             char v[16];
             std::snprintf(v, sizeof v, "%d %%", value);
             text(body, v, b.x + 16 * s, top, ink);

@@ -124,6 +124,11 @@ TypeSet::Fit TypeSet::fit(const std::string& text, float wantPx, eng::Vec2 box) 
     // and the glyphs' height (the line less its leading).
     for (; i >= 0; --i) {
         eng::Vec2 s = measure(ladder_[i], 0);
+        // Too wide for one line in a box tall enough for more: lines broken at its width.
+        if (s.x > box.x && s.y * 0.85f * 2 <= box.y) {
+            const eng::Vec2 w = measure(ladder_[i], box.x);
+            if (w.x <= box.x && w.y * 0.85f <= box.y) return {ladder_[i].font, ladder_[i].px, box.x, w};
+        }
         if ((s.x <= box.x && s.y * 0.85f <= box.y) || i == 0) {
             f = {ladder_[i].font, ladder_[i].px, 0, s};
             if (s.x <= box.x) return f;

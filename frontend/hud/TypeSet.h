@@ -35,8 +35,8 @@ class TypeSet {
     ImFont* face(float px) const;
 
     /// Text laid out in a box: the face and size it is drawn at, the wrap width (0 for one
-    /// line) and the size it takes. Steps down the ladder until it fits; wraps only when even
-    /// the smallest face is too wide.
+    /// line) and the size it takes. Steps down the ladder until it fits, on one line or, in a
+    /// box tall enough, on several; wraps at the smallest face when nothing else fits.
     struct Fit {
         ImFont* font = nullptr;
         float size = 0;

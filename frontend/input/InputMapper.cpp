@@ -89,9 +89,10 @@ void letGo(eng::World& w, std::vector<eng::PlayerAction>* rec, eng::HeldButton& 
 
 } // namespace
 
-void InputMapper::setScreen(Vec2 size) {
-    screen_ = {std::max(1.0f, size.x), std::max(1.0f, size.y)};
-    world_.input().screen = screen_;
+void InputMapper::setScreen(const eng::UiScreen& screen) {
+    layout_ = screen;
+    layout_.size = {std::max(1.0f, screen.size.x), std::max(1.0f, screen.size.y)};
+    world_.input().screen = layout_.size;
 }
 
 void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
@@ -123,7 +124,7 @@ void InputMapper::press(const pic::Picture& shown, int id, Vec2 p) {
         return; // the advert covers the game: nothing reaches it
     }
     if (own_) { // the window's own controls lie over the panel they belong to
-        const auto controls = own_->shown(screen_);
+        const auto controls = own_->shown(layout_);
         for (size_t i = 0; i < controls.size(); ++i) {
             const pic::Rect& r = controls[i].rect;
             if (!r.contains(p)) continue;
@@ -159,7 +160,7 @@ void InputMapper::drag(int id, Vec2 p) {
     if (it == grabs_.end()) return;
     Grab& g = it->second;
     if (g.kind == Grab::Control) {
-        const auto controls = own_ ? own_->shown(screen_) : std::vector<OwnControls::Control>{};
+        const auto controls = own_ ? own_->shown(layout_) : std::vector<OwnControls::Control>{};
         if (g.control < controls.size() && controls[g.control].slider) {
             const pic::Rect& r = controls[g.control].rect;
             own_->setAt(g.control, std::clamp((p.x - r.min.x) / std::max(1.0f, r.width()), 0.0f, 1.0f));
@@ -170,7 +171,7 @@ void InputMapper::drag(int id, Vec2 p) {
     if (g.kind != Grab::Stick) return;
     auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
     if (!stick) return;
-    float radius = std::max(1.0f, stick->radius * uiScale(screen_));
+    float radius = std::max(1.0f, stick->radius * uiScale(layout_));
     Vec2 d = p - g.origin;
     float len = d.length();
     // Past the rim the centre follows the thumb, so turning back answers at once.
@@ -189,7 +190,7 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
     if (g.kind == Grab::Control) return;
     if (g.kind == Grab::Advert) {
         if (auto* ads = playingAdvert(world_); ads && !cancelled) {
-            if (adSkipRect(screen_).contains(p))
+            if (adSkipRect(layout_).contains(p))
                 player(world_, recording_).advert(false);
             else
                 ads->clickShow();
@@ -211,15 +212,15 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
     case Grab::Press:
         if (eng::HeldButton* h = heldOf(g.widget.get())) {
             letGo(world_, recording_, *h); // wherever the finger went, and hidden or not
-        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, screen_)) {
+        } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, layout_)) {
             click(world_, recording_, *b);
         }
         break;
     case Grab::Swipe:
         if (auto* c = dynamic_cast<eng::Carousel*>(g.widget.get())) {
             float dx = p.x - g.start.x;
-            Vec2 centre = c->screenCenter(screen_), size = c->screenSize(screen_);
-            if (std::fabs(dx) > c->swipeDistance * uiScale(screen_)) {
+            Vec2 centre = c->screenCenter(layout_), size = c->screenSize(layout_);
+            if (std::fabs(dx) > c->swipeDistance * uiScale(layout_)) {
                 if (dx < 0)
                     c->next();
                 else
@@ -347,13 +348,13 @@ void InputMapper::releaseHeld(const std::string& key) {
 
 int InputMapper::focusedControl() const {
     if (!own_ || ownFocus_ < 0) return -1;
-    return static_cast<size_t>(ownFocus_) < own_->shown(screen_).size() ? ownFocus_ : -1;
+    return static_cast<size_t>(ownFocus_) < own_->shown(layout_).size() ? ownFocus_ : -1;
 }
 
 bool InputMapper::stepOwn(int way) {
     const int i = focusedControl();
     if (i < 0) return false;
-    const auto controls = own_->shown(screen_);
+    const auto controls = own_->shown(layout_);
     // Left and right move a slider; on a box they move the focus on as they would from a button.
     if (way != 0 && !controls[size_t(i)].slider) return false;
     own_->step(size_t(i), way);
@@ -380,7 +381,7 @@ bool InputMapper::moveFocus(const pic::Picture& shown, Vec2 way) {
         if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({&e, -1, e.rect});
     const size_t buttons = spots.size();
     if (own_) {
-        const auto controls = own_->shown(screen_);
+        const auto controls = own_->shown(layout_);
         for (size_t i = 0; i < controls.size(); ++i)
             spots.push_back({nullptr, int(i), controls[i].rect});
     }
@@ -494,6 +495,12 @@ void InputMapper::releaseAll(const pic::Picture& shown) {
         keyUp(shown, k);
 }
 
+void InputMapper::pauseWhileAway(const pic::Picture& shown) {
+    releaseAll(shown);
+    // The same press a tap on it gives.
+    click(world_, recording_, *const_cast<eng::Button*>(shown.levelPause));
+}
+
 Vec2 InputMapper::keyStick() const {
     auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
     Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
@@ -510,6 +517,7 @@ void InputMapper::beforeFrame(const pic::Picture& shown) {
     endsNextFrame_.clear();
 
     if (!world_.hasScene()) return;
+    if ((away_ || layout_.portrait()) && shown.levelPause) return pauseWhileAway(shown);
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();

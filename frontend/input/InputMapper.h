@@ -41,7 +41,7 @@ class OwnControls {
     };
     virtual ~OwnControls() = default;
     /// The controls on screen now; none while their panel is closed or covered.
-    virtual std::vector<Control> shown(eng::Vec2 screen) const = 0;
+    virtual std::vector<Control> shown(const eng::UiScreen& screen) const = 0;
     /// A slider one step up (+1) or down (-1); a box toggled (0).
     virtual void step(size_t index, int way) = 0;
     /// A slider set from how far along it a finger is (0 to 1).
@@ -52,9 +52,11 @@ class InputMapper {
   public:
     explicit InputMapper(eng::World& world) : world_(world) {}
 
-    /// The window's size in pixels; also what the engine reads as its screen.
-    void setScreen(eng::Vec2 size);
-    eng::Vec2 screen() const { return screen_; }
+    /// The screen the interface is laid out on (a plain size: a window with no insets); its size
+    /// in pixels is also what the engine reads as its screen.
+    void setScreen(const eng::UiScreen& screen);
+    eng::Vec2 screen() const { return layout_.size; }
+    const eng::UiScreen& layout() const { return layout_; }
 
     /// A mouse button or a finger; `pointer` tells fingers apart (the mouse is one pointer).
     /// `shown` is the picture on screen, as for every call below.
@@ -64,6 +66,12 @@ class InputMapper {
     void keyUp(const pic::Picture& shown, const std::string& key);
     /// The window lost focus: lift every key and finger.
     void releaseAll(const pic::Picture& shown);
+    /// The player has left (the window lost focus or was minimised, the page was hidden) or is
+    /// back. While away, and while the screen stands upright, a running level is paused with its
+    /// own pause button as soon as a tap could press it (beforeFrame): coming back finds its pause
+    /// menu, never a fight that went on.
+    void setAway(bool away) { away_ = away; }
+    bool away() const { return away_; }
     /// A gamepad's left stick, -1..1 each way (y up); small tilts count as none. Where no stick
     /// is on screen (a menu) a firm tilt moves the focus instead.
     void setPadStick(eng::Vec2 axes) { pad_ = axes; }
@@ -91,7 +99,7 @@ class InputMapper {
     static std::vector<eng::Button*> numberedButtons(const pic::Picture& shown);
 
     /// Window pixels (origin top left) to engine pixels (origin bottom left).
-    eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, screen_.y - window.y}; }
+    eng::Vec2 toEngine(eng::Vec2 window) const { return {window.x, layout_.size.y - window.y}; }
 
   private:
     struct Grab {
@@ -121,7 +129,10 @@ class InputMapper {
     void releaseHeld(const std::string& key);
 
     eng::World& world_;
-    eng::Vec2 screen_{1280, 720};
+    eng::UiScreen layout_;
+    bool away_ = false;
+    /// Presses the level's pause while the player is away or the screen upright.
+    void pauseWhileAway(const pic::Picture& shown);
     std::map<int, Grab> grabs_;
     std::map<int, int> fingers_;                                           // pointer -> engine finger id
     std::vector<std::pair<int, eng::TouchPhase>> endsNextFrame_, endsDue_; // finger, Ended or Canceled

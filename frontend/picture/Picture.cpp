@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Viewport.h"
 #include "game/heroine/PlayerMovement.h"
 #include "game/menus/NewLevelSelection.h"
 
@@ -40,8 +41,7 @@ constexpr eng::Color kBarrier{0.72f, 0.26f, 0.2f, 1};
 constexpr eng::Color kCoin{1.0f, 0.8f, 0.15f, 1};
 /// How near a boss stands when his plate shows, in metres.
 constexpr float kBossReach = 14;
-/// The screen the interface is laid out for; other screens scale it by their shorter side.
-constexpr Vec2 kReferenceScreen{1280, 720};
+constexpr Vec2 kReferenceScreen = eng::UiScreen::kReference;
 
 /// True when some object from `o` up to (not including) `top` is placed away from its parent:
 /// a bar set over a character's head is, a screen bar that merely lives under her is not.
@@ -380,6 +380,7 @@ Element::Kind kindOf(const eng::Widget& w, std::string& label) {
     }
     if (dynamic_cast<const eng::Joystick*>(&w)) return Element::Kind::Stick;
     if (dynamic_cast<const eng::Carousel*>(&w)) return Element::Kind::Carousel;
+    if (dynamic_cast<const eng::Viewport*>(&w)) return Element::Kind::View;
     return Element::Kind::Image;
 }
 
@@ -550,10 +551,6 @@ const Action* actionOf(const std::string& operation) {
     return nullptr;
 }
 
-float uiScale(Vec2 screen) {
-    return std::min(screen.x / 1280.0f, screen.y / 720.0f);
-}
-
 const GameObject* characterAncestor(const GameObject& o) {
     const GameObject* found = nullptr;
     for (const GameObject* p = &o; p; p = p->parent())
@@ -645,8 +642,11 @@ std::vector<const Element*> Picture::numbered() const {
     return out;
 }
 
-Picture buildPicture(eng::World& world, Vec2 screen) {
+Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
     Picture pic;
+    pic.screen = layout;
+    pic.portrait = layout.portrait();
+    const Vec2 screen = layout.size;
     if (!world.hasScene()) return pic;
     const eng::Scene& scene = world.scene();
     pic.scene = world.sceneName();
@@ -742,7 +742,7 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
                 e.widget = w;
                 e.control = w;
                 e.kind = kindOf(*w, e.label);
-                Vec2 ctr = w->screenCenter(screen), half = w->screenSize(screen) * 0.5f;
+                Vec2 ctr = w->screenCenter(layout), half = w->screenSize(layout) * 0.5f;
                 e.rect = {ctr - half, ctr + half};
                 // A picture the size of the whole reference screen (a background, a shade, a fade)
                 // is meant to fill the screen, whatever its shape: no bars beside it on a wide one.
@@ -855,13 +855,25 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     std::stable_sort(pic.elements.begin(), pic.elements.end(),
                      [](const Element& a, const Element& b) { return a.layer < b.layer; });
     const Panel panel = topmostPanel(pic.elements);
-    const bool paused = world.time().timeScale == 0;
+    const bool paused = pic.paused = world.time().timeScale == 0;
     // What lies off the screen (a strip's other pages) or outside the scrolling view it sits in
     // is out of sight, and so out of reach of taps and keys.
     const Rect onScreen{{0, 0}, screen};
-    std::vector<std::pair<const GameObject*, Rect>> views;
-    for (const Element& e : pic.elements)
-        if (e.kind == Element::Kind::Carousel) views.push_back({&e.widget->gameObject(), e.rect});
+    std::vector<std::pair<const GameObject*, Rect>> views, clips;
+    for (const Element& e : pic.elements) {
+        if (e.kind == Element::Kind::Carousel || e.kind == Element::Kind::View)
+            views.push_back({&e.widget->gameObject(), e.rect});
+        if (e.kind == Element::Kind::View) clips.push_back({&e.widget->gameObject(), e.rect});
+    }
+    // What lies under a viewport is drawn only inside it.
+    for (Element& e : pic.elements) {
+        e.clip = onScreen;
+        for (const auto& [view, rect] : clips)
+            if (&e.widget->gameObject() != view && isUnder(e.widget->gameObject(), *view)) {
+                e.clip.min = {std::max(e.clip.min.x, rect.min.x), std::max(e.clip.min.y, rect.min.y)};
+                e.clip.max = {std::min(e.clip.max.x, rect.max.x), std::min(e.clip.max.y, rect.max.y)};
+            }
+    }
     auto inSight = [&](const Element& e) {
         const Vec2 c = e.rect.center();
         if (!onScreen.contains(c)) return false;
@@ -912,6 +924,19 @@ Picture buildPicture(eng::World& world, Vec2 screen) {
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;
+    // A level's own pause button, as a tap would find it: menus have no heroine and need none.
+    if (scene.findWithTag("Player"))
+        for (const Element& e : pic.elements)
+            if (e.kind == Element::Kind::Button && e.tapReachable)
+                if (auto* b = static_cast<const eng::Button*>(e.widget);
+                    b->operation == "ButtonsScript.OnPauseMenu")
+                    pic.levelPause = b;
+    // Upright, the screen only asks to be turned.
+    if (pic.portrait)
+        for (Element& e : pic.elements) {
+            e.tapReachable = false;
+            e.number = 0;
+        }
     return pic;
 }
 

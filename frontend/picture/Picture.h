@@ -16,9 +16,11 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiScreen.h"
 
 namespace eng {
 class GameObject;
+class Button;
 class Image;
 class ParticleEffect;
 class TrailEffect;
@@ -222,12 +224,14 @@ struct Trail {
 
 /// An interface element on the screen.
 struct Element {
-    enum class Kind { Image, Text, Button, Stick, Carousel };
+    enum class Kind { Image, Text, Button, Stick, Carousel, View };
     const eng::Widget* widget = nullptr;
     /// The same widget for the input to drive (a tap presses it); empty once it is gone.
     eng::Ref<eng::Widget> control;
     Kind kind = Kind::Image;
     Rect rect;
+    /// The viewport it shows through (drawn only inside it); the whole screen when none.
+    Rect clip;
     int layer = 0;
     std::string label;
     /// A tap on it reaches it: shown, in sight (its middle on the screen and inside the
@@ -290,6 +294,10 @@ struct LevelStrip {
 };
 
 struct Picture {
+    /// The screen it was laid out for: its size, density and safe area.
+    eng::UiScreen screen;
+    /// Held upright: the game asks to be turned and nothing of it is reachable.
+    bool portrait = false;
     /// The scene shown.
     std::string scene;
     bool hasCamera = false;
@@ -307,6 +315,12 @@ struct Picture {
     std::optional<Line> line;
     /// An advert covers everything: nothing of the game is reachable.
     bool advert = false;
+    /// The game's clock stands (its pause menu, an advert).
+    bool paused = false;
+    /// The running level's pause button where a tap reaches it (or would, but for an upright
+    /// screen); null on the menus, which need no pause, and while the level is paused or its
+    /// play layer is hidden (a dialogue, the death screen).
+    const eng::Button* levelPause = nullptr;
     std::optional<AdvertShow> advertShow;
     std::optional<LevelStrip> levelStrip;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
@@ -348,11 +362,18 @@ struct Picture {
     const Element* keyTarget(const std::string& key) const;
 };
 
-/// Builds the picture of the world's scene for a screen of `screen` pixels. Reads only.
-Picture buildPicture(eng::World& world, eng::Vec2 screen);
+/// Builds the picture of the world's scene for `screen` (a plain size: a window with no insets).
+/// Reads only.
+Picture buildPicture(eng::World& world, const eng::UiScreen& screen);
 
 /// Reference pixels to screen pixels, as the engine's widgets scale.
-float uiScale(eng::Vec2 screen);
+inline float uiScale(const eng::UiScreen& screen) {
+    return screen.scale();
+}
+/// The safe area, where everything a player reads or touches lies.
+inline Rect safeArea(const eng::UiScreen& screen) {
+    return {screen.safeMin(), screen.safeMax()};
+}
 
 /// True for a widget drawn in the world over a character (placed away from her under her
 /// object) rather than on the screen.

@@ -5,6 +5,8 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,6 +18,15 @@
 #include "frontend/platform/QuietStderr.h"
 
 namespace fe {
+
+namespace {
+/// The desktop's scale: its dots per inch over 96, in quarter steps, 1 to 4.
+float desktopScaleOf(int display) {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) return 1;
+    return std::clamp(std::round(dpi / 96 * 4) / 4, 1.0f, 4.0f);
+}
+} // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& opened, std::string& message) {
     opened = Opened::NoDisplay;
@@ -39,18 +50,35 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& o
         message = "no screen to show a window on (only SDL's '" + driver + "' video driver)";
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 refuses a desktop context: it is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // It opens at the size asked for, else where it was left, else at a size that fits the
+    // display at the desktop's scale.
+    p->desktopScale_ = desktopScaleOf(0);
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const WindowOpening opening = openingWindow(options.kept, options.width, options.height,
+                                                {usable.x, usable.y, usable.w, usable.h}, p->desktopScale_);
+    const int x = opening.centred ? int(SDL_WINDOWPOS_CENTERED) : opening.place.x;
+    const int y = opening.centred ? int(SDL_WINDOWPOS_CENTERED) : opening.place.y;
     p->window_ =
-        SDL_CreateWindow("Rodaz", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                         options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow("Rodaz", x, y, opening.place.width + options.besideWidth, opening.place.height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) {
         message = SDL_GetError();
         return nullptr;
     }
+    p->full_ = std::make_unique<FullScreen>(p->window_);
     p->gl_ = SDL_GL_CreateContext(p->window_);
     if (!p->gl_) {
         message = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -66,7 +94,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::open(const Options& options, Opened& o
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(p->window_, p->gl_);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::kShaderVersion);
     p->imgui_ = true;
 
     opened = Opened::Failed;
@@ -102,6 +130,15 @@ Platform::Size SdlPlatform::size() const {
     Size s;
     SDL_GetWindowSize(window_, &s.width, &s.height);
     SDL_GL_GetDrawableSize(window_, &s.pixelWidth, &s.pixelHeight);
+    // Window units are pixels where the drawable is as large (X11): the desktop's scale is then
+    // the size of their points, and the real size is the display server's, whatever SDL believes
+    // (full screen that no window manager answered). Elsewhere the system scales them itself.
+    if (s.pixelWidth == s.width && s.pixelHeight == s.height) {
+        realWindowSize(window_, s.width, s.height);
+        s.pixelWidth = s.width;
+        s.pixelHeight = s.height;
+        s.density = desktopScale_;
+    }
     return s;
 }
 
@@ -112,6 +149,7 @@ double SdlPlatform::seconds() const {
 void SdlPlatform::pollEvents(PlatformEvents& to) {
     int winW = 0, winH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
+    full_->frame(winW, winH);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         ImGui_ImplSDL2_ProcessEvent(&e);
@@ -121,17 +159,39 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) to.focusLost();
+            // Leaving pauses a level; coming back finds it paused.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                to.away(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                     e.window.event == SDL_WINDOWEVENT_RESTORED)
+                to.away(false);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_MIDDLE || e.button.button == SDL_BUTTON_RIGHT)
+                to.mouseButton(e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3,
+                               e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             to.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            for (int button : {2, 3})
+                if (e.motion.state & SDL_BUTTON(button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_RIGHT))
+                    to.mouseButton(button, PointerPhase::Move,
+                                   {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
             to.pointer(PointerPhase::Move, -1,
                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                to.wheel(
+                    static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -183,7 +243,16 @@ void SdlPlatform::startInterfaceFrame() {
 }
 
 void SdlPlatform::setFullScreen(bool on) {
-    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    full_->set(on);
+}
+
+std::optional<PlayerSettings::Place> SdlPlatform::place(int besideWidth) const {
+    if (full_->on()) return std::nullopt;
+    PlayerSettings::Place at;
+    SDL_GetWindowPosition(window_, &at.x, &at.y);
+    SDL_GetWindowSize(window_, &at.width, &at.height);
+    at.width = std::max(1, at.width - besideWidth);
+    return at;
 }
 
 void SdlPlatform::keepAwake(bool on) {

@@ -3,12 +3,15 @@
 // ImGui's SDL and OpenGL backends, SDL's events, gamepad and sound device, and the 3D renderer.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frontend/frame/Platform.h"
 #include "frontend/gl/Renderer3D.h"
 #include "frontend/gl/ViewTextures.h"
+#include "frontend/hud/Settings.h"
 #include "frontend/platform/AudioOut.h"
+#include "frontend/platform/FullScreen.h"
 
 struct SDL_Window;
 typedef struct _SDL_GameController SDL_GameController;
@@ -18,7 +21,11 @@ namespace fe {
 class SdlPlatform : public Platform {
   public:
     struct Options {
-        int width = 1280, height = 720;
+        /// The game's size asked for (0: the kept place, else one that fits the display), the
+        /// place kept from the last run, and the pixels added beside it for the workbench.
+        int width = 0, height = 0;
+        PlayerSettings::Place kept;
+        int besideWidth = 0;
         /// Lets SDL and the sound and display libraries print their own messages.
         bool verbose = false;
         /// No vsync (a screenshot run, or one measuring how fast it draws).
@@ -53,11 +60,15 @@ class SdlPlatform : public Platform {
     void sleepRest(double startedAt, double seconds) const;
     /// Hides the window at once; the libraries wind down behind it.
     void hide();
+    /// Where the window stands and its size without the workbench's part; none in full screen.
+    std::optional<PlayerSettings::Place> place(int besideWidth) const;
 
   private:
     SdlPlatform() = default;
 
     SDL_Window* window_ = nullptr;
+    std::unique_ptr<FullScreen> full_;
+    float desktopScale_ = 1;
     void* gl_ = nullptr;
     bool imgui_ = false, sdl_ = false, typeUploaded_ = false;
     SDL_GameController* pad_ = nullptr;

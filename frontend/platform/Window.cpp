@@ -6,7 +6,9 @@
 
 #include <cstdio>
 
+#include "engine/services/ConfigFile.h"
 #include "frontend/frame/Frame.h"
+#include "frontend/hud/Settings.h"
 #include "frontend/platform/SdlPlatform.h"
 
 namespace fe {
@@ -26,8 +28,11 @@ constexpr double kFrameSeconds = 1.0 / 60;
 WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::string& message) {
     const bool capture = !options.screenshot.empty();
     SdlPlatform::Options how;
-    how.width = options.width;
-    how.height = options.height;
+    // A screenshot is 1280 x 720 unless asked otherwise, whatever was kept.
+    how.width = options.width > 0 ? options.width : capture ? 1280 : 0;
+    how.height = options.height > 0 ? options.height : capture ? 720 : 0;
+    how.besideWidth = options.besideWidth;
+    if (!capture) how.kept = PlayerSettings::load(eng::ConfigFile(options.settingsFile)).window;
     how.verbose = options.verbose;
     how.noVsync = capture || options.uncapped;
     how.silent = capture; // nobody listens, and the machine may have no sound card
@@ -51,6 +56,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     run.select = options.select;
     run.settingsFile = options.settingsFile;
     run.openScene = options.openScene;
+    run.edit = options.edit;
 
     WindowOutcome outcome = WindowOutcome::Closed;
     int frames = 0;
@@ -72,6 +78,13 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
         }
         frame.finishDrawing();
         frames = frame.framesRun();
+    }
+    // Its size and place are kept for the next start, full screen apart.
+    if (auto place = platform->place(options.besideWidth); place && !capture) {
+        PlayerSettings kept;
+        kept.window = *place;
+        eng::ConfigFile file(options.settingsFile);
+        kept.saveWindow(file, world.log());
     }
     if (options.measure && frames > 0) {
         const double seconds = platform->seconds() - started;

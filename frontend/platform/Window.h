@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "frontend/workbench/EditMode.h"
 
 namespace fe {
 
@@ -21,7 +22,10 @@ struct WindowOptions {
     bool measure = false;
     /// Steps the world by 1/60 s a frame whatever the clock says (a replay plays as recorded).
     bool fixedStep = false;
-    int width = 1280, height = 720;
+    /// The game's size asked for (`--size`); 0 opens at the kept size or one that fits the display.
+    int width = 0, height = 0;
+    /// Pixels added at the right for the workbench's panel.
+    int besideWidth = 0;
     /// Lets SDL and the sound and display libraries print their own messages.
     bool verbose = false;
     /// Opens the workbench beside the game (F1 opens and closes it in any run).
@@ -32,6 +36,8 @@ struct WindowOptions {
     std::string settingsFile;
     /// Opens a level's scene in a world of its own, for the level selection's pictures.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
+    /// The editor: the scene it opens at the start (`rodaz edit`), its rules and play from here.
+    EditOptions edit;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };

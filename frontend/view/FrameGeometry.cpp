@@ -385,6 +385,12 @@ void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screen
         if (b.backed) quad(0, 1, {0.08f, 0.08f, 0.1f, 0.8f});
         if (b.fill > 0) quad(0, b.fill, b.color);
     }
+    // Marks last: seen through whatever stands in front of them.
+    Pass over;
+    over.culled = true;
+    over.over = true;
+    for (const Solid& s : f.marks)
+        if (frustum.mayShow(boundsOf(s.model))) addSolid(s, over);
 }
 
 } // namespace fe

@@ -54,6 +54,7 @@ struct ViewFrame {
     float fieldOfView = 60;
     std::vector<Solid> solids; // opaque first
     std::vector<Solid> glows;  // unlit, blended (effects, barriers)
+    std::vector<Solid> marks;  // drawn last over everything, hidden by none (the editor's handles)
     std::vector<WorldBar> bars;
     std::vector<Ribbon> ribbons;
 };

@@ -25,6 +25,7 @@
 #include "frontend/frame/Frame.h"
 #include "frontend/frame/FramePlan.h"
 #include "frontend/view/SceneView.h"
+#include "game/DataRules.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +44,14 @@ class Headless : public fe::Platform {
     std::deque<std::function<void(fe::PlatformEvents&)>> events;
     std::atomic<int> drawn{0}, thumbnails{0}, uploads{0};
     std::atomic<size_t> thumbnailSolids{0};
+    std::atomic<int> marksDrawn{0}; // runs of the last plan drawn over everything (the editor's handles)
     std::mutex mutex;
     std::set<std::thread::id> drawingThreads;
     int polls = 0;
 
-    Size size() const override { return {1280, 720, 1280, 720}; }
+    /// The window's shape: a plain 1280 x 720 one unless a test turns it.
+    Size shape{1280, 720, 1280, 720, 1, {}};
+    Size size() const override { return shape; }
     double seconds() const override { return clock_ += 1.0 / 60; }
     void pollEvents(fe::PlatformEvents& to) override {
         ++polls;
@@ -72,6 +76,10 @@ class Headless : public fe::Platform {
         noteThread();
         EXPECT_GT(plan.ui.data()->CmdListsCount, 0) << "the interface's lists came along";
         ++drawn;
+        int over = 0;
+        for (const auto& run : plan.geometry.runs())
+            over += run.pass.over && run.count > 0;
+        marksDrawn = over;
     }
     fe::Screenshot readScreen(int width, int height) override {
         noteThread();
@@ -210,6 +218,124 @@ TEST(Frame, AnUnknownOverlayFailsWithItsName) {
     fe::Frame frame(rt->world, platform, options);
     EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
     EXPECT_NE(frame.message().find("'ghosts'"), std::string::npos) << frame.message();
+}
+
+bool shows(const pic::Picture& p, const std::string& name) {
+    for (const pic::Figure& f : p.figures)
+        if (f.object && f.object->name() == name) return true;
+    return false;
+}
+
+// `rodaz edit`: the frame shows the edit and steps no world; the editor's keys change the edit
+// and undo; F5 plays the edit in the playing world and comes back; a close over edits not saved
+// is asked twice.
+TEST(Frame, TheEditorsFramesStepNothingAndF5PlaysTheEditFromHere) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    Headless platform(false);
+    fe::FrameOptions options;
+    options.edit.scene = "Lvl1";
+    options.edit.select = "Bilu";
+    options.edit.addRules = [](eng::ContentLibrary& c) { game::addDataRules(c); };
+    options.edit.playing = &rt->content;
+    fe::Frame frame(rt->world, platform, options);
+    auto press = [&](std::vector<std::string> keys) {
+        platform.events.push_back([keys](fe::PlatformEvents& to) {
+            for (auto& k : keys)
+                to.key(k, true, false);
+            for (auto& k : keys)
+                to.key(k, false, false);
+        });
+        return frame.run();
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going) << frame.message();
+    EXPECT_FALSE(rt->world.hasScene()) << "nothing plays while the edit is shown";
+    EXPECT_TRUE(shows(frame.picture(), "Bilu")) << "the picture is the edit's";
+    EXPECT_GT(platform.marksDrawn, 0) << "the selection's handles are drawn over the level";
+    // Delete removes him; Ctrl+Z brings him back.
+    press({"Delete"});
+    frame.run();
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    press({"LeftControl", "Z"});
+    frame.run();
+    EXPECT_TRUE(shows(frame.picture(), "Bilu"));
+    press({"LeftControl", "Y"}); // and Ctrl+Y takes him away again
+    frame.run();
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    // F5: the edit plays (without him) in the playing world, stepped a frame a frame.
+    press({"F5"});
+    ASSERT_TRUE(rt->world.hasScene());
+    EXPECT_EQ(rt->world.sceneName(), "Lvl1");
+    EXPECT_EQ(rt->world.scene().find("Bilu"), nullptr) << "the edit, not the file, plays";
+    const int64_t at = rt->world.time().frameCount;
+    frame.run();
+    frame.run();
+    EXPECT_EQ(rt->world.time().frameCount, at + 2);
+    EXPECT_FALSE(rt->world.input().keyHeld("F5")) << "the editor's key never reaches the game";
+    // F5 again: back in the edit, as it was, and the level stands still.
+    press({"F5"});
+    const int64_t stood = rt->world.time().frameCount;
+    frame.run();
+    EXPECT_EQ(rt->world.time().frameCount, stood);
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    // The playing world has the file back: the edit it played is not left behind in it.
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    EXPECT_NE(rt->world.scene().find("Bilu"), nullptr);
+    // The edit is not saved: the first close says so, the second closes.
+    platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Going);
+    platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Done);
+    frame.finishDrawing();
+}
+
+TEST(Frame, AnEditOfASceneThatIsNotThereFailsWithItsFile) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    Headless platform(false);
+    fe::FrameOptions options;
+    options.edit.scene = "Nowhere";
+    fe::Frame frame(rt->world, platform, options);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
+    EXPECT_NE(frame.message().find("Nowhere.json"), std::string::npos) << frame.message();
+}
+
+// The frame driven without a display: the platform says the player left, or the phone stands
+// upright, and the level is on its own pause menu; coming back leaves it there.
+TEST(Frame, LeavingALevelOrTurningThePhoneUprightPausesItOnItsPauseMenu) {
+    for (bool upright : {false, true}) {
+        SCOPED_TRACE(upright ? "upright" : "away");
+        auto rt = runtime(RODAZ_DATA_DIR, "Lvl3");
+        ASSERT_TRUE(rt);
+        Headless platform(false);
+        fe::Frame frame(rt->world, platform, fe::FrameOptions{});
+        for (int i = 0; i < 5; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        eng::GameObject* menu = rt->world.scene().find("LevelPanel/PauseMenu");
+        ASSERT_FALSE(menu->activeInHierarchy());
+        if (upright)
+            platform.shape = {1170, 2532, 1170, 2532, 3, {0, 0, 141, 102}};
+        else
+            platform.events.push_back([](fe::PlatformEvents& to) { to.away(true); });
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        EXPECT_TRUE(menu->activeInHierarchy());
+        EXPECT_EQ(rt->world.time().timeScale, 0.0f);
+        EXPECT_EQ(frame.picture().portrait, upright);
+        // Back: the pause menu waits for the player's own choice.
+        if (upright)
+            platform.shape = {2532, 1170, 2532, 1170, 3, {141, 141, 0, 63}};
+        else
+            platform.events.push_back([](fe::PlatformEvents& to) { to.away(false); });
+        for (int i = 0; i < 30; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        EXPECT_TRUE(menu->activeInHierarchy());
+        EXPECT_EQ(rt->world.time().timeScale, 0.0f);
+        frame.finishDrawing();
+    }
 }
 
 } // namespace

@@ -251,8 +251,8 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
             world.step(1.0f / 60);
             shown = pic::buildPicture(world, input.screen());
         };
-        // The first press lands on New store; then New upgrades, Rewards and the music slider.
-        for (int i = 0; i < 4; ++i)
+        // The first press lands on New store; then Old store under it and the music slider.
+        for (int i = 0; i < 3; ++i)
             press("DownArrow");
         ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::Music));
         EXPECT_EQ(input.focused(shown), nullptr) << "the focus is on the slider, not a button as well";
@@ -285,6 +285,65 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
     EXPECT_EQ(back.music, 50);
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
+    fs::remove_all(dir);
+}
+
+// The window opens at the size asked for, else where it was left while that still lies on the
+// display, else at 1280 x 720 times the desktop's scale, never larger than the display.
+TEST(WindowOpening, AskedElseKeptElseOneThatFitsTheDisplay) {
+    using Place = fe::PlayerSettings::Place;
+    const Place display{0, 0, 1920, 1050}; // a panel takes 30 pixels
+    struct Case {
+        const char* what;
+        Place kept;
+        int askedW, askedH;
+        Place usable;
+        float scale;
+        Place want;
+        bool centred;
+    } cases[] = {
+        {"asked for", {100, 80, 900, 500}, 1024, 768, display, 1, {0, 0, 1024, 768}, true},
+        {"asked for past the display", {}, 3840, 2160, display, 1, {0, 0, 3840, 2160}, true},
+        {"kept", {100, 80, 900, 500}, 0, 0, display, 1, {100, 80, 900, 500}, false},
+        {"kept off a display now gone", {2500, 80, 900, 500}, 0, 0, display, 1, {2500, 80, 900, 500}, true},
+        {"kept larger than the display now", {0, 0, 3840, 2100}, 0, 0, display, 1, {0, 0, 1920, 1050}, false},
+        {"the default", {}, 0, 0, display, 1, {0, 0, 1280, 720}, true},
+        {"the default at twice the scale", {}, 0, 0, display, 2, {0, 0, 1680, 945}, true},
+        {"the default on a small display", {}, 0, 0, {0, 0, 1024, 600}, 1, {0, 0, 922, 518}, true},
+        {"no display known", {}, 0, 0, {}, 1, {0, 0, 1280, 720}, true},
+    };
+    for (const Case& c : cases) {
+        const fe::WindowOpening o = fe::openingWindow(c.kept, c.askedW, c.askedH, c.usable, c.scale);
+        EXPECT_EQ(o.place, c.want) << c.what << ": " << o.place.x << "," << o.place.y << " " << o.place.width
+                                   << "x" << o.place.height;
+        EXPECT_EQ(o.centred, c.centred) << c.what;
+    }
+}
+
+TEST(PlayerSettings, TheWindowsPlaceIsKeptAndAnAbsurdOneIgnored) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_place_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const std::string path = (dir / "settings.json").string();
+    eng::Log log;
+    {
+        eng::ConfigFile file(path);
+        fe::PlayerSettings s;
+        s.window = {40, 60, 1500, 900};
+        ASSERT_TRUE(s.saveWindow(file, log));
+        s.music = 10;
+        ASSERT_TRUE(s.save(file, log)) << "the settings' own save leaves the window's place as it is";
+    }
+    EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(path)).window,
+              (fe::PlayerSettings::Place{40, 60, 1500, 900}));
+    for (auto [w, h] : {std::pair{0, 0}, std::pair{10, 10}, std::pair{100000, 700}}) {
+        eng::ConfigFile file(path);
+        std::string error;
+        ASSERT_TRUE(file.set(
+            {{fe::PlayerSettings::kWindowWidthKey, w}, {fe::PlayerSettings::kWindowHeightKey, h}}, &error))
+            << error;
+        EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(path)).window.width, 0)
+            << w << "x" << h << " is no window to open";
+    }
     fs::remove_all(dir);
 }
 

@@ -41,7 +41,7 @@ struct Level1Window : ::testing::Test {
         }
     }
     /// The picture again, after a change made without a step.
-    void look() { shown = pic::buildPicture(rt->world, input->screen()); }
+    void look() { shown = pic::buildPicture(rt->world, input->layout()); }
 };
 
 } // namespace eng::testkit

@@ -1,0 +1,376 @@
+// The browser build in Debian's headless Chromium, on a phone's screen.
+//   node browser.js [BUILD_DIR] [--only NAME]
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { launch, phonePage, serveBuild, waitFor, runTests } = require('./browser-kit.js');
+
+const argv = process.argv.slice(2);
+const onlyAt = argv.indexOf('--only');
+const only = onlyAt >= 0 ? argv.splice(onlyAt, 2)[1] : null;
+const buildDir = path.resolve(argv[0] || path.join(__dirname, '..', '..', 'build', 'web'));
+
+function assert(cond, message) {
+  if (!cond) throw new Error(message);
+}
+
+const started = (page) => waitFor(page, () => window.rodaz && (window.rodaz.startedAt !== null || window.rodaz.problem),
+  'the game to start').catch((e) => {
+  throw new Error(`${e.message}\n  the page said:\n  ${page.lines.slice(-20).join('\n  ')}`);
+});
+
+async function withBrowser(fn, extraArgs) {
+  const browser = await launch(extraArgs);
+  try {
+    return await fn(browser);
+  } finally {
+    await browser.close();
+  }
+}
+
+let site; // the build, served for every test
+
+/// The frame's picture, and the middle of its first reachable element that `match` accepts.
+const picture = (page) => page.evaluate(() => window.rodaz.picture());
+async function findElement(page, match, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last = null;
+  while (Date.now() < end) {
+    last = await picture(page);
+    const e = last && last.elements.find((x) => x.reachable && match(x));
+    if (e) return { x: e.x + e.width / 2, y: e.y + e.height / 2, element: e };
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`no reachable ${what} in ${last && last.scene}: ` +
+    `${last ? last.elements.filter((x) => x.reachable).map((x) => x.label || x.path).join(', ') : 'no picture'}`);
+}
+async function tap(page, match, what) {
+  const at = await findElement(page, match, what);
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+const firstFrame = (page) => waitFor(page, () => window.rodaz && (window.rodaz.firstFrameAt !== null || window.rodaz.problem),
+  'the first frame');
+
+const tests = [
+  ['the page loads and the game starts with no console error', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    const problem = await page.evaluate(() => window.rodaz.problem);
+    assert(!problem, `the page reports a problem: ${problem}`);
+    await new Promise((r) => setTimeout(r, 300));
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+    assert(await page.evaluate(() => window.rodaz.heapBytes()) >= 16 << 20, 'no wasm heap to be seen');
+  })],
+
+  ['the address names the scene to start in, and an unknown one is said', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=NoSuchScene', { waitUntil: 'load' });
+    const text = await waitFor(page, () => {
+      const p = document.getElementById('problem');
+      return !p.hidden && p.textContent;
+    }, 'the message');
+    assert(/NoSuchScene/.test(text), `the message does not name the scene: ${text}`);
+    await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
+    await started(page);
+    assert(await page.evaluate(() => document.getElementById('problem').hidden), 'Lvl2 did not start');
+  })],
+
+  ['the first frame comes, and a tap on Play opens the level selection', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    const ms = await page.evaluate(() => window.rodaz.firstFrameAt);
+    assert(ms < 10000, `the first frame took ${ms} ms`);
+    const first = await picture(page);
+    assert(first.scene === 'NewMainMenu' && first.width === 844 && first.height === 390,
+      `the first picture: ${first.scene} ${first.width} x ${first.height}`);
+    await tap(page, (e) => e.label === 'Play', 'Play button');
+    await waitFor(page, () => window.rodaz.picture().scene === 'NewLevelSelection', 'the level selection');
+    await findElement(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['level 1 starts, and a held stick with a tap of Strike moves her and swings', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=NewLevelSelection', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
+    await waitFor(page, () => window.rodaz.picture().scene === 'Lvl1', 'level 1', 30000);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button'); // the tour of the level
+    const stick = await findElement(page, (e) => e.kind === 'stick', 'stick');
+    const strike = await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    const her = async () => (await picture(page)).figures.find((f) => f.look === 'Player');
+    const before = await her();
+    // Two fingers of their own: the left thumb holds the stick pushed up, the right taps Strike.
+    const cdp = await page.createCDPSession();
+    const thumb = { x: stick.x, y: stick.y, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb] });
+    for (let i = 1; i <= 5; ++i) {
+      thumb.y = stick.y - 8 * i;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [thumb] });
+    }
+    await new Promise((r) => setTimeout(r, 300));
+    const finger = { x: strike.x, y: strike.y, id: 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb, finger] });
+    await new Promise((r) => setTimeout(r, 80));
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+    const states = new Set();
+    for (let i = 0; i < 20; ++i) {
+      states.add((await her()).state);
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    const after = await her();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [thumb] });
+    const moved = Math.hypot(after.world[0] - before.world[0], after.world[2] - before.world[2]);
+    assert(moved > 0.5, `she moved ${moved.toFixed(2)} m while the stick was held`);
+    assert([...states].some((st) => /Attack/.test(st)), `she never swung: ${[...states].join(', ')}`);
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['a level pauses when the page is put away, and comes back on its pause menu', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    const hide = (state) => page.evaluate((st) => {
+      Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
+      Object.defineProperty(document, 'hidden', { value: st === 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, state);
+    await hide('hidden');
+    await new Promise((r) => setTimeout(r, 300));
+    await hide('visible');
+    await findElement(page, (e) => e.label === 'Resume', 'Resume button');
+    await new Promise((r) => setTimeout(r, 500));
+    const pic = await picture(page);
+    assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), 'Strike is reachable behind the pause menu');
+    assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), 'the game came back out of its pause');
+  })],
+
+  ['the coin advert pays 400, and a reload shows 400 on the main menu', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await tap(page, (e) => /\+400/.test(e.label), 'coin advert button');
+    // The advert plays to its end (the local provider's, in real time), then pays.
+    await waitFor(page, () => window.rodaz.saved('Coin') === 400, 'the reward', 60000);
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await waitFor(page, () => window.rodaz.picture().scene === 'NewMainMenu', 'the main menu');
+    const labels = (await picture(page)).elements.map((e) => e.label);
+    assert(labels.includes('400'), `the main menu shows no 400: ${labels.join(', ')}`);
+  })],
+
+  ['a bar shows the download while it lasts', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    // About 1.5 MB at 2 MB a second: most of a second of download to look at.
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions',
+      { offline: false, latency: 20, downloadThroughput: 2e6, uploadThroughput: 1e6 });
+    const seen = [];
+    const watch = setInterval(() => {
+      page.evaluate(() => {
+        const l = document.getElementById('loading');
+        return { shown: !l.hidden, width: parseFloat(l.querySelector('.fill').style.width) || 0,
+          text: l.querySelector('.what').textContent };
+      }).then((s) => seen.push(s), () => {});
+    }, 40);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    clearInterval(watch);
+    const partial = seen.filter((s) => s.shown && s.width > 0 && s.width < 100);
+    assert(partial.length > 0, `the bar was never part full: ${JSON.stringify(seen.slice(0, 8))}`);
+    assert(partial.some((s) => / of .* MB/.test(s.text)), 'the bar never said how much had come');
+    const widths = partial.map((s) => s.width);
+    assert(widths.every((w, i) => i === 0 || w >= widths[i - 1]), `the bar went back: ${widths}`);
+  })],
+
+  ['without WebGL 2 the page says so', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : get.call(this, kind, ...rest);
+      };
+    });
+    await page.goto(site.url, { waitUntil: 'load' });
+    const text = await waitFor(page, () => {
+      const p = document.getElementById('problem');
+      return !p.hidden && p.textContent;
+    }, 'the message');
+    assert(/WebGL 2/.test(text), `the message does not name WebGL 2: ${text}`);
+    assert(await page.evaluate(() => document.getElementById('loading').hidden), 'the loading bar still shows');
+  })],
+
+  ['without WebAssembly the page says so', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+    await page.goto(site.url, { waitUntil: 'load' });
+    const text = await waitFor(page, () => {
+      const p = document.getElementById('problem');
+      return !p.hidden && p.textContent;
+    }, 'the message');
+    assert(/WebAssembly/.test(text), `the message does not name WebAssembly: ${text}`);
+  })],
+
+  ['Chromium finds the app installable', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true),
+      'the service worker');
+    const cdp = await page.createCDPSession();
+    let errors = null;
+    for (let i = 0; i < 40; ++i) {
+      ({ installabilityErrors: errors } = await cdp.send('Page.getInstallabilityErrors'));
+      if (errors.length === 0) break;
+      await new Promise((r) => setTimeout(r, 250));
+    }
+    assert(errors.length === 0, `installability errors: ${JSON.stringify(errors)}`);
+    const manifest = await (await fetch(site.url + 'manifest.webmanifest')).json();
+    assert(manifest.orientation === 'landscape', `the manifest's orientation is ${manifest.orientation}`);
+  })],
+
+  ['a reload without the network still plays', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker to take the page', 30000);
+    site.offline = true;
+    try {
+      await page.reload({ waitUntil: 'load' });
+      await firstFrame(page);
+      const problem = await page.evaluate(() => window.rodaz.problem);
+      assert(!problem, `offline: ${problem}`);
+      assert((await picture(page)).scene === 'NewMainMenu', 'offline, the main menu is not drawn');
+      assert(page.errors.length === 0, `console errors offline:\n  ${page.errors.join('\n  ')}`);
+    } finally {
+      site.offline = false;
+    }
+  })],
+
+  ['a new build replaces the files kept for offline play', () => withBrowser(async (browser) => {
+    // A copy of the build, changed as a new version would be.
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rodaz-web-update-'));
+    const copy = await (async () => {
+      for (const f of fs.readdirSync(buildDir))
+        if (fs.statSync(path.join(buildDir, f)).isFile()) fs.copyFileSync(path.join(buildDir, f), path.join(dir, f));
+      return serveBuild(dir);
+    })();
+    try {
+      const page = await phonePage(browser);
+      await page.goto(copy.url, { waitUntil: 'load' });
+      await started(page);
+      await waitFor(page, () => navigator.serviceWorker.controller !== null, 'the service worker', 30000);
+      const before = await page.evaluate(() => caches.keys());
+      fs.appendFileSync(path.join(dir, 'page.js'), '\nwindow.rodazNewBuild = true;\n');
+      const kept = ['index.html', 'page.js', 'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
+        'rodaz.js', 'rodaz.wasm', 'rodaz-data.js', 'rodaz.data'];
+      execFileSync(process.execPath, [path.join(__dirname, '..', 'tools', 'make-sw.js'),
+        path.join(__dirname, '..', 'page', 'sw.js'), dir, ...kept]);
+      // The browser looks for a new worker on each visit; the new one takes over at once.
+      await page.reload({ waitUntil: 'load' });
+      await waitFor(page, (old) => caches.keys().then((k) => k.length === 1 && k[0] !== old), 'the old cache to go',
+        30000, before[0]);
+      await page.reload({ waitUntil: 'load' });
+      await started(page);
+      assert(await page.evaluate(() => window.rodazNewBuild === true), 'the page is still the old one');
+      assert(before.length === 1, `caches before: ${before}`);
+    } finally {
+      await copy.close();
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  })],
+
+  ['saved values outlive a reload, and a reload during writes loses none that were kept', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    assert(await page.evaluate(() => window.rodaz.save('Coin', 400)), 'the write failed');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    assert(await page.evaluate(() => window.rodaz.saved('Coin')) === 400, 'Coin is not 400 after a reload');
+
+    // Writes one after another; the page is reloaded in their midst. Every write whose copy had
+    // finished is there, and the save holds one whole write, never a mix of two.
+    const kept = await page.evaluate(() => new Promise((resolve) => {
+      let n = 0, lastKept = 0;
+      const tick = () => {
+        ++n;
+        window.rodaz.save('Coin', 1000 + n);
+        window.rodaz.save('HealthPot', n);
+        window.rodaz.saveSettled().then(() => { lastKept = Math.max(lastKept, n); });
+        if (n === 40) resolve(lastKept); else setTimeout(tick, 5);
+      };
+      tick();
+      window.rodazLastKept = () => lastKept;
+    }));
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    const [coin, pots] = await page.evaluate(() => [window.rodaz.saved('Coin'), window.rodaz.saved('HealthPot')]);
+    assert(coin - 1000 >= kept, `Coin ${coin}: a kept write (${1000 + kept}) is lost`);
+    assert(coin - 1000 === pots || coin - 1000 === pots + 1, `Coin ${coin} and HealthPot ${pots} disagree`);
+  })],
+
+  ['the settings, written beside the save without a commit of it, outlive a reload', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    // As the settings panel writes them: a file of its own under the config folder.
+    await page.evaluate(() => {
+      FS.mkdirTree('/saves/config/rodaz');
+      FS.writeFile('/saves/config/rodaz/settings.json', '{"MusicVolume": 35}');
+    });
+    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the folder to be copied', 5000,
+      await page.evaluate(() => window.rodaz.saveCopies()));
+    await page.reload({ waitUntil: 'load' });
+    await started(page);
+    const text = await page.evaluate(() => FS.readFile('/saves/config/rodaz/settings.json', { encoding: 'utf8' }));
+    assert(text === '{"MusicVolume": 35}', `the settings after a reload: ${text}`);
+  })],
+
+  ['a full storage is said as a full disk is, and the game plays on', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    // The origin's quota cut to almost nothing, as a full phone or a private window leaves it.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 1024 });
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    // The write itself returns saved (the file in memory has it); its copy fails and says so.
+    assert(await page.evaluate(() => window.rodaz.save('Coin', 25)), 'the write failed');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    const notice = await waitFor(page, () => {
+      const n = document.getElementById('notice');
+      return !n.hidden && n.textContent;
+    }, 'the notice');
+    assert(/could not save: the browser's storage is full or refused \(QuotaExceededError/.test(notice),
+      `the notice: ${notice}`);
+    assert(await page.evaluate(() => window.rodaz.saved('Coin')) === 25, 'the game lost the value it holds');
+    const lines = page.lines.filter((l) => /browser's storage is full or refused/.test(l));
+    assert(lines.length >= 1, `the log does not say it: ${page.lines.join('\n')}`);
+  })],
+];
+
+(async () => {
+  if (!fs.existsSync(path.join(buildDir, 'sw.js'))) {
+    console.error(`no browser build in ${buildDir}: run make web first`);
+    process.exit(1);
+  }
+  site = await serveBuild(buildDir);
+  const ok = await runTests(tests, { only });
+  await site.close();
+  process.exit(ok ? 0 : 1);
+})().catch((e) => {
+  console.error(e);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
