@@ -324,7 +324,9 @@ TEST(Speakers, EverySpeakerOfADialogueHasAPortraitOfHisOwn) {
             std::string look;
             bool captain = false;
             pic::speakerLook(speaker, look, captain);
-            if (speaker == "Rodaz") EXPECT_EQ(look, "Player");
+            if (speaker == "Rodaz") {
+                EXPECT_EQ(look, "Player");
+            }
             auto [it, fresh] = worn.try_emplace({look, captain}, speaker);
             EXPECT_EQ(it->second, speaker)
                 << entry.path().filename() << ": " << speaker << " would look like " << it->second;
