@@ -328,6 +328,27 @@ void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
     }
 }
 
+/// A coin picked up says what it was worth as it pops out of where it lay.
+void drawCoins(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Picture::CoinPop& c : pic.coins) {
+        const float u = c.age / pic::Picture::CoinPop::kSeconds;
+        Vec2 at;
+        if (u >= 1 || !toScreen(pic, screen, c.where + eng::Vec3{0, 1.2f + 1.4f * u, 0}, at)) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", c.amount);
+        const float alpha = u < 0.7f ? 1 : (1 - u) / 0.3f, size = 32 * s;
+        const Vec2 box{200 * s, 60 * s};
+        const float w = std::max(2.0f, 2.2f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7853982f;
+            p.text(text, {at.x + w * std::cos(a), at.y + w * std::sin(a)}, size,
+                   rgba(pic::Hit::kOutline, alpha), box);
+        }
+        p.text(text, at, size, rgba({1, 0.85f, 0.25f, 1}, alpha), box);
+    }
+}
+
 /// The boss she fights: his name on a plate and a long bar across the top of the screen.
 void drawBossPlate(const Brush& p, const pic::BossPlate& boss, const eng::UiScreen& screen) {
     if (!boss.boss) return;
@@ -498,6 +519,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     if (!under) {
         drawLowHealth(p, picture, screen, now);
         drawHits(p, picture, screen);
+        drawCoins(p, picture, screen);
     }
     const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
@@ -530,6 +552,12 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                     col = rgba(
                         {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
                 }
+            }
+            // A cinematic's caption lies on a dark band, so it reads over whatever the camera shows.
+            if (picture.cinematic && !e.label.empty() && !isCount(e.label)) {
+                const ImVec2 m = p.measure(e.label, size);
+                const Vec2 band{std::min(s.x, m.x) + 40 * scale, std::max(s.y, m.y) + 16 * scale};
+                p.box(c, band, IM_COL32(8, 8, 14, 170), 10 * scale);
             }
             p.text(e.label, c, size, col, s);
             break;

@@ -56,7 +56,10 @@ void Feedback::observe(const EventLog& events, double now, Picture& picture) {
         if (std::holds_alternative<eng::SceneLoaded>(e)) {
             shown_.clear();
             strike_.reset();
+            coins_.clear();
         }
+        if (auto* c = std::get_if<game::events::CoinPicked>(&e))
+            coins_.push_back({now, {c->where, c->amount, 0}});
         if (auto* l = std::get_if<game::events::BlowLanded>(&e))
             add(l->target.get(), Hit::Kind::Landed, std::max(l->share, 0.0f) * 100, l->heavy,
                 l->striker.get());
@@ -96,6 +99,15 @@ void Feedback::observe(const EventLog& events, double now, Picture& picture) {
         }
         if (h.heavy) picture.shake = std::max(picture.shake, 1 - h.age / kShakeSeconds);
         picture.hits.push_back(h);
+    }
+
+    coins_.erase(std::remove_if(coins_.begin(), coins_.end(),
+                                [&](const auto& c) { return now - c.first > Picture::CoinPop::kSeconds; }),
+                 coins_.end());
+    picture.coins.clear();
+    for (const auto& [at, pop] : coins_) {
+        picture.coins.push_back(pop);
+        picture.coins.back().age = static_cast<float>(now - at);
     }
 
     picture.strike.reset();

@@ -38,6 +38,7 @@ class Feedback {
         std::vector<uint64_t> struck;
     };
     std::vector<Shown> shown_;
+    std::vector<std::pair<double, Picture::CoinPop>> coins_;
     std::optional<Strike> strike_;
 };
 

@@ -907,6 +907,11 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
+    // A cinematic shows its skip button while it plays.
+    for (const Element& e : pic.elements)
+        if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+            b && b->operation == "ButtonsScript.OnSkipPressed")
+            pic.cinematic = true;
     // The level strip's page, where its arrows show.
     for (const Element& e : pic.elements)
         if (auto* b = dynamic_cast<const eng::Button*>(e.widget);

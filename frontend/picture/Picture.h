@@ -326,6 +326,18 @@ struct Picture {
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;
+    /// Coins just picked up, popping out of where they lay: one picked the moment it dropped at
+    /// her feet still shows. Filled by a Feedback.
+    struct CoinPop {
+        eng::Vec3 where;
+        int amount = 0;
+        /// Game seconds since it was picked up.
+        float age = 0;
+        static constexpr float kSeconds = 0.9f;
+    };
+    std::vector<CoinPop> coins;
+    /// A level's opening cinematic is playing (its skip button shows).
+    bool cinematic = false;
     /// Her reach, while she is drawn with her trigger volume; and the fire or lightning on its way.
     std::optional<Reach> reach;
     std::optional<PowerStrike> strike;

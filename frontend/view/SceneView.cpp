@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -96,6 +97,19 @@ void drawPowerMove(const pic::Effect& e, float age, double now, ViewFrame& out) 
              c, false});
     }
 }
+
+/// How near the eye a character may stand and still be drawn: nearer, the view's front plane
+/// cuts through him.
+constexpr float kTooNear = 1.1f;
+bool tooNearTheEye(const pic::Figure& f, Vec3 eye) {
+    const float foot = f.center.y, head = f.center.y + f.height;
+    const float y = std::clamp(eye.y, foot, head);
+    const Vec3 d = eye - Vec3{f.center.x, y, f.center.z};
+    return d.length() < kTooNear;
+}
+
+/// A foe who falls this near her turns his back to her as he falls.
+constexpr float kFallAwayWithin = 3;
 
 /// A ring of short dashes lying on the ground.
 void groundRing(ViewFrame& out, Vec3 centre, float radius, Color c, float width, int dashes, float turn = 0) {
@@ -324,6 +338,10 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     }
 
     std::map<uint64_t, Body> figures;
+    std::set<const eng::GameObject*> hidden; // too near the eye: neither he nor his bar is drawn
+    const pic::Figure* heroine = nullptr;
+    for (const pic::Figure& f : picture.figures)
+        if (f.shape == pic::Figure::Shape::Character && f.look == "Player") heroine = &f;
     for (const pic::Figure& f : picture.figures) {
         using Shape = pic::Figure::Shape;
         switch (f.shape) {
@@ -354,11 +372,33 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             // A landed blow knocks the figure back a hand's breadth.
             if (hit && hit->kind == pic::Hit::Kind::Landed)
                 at = at - f.rotation.rotate({0, 0, 1}) * (0.15f * hit->recoil());
-            Mat4 root = Mat4::translation(at) * Mat4::rotation(f.rotation);
+            // One the eye stands in is not drawn: the view's front plane would cut him open.
+            if (tooNearTheEye(f, out.eye)) {
+                hidden.insert(f.object);
+                break;
+            }
+            PoseBlend& blend = poses_[f.object->sequence()];
+            eng::Quat facing = f.rotation;
+            // A foe falling beside her falls away from her, never across her.
+            if (poseKindOf(f.state) == PoseKind::Death && heroine && heroine != &f) {
+                if (blend.state != f.state) {
+                    Vec3 away = f.center - heroine->center;
+                    away.y = 0;
+                    blend.fallAway = away.length() > 0.05f && away.length() < kFallAwayWithin;
+                    // His back to her: he falls backwards.
+                    if (blend.fallAway) blend.fallYaw = eng::Quat::yawAlong(away * -1.0f).euler().y;
+                }
+                if (blend.fallAway) {
+                    const float own = f.rotation.euler().y;
+                    float turn = std::remainder(blend.fallYaw - own, 360.0f);
+                    turn *= std::min(1.0f, f.timeInState / 0.25f);
+                    facing = eng::Quat::fromAxisAngle({0, 1, 0}, own + turn);
+                }
+            }
+            Mat4 root = Mat4::translation(at) * Mat4::rotation(facing);
             pic::Outfit outfit = f.outfit;
             if (outfit.kind == pic::Outfit::Kind::Other) outfit.body = colorForTag(f.look);
             FigurePose pose = poseFor(f.state, t);
-            PoseBlend& blend = poses_[f.object->sequence()];
             if (blend.seen && blend.state != f.state) blend.from = blend.last;
             if (blend.seen && f.animated && f.timeInState < kPoseBlendSeconds && blend.state != "")
                 pose = blendPoses(blend.from, pose, f.timeInState / kPoseBlendSeconds);
@@ -454,8 +494,22 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         }
     }
 
+    // Coins picked up pop out of where they lay, spinning up and away.
+    for (const pic::Picture::CoinPop& c : picture.coins) {
+        const float u = c.age / pic::Picture::CoinPop::kSeconds;
+        if (u >= 1) continue;
+        const float spin = static_cast<float>(std::fmod(now * 900.0, 360.0));
+        const float rise = 0.5f + 2.2f * u - 1.2f * u * u, size = 0.55f * (1 - 0.5f * u);
+        out.glows.push_back({Mesh::Sphere,
+                             Mat4::translation(c.where + Vec3{0, rise, 0}) * rotY(spin) *
+                                 Mat4::scale({size, size, size * 0.25f}),
+                             {1.0f, 0.82f, 0.2f, 1 - u * u},
+                             false});
+    }
+
+    // A cinematic is a show: the fight's bars over heads stay hidden under its caption.
     for (const pic::Bar& b : picture.bars) {
-        if (!b.inWorld) continue;
+        if (!b.inWorld || picture.cinematic || hidden.count(b.owner)) continue;
         out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, b.fill, b.color, b.filled});
     }
 

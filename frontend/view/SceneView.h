@@ -101,6 +101,9 @@ class SceneView {
         std::string state;
         FigurePose from, last;
         bool seen = false;
+        /// Falling beside her: the turn he falls with, his back to her.
+        bool fallAway = false;
+        float fallYaw = 0;
     };
     std::map<uint64_t, PoseBlend> poses_;
     std::map<uint64_t, std::deque<TrailSample>> trails_;

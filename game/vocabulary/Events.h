@@ -5,6 +5,7 @@
 
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class GameObject;
@@ -46,6 +47,12 @@ struct FigureFell {
 struct PurseChanged {
     std::string key;
     int before = 0, after = 0;
+};
+
+/// A coin was picked up where it lay, worth `amount` (the saved count follows as PurseChanged).
+struct CoinPicked {
+    eng::Vec3 where;
+    int amount = 0;
 };
 
 /// A purchase was saved: the item's key and its new value, and the balance left.

@@ -10,10 +10,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/core/Scene.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/ui/Button.h"
 #include "frontend/picture/EventLog.h"
+#include "frontend/picture/Feedback.h"
 #include "frontend/sound/Synth.h"
 #include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
@@ -343,6 +346,117 @@ TEST(Scenery, MarksOnTheRoadStayWhereTheyLieAndOnlyNearTheEye) {
     EXPECT_LT(marks({0, 10, 500}).solids.size(), a.solids.size() * 5 / 4);
     // Far from every floor and wall, nothing.
     EXPECT_TRUE(marks({500, 10, 500}).solids.empty());
+}
+
+// Smaller things a player saw: a foe falling beside her falls away from her, not across her; one
+// standing in the eye is not drawn cut open; a cinematic shows no fight bars; a coin picked the
+// moment it dropped still pops out of where it lay.
+TEST(SceneViewFeel, AFoeFallingBesideHerFallsAwayFromHer) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture whole = pic::buildPicture(rt->world, {1280, 720});
+    const pic::Figure *her = nullptr, *him = nullptr;
+    for (const pic::Figure& f : whole.figures) {
+        if (f.shape != pic::Figure::Shape::Character) continue;
+        if (f.look == "Player") her = &f;
+        if (f.object->name() == "Dummy1") him = &f;
+    }
+    ASSERT_TRUE(her && him);
+    // He stands a stride from her, facing away (his back would fall onto her), and dies.
+    for (float awayYaw : {0.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(awayYaw);
+        pic::Picture p = whole;
+        p.figures.clear();
+        p.figures.push_back(*her);
+        pic::Figure dying = *him;
+        dying.center = her->center + eng::Vec3{0, 0, 1.0f};
+        dying.rotation = eng::Quat::fromAxisAngle({0, 1, 0}, awayYaw);
+        dying.state = "Death";
+        dying.animated = true;
+        dying.stateTime = 1;
+        p.figures.push_back(dying);
+        fe::SceneView view;
+        fe::ViewFrame frame;
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            p.figures.back().timeInState = t;
+            view.collect(p, rt->world.scene(), t, frame);
+        }
+        // His head lies on the side away from her.
+        bool found = false;
+        for (const fe::Solid& s : frame.solids) {
+            const eng::Vec3 at{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+            const eng::Vec3 fromHer{at.x - her->center.x, 0, at.z - her->center.z};
+            if (!isSkin(s.color) || s.mesh != fe::Mesh::Sphere || fromHer.length() < 0.3f) continue; // hers
+            found = true;
+            EXPECT_GT(at.z, dying.center.z + 0.8f) << "his head lies away from her, not across her";
+            EXPECT_LT(at.y, 0.6f) << "he lies on the ground";
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST(SceneViewFeel, OneInTheEyeIsNotDrawnAndACinematicShowsNoFightBars) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    pic::Picture p = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    view.collect(p, rt->world.scene(), 0, frame);
+    const size_t solids = frame.solids.size(), bars = frame.bars.size();
+    ASSERT_GT(bars, 0u);
+    // The eye moved into Dummy1's chest: he and his bar go, nothing else.
+    const eng::GameObject* dummy = rt->world.scene().find("Dummy1");
+    for (pic::Figure& f : p.figures)
+        if (f.object == dummy) p.eye = f.center + eng::Vec3{0, 1.2f, -0.3f};
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_LT(frame.solids.size(), solids);
+    EXPECT_EQ(frame.bars.size(), bars - 1) << "his bar goes with him";
+    p.cinematic = true;
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_TRUE(frame.bars.empty()) << "a cinematic is a show, not a fight";
+    // Level 2 opens on one.
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl2", error)) << error;
+    rt->world.step(1.0f / 60);
+    EXPECT_TRUE(pic::buildPicture(rt->world, {1280, 720}).cinematic);
+}
+
+TEST(SceneViewFeel, ACoinPickedAsItDropsPopsOutOfWhereItLay) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    pic::EventLog events(rt->world);
+    pic::Feedback feedback;
+    eng::GameObject& dummy = *rt->world.scene().find("Dummy1");
+    dummy.setPosition({0, 0, 1.2f}); // at her feet: the coin is hers the moment it drops
+    for (int i = 0; i < 30; ++i)
+        rt->world.step(1.0f / 60);
+    ASSERT_TRUE(eng::Button::invoke(dummy, "EnemyHealth.DamageTakenFromPowAttack", 0, &error)) << error;
+    ASSERT_TRUE(eng::Button::invoke(dummy, "EnemyHealth.DamageTakenFromPowAttack", 0, &error)) << error;
+    pic::Picture p;
+    bool popped = false;
+    int lay = 0; // frames the coin lay on the ground to be seen
+    for (int i = 0; i < 600 && !popped; ++i) {
+        events.clear();
+        rt->world.step(1.0f / 60);
+        p = pic::buildPicture(rt->world, {1280, 720});
+        for (const pic::Figure& f : p.figures)
+            lay += f.shape == pic::Figure::Shape::Pickup;
+        feedback.observe(events, rt->world.time().time, p);
+        popped = !p.coins.empty();
+    }
+    ASSERT_TRUE(popped) << "the dummy's coin was picked up and shows";
+    EXPECT_LE(lay, 2) << "it was hardly on the ground to be seen: picked as it dropped";
+    EXPECT_EQ(p.coins[0].amount, 25);
+    EXPECT_LT((p.coins[0].where - eng::Vec3{0, 0, 1.2f}).length(), 0.5f) << "where the dummy fell";
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    const size_t before = frame.glows.size();
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_GT(frame.glows.size(), before);
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {
