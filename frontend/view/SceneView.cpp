@@ -337,6 +337,8 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                                  k * static_cast<float>(std::sin(now * 53.0 + 1.3)), 0};
     }
 
+    if (lastNow_ >= 0 && !picture.paused) sceneryTime_ += std::clamp(now - lastNow_, 0.0, 0.25);
+    lastNow_ = now;
     std::map<uint64_t, Body> figures;
     std::set<const eng::GameObject*> hidden; // too near the eye: neither he nor his bar is drawn
     const pic::Figure* heroine = nullptr;
@@ -352,7 +354,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                 {Mesh::Cube, Mat4::translation(f.center) * rotY(f.yaw) * Mat4::scale(f.size), f.color, true});
             // Marks that pass as she moves, so a plain floor and wall still show it.
             if (f.shape == Shape::Ground) addGroundMarks(f, out.eye, out);
-            if (f.shape == Shape::Wall) addWallMarks(f, out.eye, now, out);
+            if (f.shape == Shape::Wall) addWallMarks(f, out.eye, sceneryTime_, out);
             break;
         case Shape::Pickup: {
             float spin = static_cast<float>(std::fmod(now * 180.0, 360.0));
@@ -441,7 +443,7 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         }
     }
 
-    drawReach(picture, now, out);
+    drawReach(picture, sceneryTime_, out);
 
     for (const pic::Effect& e : picture.effects) {
         EffectClock& clock = effects_[e.effect->gameObject().sequence()];

@@ -108,6 +108,9 @@ class SceneView {
     std::map<uint64_t, PoseBlend> poses_;
     std::map<uint64_t, std::deque<TrailSample>> trails_;
     std::map<uint64_t, EffectClock> effects_;
+    /// The scenery's own clock (torches' flames, her ring's pulse): it stands while the game is
+    /// paused, so a paused level's view is still.
+    double sceneryTime_ = 0, lastNow_ = -1;
 };
 
 } // namespace fe

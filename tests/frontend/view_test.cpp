@@ -424,6 +424,31 @@ TEST(SceneViewFeel, OneInTheEyeIsNotDrawnAndACinematicShowsNoFightBars) {
     EXPECT_TRUE(pic::buildPicture(rt->world, {1280, 720}).cinematic);
 }
 
+TEST(SceneViewFeel, APausedLevelsViewIsStillTorchesAndAll) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("Lvl1", error)) << error;
+    rt->world.step(1.0f / 60);
+    pic::Picture p = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame a, b;
+    auto same = [](const fe::ViewFrame& x, const fe::ViewFrame& y) {
+        if (x.glows.size() != y.glows.size()) return false;
+        for (size_t i = 0; i < x.glows.size(); ++i)
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    if (x.glows[i].model.at(r, c) != y.glows[i].model.at(r, c)) return false;
+        return true;
+    };
+    view.collect(p, rt->world.scene(), 1.0, a);
+    view.collect(p, rt->world.scene(), 1.3, b);
+    EXPECT_FALSE(same(a, b)) << "the torches flicker while she plays";
+    p.paused = true;
+    view.collect(p, rt->world.scene(), 1.6, a);
+    view.collect(p, rt->world.scene(), 1.9, b);
+    EXPECT_TRUE(same(a, b)) << "and stand still while the game is paused";
+}
+
 TEST(SceneViewFeel, ACoinPickedAsItDropsPopsOutOfWhereItLay) {
     std::string error;
     auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
