@@ -201,6 +201,7 @@ void Frame::stepWorld(float seconds) {
 
 void Frame::buildPicture() {
     picture_ = pic::buildPicture(shown(), input_.layout());
+    input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 
 // ---- feedback and sound observe ----------------------------------------------------------

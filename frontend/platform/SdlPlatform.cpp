@@ -179,12 +179,12 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // a finger's come as its own events
             for (int button : {2, 3})
                 if (e.motion.state & SDL_BUTTON(button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_RIGHT))
                     to.mouseButton(button, PointerPhase::Move,
                                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            if (!(e.motion.state & SDL_BUTTON_LMASK)) break;
+            // Without the left button down it only hovers: the focus follows it (an edit ignores it).
             to.pointer(PointerPhase::Move, -1,
                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;
