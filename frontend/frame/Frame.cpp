@@ -34,6 +34,8 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     if (settings_.fullScreen && options_.screenshot.empty()) setFullScreen(true);
     if (AudioOut* audio = platform_.audio())
         audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
+    settingsPanel_.offerResolution(platform_.scalesResolution());
+    platform_.setResolution(settings_.resolution);
     workbench_.open = options_.inspect;
     workbench_.wholeFrames = options_.fixedStep;
     if (std::string unknown; !workbench_.switchOverlays(options_.overlays, unknown)) {
@@ -210,12 +212,14 @@ void Frame::layOutInterface() {
         drawing_.run([this] { platform_.uploadType(); });
     }
     platform_.startInterfaceFrame();
+    settingsPanel_.setResolutionNow(platform_.resolution());
     ImGui::NewFrame();
     hud_.draw(picture_, events_, input_, world_.time().realtime);
     if (settingsPanel_.takeChanged()) {
         if (AudioOut* audio = platform_.audio())
             audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
         if (settings_.fullScreen != fullscreen_) setFullScreen(settings_.fullScreen);
+        platform_.setResolution(settings_.resolution);
     }
     workbench_.draw(view_, screen_.size.width, screen_.size.height);
     ImGui::Render();

@@ -61,6 +61,13 @@ class Platform {
     virtual void setFullScreen(bool on) = 0;
     /// Holds the screen saver off (true) or lets the screen sleep.
     virtual void keepAwake(bool on) = 0;
+    /// Whether it can draw at a share of the screen's pixels (a browser's resolution scale), and
+    /// the share the player chose: a percentage, or 0 for the platform's own choice by how late
+    /// the frames run.
+    virtual bool scalesResolution() const { return false; }
+    virtual void setResolution(int /*percent*/) {}
+    /// The share drawn at now, in percent.
+    virtual int resolution() const { return 100; }
     /// The sound device, or null when the game plays silent.
     virtual AudioOut* audio() = 0;
     /// Moves the drawing context between threads (RenderThread); one that says false keeps the

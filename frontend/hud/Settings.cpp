@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -28,6 +30,11 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    if (auto v = get(kResolutionKey)) { // the nearest choice
+        s.resolution = kResolutions[0];
+        for (int r : kResolutions)
+            if (std::abs(r - *v) < std::abs(s.resolution - *v)) s.resolution = r;
+    }
     // A window smaller than the smallest screen the layout is made for, or absurdly large, is not
     // a place to keep.
     auto w = get(kWindowWidthKey), h = get(kWindowHeightKey), x = get(kWindowXKey), y = get(kWindowYKey);
@@ -38,8 +45,11 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    const bool ok =
-        file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error);
+    const bool ok = file.set({{kMusicKey, music},
+                              {kEffectsKey, effects},
+                              {kFullScreenKey, fullScreen ? 1 : 0},
+                              {kResolutionKey, resolution}},
+                             &error);
     if (ok) return true;
     log.error(error);
     return false;
@@ -128,9 +138,15 @@ struct Layout {
     float rowHeight() const { return 96 * s; }
     /// Half the height a slider's knob or the switch is drawn at.
     float look() const { return 20 * s; }
-    /// The control's part of a row, which a finger takes: a slider's track, the box's switch.
-    ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
+    /// The control's part of a row, which a finger takes: a slider's track, the box's switch,
+    /// the resolution's choice (in the full-screen row's right half).
+    ImVec2 controlMin(size_t row) const {
+        if (row == SettingsPanel::Resolution) return {min.x + 570 * s, rowTop(SettingsPanel::FullScreen)};
+        return {min.x + 190 * s, rowTop(row)};
+    }
     ImVec2 controlMax(size_t row) const {
+        if (row == SettingsPanel::Resolution)
+            return {max.x - 16 * s, rowTop(SettingsPanel::FullScreen) + rowHeight()};
         return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
@@ -152,10 +168,12 @@ std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& scre
     if (!panelOpen(world_)) return {};
     const Layout l(screen);
     std::vector<Control> out;
-    for (size_t row : {Music, Effects, FullScreen}) {
+    for (size_t row : {Music, Effects, FullScreen, Resolution}) {
+        if (row == Resolution && !resolutionOffered_) break;
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
-        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row != FullScreen});
+        out.push_back(
+            {{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row == Music || row == Effects});
     }
     return out;
 }
@@ -166,6 +184,15 @@ void SettingsPanel::changed() {
 }
 
 void SettingsPanel::step(size_t index, int way) {
+    if (index == Resolution) { // a tap or a confirm: the next choice, round again after the last
+        const auto& choices = PlayerSettings::kResolutions;
+        const size_t n = std::size(choices);
+        size_t at = 0;
+        while (at < n && choices[at] != settings_.resolution)
+            ++at;
+        settings_.resolution = choices[(at + (way < 0 ? n - 1 : 1)) % n];
+        return changed();
+    }
     if (index == FullScreen) {
         settings_.fullScreen = !settings_.fullScreen;
         return changed();
@@ -218,7 +245,34 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScree
             const float kx = on ? sb.x - r : sa.x + r;
             dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
             text(body, on ? "On" : "Off", sb.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
-            text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
+            // The window's key for it, in the row's other half when the resolution takes that.
+            text(small, "F11", resolutionOffered_ ? sb.x + 70 * s : l.max.x - 60 * s, top,
+                 IM_COL32(170, 170, 185, 255));
+            if (resolutionOffered_) {
+                // The resolution: a choice that steps on at each tap, Auto showing what it draws at.
+                const ImVec2 ra = l.controlMin(Resolution), rb = l.controlMax(Resolution);
+                text(body, "Resolution", l.min.x + 412 * s, top, ink);
+                const ImVec2 pa{ra.x, cy - r * 1.3f}, pb{rb.x, cy + r * 1.3f};
+                dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
+                dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+                char v[32];
+                if (settings_.resolution == 0 && resolutionNow_ < 100)
+                    std::snprintf(v, sizeof v, "Auto %d %%", resolutionNow_);
+                else if (settings_.resolution == 0)
+                    std::snprintf(v, sizeof v, "Auto");
+                else
+                    std::snprintf(v, sizeof v, "%d %%", settings_.resolution);
+                ImFont* f = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, v).x < pb.x - pa.x - 16 * s
+                                ? body
+                                : small;
+                const float w = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, v).x;
+                text(f, v, (pa.x + pb.x - w) / 2, top, gold);
+                if (focused == int(Resolution)) {
+                    const ImVec2 fa{ra.x - 170 * s, top - 4 * s},
+                        fb{l.max.x - 6 * s, top + l.rowHeight() + 4 * s};
+                    dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
+                }
+            }
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
             const float th = 10 * s;
@@ -232,7 +286,9 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScree
             text(body, v, b.x + 16 * s, top, ink);
         }
         if (focus) {
-            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+            const float right =
+                row == FullScreen && resolutionOffered_ ? l.min.x + 390 * s : l.max.x - 10 * s;
+            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{right, top + l.rowHeight() + 4 * s};
             dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
         }
     }

@@ -230,6 +230,7 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
     fe::PlayerSettings settings;
     eng::ConfigFile settingsFile("");
     fe::SettingsPanel own(rt->world, settings, settingsFile);
+    own.offerResolution(true); // as a browser's page shows them
     std::vector<std::string> faults;
     int looked = 0;
     // A new player, and one who can afford everything with every level open: each screen shows
@@ -285,9 +286,9 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
                     } else {
                         lookAt(look, p, screen);
                         const char* rows[] = {"the music slider", "the effects slider",
-                                              "the full-screen switch"};
+                                              "the full-screen switch", "the resolution's choice"};
                         const auto controls = own.shown(screen);
-                        for (size_t i = 0; i < controls.size() && i < 3; ++i) {
+                        for (size_t i = 0; i < controls.size() && i < std::size(rows); ++i) {
                             look.inSafeArea(rows[i], controls[i].rect);
                             look.touchable(rows[i], controls[i].rect);
                             look.keepApart(rows[i], controls[i].rect);

@@ -5,7 +5,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launch, phonePage, serveBuild, waitFor, runTests } = require('./browser-kit.js');
+const { launch, phone, phonePage, serveBuild, waitFor, runTests } = require('./browser-kit.js');
 
 const argv = process.argv.slice(2);
 const onlyAt = argv.indexOf('--only');
@@ -131,25 +131,164 @@ const tests = [
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
-  ['a level pauses when the page is put away, and comes back on its pause menu', () => withBrowser(async (browser) => {
+  ['a notch and rounded corners: every element in sight lies in the safe area, drawn in device pixels', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    // A phone held sideways with its notch on the left: CSS's safe-area insets, as the page's
+    // probe reads them.
+    const insets = { left: 47, right: 34, top: 0, bottom: 21 };
+    await page.evaluateOnNewDocument((i) => {
+      const style = document.createElement('style');
+      style.textContent = `#safe-area { padding: ${i.top}px ${i.right}px ${i.bottom}px ${i.left}px !important; }`;
+      document.addEventListener('DOMContentLoaded', () => document.head.appendChild(style));
+    }, insets);
+    const looked = [];
+    const lookAt = async (what) => {
+      const pic = await picture(page);
+      for (const side of ['left', 'right', 'top', 'bottom'])
+        assert(Math.abs(pic.safe[side] - insets[side]) < 0.5, `${what}: the layout's ${side} inset is ${pic.safe[side]}`);
+      // In device pixels, times the share Auto draws at (a slow machine may have lowered it).
+      const [share, width] = await page.evaluate(() => [window.rodaz.resolution() / 100,
+        document.getElementById('canvas').width]);
+      assert(Math.abs(pic.pixelsPerCss - 3 * share) < 0.01 && width === Math.round(844 * 3 * share),
+        `${what}: laid out at ${pic.pixelsPerCss} pixels per CSS pixel on a canvas ${width} wide`);
+      const out = pic.elements.filter((e) => e.inSight && !e.backdrop && (e.x < insets.left - 1 || e.y < insets.top - 1 ||
+        e.x + e.width > pic.width - insets.right + 1 || e.y + e.height > pic.height - insets.bottom + 1));
+      assert(out.length === 0, `${what}: outside the safe area: ${out.map((e) => `${e.label || e.path} at ` +
+        `${e.x},${e.y} ${e.width}x${e.height}`).join('; ')}`);
+      looked.push(`${what}: ${pic.elements.filter((e) => e.inSight).length}`);
+    };
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await lookAt('the main menu');
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    await lookAt('level 1');
+    await tap(page, (e) => e.label === 'II', 'pause button');
+    await findElement(page, (e) => e.label === 'Resume', 'Resume button');
+    await lookAt('its pause menu');
+    assert(looked.every((l) => !/: 0$/.test(l)), `nothing in sight: ${looked.join(', ')}`);
+  })],
+
+  ['a level pauses when the page is put away or left, and comes back on its pause menu', async () => {
+    // Hidden (another tab, the home screen), and left for the browser's page cache and back.
+    const ways = [
+      ['hidden', (page, away) => page.evaluate((left) => {
+        const st = left ? 'hidden' : 'visible';
+        Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
+        Object.defineProperty(document, 'hidden', { value: left, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, away)],
+      ['left', (page, away) => page.evaluate((left) => {
+        window.dispatchEvent(left ? new PageTransitionEvent('pagehide', { persisted: true })
+          : new PageTransitionEvent('pageshow', { persisted: true }));
+      }, away)],
+    ];
+    await withBrowser(async (browser) => {
+      for (const [how, putAway] of ways) {
+        const page = await phonePage(browser);
+        await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+        await firstFrame(page);
+        await tap(page, (e) => e.label === 'Skip', 'Skip button');
+        await findElement(page, (e) => e.action === 'strike', 'Strike button');
+        // Away and back between two frames at once: the level still pauses first.
+        await putAway(page, true);
+        await putAway(page, false);
+        await findElement(page, (e) => e.label === 'Resume', `Resume button (${how})`);
+        const frames = await page.evaluate(() => window.rodaz.frames());
+        await waitFor(page, (n) => window.rodaz.frames() > n + 10, 'frames after the return', 10000, frames);
+        const pic = await picture(page);
+        assert(pic.paused, `${how}: the game runs behind its pause menu`);
+        assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), `${how}: Strike is reachable behind the pause menu`);
+        assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), `${how}: the game came back out of its pause`);
+        await page.close();
+      }
+    });
+  }],
+
+  ['held upright, a level pauses under a card asking to turn the phone; turned back, its pause menu waits', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
     await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
     await firstFrame(page);
     await tap(page, (e) => e.label === 'Skip', 'Skip button');
     await findElement(page, (e) => e.action === 'strike', 'Strike button');
-    const hide = (state) => page.evaluate((st) => {
-      Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
-      Object.defineProperty(document, 'hidden', { value: st === 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-    await hide('hidden');
-    await new Promise((r) => setTimeout(r, 300));
-    await hide('visible');
+    const sideways = await page.evaluate(() => document.getElementById('canvas').width);
+    await page.setViewport({ ...phone, width: 390, height: 844, isLandscape: false });
+    const upright = await waitFor(page, () => {
+      const p = window.rodaz.picture();
+      return p.portrait && p.paused && p;
+    }, 'the upright screen to pause the level');
+    assert(upright.width === 390 && upright.height === 844, `upright: laid out at ${upright.width} x ${upright.height}`);
+    assert(await page.evaluate(() => document.getElementById('canvas').width) === 1170,
+      `the canvas was ${sideways} wide sideways and is not 390 x 3 upright`);
+    assert(!upright.elements.some((e) => e.reachable), 'upright, something still answers a tap: ' +
+      upright.elements.filter((e) => e.reachable).map((e) => e.label || e.path).join(', '));
+    await page.setViewport(phone);
     await findElement(page, (e) => e.label === 'Resume', 'Resume button');
-    await new Promise((r) => setTimeout(r, 500));
+    const back = await picture(page);
+    assert(!back.portrait && back.paused, 'turned back, the level is not on its pause menu');
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['the resolution is chosen in the settings and kept; at half of it the taps still land', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Settings', 'Settings button');
+    const control = async () => {
+      const pic = await waitFor(page, () => {
+        const p = window.rodaz.picture();
+        return p.controls.some((c) => c.name === 'resolution') && p;
+      }, 'the resolution row');
+      const c = pic.controls.find((x) => x.name === 'resolution');
+      return { x: c.x + c.width / 2, y: c.y + c.height / 2 };
+    };
+    // Auto, then 100 %, 75 %, 50 %: each tap steps on.
+    for (const percent of [100, 75, 50]) {
+      const at = await control();
+      await page.touchscreen.tap(at.x, at.y);
+      await waitFor(page, (p) => window.rodaz.resolution() === p, `${percent} %`, 5000, percent);
+    }
+    const drawn = async () => {
+      await waitFor(page, () => document.getElementById('canvas').width === 1266, 'a canvas of half the pixels');
+      const pic = await picture(page);
+      assert(pic.width === 844 && pic.height === 390 && pic.pixelsPerCss === 1.5,
+        `laid out at ${pic.width} x ${pic.height}, ${pic.pixelsPerCss} pixels per CSS pixel`);
+    };
+    await drawn();
+    // A tap where the picture says Back is still Back: the settings close, Play is there again.
+    await tap(page, (e) => e.label === 'Back', 'Back button');
+    await findElement(page, (e) => e.label === 'Play', 'Play button');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the settings to be copied', 5000,
+      await page.evaluate(() => window.rodaz.saveCopies()));
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    assert(await page.evaluate(() => window.rodaz.resolution()) === 50, 'the choice was not kept over a reload');
+    await drawn();
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['frames that run late lower the resolution by themselves', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    // A phone far slower than this machine: frames at a fraction of 60 a second.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+    try {
+      const percent = await waitFor(page, () => window.rodaz.resolution() < 100 && window.rodaz.resolution(),
+        'Auto to lower the resolution', 30000);
+      await waitFor(page, (p) => document.getElementById('canvas').width === Math.round(844 * 3 * p / 100),
+        'the canvas to follow', 10000, percent);
+    } finally {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    }
     const pic = await picture(page);
-    assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), 'Strike is reachable behind the pause menu');
-    assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), 'the game came back out of its pause');
+    assert(pic.width === 844 && pic.pixelsPerCss < 3, `laid out at ${pic.width}, ${pic.pixelsPerCss} pixels per CSS pixel`);
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
   })],
 
   ['the coin advert pays 400, and a reload shows 400 on the main menu', () => withBrowser(async (browser) => {
