@@ -131,6 +131,34 @@ const tests = [
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
+  ['a finger that slides off the guard lowers it before it lifts', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    const guard = await findElement(page, (e) => e.action === 'guard', 'Guard button');
+    const her = async () => (await picture(page)).figures.find((f) => f.look === 'Player').state;
+    const cdp = await page.createCDPSession();
+    const finger = { x: guard.x, y: guard.y, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await waitFor(page, () => window.rodaz.picture().figures.find((f) => f.look === 'Player').state === 'Block',
+      'her guard up while the finger holds it');
+    // Within the button the guard stays up; past its left edge it goes down, the finger still on the glass.
+    finger.x = guard.element.x + 4;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger] });
+    const frames = await page.evaluate(() => window.rodaz.frames());
+    await waitFor(page, (n) => window.rodaz.frames() > n + 5, 'frames', 5000, frames);
+    assert(await her() === 'Block', `her guard dropped while the finger was still on it: ${await her()}`);
+    finger.x = guard.element.x - 12;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger] });
+    try {
+      await waitFor(page, () => window.rodaz.picture().figures.find((f) => f.look === 'Player').state !== 'Block',
+        'her guard to drop as the finger slid off', 5000);
+    } finally {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+    }
+  })],
+
   ['a notch and rounded corners: every element in sight lies in the safe area, drawn in device pixels', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
     // A phone held sideways with its notch on the left: CSS's safe-area insets, as the page's
