@@ -46,6 +46,9 @@ async function findElement(page, match, what, timeout = 15000) {
   throw new Error(`no reachable ${what} in ${last && last.scene}: ` +
     `${last ? last.elements.filter((x) => x.reachable).map((x) => x.label || x.path).join(', ') : 'no picture'}`);
 }
+/// Waits until the picture shows a text that reads `label`.
+const shows = (page, label) => waitFor(page, (l) => window.rodaz.picture().elements.some((e) => e.kind === 'text' &&
+  e.label === l), `"${label}" on the screen`, 15000, label);
 async function tap(page, match, what) {
   const at = await findElement(page, match, what);
   await page.touchscreen.tap(at.x, at.y);
@@ -486,6 +489,43 @@ const tests = [
     const [coin, pots] = await page.evaluate(() => [window.rodaz.saved('Coin'), window.rodaz.saved('HealthPot')]);
     assert(coin - 1000 >= kept, `Coin ${coin}: a kept write (${1000 + kept}) is lost`);
     assert(coin - 1000 === pots || coin - 1000 === pots + 1, `Coin ${coin} and HealthPot ${pots} disagree`);
+  })],
+
+  ['the shop\'s purchases, a reload in the midst of a run of them: every purchase whose copy was kept is there', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    const coins = 100000, price = 100; // the health refill's
+    assert(await page.evaluate((c) => window.rodaz.save('Coin', c) && window.rodaz.save('Health', 0), coins), 'the write failed');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await page.goto(site.url + '?scene=UltraStore', { waitUntil: 'load' });
+    await firstFrame(page);
+    const buy = await findElement(page, (e) => e.label === 'Buy', 'Buy button');
+    await shows(page, String(coins));
+    // Taps of Buy one after another, each a purchase as a player makes it; a purchase is kept
+    // once the copy of its commit has finished. The page is reloaded while the last ones copy.
+    await page.evaluate(() => {
+      window.rodazKept = 0;
+    });
+    const run = 10, reloadAfter = 7;
+    for (let n = 1; n <= run; ++n) {
+      await page.touchscreen.tap(buy.x, buy.y);
+      await waitFor(page, (k) => window.rodaz.saved('Health') >= k, `purchase ${n}`, 10000, n);
+      await page.evaluate((k) => {
+        window.rodaz.saveSettled().then(() => { window.rodazKept = Math.max(window.rodazKept, k); });
+      }, n);
+      if (n < reloadAfter) await page.evaluate(() => window.rodaz.saveSettled());
+    }
+    const kept = await page.evaluate(() => window.rodazKept);
+    assert(kept >= reloadAfter - 1, `only ${kept} purchases were kept before the reload`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const [pots, coin] = await page.evaluate(() => [window.rodaz.saved('Health'), window.rodaz.saved('Coin')]);
+    assert(pots >= kept && pots <= run, `${pots} refills after the reload: a kept purchase (${kept}) is lost`);
+    assert(coin === coins - price * pots, `${coin} coins for ${pots} refills: the save holds a mix of two purchases`);
+    // The shop shows what the save holds.
+    await shows(page, String(coin));
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
   ['the settings, written beside the save without a commit of it, outlive a reload', () => withBrowser(async (browser) => {
