@@ -50,6 +50,8 @@ EM_JS(void, pageFullScreen, (bool on), {
         document.exitFullscreen().catch(function(){});
 });
 
+EM_JS(bool, pageIsFullScreen, (), { return !!document.fullscreenElement; });
+
 /// A level in play holds the phone's screen on (where the browser offers it).
 EM_JS(void, pageKeepAwake, (bool on), {
     var lock = Module.rodazWakeLock;
@@ -142,6 +144,10 @@ void WebPlatform::startInterfaceFrame() {
 
 void WebPlatform::setFullScreen(bool on) {
     pageFullScreen(on);
+}
+
+int WebPlatform::fullScreenNow() const {
+    return pageIsFullScreen() ? 1 : 0;
 }
 
 void WebPlatform::keepAwake(bool on) {

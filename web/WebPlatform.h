@@ -23,6 +23,7 @@ class WebPlatform : public fe::Platform {
     void pollEvents(fe::PlatformEvents& to) override;
     void startInterfaceFrame() override;
     void setFullScreen(bool on) override;
+    int fullScreenNow() const override;
     void keepAwake(bool on) override;
     fe::AudioOut* audio() override { return sdl_->audio(); }
     fe::RenderThread::MakeCurrent contextMover() override { return sdl_->contextMover(); }

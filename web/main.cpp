@@ -17,6 +17,8 @@
 #include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/services/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "frontend/frame/Frame.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/platform/SdlPlatform.h"
@@ -92,9 +94,29 @@ EM_JS(void, leaveFullScreen, (), {
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function(){});
 });
 
+/// A page is left by closing its tab, and its full screen by the settings' switch or the
+/// browser's own key or gesture: the main menu shows no Quit, and a level's pause menu keeps
+/// Main menu for leaving a level, with no Quit game beside it.
+void leaveNoQuit(eng::World& world) {
+    if (!world.hasScene()) return;
+    const bool menu = !world.buildOrder().empty() && world.sceneName() == world.buildOrder()[0];
+    eng::GameObject* quit = world.scene().find(menu ? "Canvas/QuitButton" : "LevelPanel/PauseMenu/Exit");
+    if (!quit || !quit->activeSelf()) return;
+    quit->setActive(false);
+    // The pause menu's panel ends under Main menu, as if it had always had three buttons.
+    const auto* button = quit->getComponent<eng::Button>();
+    eng::GameObject* panel = menu ? nullptr : world.scene().find("LevelPanel/PauseMenu/Backdrop");
+    auto* backdrop = panel ? panel->getComponent<eng::Image>() : nullptr;
+    if (!button || !backdrop) return;
+    const float gap = button->size.y + 10;
+    backdrop->size.y -= gap;
+    backdrop->offset.y += gap / 2;
+}
+
 /// One frame, as the browser asks for it.
 void tick() {
     eng::World& world = page->rt->world;
+    leaveNoQuit(world);
     const fe::Frame::Outcome out = page->frame->run();
     if (++page->frames == 1)
         EM_ASM({

@@ -80,6 +80,9 @@ void Frame::takeInput() {
     input_.setScreen(
         {{static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)}, s.density, s.safe});
     input_.recordInto(workbench_.recorder.actions());
+    // Full screen left or taken by the system itself: the settings' switch shows it as it is.
+    if (const int full = platform_.fullScreenNow(); full >= 0 && (full == 1) != fullscreen_)
+        settings_.fullScreen = fullscreen_ = full == 1;
     platform_.pollEvents(*this);
     input_.beforeFrame(picture_); // keys drive the stick; quick touches get their ends
 }

@@ -59,6 +59,9 @@ class Platform {
     virtual void startInterfaceFrame() = 0;
     /// Called while no frame is on its way to the window.
     virtual void setFullScreen(bool on) = 0;
+    /// Whether it is full screen now, where that changes without the game asking (a browser's
+    /// first tap, its own key or gesture to leave); -1 where only the game changes it.
+    virtual int fullScreenNow() const { return -1; }
     /// Holds the screen saver off (true) or lets the screen sleep.
     virtual void keepAwake(bool on) = 0;
     /// Whether it can draw at a share of the screen's pixels (a browser's resolution scale), and

@@ -91,6 +91,8 @@ const tests = [
     const first = await picture(page);
     assert(first.scene === 'NewMainMenu' && first.width === 844 && first.height === 390,
       `the first picture: ${first.scene} ${first.width} x ${first.height}`);
+    // A page is left by closing its tab: its main menu has no Quit.
+    assert(!first.elements.some((e) => /Quit/.test(e.label)), 'the main menu shows a Quit button');
     await tap(page, (e) => e.label === 'Play', 'Play button');
     await waitFor(page, () => window.rodaz.picture().scene === 'NewLevelSelection', 'the level selection');
     await findElement(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
