@@ -20,6 +20,14 @@ struct InspectOptions {
     bool open = false;
     std::string overlays, select;
 };
+/// `rodaz edit`: the scene opened in the editor, the object selected, and a picture to take.
+struct EditCommand {
+    std::string scene, select, screenshot;
+    int frames = 0;
+    /// The view's size (`--size`); 0 opens at the kept size or one that fits the display.
+    std::pair<int, int> size{0, 0};
+};
+int edit(const CommonOptions& o, const EditCommand& e);
 int play(const CommonOptions& o, const std::string& scene, const std::string& screenshot, double after,
          int frames, const std::string& replayFile = "", const InspectOptions& inspect = {},
          bool uncapped = false, bool measure = false, std::pair<int, int> size = {0, 0});

@@ -10,6 +10,7 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/services/Store.h"
+#include "game/DataRules.h"
 #ifdef RODAZ_HAS_FRONTEND
 #include "frontend/hud/Settings.h"
 #include "frontend/platform/Window.h"
@@ -125,6 +126,9 @@ int play(const CommonOptions& o, const std::string& scene, const std::string& sc
         if (!apart || !apart->world.loadSceneNow(scene, why)) return nullptr;
         return {apart, &apart->world};
     };
+    // The workbench's Edit switch: the game's rules beside the edit, and F5 plays it here.
+    window.edit.addRules = [](eng::ContentLibrary& lib) { game::addDataRules(lib); };
+    window.edit.playing = &rt->content;
     if (frames > 0) window.frames = frames;
     if (frames > 0 && screenshot.empty())
         window.closeAfter = frames;

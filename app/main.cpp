@@ -72,14 +72,31 @@ int main(int argc, char** argv) {
     play->add_option("--select", inspect.select, "Object path the workbench selects at the start");
     play->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
     std::string windowSize;
+    const auto isWindowSize = [](const std::string& text) {
+        std::pair<int, int> size;
+        return app::parseWindowSize(text, size)
+                   ? std::string()
+                   : "'" + text + "' is no size: WIDTHxHEIGHT, 320x200 to 16384x16384";
+    };
     play->add_option("--size", windowSize,
                      "Open the window at WIDTHxHEIGHT pixels (the screenshot's size too)")
-        ->check([](const std::string& text) {
-            std::pair<int, int> size;
-            return app::parseWindowSize(text, size)
-                       ? std::string()
-                       : "'" + text + "' is no size: WIDTHxHEIGHT, 320x200 to 16384x16384";
-        });
+        ->check(isWindowSize);
+
+    app::EditCommand editOptions;
+    auto* edit = cli.add_subcommand(
+        "edit",
+        "Edit a scene in the window: move, add and remove objects, undo, save its file, play it from there");
+    edit->add_option("--scene", editOptions.scene, "Scene name (a file of the data folder's scenes/)")
+        ->required();
+    edit->add_option("--select", editOptions.select, "Object path selected (and looked at) at the start");
+    edit->add_option("--save", common.savePath, "Save file the edit plays on (default: in memory)");
+    std::string editSize;
+    edit->add_option("--size", editSize, "Open the view at WIDTHxHEIGHT pixels, the panel beside it")
+        ->check(isWindowSize);
+    edit->add_option("--screenshot", editOptions.screenshot, "Write a PNG of the window and exit");
+    edit->add_option("--frames", editOptions.frames,
+                     "Frames before the screenshot (or before the window closes)");
+    edit->add_flag("--verbose", common.verbose, "Show the sound and display libraries' own messages");
 
     auto* run = cli.add_subcommand("run", "Run a scenario file headless and check its expectations");
     run->add_option("scenario", scenario, "Scenario file")->required();
@@ -164,6 +181,10 @@ int main(int argc, char** argv) {
         if (!windowSize.empty()) app::parseWindowSize(windowSize, size);
         return app::play(common, scene, screenshot, after, frames, playReplay, inspect, uncapped, measure,
                          size);
+    }
+    if (*edit) {
+        if (!editSize.empty()) app::parseWindowSize(editSize, editOptions.size);
+        return app::edit(common, editOptions);
     }
     if (*run) return app::runScenario(common, scenario, dump, quiet);
     if (*check) return app::checkData(common);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
@@ -114,6 +116,18 @@ void AnimationSystem::lateFrame(float dt) {
     std::erase_if(animators_, [](const Ref<Animator>& r) { return !r; });
     for (size_t i = 0; i < animators_.size(); ++i)
         animators_[i]->listed_ = int(i);
+}
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+    t.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    t.prop("state", [](const Animator& a) { return Json(a.stateName()); });
+    t.prop("parameters", [](const Animator& a) {
+        Json j = Json::object();
+        if (a.machine_)
+            for (auto& p : a.machine_->parameters())
+                j[p] = a.getBool(p);
+        return j;
+    });
 }
 
 } // namespace eng

@@ -41,17 +41,7 @@ class Animator : public Behaviour {
     /// Advances the machine by one frame (the animation system calls it).
     void advance(float dt);
 
-    static void describe(TypeBuilder<Animator>& t) {
-        t.field("controller", &Animator::controller).field("speed", &Animator::speed);
-        t.prop("state", [](const Animator& a) { return Json(a.stateName()); });
-        t.prop("parameters", [](const Animator& a) {
-            Json j = Json::object();
-            if (a.machine_)
-                for (auto& p : a.machine_->parameters())
-                    j[p] = a.getBool(p);
-            return j;
-        });
-    }
+    static void describe(TypeBuilder<Animator>& t);
 
   private:
     friend class AnimationSystem;

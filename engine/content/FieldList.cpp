@@ -1,5 +1,7 @@
 #include "engine/content/FieldList.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 
 namespace eng {

@@ -1,5 +1,7 @@
 #include "engine/content/StateDump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/FieldList.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"

@@ -4,16 +4,6 @@
 
 namespace eng {
 
-std::vector<ObjectSlots::Slot>& ObjectSlots::slots() {
-    static std::vector<Slot> s;
-    return s;
-}
-
-std::vector<uint32_t>& ObjectSlots::freeList() {
-    static std::vector<uint32_t> f;
-    return f;
-}
-
 ObjectSlots::Id ObjectSlots::add(Object* object) {
     game_thread::check("handle slot");
     auto& s = slots();

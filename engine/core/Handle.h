@@ -41,8 +41,12 @@ class ObjectSlots {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& slots();
-    static std::vector<uint32_t>& freeList();
+    // Every handle's look-up reads these: a variable of the class itself (set up before any
+    // code runs, gone after every other), not one behind a call and a first-use check.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeList_;
+    static std::vector<Slot>& slots() { return slots_; }
+    static std::vector<uint32_t>& freeList() { return freeList_; }
 };
 
 /// Base of everything a handle can point at (game objects and components).

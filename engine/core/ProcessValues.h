@@ -15,7 +15,7 @@ class ProcessValues {
 
     /// Registers a value under `name` ("ResetKatiya.Revived") with its starting value.
     template <class T> void add(const std::string& name, T* value, T initial) {
-        entries_[name] = Entry{[value] { return Json(*value); },
+        entries_[name] = Entry{[value](Json& out) { FieldCodec<T>::write(*value, out); },
                                [value](const Json& j, std::string& err) {
                                    struct NoRefs : FieldContext {
                                        GameObject* findObject(const std::string&) override { return nullptr; }
@@ -26,7 +26,7 @@ class ProcessValues {
                                [value, initial] { *value = initial; }};
     }
     bool has(const std::string& name) const { return entries_.count(name) != 0; }
-    Json get(const std::string& name) const { return entries_.at(name).get(); }
+    Json get(const std::string& name) const;
     bool set(const std::string& name, const Json& v, std::string& err) {
         auto it = entries_.find(name);
         if (it == entries_.end()) return err = "no process-wide value '" + name + "'", false;
@@ -37,16 +37,11 @@ class ProcessValues {
         for (auto& [_, e] : entries_)
             e.reset();
     }
-    Json dump() const {
-        Json j = Json::object();
-        for (auto& [n, e] : entries_)
-            j[n] = e.get();
-        return j;
-    }
+    Json dump() const;
 
   private:
     struct Entry {
-        std::function<Json()> get;
+        std::function<void(Json&)> get;
         std::function<bool(const Json&, std::string&)> set;
         std::function<void()> reset;
     };

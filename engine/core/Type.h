@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -14,7 +16,7 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -62,8 +64,18 @@ struct FieldInfo {
     std::string kind; // "bool", "int", "float", "string", "vec3", "ref", ...
     bool readOnly = false;
     /// Sets the field from JSON; on failure returns false with a message.
-    std::function<bool(Component&, const Json&, FieldContext&, std::string& error)> read;
-    std::function<Json(const Component&)> write;
+    bool read(Component& c, const Json& j, FieldContext& ctx, std::string& error) const;
+    /// The field's value as JSON.
+    Json write(const Component& c) const;
+
+    // A field is its member's place and its type's codec; a read-only value, its getter. Plain
+    // function pointers, so that describing a type instantiates nothing heavy in its header.
+    using Reader = bool (*)(const FieldInfo&, Component&, const Json&, FieldContext&, std::string&);
+    using Writer = void (*)(const FieldInfo&, const Component&, Json&);
+    Reader reader = nullptr;
+    Writer writer = nullptr;
+    alignas(std::max_align_t) unsigned char member[sizeof(std::max_align_t)] = {}; // the member pointer
+    std::function<void(const Component&, Json&)> getter;
 };
 
 struct OperationInfo {
@@ -95,6 +107,29 @@ struct TypeInfo {
     }
 };
 
+namespace detail {
+bool refuseReadOnly(const FieldInfo&, Component&, const Json&, FieldContext&, std::string& err);
+void writeGotten(const FieldInfo& f, const Component& c, Json& out);
+// A read-only value as JSON; a getter may give any of these or JSON itself.
+void put(Json& out, bool v);
+void put(Json& out, int v);
+void put(Json& out, long v);
+void put(Json& out, long long v);
+void put(Json& out, unsigned v);
+void put(Json& out, unsigned long v);
+void put(Json& out, unsigned long long v);
+void put(Json& out, float v);
+void put(Json& out, double v);
+void put(Json& out, const std::string& v);
+void put(Json& out, const char* v);
+template <class V> void putValue(Json& out, const V& v) {
+    if constexpr (std::is_same_v<V, Json>)
+        out = v;
+    else
+        put(out, v);
+}
+} // namespace detail
+
 /// Builder handed to each component's `static void describe(TypeBuilder<T>&)`.
 template <class T> class TypeBuilder {
   public:
@@ -105,25 +140,25 @@ template <class T> class TypeBuilder {
         FieldInfo f;
         f.name = name;
         f.kind = FieldCodec<F>::kind();
-        f.read = [member](Component& c, const Json& j, FieldContext& ctx, std::string& err) {
-            return FieldCodec<F>::read(static_cast<T&>(c).*member, j, ctx, err);
-        };
-        f.write = [member](const Component& c) {
-            return FieldCodec<F>::write(static_cast<const T&>(c).*member);
-        };
+        static_assert(sizeof member <= sizeof f.member);
+        std::memcpy(f.member, &member, sizeof member);
+        f.reader = &readMember<F, C>;
+        f.writer = &writeMember<F, C>;
         info_.fields.push_back(std::move(f));
         return *this;
     }
-    /// A read-only value for the state dump and scenario expectations.
-    TypeBuilder& prop(const char* name, std::function<Json(const T&)> get) {
+    /// A read-only value for the state dump and scenario expectations: `get` gives it as a bool,
+    /// a number, a text or JSON.
+    template <class G> TypeBuilder& prop(const char* name, G get) {
         FieldInfo f;
         f.name = name;
         f.kind = "readonly";
         f.readOnly = true;
-        f.read = [](Component&, const Json&, FieldContext&, std::string& err) {
-            return err = "read-only", false;
+        f.reader = &detail::refuseReadOnly;
+        f.writer = &detail::writeGotten;
+        f.getter = [get](const Component& c, Json& out) {
+            detail::putValue(out, get(static_cast<const T&>(c)));
         };
-        f.write = [get](const Component& c) { return get(static_cast<const T&>(c)); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
@@ -144,6 +179,20 @@ template <class T> class TypeBuilder {
     }
 
   private:
+    template <class F, class C> static F C::*memberOf(const FieldInfo& f) {
+        F C::*m;
+        std::memcpy(&m, f.member, sizeof m);
+        return m;
+    }
+    template <class F, class C>
+    static bool readMember(const FieldInfo& f, Component& c, const Json& j, FieldContext& ctx,
+                           std::string& err) {
+        return FieldCodec<F>::read(static_cast<T&>(c).*memberOf<F, C>(f), j, ctx, err);
+    }
+    template <class F, class C> static void writeMember(const FieldInfo& f, const Component& c, Json& out) {
+        FieldCodec<F>::write(static_cast<const T&>(c).*memberOf<F, C>(f), out);
+    }
+
     TypeInfo& info_;
 };
 
@@ -184,108 +233,77 @@ class TypeRegistry {
 };
 
 // ---- codecs --------------------------------------------------------------------------------
+// The plain types' codecs are defined in Type.cpp; the templates below reach JSON only through
+// the functions of `detail`, so that this header needs no more than JSON's declaration.
 
 namespace detail {
 bool readVec3(Vec3& v, const Json& j, std::string& err);
 /// A number that a float holds (1e308 does not: it would read as infinity).
 bool fitsFloat(const Json& j);
 bool readObjectRef(GameObject*& out, const Json& j, FieldContext& ctx, std::string& err);
-Json writeObjectRef(const GameObject* o);
+void writeObjectRef(const GameObject* o, Json& out);
+/// "object 'PATH' has no TYPE", for a reference to a component its object lacks.
+std::string lacks(const Json& path, std::type_index t);
 size_t componentCount(const GameObject* o);
 Component* componentAt(const GameObject* o, size_t i);
 const GameObject* ownerOf(const Component* c);
 const char* typeNameOf(std::type_index t);
+/// True, with its length, when `j` is a list of at most `most` items; else false with a message.
+bool listOf(const Json& j, size_t most, size_t& count, std::string& err);
+const Json& itemOf(const Json& j, size_t i);
+/// Prefixes a list item's error with its place.
+void inItem(size_t i, std::string& err);
+/// `out` made an empty list; then a new last item of it, to write into.
+void startList(Json& out);
+Json& appendItem(Json& list);
 } // namespace detail
 
 template <> struct FieldCodec<bool> {
     static const char* kind() { return "bool"; }
-    static bool read(bool& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_boolean()) return err = "expected true or false", false;
-        v = j.get<bool>();
-        return true;
-    }
-    static Json write(bool v) { return v; }
+    static bool read(bool& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(bool v, Json& out);
 };
 
 template <> struct FieldCodec<int> {
     static const char* kind() { return "int"; }
-    static bool read(int& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_number_integer()) return err = "expected a whole number", false;
-        auto x = j.get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) return err = "number out of range", false;
-        v = static_cast<int>(x);
-        return true;
-    }
-    static Json write(int v) { return v; }
+    static bool read(int& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(int v, Json& out);
 };
 
 template <> struct FieldCodec<float> {
     static const char* kind() { return "float"; }
-    static bool read(float& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_number()) return err = "expected a number", false;
-        if (!detail::fitsFloat(j)) return err = "number out of range", false;
-        v = j.get<float>();
-        return true;
-    }
-    static Json write(float v) { return v; }
+    static bool read(float& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(float v, Json& out);
 };
 
 template <> struct FieldCodec<std::string> {
     static const char* kind() { return "string"; }
-    static bool read(std::string& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_string()) return err = "expected a text", false;
-        v = j.get<std::string>();
-        return true;
-    }
-    static Json write(const std::string& v) { return v; }
+    static bool read(std::string& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(const std::string& v, Json& out);
 };
 
 template <> struct FieldCodec<Vec3> {
     static const char* kind() { return "vec3"; }
-    static bool read(Vec3& v, const Json& j, FieldContext&, std::string& err) {
-        return detail::readVec3(v, j, err);
-    }
-    static Json write(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
+    static bool read(Vec3& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(const Vec3& v, Json& out);
 };
 
 template <> struct FieldCodec<Color> {
     static const char* kind() { return "color"; }
-    static bool read(Color& v, const Json& j, FieldContext&, std::string& err) {
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-            return err = "expected [r, g, b] or [r, g, b, a]", false;
-        for (auto& e : j)
-            if (!e.is_number() || !detail::fitsFloat(e)) return err = "expected numbers in the colour", false;
-        v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() == 4 ? j[3].get<float>() : 1.0f};
-        return true;
-    }
-    static Json write(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
+    static bool read(Color& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(const Color& v, Json& out);
 };
 
 template <> struct FieldCodec<Prefab> {
     static const char* kind() { return "template"; }
-    static bool read(Prefab& v, const Json& j, FieldContext& ctx, std::string& err) {
-        if (j.is_null()) return v = {}, true;
-        if (!j.is_string()) return err = "expected a template name", false;
-        if (!ctx.hasPrefab(j.get<std::string>()))
-            return err = "unknown template '" + j.get<std::string>() + "'", false;
-        v.name = j.get<std::string>();
-        return true;
-    }
-    static Json write(const Prefab& v) { return v.empty() ? Json() : Json(v.name); }
+    static bool read(Prefab& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(const Prefab& v, Json& out);
 };
 
 template <> struct FieldCodec<SoundClip> {
     static const char* kind() { return "clip"; }
-    static bool read(SoundClip& v, const Json& j, FieldContext& ctx, std::string& err) {
-        if (j.is_null()) return v = {}, true;
-        if (!j.is_string()) return err = "expected a sound clip name", false;
-        if (!ctx.hasClip(j.get<std::string>()))
-            return err = "unknown sound clip '" + j.get<std::string>() + "'", false;
-        v.name = j.get<std::string>();
-        return true;
-    }
-    static Json write(const SoundClip& v) { return v.empty() ? Json() : Json(v.name); }
+    static bool read(SoundClip& v, const Json& j, FieldContext& ctx, std::string& err);
+    static void write(const SoundClip& v, Json& out);
 };
 
 template <class T> struct FieldCodec<Ref<T>> {
@@ -300,19 +318,16 @@ template <class T> struct FieldCodec<Ref<T>> {
             T* typed = nullptr;
             for (size_t i = 0; i < detail::componentCount(o) && !typed; ++i)
                 typed = dynamic_cast<T*>(detail::componentAt(o, i));
-            if (!typed) {
-                err = "object '" + j.get<std::string>() + "' has no " + detail::typeNameOf(typeid(T));
-                return false;
-            }
+            if (!typed) return err = detail::lacks(j, typeid(T)), false;
             v = typed;
         }
         return true;
     }
-    static Json write(const Ref<T>& v) {
+    static void write(const Ref<T>& v, Json& out) {
         if constexpr (std::is_same_v<T, GameObject>) {
-            return detail::writeObjectRef(v.get());
+            detail::writeObjectRef(v.get(), out);
         } else {
-            return detail::writeObjectRef(v ? detail::ownerOf(v.get()) : nullptr);
+            detail::writeObjectRef(v ? detail::ownerOf(v.get()) : nullptr, out);
         }
     }
 };
@@ -320,38 +335,36 @@ template <class T> struct FieldCodec<Ref<T>> {
 template <class E> struct FieldCodec<std::vector<E>> {
     static const char* kind() { return "list"; }
     static bool read(std::vector<E>& v, const Json& j, FieldContext& ctx, std::string& err) {
-        if (!j.is_array()) return err = "expected a list", false;
-        std::vector<E> out(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
-            if (!FieldCodec<E>::read(out[i], j[i], ctx, err))
-                return err = "item " + std::to_string(i) + ": " + err, false;
-        }
+        size_t count = 0;
+        if (!detail::listOf(j, SIZE_MAX, count, err)) return false;
+        std::vector<E> out(count);
+        for (size_t i = 0; i < count; ++i)
+            if (!FieldCodec<E>::read(out[i], detail::itemOf(j, i), ctx, err))
+                return detail::inItem(i, err), false;
         v = std::move(out);
         return true;
     }
-    static Json write(const std::vector<E>& v) {
-        Json a = Json::array();
+    static void write(const std::vector<E>& v, Json& out) {
+        detail::startList(out);
         for (auto& e : v)
-            a.push_back(FieldCodec<E>::write(e));
-        return a;
+            FieldCodec<E>::write(e, detail::appendItem(out));
     }
 };
 
 template <class E, size_t N> struct FieldCodec<std::array<E, N>> {
     static const char* kind() { return "array"; }
     static bool read(std::array<E, N>& v, const Json& j, FieldContext& ctx, std::string& err) {
-        if (!j.is_array() || j.size() > N)
-            return err = "expected a list of at most " + std::to_string(N), false;
-        for (size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<E>::read(v[i], j[i], ctx, err))
-                return err = "item " + std::to_string(i) + ": " + err, false;
+        size_t count = 0;
+        if (!detail::listOf(j, N, count, err)) return false;
+        for (size_t i = 0; i < count; ++i)
+            if (!FieldCodec<E>::read(v[i], detail::itemOf(j, i), ctx, err))
+                return detail::inItem(i, err), false;
         return true;
     }
-    static Json write(const std::array<E, N>& v) {
-        Json a = Json::array();
+    static void write(const std::array<E, N>& v, Json& out) {
+        detail::startList(out);
         for (auto& e : v)
-            a.push_back(FieldCodec<E>::write(e));
-        return a;
+            FieldCodec<E>::write(e, detail::appendItem(out));
     }
 };
 

@@ -3,6 +3,8 @@
 // and when it ends sets its variables and deactivates its object.
 #include <string>
 
+#include <nlohmann/json.hpp> // its read-only values are built here
+
 #include "engine/core/Component.h"
 #include "engine/core/Type.h"
 #include "engine/dialogue/FlowchartRuntime.h"

@@ -36,7 +36,7 @@ class ParticleEffect : public Behaviour {
         t.field("kind", &ParticleEffect::kind).field("color", &ParticleEffect::color);
         t.field("duration", &ParticleEffect::duration).field("playOnStart", &ParticleEffect::playOnStart);
         t.field("timesPlayed", &ParticleEffect::timesPlayed_);
-        t.prop("playing", [](const ParticleEffect& e) { return Json(e.playing_); });
+        t.prop("playing", [](const ParticleEffect& e) { return e.playing_; });
     }
 
   private:

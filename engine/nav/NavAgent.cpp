@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSystem.h"
@@ -261,6 +263,17 @@ void NavSystem::lateFrame(float dt) {
                   agents_.end());
     for (size_t i = 0; i < agents_.size(); ++i)
         agents_[i]->listed_ = int(i);
+}
+
+void NavAgent::describe(TypeBuilder<NavAgent>& t) {
+    t.field("speed", &NavAgent::speed).field("radius", &NavAgent::radius);
+    t.field("acceleration", &NavAgent::acceleration).field("stoppingDistance", &NavAgent::stoppingDistance);
+    t.field("updateRotation", &NavAgent::updateRotation);
+    t.prop("isStopped", [](const NavAgent& a) { return Json(a.isStopped()); });
+    t.prop("destination", [](const NavAgent& a) {
+        Vec3 d = a.destination();
+        return a.hasDestination() ? Json::array({d.x, d.y, d.z}) : Json();
+    });
 }
 
 } // namespace eng

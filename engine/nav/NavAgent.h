@@ -65,17 +65,7 @@ class NavAgent : public Behaviour {
     void onDisabled() override;
     void destroying() override;
 
-    static void describe(TypeBuilder<NavAgent>& t) {
-        t.field("speed", &NavAgent::speed).field("radius", &NavAgent::radius);
-        t.field("acceleration", &NavAgent::acceleration)
-            .field("stoppingDistance", &NavAgent::stoppingDistance);
-        t.field("updateRotation", &NavAgent::updateRotation);
-        t.prop("isStopped", [](const NavAgent& a) { return Json(a.isStopped()); });
-        t.prop("destination", [](const NavAgent& a) {
-            Vec3 d = a.destination();
-            return a.hasDestination() ? Json::array({d.x, d.y, d.z}) : Json();
-        });
-    }
+    static void describe(TypeBuilder<NavAgent>& t);
 
   private:
     friend class NavSystem;

@@ -529,8 +529,9 @@ bool NavWorld::slideTarget(dtCrowdAgent& ag, const float* to) {
     }
     if (!dtStatusSucceed(slide.status)) return false;
     int count = ag.corridor.getPathCount();
-    path_.assign(ag.corridor.getPath(), ag.corridor.getPath() + count);
-    path_.resize(kCorridorPath);
+    // Room for the whole corridor, kept from call to call: only the path itself is copied.
+    if (path_.size() < size_t(kCorridorPath)) path_.resize(kCorridorPath);
+    std::copy(ag.corridor.getPath(), ag.corridor.getPath() + count, path_.begin());
     count = dtMergeCorridorEndMoved(path_.data(), count, kCorridorPath, slide.visited, slide.visitedCount);
     ag.corridor.setCorridor(slide.result, path_.data(), count);
     return true;

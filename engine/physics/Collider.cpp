@@ -16,7 +16,7 @@ Vec3 worldScale(const GameObject& o) {
         s = s.scaled(p->localScale());
     return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
 }
-float yawOf(const GameObject& o) {
+float boxYawOf(const GameObject& o) {
     Vec3 f = o.rotation().forward();
     return std::atan2(f.x, f.z) / kDegToRad;
 }
@@ -45,7 +45,7 @@ Shape SphereCollider::worldShape() const {
 
 Shape BoxCollider::worldShape() const {
     Vec3 s = worldScale(gameObject());
-    return Box{worldCenter(), size.scaled(s) * 0.5f, yawOf(gameObject())};
+    return Box{worldCenter(), size.scaled(s) * 0.5f, boxYawOf(gameObject())};
 }
 
 Shape CapsuleCollider::worldShape() const {

@@ -30,7 +30,7 @@ class HeldButton : public Behaviour {
 
     static void describe(TypeBuilder<HeldButton>& t) {
         t.field("release", &HeldButton::release);
-        t.prop("held", [](const HeldButton& h) { return Json(h.held_); });
+        t.prop("held", [](const HeldButton& h) { return h.held_; });
     }
 
   private:

@@ -82,6 +82,8 @@ class EditSession {
     const std::string& focus() const { return focus_; }
     /// The message of the last command that failed.
     const std::string& lastError() const { return error_; }
+    /// Fails a command made of others before it starts: false, with `message` as lastError().
+    bool refuse(const std::string& message) { return fail(message); }
 
     // ---- history ----
     /// One change: the text it replaced at `at` and the text it put there.
@@ -114,6 +116,11 @@ class EditSession {
     /// stands in the edit, saved or not; the edit itself is left as it is.
     void playIn(eng::ContentLibrary& playing) const { playing.setSceneText(name_, text_); }
 
+    /// Where a move to `p` lands with `snap` (in whole millimetres).
+    eng::Vec3 snapPoint(eng::Vec3 p, const Snap& snap) { return snapped(p, snap); }
+    /// The names of the templates of the data folder, in order.
+    std::vector<std::string> templates() const;
+
     /// The top of the highest ground under (x, z) of the world, if any.
     bool floorAt(eng::Vec3 at, float& height);
     /// A name no object of the scene has yet, from `base` ("Squad1_3" gives "Squad1_4").
@@ -125,7 +132,8 @@ class EditSession {
     void check();
     eng::Vec3 snapped(eng::Vec3 p, const Snap& snap);
     eng::GameObject* object(const std::string& path);
-    eng::GameObject* instantiate(const std::string& templateName, std::string& error);
+    eng::GameObject* instantiate(const std::string& templateName, const std::string& name,
+                                 eng::GameObject* parent, std::string& error);
     eng::Json shape();
     bool apply(const std::string& label, const std::string& next, std::string& error);
 

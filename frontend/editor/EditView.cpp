@@ -78,9 +78,20 @@ void EditCamera::frame(eng::Scene& scene) {
     }
     if (!any) return;
     target = (lo + hi) * 0.5f;
-    yaw = 0;
+    // From behind and a little aside, so that the arrows along z and up part on screen.
+    yaw = 20;
     pitch = 55;
     distance = std::clamp(std::max(hi.x - lo.x, hi.z - lo.z) * 0.9f, 5.0f, 400.0f);
+}
+
+void EditCamera::frameOn(Vec3 at) {
+    target = at;
+    distance = 10;
+}
+
+float EditCamera::handleReach(Vec3 at) const {
+    const float depth = std::max(1.0f, (at - eye()).dot(rotation().forward()));
+    return 0.15f * 2 * depth * std::tan(fieldOfView * 0.5f * eng::kDegToRad);
 }
 
 Quat EditCamera::rotation() const {

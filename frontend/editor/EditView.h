@@ -24,6 +24,11 @@ struct EditCamera {
     void zoom(float factor);
     /// Looks at the whole of the scene's ground from above and behind.
     void frame(eng::Scene& scene);
+    /// Looks at a point from close by, turned as it was.
+    void frameOn(eng::Vec3 at);
+    /// How far from an object its arrows, ring and scale knob stand: a share of the view's height
+    /// at its depth, so they keep their size on screen.
+    float handleReach(eng::Vec3 at) const;
 
     eng::Vec3 eye() const;
     eng::Quat rotation() const;
@@ -45,6 +50,6 @@ eng::GameObject* pick(eng::Scene& scene, eng::Vec3 from, eng::Vec3 dir,
 
 /// The handle nearest a point of the view within `reach` (a fraction of the view's height), or -1.
 int pickHandle(const std::vector<Handle>& handles, const EditCamera& camera, float aspect, float x, float y,
-               float reach = 0.02f);
+               float reach = 0.025f);
 
 } // namespace ed

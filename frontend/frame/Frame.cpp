@@ -10,6 +10,7 @@
 #include "frontend/frame/FrameFingerprint.h"
 #include "frontend/frame/ScreenSleep.h"
 #include "frontend/platform/AudioOut.h"
+#include "frontend/platform/KeyNames.h"
 #include "frontend/view/Mat4.h"
 
 namespace fe {
@@ -21,9 +22,9 @@ constexpr float kLongestFrame = 0.1f; // a stall is not played as one long step
 
 Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     : world_(world), platform_(platform), options_(std::move(options)), settingsFile_(options_.settingsFile),
-      settings_(loadSettings()), settingsPanel_(world, settings_, settingsFile_), workbench_(world),
-      events_(world), input_(world), thumbnails_(options_.openScene), hud_(type_),
-      drawing_(platform.contextMover()) {
+      settings_(loadSettings()), settingsPanel_(world, settings_, settingsFile_),
+      workbench_(world, options_.edit), events_(world), input_(world), thumbnails_(options_.openScene),
+      hud_(type_), drawing_(platform.contextMover()) {
     bakeType(true);
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
@@ -44,6 +45,15 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
         failed_ = true;
     }
     selectPending_ = !options_.select.empty();
+    if (!options_.edit.scene.empty()) { // `rodaz edit`: the editor from the start
+        std::string error;
+        if (!workbench_.startEditing(options_.edit.scene, error)) {
+            message_ = error;
+            failed_ = true;
+        } else if (!options_.edit.select.empty()) {
+            workbench_.edit.select(options_.edit.select);
+        }
+    }
     platform_.keepAwake(false); // until a level asks
     last_ = platform_.seconds();
 }
@@ -79,6 +89,7 @@ void Frame::takeInput() {
     screen_.gamePixelWidth = s.width > 0 ? screen_.gameWidth * s.pixelWidth / s.width : s.pixelWidth;
     input_.setScreen(
         {{static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)}, s.density, s.safe});
+    workbench_.edit.setView(static_cast<float>(screen_.gameWidth), static_cast<float>(s.height));
     input_.recordInto(workbench_.recorder.actions());
     // Full screen left or taken by the system itself: the settings' switch shows it as it is.
     if (const int full = platform_.fullScreenNow(); full >= 0 && (full == 1) != fullscreen_)
@@ -88,11 +99,21 @@ void Frame::takeInput() {
 }
 
 void Frame::quit() {
+    // Edits not saved are not lost to one close: the first says so, a second closes.
+    if (workbench_.edit.unsaved() && !quitWarned_) {
+        quitWarned_ = true;
+        const std::string warning = "the edit of " + workbench_.edit.session()->sceneName() +
+                                    " is not saved: Ctrl+S saves it; close again to leave it";
+        std::fprintf(stderr, "rodaz: %s\n", warning.c_str());
+        workbench_.edit.say(warning);
+        return;
+    }
     world_.app().quit();
 }
 
 void Frame::focusLost() {
     input_.releaseAll(picture_);
+    workbench_.edit.releaseAll();
 }
 
 void Frame::away(bool left) {
@@ -102,7 +123,17 @@ void Frame::away(bool left) {
 void Frame::pointer(PointerPhase phase, int id, eng::Vec2 at) {
     // A press on the workbench's widgets or panel is the workbench's, not a tap on the game.
     if (phase == PointerPhase::Down && (ImGui::GetIO().WantCaptureMouse || overPanel(at.x))) return;
+    if (workbench_.editing()) return workbench_.edit.pointer(phase, id, at);
     input_.pointer(picture_, phase, id, at);
+}
+
+void Frame::mouseButton(int button, PointerPhase phase, eng::Vec2 at) {
+    if (phase == PointerPhase::Down && (ImGui::GetIO().WantCaptureMouse || overPanel(at.x))) return;
+    workbench_.edit.mouseButton(button, phase, at);
+}
+
+void Frame::wheel(float notches) {
+    if (!ImGui::GetIO().WantCaptureMouse) workbench_.edit.wheel(notches);
 }
 
 void Frame::key(const std::string& name, bool down, bool repeat) {
@@ -118,6 +149,15 @@ void Frame::key(const std::string& name, bool down, bool repeat) {
         if (down && !repeat) workbench_.open = !workbench_.open;
         return;
     }
+    if (name == "F5") {
+        if (down && !repeat) workbench_.togglePlayFromHere();
+        return;
+    }
+    if (workbench_.editing()) { // every key is the editor's, unless one of its fields is typed in
+        if (!down || !ImGui::GetIO().WantTextInput) workbench_.edit.key(name, down, repeat);
+        return;
+    }
+    if (windowsOwnKey(name)) return;
     if (!down) return input_.keyUp(picture_, name);
     // Keys while one of the workbench's text fields is typed in are the workbench's alone.
     if (workbench_.open && ImGui::GetIO().WantTextInput) return;
@@ -165,7 +205,8 @@ void Frame::stepWorld(float seconds) {
 // ---- build the picture -------------------------------------------------------------------
 
 void Frame::buildPicture() {
-    picture_ = pic::buildPicture(world_, input_.layout());
+    picture_ = pic::buildPicture(shown(), input_.layout());
+    input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 
 // ---- feedback and sound observe ----------------------------------------------------------
@@ -187,8 +228,9 @@ void Frame::observe() {
 
 void Frame::collectView() {
     if (events_.sceneLoaded()) sceneView_.newScene();
-    if (world_.hasScene())
-        sceneView_.collect(picture_, world_.scene(), world_.time().realtime, view_);
+    if (workbench_.editing()) sceneView_.newScene(); // each change builds the edit's objects anew
+    if (shown().hasScene())
+        sceneView_.collect(picture_, shown().scene(), world_.time().realtime, view_);
     else
         view_ = ViewFrame{};
     workbench_.adjustView(view_);
@@ -217,7 +259,7 @@ void Frame::layOutInterface() {
     platform_.startInterfaceFrame();
     settingsPanel_.setResolutionNow(platform_.resolution());
     ImGui::NewFrame();
-    hud_.draw(picture_, events_, input_, world_.time().realtime);
+    if (!workbench_.editing()) hud_.draw(picture_, events_, input_, world_.time().realtime);
     if (settingsPanel_.takeChanged()) {
         if (AudioOut* audio = platform_.audio())
             audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);

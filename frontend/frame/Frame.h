@@ -55,6 +55,8 @@ struct FrameOptions {
     std::string settingsFile;
     /// Opens a level's scene in a world of its own, for the level cards' thumbnails.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
+    /// The editor: the scene it opens at the start (`rodaz edit`), its rules and play from here.
+    EditOptions edit;
 };
 
 class Frame : private PlatformEvents {
@@ -113,6 +115,10 @@ class Frame : private PlatformEvents {
     void away(bool left) override;
     void pointer(PointerPhase phase, int pointer, eng::Vec2 at) override;
     void key(const std::string& name, bool down, bool repeat) override;
+    void mouseButton(int button, PointerPhase phase, eng::Vec2 at) override;
+    void wheel(float notches) override;
+    /// The world shown: the edit's while the editor edits, else the one that plays.
+    eng::World& shown() { return workbench_.shownWorld(); }
     void padButton(const std::string& name, bool down) override;
     void padStick(eng::Vec2 axes) override;
 
@@ -141,6 +147,7 @@ class Frame : private PlatformEvents {
     double last_ = 0, now_ = 0;
     int framesRun_ = 0, counted_ = 0; // counted: towards a screenshot or closing
     bool fullscreen_ = false, awake_ = false, selectPending_ = false;
+    bool quitWarned_ = false; // a close asked for once over edits not saved
     /// Fingerprints of the 3D view and the interface last shown, and when.
     uint64_t shownScene_ = 0, shownUi_ = 0;
     double shownAt_ = -1e9;

@@ -31,7 +31,7 @@ uint64_t frameFingerprint(const ViewFrame& f, const ImDrawData* ui, int width, i
     h.value(f.rotation);
     h.value(f.fieldOfView);
     // Plain values only: each field hashed by itself so that padding never counts.
-    for (const auto* list : {&f.solids, &f.glows}) {
+    for (const auto* list : {&f.solids, &f.glows, &f.marks}) {
         h.value(list->size());
         for (const Solid& s : *list) {
             h.value(s.mesh);

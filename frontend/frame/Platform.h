@@ -30,6 +30,10 @@ class PlatformEvents {
     virtual void away(bool left) = 0;
     /// A mouse button or a finger, in window pixels from the top left; the mouse is pointer -1.
     virtual void pointer(PointerPhase phase, int pointer, eng::Vec2 at) = 0;
+    /// The mouse's middle (2) or right (3) button, and the mouse's moves while it is held; its
+    /// wheel, in notches (up is positive). Only the editor's view listens.
+    virtual void mouseButton(int /*button*/, PointerPhase /*phase*/, eng::Vec2 /*at*/) {}
+    virtual void wheel(float /*notches*/) {}
     /// A key by the engine's name ("A", "Space", "F11", ...).
     virtual void key(const std::string& name, bool down, bool repeat) = 0;
     /// A gamepad's button by SDL's name ("a", "start", "dpup", ...), and its left stick.

@@ -255,9 +255,14 @@ void Renderer3D::draw(const FrameGeometry& geometry, const Mat4& viewProj, int w
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW); // the game's frame is mirrored into OpenGL's
-    bool roundBound = false;
+    bool roundBound = false, overStarted = false;
     for (const FrameGeometry::Run& run : geometry.runs()) {
         if (run.count == 0) continue;
+        if (run.pass.over && !overStarted) { // what follows hides only itself
+            overStarted = true;
+            glDepthMask(GL_TRUE);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         if (run.pass.round != roundBound) {
             roundBound = run.pass.round;
             gl::BindVertexArray(roundBound ? roundVao_ : vao_);

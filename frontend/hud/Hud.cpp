@@ -20,12 +20,16 @@
 #include "frontend/hud/TypeSet.h"
 #include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
+#include "frontend/view/SceneView.h"
 
 namespace fe {
 
 using eng::Vec2;
 
 namespace {
+
+/// The focus's frame, on every screen the same.
+constexpr ImU32 kFocusGold = IM_COL32(255, 220, 90, 255);
 
 ImU32 rgba(eng::Color c, float alphaScale = 1) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)});
@@ -133,7 +137,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
                 bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
-    float alpha = live ? 1.0f : 0.45f;
+    float alpha = live || e.greyed ? 1.0f : 0.45f;
     if (e.greyed) {
         float g = (col.r + col.g + col.b) / 3;
         col = {g, g, g, col.a};
@@ -145,7 +149,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
     float round = std::min(s.x, s.y) * 0.25f;
     p.box(c, s, rgba(col, alpha), round);
     p.frame(c, s, IM_COL32(255, 255, 255, static_cast<int>(120 * alpha)), round, 2 * scale);
-    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, IM_COL32(255, 220, 90, 255), round, 4 * scale);
+    if (focused) p.frame(c, s + Vec2{8 * scale, 8 * scale}, kFocusGold, round, 4 * scale);
     const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(255 * alpha));
     if (!e.action.empty()) {
         // An icon above a small one-line label.
@@ -191,8 +195,10 @@ void drawStick(const Brush& p, const eng::Joystick& j, Vec2 centre, float scale,
     p.dl->AddCircleFilled(knob, r * 0.42f, IM_COL32(235, 235, 245, static_cast<int>(200 * a)), 32);
 }
 
-void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale) {
+/// A focused carousel wears the focus's gold frame: left and right turn its pages.
+void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, float scale, bool focused) {
     p.frame(centre, s, IM_COL32(255, 255, 255, 90), 8 * scale, 2 * scale);
+    if (focused) p.frame(centre, s + Vec2{8 * scale, 8 * scale}, kFocusGold, 10 * scale, 4 * scale);
     float arrow = std::min(22 * scale, s.y * 0.2f);
     auto triangle = [&](float x, float dir, bool lit) {
         ImVec2 tip = p.at({x + dir * arrow * 0.6f, centre.y}),
@@ -247,7 +253,7 @@ void drawAdvert(const Brush& p, const pic::AdvertShow& show, const eng::UiScreen
 /// Where a world point lands on the screen (engine pixels), or false behind the camera.
 bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
     const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
-                    Mat4::view(pic.eye, pic.rotation);
+                    Mat4::view(pic.eye, viewRotation(pic));
     float c[4];
     vp.project(p, c);
     if (c[3] <= 0.05f) return false;
@@ -312,7 +318,10 @@ void drawVitals(const Brush& p, const pic::Picture& pic, const eng::UiScreen& sc
         const Vec2 c = r.center();
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
-        p.frame(c, {w + 4 * s, h + 4 * s}, IM_COL32(255, 255, 255, 150), 4 * s, 1.5f * s);
+        // Her sign of a low bar outlines it in its colour.
+        const ImU32 edge =
+            b->alert ? rgba({b->alert->r, b->alert->g, b->alert->b, 1}) : IM_COL32(255, 255, 255, 150);
+        p.frame(c, {w + 4 * s, h + 4 * s}, edge, 4 * s, (b->alert ? 3 : 1.5f) * s);
         char text[48];
         std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
         float size = h * 0.85f;
@@ -349,18 +358,6 @@ bool isCount(const std::string& s) {
     for (; i < s.size(); ++i)
         if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
     return true;
-}
-} // namespace
-
-namespace {
-/// The level strip's arrow that would move past the first or the last page looks greyed; it
-/// stays pressable (pressing it keeps the page, as ever).
-bool atPageEnd(const pic::Picture& picture, const eng::Button& b) {
-    const bool previous = b.operation == "NewLevelSelection.OnPreviousPressed";
-    if (!previous && b.operation != "NewLevelSelection.OnNextPressed") return false;
-    if (!picture.levelStrip) return false;
-    return previous ? picture.levelStrip->page <= 0
-                    : picture.levelStrip->page >= picture.levelStrip->pages - 1;
 }
 } // namespace
 
@@ -438,7 +435,6 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         drawLowHealth(p, picture, screen, now);
         drawHits(p, picture, screen);
     }
-    const eng::Widget* focus = input.focused(picture);
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
             if (&e == under) under = nullptr;
@@ -475,8 +471,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable && !atPageEnd(picture, *b),
-                       focus == w);
+            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -485,7 +480,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             break;
         }
         case pic::Element::Kind::Carousel:
-            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale);
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale, e.focused);
             break;
         case pic::Element::Kind::View:
             break;

@@ -194,7 +194,10 @@ void SettingsPanel::step(size_t index, int way) {
         return changed();
     }
     if (index == FullScreen) {
-        settings_.fullScreen = !settings_.fullScreen;
+        // Right switches it on and left off, as the knob moves; confirming toggles it.
+        const bool on = way == 0 ? !settings_.fullScreen : way > 0;
+        if (on == settings_.fullScreen) return;
+        settings_.fullScreen = on;
         return changed();
     }
     if (index > Effects) return;

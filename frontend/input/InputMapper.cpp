@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "engine/content/PlayerInput.h"
 #include "engine/dialogue/Flowchart.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/hud/HudLayout.h"
+#include "frontend/input/KeyBindings.h"
 
 namespace fe {
 
@@ -102,7 +104,10 @@ void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id,
         press(shown, id, p);
         break;
     case PointerPhase::Move:
-        drag(id, p);
+        if (grabs_.count(id))
+            drag(id, p);
+        else
+            hover(shown, p); // a mouse passing over the screen, no button down
         break;
     case PointerPhase::Up:
         release(shown, id, p, false);
@@ -323,27 +328,82 @@ void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, boo
     player(world_, recording_).key(key);
     held_.insert(key);
     if (playingAdvert(world_)) return;
-    if ((key == "Return" || key == "Space") && (stepOwn(0) || confirmFocus(shown))) return;
+    const MenuCommand command = menuCommandOfKey(key);
+    if (command == MenuCommand::Confirm && (stepOwn(0) || confirmFocus(shown))) return;
     if ((key == "Space" || key == "Return") && shown.dialogue) {
         advanceDialogue(world_.time().realtime);
         return;
     }
     if (clickKeyed(shown, key)) return;
-    // Where no stick is on screen the arrows move a focus over the buttons, or turn a carousel.
-    static const std::map<std::string, Vec2> ways = {
-        {"UpArrow", {0, 1}}, {"DownArrow", {0, -1}}, {"LeftArrow", {-1, 0}}, {"RightArrow", {1, 0}}};
-    auto way = ways.find(key);
-    if (way == ways.end()) return;
-    if (way->second.x != 0 && stepOwn(way->second.x > 0 ? 1 : -1)) return;
+    if (command == MenuCommand::Back) {
+        goBack(shown);
+        return;
+    }
+    // Where no stick is on screen the arrows move a focus over the buttons, or turn the pages.
+    const Vec2 way = wayOf(command);
+    if ((way.x != 0 || way.y != 0) && !stickReachable(shown)) navigate(shown, way);
+}
+
+bool InputMapper::stickReachable(const pic::Picture& shown) const {
     for (const pic::Element& e : shown.elements)
-        if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return;
-    if (!moveFocus(shown, way->second) && way->second.x != 0)
-        for (const pic::Element& e : shown.elements)
-            if (e.kind == pic::Element::Kind::Carousel && e.tapReachable) {
-                if (auto* c = static_cast<eng::Carousel*>(e.control.get()))
-                    way->second.x > 0 ? c->next() : c->previous();
-                break;
+        if (e.kind == pic::Element::Kind::Stick && e.tapReachable) return true;
+    return false;
+}
+
+void InputMapper::navigate(const pic::Picture& shown, Vec2 way) {
+    placeFocus(shown);
+    if (way.x != 0) {
+        if (stepOwn(way.x > 0 ? 1 : -1)) return;
+        if (auto* c = dynamic_cast<eng::Carousel*>(focus_.get()); c && focused(shown)) {
+            way.x > 0 ? c->next() : c->previous();
+            return;
+        }
+    }
+    if (!moveFocus(shown, way) && way.x != 0) turnPages(shown, way.x > 0 ? 1 : -1);
+}
+
+bool InputMapper::turnPages(const pic::Picture& shown, int way) {
+    for (const pic::Element& e : shown.elements)
+        if (e.kind == pic::Element::Kind::Carousel && e.tapReachable)
+            if (auto* c = static_cast<eng::Carousel*>(e.control.get())) {
+                way > 0 ? c->next() : c->previous();
+                return true;
             }
+    // A strip turned by its own arrow buttons: past the last control, the arrow that way.
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->pager == way)
+            if (eng::Button* b = buttonOf(*it)) {
+                click(world_, recording_, *b);
+                return true;
+            }
+    return false;
+}
+
+bool InputMapper::goBack(const pic::Picture& shown) {
+    for (auto it = shown.elements.rbegin(); it != shown.elements.rend(); ++it)
+        if (it->kind == pic::Element::Kind::Button && it->tapReachable && it->back)
+            if (eng::Button* b = buttonOf(*it)) {
+                click(world_, recording_, *b);
+                return true;
+            }
+    return false;
+}
+
+void InputMapper::hover(const pic::Picture& shown, Vec2 p) {
+    if (playingAdvert(world_) || stickReachable(shown)) return;
+    if (own_) {
+        const auto controls = own_->shown(layout_);
+        for (size_t i = 0; i < controls.size(); ++i)
+            if (controls[i].rect.contains(p)) {
+                ownFocus_ = int(i);
+                focus_ = {};
+                return;
+            }
+    }
+    const pic::Element* e = shown.tapTarget(p);
+    if (!e || (e->kind != pic::Element::Kind::Button && e->kind != pic::Element::Kind::Carousel)) return;
+    focus_ = e->control;
+    ownFocus_ = -1;
 }
 
 void InputMapper::releaseHeld(const std::string& key) {
@@ -363,9 +423,7 @@ int InputMapper::focusedControl() const {
 bool InputMapper::stepOwn(int way) {
     const int i = focusedControl();
     if (i < 0) return false;
-    const auto controls = own_->shown(layout_);
-    // Left and right move a slider; on a box they move the focus on as they would from a button.
-    if (way != 0 && !controls[size_t(i)].slider) return false;
+    // Left and right move a slider, and switch a box off and on; confirming toggles a box.
     own_->step(size_t(i), way);
     return true;
 }
@@ -378,54 +436,107 @@ const eng::Widget* InputMapper::focused(const pic::Picture& shown) const {
     return e && e->tapReachable ? w : nullptr;
 }
 
-bool InputMapper::moveFocus(const pic::Picture& shown, Vec2 way) {
-    // Everything the focus can land on: the reachable buttons, then the window's own controls.
-    struct Spot {
-        const pic::Element* element; // null for an own control
-        int control;
-        pic::Rect rect;
-    };
-    std::vector<Spot> spots;
+std::vector<InputMapper::Spot> InputMapper::spots(const pic::Picture& shown) const {
+    std::vector<Spot> out;
     for (const pic::Element& e : shown.elements)
-        if (e.kind == pic::Element::Kind::Button && e.tapReachable) spots.push_back({&e, -1, e.rect});
-    const size_t buttons = spots.size();
+        if ((e.kind == pic::Element::Kind::Button || e.kind == pic::Element::Kind::Carousel) &&
+            e.tapReachable)
+            out.push_back({&e, -1, e.rect});
     if (own_) {
         const auto controls = own_->shown(layout_);
         for (size_t i = 0; i < controls.size(); ++i)
-            spots.push_back({nullptr, int(i), controls[i].rect});
+            out.push_back({nullptr, int(i), controls[i].rect});
     }
-    if (spots.empty()) return false;
-    const int fromControl = focusedControl();
-    const pic::Element* fromButton = focused(shown) ? shown.elementOf(*focused(shown)) : nullptr;
-    if (fromControl < 0 && !fromButton) {
-        // The first focus goes to the topmost layer's first button, as number key 1 does.
-        auto numbered = shown.numbered();
+    return out;
+}
+
+bool InputMapper::placeFocus(const pic::Picture& shown) {
+    if (stickReachable(shown) || playingAdvert(world_)) { // the arrows are the stick's
+        focus_ = {};
         ownFocus_ = -1;
-        const pic::Element* first = !numbered.empty() && numbered[0] ? numbered[0]
-                                    : buttons > 0                    ? spots[buttons - 1].element
-                                                                     : nullptr;
-        focus_ = first ? first->control : eng::Ref<eng::Widget>();
-        if (!focus_) ownFocus_ = 0;
-        return true;
+        return false;
     }
-    const pic::Rect from = fromControl >= 0 ? spots[buttons + size_t(fromControl)].rect : fromButton->rect;
+    if (focusedControl() >= 0 || focused(shown)) return true;
+    ownFocus_ = -1;
+    focus_ = {};
+    const std::vector<Spot> all = spots(shown);
+    if (all.empty()) return false;
+    // The first useful control: goods to browse, else the first in reading order that does
+    // something here (not greyed, not an arrow at a strip's end, not the way out).
+    auto rank = [](const Spot& s) {
+        if (!s.element) return 1;
+        const pic::Element& e = *s.element;
+        if (e.kind == pic::Element::Kind::Carousel) return 0;
+        if (e.greyed) return 4;
+        if (e.back) return 3;
+        if (e.pager != 0) return 2;
+        return 1;
+    };
     const Spot* best = nullptr;
-    float bestScore = 1e30f;
-    for (const Spot& e : spots) {
-        if (fromControl >= 0 ? e.control == fromControl : e.element == fromButton) continue;
-        Vec2 d = e.rect.center() - from.center();
-        float along = d.x * way.x + d.y * way.y;
-        if (along <= 1) continue;
-        float across = std::fabs(d.x * way.y - d.y * way.x);
-        if (e.control >= 0 || fromControl >= 0) {
-            // A settings row spans the panel: what lies over or under any part of it is straight on.
-            const bool upDown = way.x == 0;
-            const float lo = upDown ? std::max(e.rect.min.x, from.min.x) : std::max(e.rect.min.y, from.min.y);
-            const float hi = upDown ? std::min(e.rect.max.x, from.max.x) : std::min(e.rect.max.y, from.max.y);
-            across = std::max(0.0f, lo - hi);
+    for (const Spot& s : all) {
+        if (!best || rank(s) < rank(*best)) {
+            best = &s;
+            continue;
         }
-        float score = along + 2 * across;
-        if (score < bestScore) bestScore = score, best = &e;
+        if (rank(s) > rank(*best)) continue;
+        // Reading order: the higher row first (tops within a few pixels are one row), then the left.
+        const float dy = s.rect.max.y - best->rect.max.y;
+        if (dy > 8 || (std::fabs(dy) <= 8 && s.rect.min.x < best->rect.min.x)) best = &s;
+    }
+    focus_ = best->element ? best->element->control : eng::Ref<eng::Widget>();
+    ownFocus_ = best->control;
+    return true;
+}
+
+void InputMapper::settleFocus(pic::Picture& shown) {
+    placeFocus(shown);
+    const eng::Widget* on = focused(shown);
+    for (pic::Element& e : shown.elements)
+        e.focused = on && e.widget == on;
+}
+
+bool InputMapper::moveFocus(const pic::Picture& shown, Vec2 way) {
+    const std::vector<Spot> all = spots(shown);
+    if (all.empty()) return false;
+    const int fromControl = focusedControl();
+    const eng::Widget* fromWidget = focused(shown);
+    if (fromControl < 0 && !fromWidget) return placeFocus(shown);
+    const Spot* from = nullptr;
+    for (const Spot& s : all)
+        if (fromControl >= 0 ? s.control == fromControl : s.element && s.element->widget == fromWidget)
+            from = &s;
+    if (!from) return placeFocus(shown);
+    // Spatial: the controls that lie that way (starting and ending further on); those level with
+    // this one (overlapping it across the way) first, then those more that way than across it,
+    // then one not greyed, then the nearest, distance along the way counting far more than
+    // distance across.
+    const bool upDown = way.x == 0;
+    const float sign = upDown ? way.y : way.x;
+    auto lo = [&](const pic::Rect& r) {
+        return sign > 0 ? (upDown ? r.min.y : r.min.x) : -(upDown ? r.max.y : r.max.x);
+    };
+    auto hi = [&](const pic::Rect& r) {
+        return sign > 0 ? (upDown ? r.max.y : r.max.x) : -(upDown ? r.min.y : r.min.x);
+    };
+    auto acrossLo = [&](const pic::Rect& r) { return upDown ? r.min.x : r.min.y; };
+    auto acrossHi = [&](const pic::Rect& r) { return upDown ? r.max.x : r.max.y; };
+    auto acrossMid = [&](const pic::Rect& r) { return upDown ? r.center().x : r.center().y; };
+    const pic::Rect f = from->rect;
+    const Spot* best = nullptr;
+    std::tuple<bool, bool, bool, float> bestScore{true, true, true, 0};
+    for (const Spot& s : all) {
+        if (&s == from) continue;
+        const pic::Rect& r = s.rect;
+        if (!(lo(r) > lo(f) + 1 && hi(r) > hi(f) + 1)) continue;
+        const bool level = std::min(acrossHi(r), acrossHi(f)) - std::max(acrossLo(r), acrossLo(f)) > 0;
+        const float along = std::max(0.0f, lo(r) - hi(f)), across = acrossMid(r) - acrossMid(f);
+        const bool greyed = s.element && s.element->greyed;
+        const float ahead =
+            (sign > 0 ? 1 : -1) * (upDown ? r.center().y - f.center().y : r.center().x - f.center().x);
+        const bool inCone = level || std::fabs(across) <= ahead;
+        const std::tuple<bool, bool, bool, float> score{!level, !inCone, greyed,
+                                                        13 * along * along + across * across};
+        if (!best || score < bestScore) best = &s, bestScore = score;
     }
     if (!best) return false;
     focus_ = best->element ? best->element->control : eng::Ref<eng::Widget>();
@@ -442,7 +553,7 @@ bool InputMapper::confirmFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
-    if (button == "start") {
+    if (button == "start") { // pauses and resumes in play as Escape does
         if (down)
             keyDown(shown, "Escape");
         else
@@ -462,18 +573,18 @@ void InputMapper::padButton(const pic::Picture& shown, const std::string& button
     }
     if (!down) return;
     // In a menu: the pad moves a focus, A confirms (or moves a dialogue on), B goes back.
-    static const std::map<std::string, Vec2> ways = {
-        {"dpup", {0, 1}}, {"dpdown", {0, -1}}, {"dpleft", {-1, 0}}, {"dpright", {1, 0}}};
-    if (auto way = ways.find(button); way != ways.end()) {
-        if (way->second.x == 0 || !stepOwn(way->second.x > 0 ? 1 : -1)) moveFocus(shown, way->second);
-    } else if (button == "a") {
+    const MenuCommand command = menuCommandOfPad(button);
+    const Vec2 way = wayOf(command);
+    if (way.x != 0 || way.y != 0) {
+        if (!stickReachable(shown)) navigate(shown, way);
+    } else if (command == MenuCommand::Confirm) {
         if (!stepOwn(0) && !confirmFocus(shown)) {
             if (playingAdvert(world_) || shown.dialogue)
                 keyDown(shown, "Space"), keyUp(shown, "Space");
-            else if (moveFocus(shown, {0, 0}))
+            else if (placeFocus(shown))
                 confirmFocus(shown);
         }
-    } else if (button == "b") {
+    } else if (command == MenuCommand::Back) {
         keyDown(shown, "Escape");
         keyUp(shown, "Escape");
     }
@@ -511,8 +622,14 @@ void InputMapper::pauseWhileAway(const pic::Picture& shown) {
 }
 
 Vec2 InputMapper::keyStick() const {
-    auto down = [&](const char* a, const char* b) { return held_.count(a) || held_.count(b) ? 1.0f : 0.0f; };
-    Vec2 k{down("D", "RightArrow") - down("A", "LeftArrow"), down("W", "UpArrow") - down("S", "DownArrow")};
+    // Each way counts once, however many of its keys are held.
+    Vec2 k;
+    for (const Vec2 way : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
+        for (const StickBinding& b : stickBindings())
+            if (b.way.x == way.x && b.way.y == way.y && held_.count(b.key)) {
+                k = k + way;
+                break;
+            }
     if (k.x == 0 && k.y == 0 && pad_.length() > 0.2f) k = pad_;
     float len = k.length();
     return len > 1 ? k * (1 / len) : k;
@@ -527,6 +644,7 @@ void InputMapper::beforeFrame(const pic::Picture& shown) {
 
     if (!world_.hasScene()) return;
     if ((away_ || layout_.portrait()) && shown.levelPause) return pauseWhileAway(shown);
+    placeFocus(shown);
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Stick && g.widget) return; // a thumb on the stick wins over keys
     Vec2 k = keyStick();
@@ -544,7 +662,7 @@ void InputMapper::beforeFrame(const pic::Picture& shown) {
     if (tiltStarts && !stickReachable) {
         const Vec2 way = std::fabs(pad_.x) > std::fabs(pad_.y) ? Vec2{pad_.x > 0 ? 1.0f : -1.0f, 0}
                                                                : Vec2{0, pad_.y > 0 ? 1.0f : -1.0f};
-        if (way.x == 0 || !stepOwn(int(way.x))) moveFocus(shown, way);
+        navigate(shown, way);
     }
     // Keys move the stick only while it is on screen and reachable, as a thumb would.
     if (!stickReachable) k = {};
@@ -563,6 +681,9 @@ std::optional<Vec2> InputMapper::stickOrigin(const eng::Joystick& stick) const {
 bool InputMapper::isHeld(const eng::Button& button) const {
     for (auto& [_, g] : grabs_)
         if (g.kind == Grab::Press && g.widget.get() == &button) return true;
+    // A key holding it down (the guard's) lights it as a finger does.
+    for (auto& [_, h] : keyHolds_)
+        if (h && &h->gameObject() == &button.gameObject()) return true;
     return false;
 }
 

@@ -42,7 +42,7 @@ class OwnControls {
     virtual ~OwnControls() = default;
     /// The controls on screen now; none while their panel is closed or covered.
     virtual std::vector<Control> shown(const eng::UiScreen& screen) const = 0;
-    /// A slider one step up (+1) or down (-1); a box toggled (0).
+    /// A slider one step up (+1) or down (-1); a box switched on (+1), off (-1) or toggled (0).
     virtual void step(size_t index, int way) = 0;
     /// A slider set from how far along it a finger is (0 to 1).
     virtual void setAt(size_t index, float along) = 0;
@@ -79,8 +79,12 @@ class InputMapper {
     /// "start", "dpup", ...). In play each acts as its action's key (B is the guard, held); where
     /// no action is reachable the pad moves a focus over the buttons, A confirms, B goes back.
     void padButton(const pic::Picture& shown, const std::string& button, bool down);
-    /// The button the pad's or the arrow keys' focus is on, or null.
+    /// The button (or carousel) the pad's or the arrow keys' focus is on, or null.
     const eng::Widget* focused(const pic::Picture& shown) const;
+    /// Puts the focus where this picture wants it and marks it there (`Element::focused`): it
+    /// stays on a control that still answers, and otherwise goes to the screen's first useful
+    /// one, so a focus shows from a screen's first frame. None while the stick takes the arrows.
+    void settleFocus(pic::Picture& shown);
     /// The window's own controls, which the focus and taps reach too (null: none).
     void setOwnControls(OwnControls* controls) { own_ = controls; }
     /// The own control the focus is on, or -1.
@@ -121,9 +125,27 @@ class InputMapper {
     /// pauses and resumes).
     bool clickKeyed(const pic::Picture& shown, const std::string& key);
     eng::Vec2 keyStick() const;
-    /// Moves the focus to the nearest reachable button that way; true when it moved.
+    /// Where the focus can go: the reachable buttons and carousels, then the window's own controls.
+    struct Spot {
+        const pic::Element* element; // null for an own control
+        int control;
+        pic::Rect rect;
+    };
+    std::vector<Spot> spots(const pic::Picture& shown) const;
+    /// Keeps the focus or places it on the screen's first useful control; false where none goes.
+    bool placeFocus(const pic::Picture& shown);
+    /// Moves the focus to the control that lies that way; true when it moved.
     bool moveFocus(const pic::Picture& shown, eng::Vec2 way);
+    /// An arrow or the d-pad in a menu: a slider or a focused carousel takes left and right, else
+    /// the focus moves; with nothing that way, left and right turn the screen's pages.
+    void navigate(const pic::Picture& shown, eng::Vec2 way);
+    /// Turns the screen's pages that way (its carousel, or its arrow buttons); true when it did.
+    bool turnPages(const pic::Picture& shown, int way);
+    /// Escape where no button has it: the screen's button that leaves it.
+    bool goBack(const pic::Picture& shown);
     bool confirmFocus(const pic::Picture& shown);
+    void hover(const pic::Picture& shown, eng::Vec2 p);
+    bool stickReachable(const pic::Picture& shown) const;
     /// A key's press of a button: held down while the key is (the guard), else a click.
     void pressByKey(const std::string& key, eng::Button& b);
     /// A key let go lets go of the button it held down.

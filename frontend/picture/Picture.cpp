@@ -1,6 +1,7 @@
 #include "frontend/picture/Picture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <typeinfo>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Viewport.h"
+#include "game/levels/level1/CameraFollow.h"
 #include "game/menus/NewLevelSelection.h"
 
 namespace pic {
@@ -475,6 +477,26 @@ const std::vector<Action>& actions() {
     return table;
 }
 
+bool isBackOperation(const std::string& operation) {
+    static const char* const back[] = {"ButtonsScript.GotoManinMenu", "ButtonsScript.ExitNoClicked"};
+    return std::any_of(std::begin(back), std::end(back), [&](const char* b) { return operation == b; });
+}
+
+namespace {
+/// -1 for a button that turns pages back, +1 for one that turns them on, else 0.
+int pagerOf(const std::string& operation) {
+    static const std::pair<const char*, int> pagers[] = {{"NewLevelSelection.OnPreviousPressed", -1},
+                                                         {"NewLevelSelection.OnNextPressed", 1},
+                                                         {"NewShopScript.LeftMove", -1},
+                                                         {"NewShopScript.RightMove", 1},
+                                                         {"NewUpgradeScript.LeftMove", -1},
+                                                         {"NewUpgradeScript.RightMove", 1}};
+    for (const auto& [op, way] : pagers)
+        if (operation == op) return way;
+    return 0;
+}
+} // namespace
+
 const Action* actionOf(const std::string& operation) {
     for (const Action& a : actions())
         if (operation == a.operation) return &a;
@@ -528,10 +550,16 @@ const Element* Picture::keyTarget(const std::string& key) const {
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
         const auto byNumber = numbered();
         const size_t i = static_cast<size_t>(key[0] - '1');
-        return i < byNumber.size() ? byNumber[i] : nullptr;
+        return i < byNumber.size() && byNumber[i] && byNumber[i]->tapReachable ? byNumber[i] : nullptr;
     }
     for (auto it = elements.rbegin(); it != elements.rend(); ++it)
         if (it->kind == Element::Kind::Button && it->keyReachable() && it->key == key) return &*it;
+    return nullptr;
+}
+
+const Element* Picture::focus() const {
+    for (const Element& e : elements)
+        if (e.focused) return &e;
     return nullptr;
 }
 
@@ -557,6 +585,9 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
         pic.eye = cam->gameObject().position();
         pic.rotation = cam->gameObject().rotation();
         pic.fieldOfView = std::clamp(cam->fieldOfView, 1.0f, 179.0f);
+        if (const auto* follow = cam->gameObject().getComponent<game::CameraFollow>();
+            follow && follow->enabled())
+            pic.followed = follow->Target.get();
     }
     if (auto* ads = dynamic_cast<eng::SimulatedAds*>(world.ads()))
         if (auto show = ads->currentShow()) {
@@ -679,7 +710,22 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
         if (it != lookOfController.end()) f.look = it->second;
     }
 
-    // Bars over characters: the image's own place, lifted over the head when it sits lower.
+    // Bars over characters: the image's own place, lifted over the head when it sits lower. A
+    // small plain picture beside a fill bar of the same character is that bar's sign (her low
+    // health or power): it marks the bar at the nearest height instead of floating beside it.
+    std::vector<const eng::Image*> signs;
+    std::erase_if(worldImages, [&](const eng::Image* img) {
+        if (img->fill != "none") return false;
+        const GameObject* owner = look.characterAncestor(img->gameObject());
+        for (const eng::Image* other : worldImages)
+            if (other->fill != "none" && look.characterAncestor(other->gameObject()) == owner &&
+                img->size.x < other->size.x) {
+                signs.push_back(img);
+                return true;
+            }
+        return false;
+    });
+    const size_t firstWorldBar = pic.bars.size();
     std::map<uint64_t, int> barsPerCharacter;
     for (const eng::Image* img : worldImages) {
         const GameObject& o = img->gameObject();
@@ -700,6 +746,19 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
         int n = barsPerCharacter[owner->sequence()]++;
         bar.position = bar.position + (pic.eye - bar.position).normalized() * (0.01f * n);
         pic.bars.push_back(bar);
+    }
+    for (const eng::Image* sign : signs) {
+        const GameObject* owner = look.characterAncestor(sign->gameObject());
+        Bar* marked = nullptr;
+        const float y = sign->gameObject().position().y;
+        for (size_t i = firstWorldBar; i < pic.bars.size(); ++i) {
+            Bar& b = pic.bars[i];
+            if (b.owner != owner || !b.filled) continue;
+            const float from = b.image->gameObject().position().y;
+            if (!marked || std::fabs(from - y) < std::fabs(marked->image->gameObject().position().y - y))
+                marked = &b;
+        }
+        if (marked) marked->alert = sign->color;
     }
 
     nameBarRoles(pic.bars, pic.figures);
@@ -784,20 +843,26 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
     for (size_t i = 0; i < pic.elements.size(); ++i) {
         Element& e = pic.elements[i];
         bool answers = e.kind == Element::Kind::Stick || e.kind == Element::Kind::Carousel;
-        if (auto* b = dynamic_cast<const eng::Button*>(e.widget)) {
+        const auto* b = dynamic_cast<const eng::Button*>(e.widget);
+        if (b) {
             answers = b->interactable;
             e.key = b->key;
+            e.pager = pagerOf(b->operation);
+            e.back = isBackOperation(b->operation);
             if (const Action* a = actionOf(b->operation)) {
                 e.action = a->name;
                 if (e.key.empty()) e.key = a->key;
                 greyAction(e, pic, world);
             }
+            if (!b->interactable) e.greyed = true; // shown, and switched off: drawn like any greyed one
         }
-        if (!answers || pic.advert || !inSight(e)) continue;
+        if (pic.advert || !inSight(e)) continue;
         // A panel takes what lies under it; while the game is paused it takes every tap.
         if (panel.backdrop && !isUnder(e.widget->gameObject(), *panel.group) && e.layer <= panel.top &&
             (paused || panel.backdrop->rect.contains(e.rect.center())))
             continue;
+        e.present = b != nullptr;
+        if (!answers) continue;
         // A plain picture drawn over the whole of it (a greyed cover) takes its taps.
         bool covered = false;
         for (size_t j = i + 1; j < pic.elements.size() && !covered; ++j)
@@ -813,12 +878,22 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
             break;
         }
-    // Number keys: reachable buttons, the top layer first, in scene order within a layer. A button
-    // with a key of its own (an action's, Escape, Space) keeps that key alone: one key reaches one
-    // button, and a number never reaches a button whose corner shows another key.
+    // Its arrow that would move past the first or the last page is greyed; pressing it keeps the
+    // page, as ever.
+    if (pic.levelStrip)
+        for (Element& e : pic.elements)
+            if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+                b && b->operation.rfind("NewLevelSelection.", 0) == 0 && e.pager != 0)
+                e.greyed = e.pager < 0 ? pic.levelStrip->page <= 0
+                                       : pic.levelStrip->page >= pic.levelStrip->pages - 1;
+    // Number keys: the screen's buttons, the top layer first, in scene order within a layer. A
+    // button with a key of its own (an action's, Escape, Space) keeps that key alone: one key
+    // reaches one button, and a number never reaches a button whose corner shows another key.
+    // A button under a greyed cover, or switched off, keeps its number (its key reaches it once
+    // it answers), so no number moves to another button when an item becomes affordable.
     std::vector<Element*> buttons;
     for (Element& e : pic.elements)
-        if (e.kind == Element::Kind::Button && e.tapReachable && e.key.empty()) buttons.push_back(&e);
+        if (e.kind == Element::Kind::Button && e.present && e.key.empty()) buttons.push_back(&e);
     std::stable_sort(buttons.begin(), buttons.end(), [](auto* a, auto* b) { return a->layer > b->layer; });
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;

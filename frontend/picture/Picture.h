@@ -112,6 +112,9 @@ struct Bar {
     /// What it measures when a component of its character names it: "health" ("HealthBar"),
     /// "power" ("PowerBar"); empty otherwise.
     std::string role;
+    /// The colour of a small sign of its character that shows beside it (her low health, her
+    /// low power): drawn within the bar's own frame, never as a bar of its own; none while hidden.
+    std::optional<eng::Color> alert;
 };
 
 /// A blow the game told of: one that took health (landed) or one a raised guard met (blocked).
@@ -193,10 +196,24 @@ struct Element {
     /// "guard", "lowerGuard", "power", "fire", "lightning", "health", "energy"); its icon.
     std::string action;
     /// Drawn greyed: a power move while her power is below its cost, a refill with none in
-    /// store or with its bar full. It still answers (the game decides what a press does).
+    /// store or with its bar full (it still answers: the game decides what a press does), a
+    /// strip's arrow at its end, or a button switched off (which answers nothing).
     bool greyed = false;
     /// A refill's stock in the store; -1 for any other element.
     int count = -1;
+    /// A button that turns a strip's or a carousel's pages: -1 back, +1 on, 0 for any other. An
+    /// arrow that would move past the first or the last page is greyed.
+    int pager = 0;
+    /// A button that leaves the screen (to the main menu, "No" to a question): Escape and the
+    /// pad's B reach it where no button has Escape for its own key.
+    bool back = false;
+    /// A button on this screen that a panel does not take, reachable or not (a greyed cover may
+    /// lie over it): these are numbered, so a number stays with its button while covers come
+    /// and go.
+    bool present = false;
+    /// The keys' and the pad's focus is on it. Set by the window's input once it has seen the
+    /// picture (a picture alone has none); the interface draws it.
+    bool focused = false;
 };
 
 /// A combat action: the operation its button calls, its fixed key and its gamepad button.
@@ -223,6 +240,9 @@ struct AdvertShow {
     double secondsLeft = 0;
 };
 
+/// Operations of the buttons that leave a screen, for Escape and the pad's B.
+bool isBackOperation(const std::string& operation);
+
 /// The level selection's strip of pages.
 struct LevelStrip {
     int page = 0, pages = 8;
@@ -236,6 +256,9 @@ struct Picture {
     /// The scene shown.
     std::string scene;
     bool hasCamera = false;
+    /// The character the camera follows from behind and above (its follow behaviour targets
+    /// her), or null: the view frames the fight around her.
+    const eng::GameObject* followed = nullptr;
     eng::Vec3 eye{0, 5, -10};
     eng::Quat rotation;
     float fieldOfView = 60;
@@ -280,6 +303,8 @@ struct Picture {
     const Element* tapTarget(eng::Vec2 p) const;
     /// The button elements the number keys reach, key 1 first.
     std::vector<const Element*> numbered() const;
+    /// The element the focus is on, or null.
+    const Element* focus() const;
     /// The one button a key reaches: for 1 to 9 the button of that number, for any other key the
     /// topmost reachable button that has it as its own; null when none. Taps and the window's
     /// keys go by it, so a key never reaches a button other than the one whose corner shows it.

@@ -12,7 +12,7 @@ namespace pic {
 
 namespace {
 
-bool isUnder(const eng::GameObject& o, const eng::GameObject& top) {
+bool isWithin(const eng::GameObject& o, const eng::GameObject& top) {
     for (const eng::GameObject* p = &o; p; p = p->parent())
         if (p == &top) return true;
     return false;
@@ -74,7 +74,7 @@ bool readElement(const Picture& p, const eng::GameObject& o, const std::string& 
     if (field == "reachableInside") {
         int n = 0;
         for (const Element& e : p.elements)
-            n += e.tapReachable && isUnder(e.widget->gameObject(), o);
+            n += e.tapReachable && isWithin(e.widget->gameObject(), o);
         return v = n, true;
     }
     const Element* e = nullptr;

@@ -37,6 +37,16 @@ std::string engineKeyName(int k) {
         return "RightControl";
     case SDLK_F1: // the window's own: the workbench
         return "F1";
+    case SDLK_F5: // the editor's play from here
+        return "F5";
+    case SDLK_DELETE: // and the editor's other keys
+        return "Delete";
+    case SDLK_PAGEUP:
+        return "PageUp";
+    case SDLK_PAGEDOWN:
+        return "PageDown";
+    case SDLK_HOME:
+        return "Home";
     case SDLK_F11: // and full screen
         return "F11";
     default:

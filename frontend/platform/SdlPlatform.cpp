@@ -169,14 +169,29 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_MIDDLE || e.button.button == SDL_BUTTON_RIGHT)
+                to.mouseButton(e.button.button == SDL_BUTTON_MIDDLE ? 2 : 3,
+                               e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                               {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             to.pointer(e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, -1,
                        {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break; // a finger's come as its own events
+            for (int button : {2, 3})
+                if (e.motion.state & SDL_BUTTON(button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_RIGHT))
+                    to.mouseButton(button, PointerPhase::Move,
+                                   {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            // Without the left button down it only hovers: the focus follows it (an edit ignores it).
             to.pointer(PointerPhase::Move, -1,
                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which != SDL_TOUCH_MOUSEID)
+                to.wheel(
+                    static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:

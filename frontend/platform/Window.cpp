@@ -56,6 +56,7 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     run.select = options.select;
     run.settingsFile = options.settingsFile;
     run.openScene = options.openScene;
+    run.edit = options.edit;
 
     WindowOutcome outcome = WindowOutcome::Closed;
     int frames = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "frontend/workbench/EditMode.h"
 
 namespace fe {
 
@@ -35,6 +36,8 @@ struct WindowOptions {
     std::string settingsFile;
     /// Opens a level's scene in a world of its own, for the level selection's pictures.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
+    /// The editor: the scene it opens at the start (`rodaz edit`), its rules and play from here.
+    EditOptions edit;
 };
 
 enum class WindowOutcome { Closed, NoDisplay, Failed };

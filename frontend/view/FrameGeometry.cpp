@@ -382,9 +382,20 @@ void FrameGeometry::build(const ViewFrame& f, const Mat4& viewProj, float screen
                 v = put(v, p, up, 1, c);
             addIndices({first, first + 1, first + 2, first, first + 2, first + 3}, bars);
         };
-        if (b.backed) quad(0, 1, {0.08f, 0.08f, 0.1f, 0.8f});
+        if (b.backed) {
+            eng::Color back{0.08f, 0.08f, 0.1f, 0.8f};
+            if (b.alerted)
+                back = {0.08f + 0.5f * b.alert.r, 0.08f + 0.5f * b.alert.g, 0.1f + 0.5f * b.alert.b, 0.85f};
+            quad(0, 1, back);
+        }
         if (b.fill > 0) quad(0, b.fill, b.color);
     }
+    // Marks last: seen through whatever stands in front of them.
+    Pass over;
+    over.culled = true;
+    over.over = true;
+    for (const Solid& s : f.marks)
+        if (frustum.mayShow(boundsOf(s.model))) addSolid(s, over);
 }
 
 } // namespace fe

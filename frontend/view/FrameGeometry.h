@@ -24,9 +24,10 @@ class FrameGeometry {
         bool culled = false;  // far sides of closed solids left out
         bool blended = false; // over what is behind, in order, without hiding it
         bool round = false;   // balls as squares facing the eye, the ball found in each pixel
+        bool over = false;    // over everything drawn before, hiding only one another
         bool operator==(const Pass& o) const {
             return flat == o.flat && lit == o.lit && culled == o.culled && blended == o.blended &&
-                   round == o.round;
+                   round == o.round && over == o.over;
         }
         bool operator!=(const Pass& o) const { return !(*this == o); }
     };

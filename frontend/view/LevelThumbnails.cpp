@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
 #include "frontend/picture/Picture.h"
@@ -17,6 +19,42 @@ namespace fe {
 std::string levelSceneName(int level) {
     return "Lvl" + std::to_string(level);
 }
+
+namespace {
+
+/// True when the straight line from `a` to `b` passes through a wall or a barrier of the picture.
+bool sightBlocked(const pic::Picture& picture, eng::Vec3 a, eng::Vec3 b) {
+    for (const pic::Figure& f : picture.figures) {
+        if (f.shape != pic::Figure::Shape::Wall && f.shape != pic::Figure::Shape::Barrier) continue;
+        // Into the box's own frame: centred on it and turned back by its yaw.
+        const eng::Quat back = eng::Quat::fromAxisAngle({0, 1, 0}, -f.yaw);
+        const eng::Vec3 p = back.rotate(a - f.center), d = back.rotate(b - a);
+        const eng::Vec3 half = f.size * 0.5f;
+        float t0 = 0, t1 = 1;
+        bool missed = false;
+        for (int axis = 0; axis < 3 && !missed; ++axis) {
+            const float o = axis == 0   ? p.x
+                            : axis == 1 ? p.y
+                                        : p.z,
+                        v = axis == 0   ? d.x
+                            : axis == 1 ? d.y
+                                        : d.z;
+            const float h = axis == 0 ? half.x : axis == 1 ? half.y : half.z;
+            if (std::fabs(v) < 1e-6f) {
+                missed = std::fabs(o) > h;
+                continue;
+            }
+            float lo = (-h - o) / v, hi = (h - o) / v;
+            if (lo > hi) std::swap(lo, hi);
+            t0 = std::max(t0, lo), t1 = std::min(t1, hi);
+            missed = t0 > t1;
+        }
+        if (!missed) return true;
+    }
+    return false;
+}
+
+} // namespace
 
 bool levelOverview(eng::World& world, float aspect, ViewFrame& out) {
     if (!world.hasScene()) return false;
@@ -59,12 +97,28 @@ bool levelOverview(eng::World& world, float aspect, ViewFrame& out) {
     }
     if (ground) // never past the ground's edge
         focus = {std::clamp(focus.x, lo.x, hi.x), start.y, std::clamp(focus.z, lo.z, hi.z)};
-    const eng::Vec3 look = eng::Quat::fromAxisAngle({0, 1, 0}, kTurn).rotate(ahead);
-    const float pitch = kPitch * eng::kDegToRad;
-    const eng::Vec3 back = look * (-std::cos(pitch) * reach) + eng::Vec3{0, std::sin(pitch) * reach, 0};
+    // From one side or the other, and higher, until nothing stands between the eye and her feet.
+    auto eyeFor = [&](float turn, float pitchDegrees) {
+        const eng::Vec3 look = eng::Quat::fromAxisAngle({0, 1, 0}, turn).rotate(ahead);
+        const float pitch = pitchDegrees * eng::kDegToRad;
+        return focus + look * (-std::cos(pitch) * reach) + eng::Vec3{0, std::sin(pitch) * reach, 0};
+    };
+    // Her feet and the near side of her ring, so that she is seen whole.
+    auto seen = [&](eng::Vec3 eye) {
+        eng::Vec3 toEye = eye - start;
+        toEye.y = 0;
+        toEye = toEye.lengthSq() > 1e-6f ? toEye.normalized() : eng::Vec3{};
+        const eng::Vec3 feet = start + eng::Vec3{0, 0.05f, 0};
+        return !sightBlocked(picture, eye, feet) && !sightBlocked(picture, eye, feet + toEye * 0.8f);
+    };
+    eng::Vec3 eye = eyeFor(kTurn, kPitch);
+    bool clear = false;
+    for (float pitch : {kPitch, kPitch + 14, kPitch + 28})
+        for (float turn : {kTurn, -kTurn, kTurn / 2, -kTurn / 2, 0.0f})
+            if (!clear && seen(eyeFor(turn, pitch))) eye = eyeFor(turn, pitch), clear = true;
     (void)aspect;
     out.hasCamera = true;
-    out.eye = focus + back;
+    out.eye = eye;
     out.rotation = eng::Quat::lookRotation(focus - out.eye);
     out.fieldOfView = kFov;
     return true;

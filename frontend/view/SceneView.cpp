@@ -37,6 +37,29 @@ Color toward(Color c, Color to, float k) {
     return {c.r + (to.r - c.r) * k, c.g + (to.g - c.g) * k, c.b + (to.b - c.b) * k, c.a};
 }
 
+/// How far below the lowest floor the land beneath lies, and how wide it is.
+constexpr float kLandBelow = 1.5f, kLandSize = 1200;
+/// How far the view looks up from a camera that follows her, and down once she has fallen, in
+/// degrees.
+constexpr float kLeadTilt = 9, kFallenTilt = 8;
+
+/// A camera that follows her looks straight at her, so she stands in the middle and what comes
+/// at her from ahead sits at the top edge, under the interface. The view looks a little higher
+/// from the same eye: she stands in the lower part of the picture and what is ahead shows whole.
+/// The game's camera is left as it is.
+eng::Quat framedRotation(const pic::Picture& picture) {
+    if (!picture.followed || !picture.hasCamera) return picture.rotation;
+    // Fallen, there is no fight to frame: the view looks lower, so she lies above the death
+    // screen's choices at the bottom.
+    bool fallen = false;
+    for (const pic::Figure& f : picture.figures)
+        fallen = fallen || (f.object == picture.followed && f.state == "Death");
+    const Vec3 forward = picture.rotation.forward(), up = picture.rotation.up();
+    if (forward.y > -0.2f) return picture.rotation; // not looking down on her
+    const float t = (fallen ? -kFallenTilt : kLeadTilt) * eng::kDegToRad;
+    return eng::Quat::lookRotation(forward * std::cos(t) + up * std::sin(t));
+}
+
 constexpr Color kLandedFlash{1, 0.95f, 0.9f, 1};
 constexpr Color kBlockedFlash{0.35f, 0.65f, 1, 1};
 
@@ -251,6 +274,10 @@ Body buildBody(const Mat4& root, const FigurePose& p, const pic::Outfit& o, floa
     return f;
 }
 
+eng::Quat viewRotation(const pic::Picture& picture) {
+    return framedRotation(picture);
+}
+
 void SceneView::newScene() {
     trails_.clear();
     effects_.clear();
@@ -261,13 +288,27 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     out = ViewFrame{};
     out.hasCamera = picture.hasCamera;
     out.eye = picture.eye;
-    out.rotation = picture.rotation;
+    out.rotation = framedRotation(picture);
     out.fieldOfView = picture.fieldOfView;
     if (picture.shake > 0) {
         // A heavy blow jolts the camera a few centimetres, quickly settling.
         float k = 0.12f * picture.shake * picture.shake;
         out.eye = out.eye + Vec3{k * static_cast<float>(std::sin(now * 71.0)),
                                  k * static_cast<float>(std::sin(now * 53.0 + 1.3)), 0};
+    }
+
+    // The land the floors stand on reaches past them, darker and lower, so that a view over a
+    // floor's edge shows ground beneath it and never the sky.
+    const pic::Figure* lowest = nullptr;
+    for (const pic::Figure& f : picture.figures)
+        if (f.shape == pic::Figure::Shape::Ground && (!lowest || f.center.y < lowest->center.y)) lowest = &f;
+    if (lowest) {
+        const Color c = lowest->color;
+        const Vec3 under{picture.eye.x, lowest->center.y - kLandBelow, picture.eye.z};
+        out.solids.push_back({Mesh::Cube,
+                              Mat4::translation(under) * Mat4::scale({kLandSize, 0.1f, kLandSize}),
+                              {c.r * 0.45f, c.g * 0.45f, c.b * 0.45f, 1},
+                              true});
     }
 
     std::map<uint64_t, Body> figures;
@@ -396,7 +437,8 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
 
     for (const pic::Bar& b : picture.bars) {
         if (!b.inWorld) continue;
-        out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, b.fill, b.color, b.filled});
+        out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, std::clamp(b.fill, 0.0f, 1.0f), b.color,
+                            b.filled, b.alert.has_value(), b.alert.value_or(eng::Color{})});
     }
 
     // Sword trails: points live for the shared lifetime, fading with age.

@@ -38,6 +38,9 @@ struct WorldBar {
     eng::Color color;
     /// A fill bar gets a dark backing so its empty part shows.
     bool backed = false;
+    /// Its character's sign (low health, low power) tints its empty part, within its frame.
+    bool alerted = false;
+    eng::Color alert{0, 0, 0, 0};
 };
 
 /// A ribbon of points (oldest first) with an opacity each.
@@ -54,6 +57,7 @@ struct ViewFrame {
     float fieldOfView = 60;
     std::vector<Solid> solids; // opaque first
     std::vector<Solid> glows;  // unlit, blended (effects, barriers)
+    std::vector<Solid> marks;  // drawn last over everything, hidden by none (the editor's handles)
     std::vector<WorldBar> bars;
     std::vector<Ribbon> ribbons;
 };
@@ -74,6 +78,11 @@ Body buildBody(const Mat4& root, const FigurePose& pose, const pic::Outfit& outf
 eng::Color colorForTag(const std::string& tag);
 
 using pic::isWorldSpaceWidget;
+
+/// How the view is turned for a picture, from the picture's eye: the camera's own, looking a
+/// little higher where it follows her, so what comes at her shows whole. Whatever projects the
+/// world onto the screen (the numbers over the struck) uses it too.
+eng::Quat viewRotation(const pic::Picture& picture);
 
 class SceneView {
   public:

@@ -14,6 +14,7 @@
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 #include "frontend/view/Mat4.h"
+#include <filesystem>
 
 namespace fe {
 
@@ -58,8 +59,9 @@ std::string componentList(const eng::GameObject& o) {
 
 } // namespace
 
-Workbench::Workbench(eng::World& world)
-    : world_(world), sceneStartValues_(std::make_shared<Json>(eng::ProcessValues::instance().dump())) {
+Workbench::Workbench(eng::World& world, EditOptions editOptions)
+    : edit(world, std::move(editOptions)), world_(world),
+      sceneStartValues_(std::make_shared<Json>(eng::ProcessValues::instance().dump())) {
     log_.attach(world);
     // Shared, since the world keeps the hook after the window has gone.
     auto values = sceneStartValues_;
@@ -99,6 +101,38 @@ bool Workbench::select(const std::string& path) {
     return o != nullptr;
 }
 
+bool Workbench::startEditing(const std::string& scene, std::string& error) {
+    const std::string name = scene.empty() && world_.hasScene() ? world_.sceneName() : scene;
+    if (name.empty()) return error = "no scene to edit", false;
+    if (edit.resume(name)) return true;
+    if (edit.unsaved())
+        return error = edit.session()->sceneName() + " has edits not saved: save or undo them first", false;
+    if (!edit.open(name, error)) return false;
+    overlays.navMesh = true;
+    open = true;
+    return true;
+}
+
+void Workbench::togglePlayFromHere() {
+    if (!edit.active()) return;
+    if (edit.playingFromHere()) {
+        recorder.stop();
+        edit.togglePlay();
+        open = true; // the edit comes back with its panel
+        return;
+    }
+    if (!edit.togglePlay()) return;
+    // A recording of this play goes beside the scene's own tests, where the source tree has them.
+    const std::string scene = edit.session()->sceneName();
+    std::string folder = scene;
+    for (char& c : folder)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::filesystem::path tests =
+        std::filesystem::path(world_.dataDir()).parent_path() / "tests" / "scenarios" / "levels" / folder;
+    std::error_code ec;
+    if (std::filesystem::is_directory(tests, ec)) recordFile = (tests / "played_from_here.json").string();
+}
+
 int Workbench::gameWidth(int windowWidth) const {
     if (!open) return windowWidth;
     int panel = std::max(kPanelMin, static_cast<int>(windowWidth * kPanelShare));
@@ -106,11 +140,13 @@ int Workbench::gameWidth(int windowWidth) const {
 }
 
 std::vector<float> Workbench::steps(float windowSeconds) {
+    if (edit.editing()) return {}; // the level stands still while it is edited
     if (!open && !recorder.recording()) return {windowSeconds};
     return clock.steps(world_.time(), windowSeconds, wholeFrames || recorder.recording());
 }
 
 void Workbench::adjustView(ViewFrame& frame) const {
+    if (edit.editing()) return edit.adjustView(frame);
     if (!open || !behindCamera || !frame.hasCamera) return;
     // Back and up from the game's camera, still looking at what it looks at.
     const eng::Vec3 target = frame.eye + frame.rotation.forward() * 10.0f;
@@ -131,6 +167,12 @@ void Workbench::draw(const ViewFrame& frame, int windowWidth, int windowHeight) 
                  ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::SetWindowFontScale(kFontScale);
+    drawEditSwitch();
+    if (edit.editing()) {
+        edit.drawPanel(overlays.navMesh, overlays.colliders);
+        ImGui::End();
+        return;
+    }
     drawTime();
     drawRecord();
     if (!message_.empty()) ImGui::TextWrapped("%s", message_.c_str());
@@ -154,6 +196,27 @@ void Workbench::draw(const ViewFrame& frame, int windowWidth, int windowHeight) 
         ImGui::EndTabBar();
     }
     ImGui::End();
+}
+
+void Workbench::drawEditSwitch() {
+    if (edit.playingFromHere()) {
+        if (ImGui::Button("Back to the edit (F5)")) togglePlayFromHere();
+        ImGui::SameLine();
+        ImGui::TextWrapped("%s", edit.message().c_str());
+    } else if (edit.editing()) {
+        if (world_.hasScene() && ImGui::Button("Leave the edit")) edit.leave();
+        // A play recorded from here can still be saved.
+        drawRecordSave();
+        if (recorder.stepCount() > 0 && !message_.empty()) ImGui::TextWrapped("%s", message_.c_str());
+    } else if (world_.hasScene()) {
+        if (ImGui::Button("Edit this scene")) {
+            std::string error;
+            if (!startEditing("", error)) message_ = "cannot edit: " + error;
+        }
+        ImGui::SameLine();
+        ImGui::TextDisabled("the level stops; F5 plays the edit from there");
+    }
+    ImGui::Separator();
 }
 
 void Workbench::drawTime() {
@@ -194,20 +257,27 @@ void Workbench::drawRecord() {
                            ? std::string("expecting ") + expectPath_
                            : error;
     }
+    drawRecordSave();
+    ImGui::Separator();
+}
+
+void Workbench::drawRecordSave() {
+    std::string error;
     if (recorder.stepCount() > 0 || recorder.recording()) {
-        static char file[256] = "";
-        if (!file[0]) std::snprintf(file, sizeof file, "%s", recordFile.c_str());
+        if (recordShown_ != recordFile) {
+            std::snprintf(recordBuffer_, sizeof recordBuffer_, "%s", recordFile.c_str());
+            recordShown_ = recordFile;
+        }
         ImGui::SetNextItemWidth(ImGui::GetContentRegionAvail().x * 0.7f);
-        ImGui::InputText("##file", file, sizeof file);
+        ImGui::InputText("##file", recordBuffer_, sizeof recordBuffer_);
         ImGui::SameLine();
         if (ImGui::Button("Save scenario")) {
-            recordFile = file;
+            recordFile = recordShown_ = recordBuffer_;
             message_ = recorder.save(recordFile, error)
                            ? "written " + recordFile + "; `rodaz run " + recordFile + "` replays it"
                            : error;
         }
     }
-    ImGui::Separator();
 }
 
 void Workbench::drawTree() {
@@ -450,9 +520,13 @@ void Workbench::drawOverlaySwitches() {
 // ---- overlays ------------------------------------------------------------------------------
 
 void Workbench::drawOverlays(const ViewFrame& frame, int gameW, int height) {
-    if (!world_.hasScene() || height <= 0) return;
+    eng::World& world = shownWorld();
+    if (!world.hasScene() || height <= 0) return;
     const float aspect = static_cast<float>(gameW) / height;
-    gatherOverlays(world_.scene(), overlays, selected_.get(), aspect, overlayScene_);
+    const eng::GameObject* selected =
+        edit.editing() ? (edit.selected().empty() ? nullptr : world.scene().find(edit.selected()))
+                       : selected_.get();
+    gatherOverlays(world.scene(), overlays, selected, aspect, overlayScene_);
     // The same projection the renderer draws the game's part of the window with.
     const Mat4 vp =
         Mat4::perspective(frame.fieldOfView, aspect, 0.1f, 500.0f) * Mat4::view(frame.eye, frame.rotation);
@@ -489,6 +563,7 @@ void Workbench::drawOverlays(const ViewFrame& frame, int gameW, int height) {
         dl->AddRectFilled({p.x - 3, p.y - 1}, {p.x + ts.x + 3, p.y + ts.y + 1}, IM_COL32(0, 0, 0, 150), 3);
         dl->AddText(font, size, p, rgba(l.color), l.text.c_str());
     }
+    edit.drawMessages(dl, vp, static_cast<float>(gameW), static_cast<float>(height), size);
     dl->PopClipRect();
 }
 

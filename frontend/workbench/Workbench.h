@@ -11,13 +11,14 @@
 #include "engine/core/Handle.h"
 #include "engine/core/World.h"
 #include "frontend/view/SceneView.h"
+#include "frontend/workbench/EditMode.h"
 #include "frontend/workbench/WorkbenchModel.h"
 
 namespace fe {
 
 class Workbench {
   public:
-    explicit Workbench(eng::World& world);
+    explicit Workbench(eng::World& world, EditOptions editOptions = {});
 
     bool open = false;
     WorkbenchClock clock;
@@ -28,6 +29,17 @@ class Workbench {
     std::string recordFile = "recorded.json";
     /// The world steps only whole frames of 1/60 s (a replay in the window), slow motion too.
     bool wholeFrames = false;
+    /// The edit mode: while it edits, the level stands still and the view shows the edit.
+    EditMode edit;
+
+    /// Opens the playing scene (or `scene`) in the editor; false with a message.
+    bool startEditing(const std::string& scene, std::string& error);
+    /// The edit is shown and the level stopped.
+    bool editing() const { return edit.editing(); }
+    /// The world the window shows: the edit's while editing, else the one that plays.
+    eng::World& shownWorld() { return edit.editing() ? edit.world() : world_; }
+    /// F5: plays the edit from here, or comes back to it (a recording of the play stops).
+    void togglePlayFromHere();
 
     /// Switches overlays on by a comma-separated list ("all", "colliders", "navmesh", "agents",
     /// "waypoints", "frustum", "labels", "behind"); false with the unknown name.
@@ -50,12 +62,14 @@ class Workbench {
   private:
     void drawTime();
     void drawRecord();
+    void drawRecordSave();
     void drawTree();
     void drawObject(eng::GameObject& o);
     void drawValues();
     void drawLog();
     void drawOverlaySwitches();
     void drawOverlays(const ViewFrame& frame, int gameW, int height);
+    void drawEditSwitch();
     /// An editor for one text-shown value; true with the text on Enter.
     bool textEditor(const std::string& id, const std::string& current, std::string& entered);
 
@@ -68,6 +82,8 @@ class Workbench {
     char expectPath_[256] = "";
     std::string editingId_, editBuffer_;
     std::string message_;
+    char recordBuffer_[256] = "";
+    std::string recordShown_; // recordFile as last put in the buffer
     OverlayScene overlayScene_;
     /// The process-wide values the current scene began with (a recording starts from them).
     std::shared_ptr<eng::Json> sceneStartValues_;

@@ -10,7 +10,6 @@ namespace game {
 
 using namespace kit;
 namespace A = anim;
-using namespace blocker_rules;
 
 BlockerMove blockerMove(const BlockingBossRule& rule, float x) {
     if (rule.blocks) {
@@ -91,7 +90,7 @@ void BlockingBoss::deathSteps() {
     set(anim, A::CanBlock, false);
     set(anim, A::CanDie, true);
     dropCoin();
-    destroySelf(*this, DestroyAfter);
+    destroySelf(*this, blocker_rules::DestroyAfter);
 }
 
 void BlockingBoss::onEnter(eng::Collider& other) {
@@ -121,7 +120,7 @@ template <class T> void describeShared(eng::TypeBuilder<T>& t) {
 // ---- Guena -------------------------------------------------------------------------------------
 
 void GuenaAI::dropCoin() {
-    SpawnCoin(*this, Coin100Prefab, CoinAfter);
+    SpawnCoin(*this, Coin100Prefab, blocker_rules::CoinAfter);
 }
 void GuenaAI::describe(eng::TypeBuilder<GuenaAI>& t) {
     t.field("targetPlayer", &GuenaAI::targetPlayer).field("CanChasePlayer", &GuenaAI::CanChasePlayer);
@@ -132,7 +131,7 @@ void GuenaAI::describe(eng::TypeBuilder<GuenaAI>& t) {
 // ---- Asmodeous ----------------------------------------------------------------------------------
 
 void AsmodeousAI::dropCoin() {
-    after(CoinAfter, [this] {
+    after(blocker_rules::CoinAfter, [this] {
         if (a++ == 0) createAt(*this, Coin100Prefab, gameObject().position());
     });
 }
@@ -147,7 +146,7 @@ void AsmodeousAI::describe(eng::TypeBuilder<AsmodeousAI>& t) {
 // ---- Tani ----------------------------------------------------------------------------------------
 
 void TaniAI::dropCoin() {
-    SpawnCoin(*this, Coin100Prefab, CoinAfter);
+    SpawnCoin(*this, Coin100Prefab, blocker_rules::CoinAfter);
 }
 
 void TaniAI::StopParticle() {
@@ -179,7 +178,7 @@ void TaniAI::afterDeathStep() {
                 gameObject().setPosition(to->position());
         }
         *p.done = true;
-        after(ParticleFor, [this] { StopParticle(); });
+        after(blocker_rules::ParticleFor, [this] { StopParticle(); });
     }
     if (EHealth && health <= 0)
         if (eng::GameObject* next = NextLev.get()) next->setActive(true);

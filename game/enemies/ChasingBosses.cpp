@@ -12,7 +12,6 @@ namespace game {
 
 using namespace kit;
 namespace A = anim;
-using namespace chaser_rules;
 
 const char* chaserMove(int x) {
     return x < 5 ? A::CanAttack1 : A::CanAttack2;
@@ -38,7 +37,7 @@ void ChasingBoss::steps() {
     eng::GameObject* heroine = pAttributes.object();
     const bool attacking = inAnyState(Anim, {A::Attack1, A::Attack2});
     if (rule_.agentOffBeyond2 && heroine &&
-        (heroine->position() - gameObject().position()).length() > AgentDistance)
+        (heroine->position() - gameObject().position()).length() > chaser_rules::AgentDistance)
         enable(NavAgent, !attacking); // at 2 or less the agent keeps its state
     if (!CanChase) {
         set(Anim, rule_.chase, false);
@@ -53,7 +52,7 @@ void ChasingBoss::steps() {
     if (Triggered) {
         set(Anim, rule_.reachLowers, false);
         if (rule_.reachClears)
-            request(Anim, rule_.reachRaises, AttackClear);
+            request(Anim, rule_.reachRaises, chaser_rules::AttackClear);
         else
             set(Anim, rule_.reachRaises, true);
         if (rule_.reachStops) stop(NavAgent);
@@ -70,8 +69,8 @@ void ChasingBoss::steps() {
             landed();
         }
         if (rule_.clearsAfterAttack) {
-            clearAfter(Anim, A::CanAttack1, AttackClear);
-            clearAfter(Anim, A::CanAttack2, AttackClear);
+            clearAfter(Anim, A::CanAttack1, chaser_rules::AttackClear);
+            clearAfter(Anim, A::CanAttack2, chaser_rules::AttackClear);
         }
     }
     if (healthIsDead()) dead();
@@ -82,14 +81,14 @@ void ChasingBoss::onEnter(eng::Collider& other) {
     Triggered = true;
     stop(NavAgent);
     set(Anim, rule_.chase, false);
-    request(Anim, A::CanAttack2, AttackClear);
+    request(Anim, A::CanAttack2, chaser_rules::AttackClear);
 }
 
 void ChasingBoss::onStay(eng::Collider& other) {
     if (!isPlayer(other)) return;
     Triggered = true;
     x = random().range(0, 10);
-    request(Anim, chaserMove(x), AttackClear);
+    request(Anim, chaserMove(x), chaser_rules::AttackClear);
 }
 
 void ChasingBoss::onLeave(eng::Collider& other) {
@@ -113,10 +112,10 @@ void DazbogAI::dead() {
     set(Anim, A::CanAttack1, false);
     set(Anim, A::CanDie, true);
     stop(NavAgent);
-    destroySelf(*this, DazbogDestroyAfter);
+    destroySelf(*this, chaser_rules::DazbogDestroyAfter);
     // The level's exit is never reached when Dazbog falls: record level 3 before leaving it.
-    recordLevelFinished(world(), DazbogLevel);
-    world().loadScene(DazbogNextScene);
+    recordLevelFinished(world(), chaser_rules::DazbogLevel);
+    world().loadScene(chaser_rules::DazbogNextScene);
 }
 
 // ---- Vulkan and Reina: a 50-coin, then gone ----------------------------------------------------
@@ -129,8 +128,8 @@ void coinAndRemove(eng::Behaviour& self, eng::Ref<eng::NavAgent>& nav, const eng
     set(anim, A::CanAttack2, false);
     set(anim, A::CanAttack1, false);
     set(anim, A::CanDie, true);
-    SpawnCoin(self, coin, CoinAfter);
-    destroySelf(self, DestroyAfter);
+    SpawnCoin(self, coin, chaser_rules::CoinAfter);
+    destroySelf(self, chaser_rules::DestroyAfter);
 }
 } // namespace
 
@@ -164,7 +163,7 @@ void ZahakAI::landed() {
     y = inState(Anim, A::Attack1) ? 1 : 0;
     // The kind is chosen when the effect falls due, from y and CanAttack as they are then: a
     // later hit may have changed y meanwhile.
-    after(ZahakEffectAfter, [this] {
+    after(chaser_rules::ZahakEffectAfter, [this] {
         eng::GameObject* heroine = pAttributes.object();
         if (!heroine) return;
         createAt(*this, y == 0 && CanAttack ? Particle1Prefab : Particle2Prefab, heroine->position());

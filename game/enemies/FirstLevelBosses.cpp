@@ -11,7 +11,6 @@ namespace game {
 
 using namespace kit;
 namespace A = anim;
-using namespace first_boss_rules;
 
 const char* biluMove(float r) {
     return r < 5 ? A::CanAttack1 : A::CanAttack2;
@@ -68,7 +67,7 @@ void BiluAIScript::start() {
 void BiluAIScript::frame() {
     if (dialogueEnded(FlowChart4, "Flow4Ended")) {
         setActive(PlayerController, !(BScript && BScript->paused()));
-        if (!removalScheduled_) destroySelf(*this, DestroyAfterDialogue);
+        if (!removalScheduled_) destroySelf(*this, first_boss_rules::DestroyAfterDialogue);
         removalScheduled_ = true;
     }
     if (scene().findWithTag(tags::FlowChart4)) {
@@ -107,7 +106,7 @@ void BiluAIScript::onEnter(eng::Collider& other) {
     stop(navAgent);
     Triggered = true;
     set(anim, A::CanJog, false);
-    request(anim, A::CanAttack2, BiluAttackClear);
+    request(anim, A::CanAttack2, first_boss_rules::BiluAttackClear);
 }
 
 void BiluAIScript::onStay(eng::Collider& other) {
@@ -118,7 +117,7 @@ void BiluAIScript::onStay(eng::Collider& other) {
     if (BHealth && BHealth->IsDead) return;
     float r = random().range(0.0f, 10.0f);
     AttackIndex = r;
-    request(anim, biluMove(r), BiluAttackClear);
+    request(anim, biluMove(r), first_boss_rules::BiluAttackClear);
 }
 
 void BiluAIScript::onLeave(eng::Collider& other) {
@@ -154,7 +153,7 @@ void FlinAIScript::start() {
 void FlinAIScript::frame() {
     if (dialogueEnded(FlowChart3, "Flow3Ended")) {
         setActive(PlayerController, true); // whatever the pause state
-        if (!removalScheduled_) destroySelf(*this, DestroyAfterDialogue);
+        if (!removalScheduled_) destroySelf(*this, first_boss_rules::DestroyAfterDialogue);
         removalScheduled_ = true;
     }
     if (scene().findWithTag(tags::FlowChart3)) {
@@ -194,9 +193,9 @@ void FlinAIScript::onStay(eng::Collider& other) {
     float r = random().range(0.0f, 10.0f);
     AttackIndex = r;
     set(anim, flinMove(r), true);
-    clearAfter(anim, A::CanAttack2, FlinAttackClear);
-    clearAfter(anim, A::CanAttack1, FlinAttackClear);
-    clearAfter(anim, A::CanHairAttack, FlinAttackClear);
+    clearAfter(anim, A::CanAttack2, first_boss_rules::FlinAttackClear);
+    clearAfter(anim, A::CanAttack1, first_boss_rules::FlinAttackClear);
+    clearAfter(anim, A::CanHairAttack, first_boss_rules::FlinAttackClear);
 }
 
 void FlinAIScript::onLeave(eng::Collider&) {

@@ -10,7 +10,6 @@ namespace game {
 
 using namespace kit;
 namespace A = anim;
-using namespace geopardo_rules;
 
 const char* geopardoMove(float r) {
     if (r < 5) return A::CanAttack1;
@@ -31,8 +30,8 @@ void GeopardoAI::physicsStep() {
         for (const char* p : {A::CanAttack1, A::CanAttack2, A::CanAttack3, A::CanAttack4})
             set(Anim, p, false);
         set(Anim, A::CanDie, true);
-        SpawnCoin(*this, Coin100prefab, CoinAfter);
-        destroySelf(*this, DestroyAfter);
+        SpawnCoin(*this, Coin100prefab, geopardo_rules::CoinAfter);
+        destroySelf(*this, geopardo_rules::DestroyAfter);
     }
     if (inState(Anim, A::Idle)) counter = 0;
     if (Triggered && inAnyState(Anim, {A::Attack1, A::Attack2, A::Attack3, A::Attack4}) &&
@@ -51,7 +50,7 @@ void GeopardoAI::onStay(eng::Collider& other) {
     Triggered = true;
     face(gameObject(), &other.gameObject());
     x = random().range(0.0f, 20.0f);
-    request(Anim, geopardoMove(x), AttackClear);
+    request(Anim, geopardoMove(x), geopardo_rules::AttackClear);
 }
 
 void GeopardoAI::onLeave(eng::Collider& other) {

@@ -10,7 +10,6 @@ namespace game {
 
 using namespace kit;
 namespace A = anim;
-using namespace squad_rules;
 
 const char* squadMove(int b) {
     return b < 5 ? A::CanAttack1 : A::CanAttack2;
@@ -34,7 +33,7 @@ struct SquadReach {
             set(anim, A::CanAttack, false);
             set(anim, A::CanJog, false);
             b = self.random().range(0, 10);
-            self.request(anim, squadMove(b), AttackClear);
+            self.request(anim, squadMove(b), squad_rules::AttackClear);
         }
         // Dealt here, so a swing under way when she leaves lands nothing.
         if (inAnyState(anim, {A::Attack1, A::Attack2}) && passOnce(counter)) heroine.TakeDamageFromSoldier();
@@ -57,7 +56,7 @@ struct SquadReach {
         if (!triggered && engaged) {
             resume(nav);
             destination(nav, heroine.object());
-            speed(nav, ChaseSpeed);
+            speed(nav, squad_rules::ChaseSpeed);
         }
         if (inAnyState(anim, {A::Attack1, A::Attack2})) face(self.gameObject(), heroine.object());
         if (health && health->IsDead) {
@@ -72,8 +71,8 @@ struct SquadReach {
         set(anim, A::CanWalk, false);
         set(anim, A::CanJog, false);
         set(anim, A::CanDie, true);
-        SpawnCoin(self, coin, CoinAfter);
-        destroySelf(self, DestroyAfter);
+        SpawnCoin(self, coin, squad_rules::CoinAfter);
+        destroySelf(self, squad_rules::DestroyAfter);
     }
 };
 
@@ -94,7 +93,7 @@ void SoldierAI::patrol() {
     if (!CanNavigate) return;
     set(anim, A::CanWalk, true);
     destination(navAgent, slot(PatrolPoint, a));
-    speed(navAgent, PatrolSpeed);
+    speed(navAgent, squad_rules::PatrolSpeed);
 }
 
 void SoldierAI::physicsStep() {
@@ -103,7 +102,7 @@ void SoldierAI::physicsStep() {
         set(anim, A::CanWalk, false);
         set(anim, A::CanJog, true);
         destination(navAgent, pAttributes.object());
-        speed(navAgent, EngagedSpeed);
+        speed(navAgent, squad_rules::EngagedSpeed);
     } else {
         set(anim, A::CanWalk, true);
         set(anim, A::CanJog, false);
@@ -115,13 +114,13 @@ void SoldierAI::physicsStep() {
 
 void SoldierAI::onEnter(eng::Collider& other) {
     if (isWaypoint(other)) {
-        a = a < LastPatrolPoint ? a + 1 : 0;
+        a = a < squad_rules::LastPatrolPoint ? a + 1 : 0;
     } else if (isPlayer(other)) {
         KatiyaEncountred = true;
         Triggered = true;
         set(anim, A::CanWalk, false);
         set(anim, A::CanJog, false);
-        request(anim, A::CanAttack1, AttackClear);
+        request(anim, A::CanAttack1, squad_rules::AttackClear);
     }
 }
 
@@ -159,7 +158,7 @@ void Dazbog_Soldiers::frame() {
         resume(navAgent);
         set(anim, A::CanJog, true);
         destination(navAgent, pAttributes.object());
-        speed(navAgent, ChaseSpeed);
+        speed(navAgent, squad_rules::ChaseSpeed);
     }
     SquadReach{*this, anim, navAgent, EHealth, pAttributes}.afterMove(AttackRodaz, Triggered, counter, dying_,
                                                                       navAgent, CoinPrefab);
@@ -169,7 +168,7 @@ void Dazbog_Soldiers::onEnter(eng::Collider& other) {
     if (!isPlayer(other)) return;
     Triggered = true;
     set(anim, A::CanJog, false);
-    request(anim, A::CanAttack1, AttackClear);
+    request(anim, A::CanAttack1, squad_rules::AttackClear);
 }
 
 void Dazbog_Soldiers::onStay(eng::Collider& other) {

@@ -26,7 +26,7 @@ void soldierHitGuard(int& counter, const HeroineLink& heroine) {
 
 namespace {
 // The designer fields the family shares, under each member's own names.
-template <class T> void describeCounters(eng::TypeBuilder<T>& t) {
+template <class T> void describeSoldierCounters(eng::TypeBuilder<T>& t) {
     t.field("counter", &T::counter);
 }
 } // namespace
@@ -108,7 +108,7 @@ void Enemy2AI::describe(eng::TypeBuilder<Enemy2AI>& t) {
     t.field("NavigationWayPoint", &Enemy2AI::NavigationWayPoint).field("Anim", &Enemy2AI::Anim);
     t.field("Target", &Enemy2AI::Target).field("i", &Enemy2AI::i).field("Triggered", &Enemy2AI::Triggered);
     t.field("HasAttacked", &Enemy2AI::HasAttacked);
-    describeCounters(t);
+    describeSoldierCounters(t);
     t.field("CoinPrefab", &Enemy2AI::CoinPrefab).field("CanNav", &Enemy2AI::CanNav);
 }
 
@@ -197,7 +197,7 @@ void Good_SoldierAI::describe(eng::TypeBuilder<Good_SoldierAI>& t) {
     t.listensTo({tags::Player, tags::Navigation});
     t.field("navigationWayPoint", &Good_SoldierAI::navigationWayPoint).field("anim", &Good_SoldierAI::anim);
     t.field("targetPlayer", &Good_SoldierAI::targetPlayer).field("i", &Good_SoldierAI::i);
-    describeCounters(t);
+    describeSoldierCounters(t);
     t.field("triggered", &Good_SoldierAI::triggered).field("ifAttcked", &Good_SoldierAI::ifAttcked);
     t.field("enemyCanDie", &Good_SoldierAI::enemyCanDie).field("CoinPrefab", &Good_SoldierAI::CoinPrefab);
     t.op("EnemyPatrolling", &Good_SoldierAI::EnemyPatrolling)
@@ -268,7 +268,7 @@ void EnemyLv6AI::describe(eng::TypeBuilder<EnemyLv6AI>& t) {
     t.listensTo({tags::Player});
     t.field("Anim", &EnemyLv6AI::Anim).field("Target", &EnemyLv6AI::Target);
     t.field("Triggered", &EnemyLv6AI::Triggered).field("HasAttacked", &EnemyLv6AI::HasAttacked);
-    describeCounters(t);
+    describeSoldierCounters(t);
     t.field("CoinPrefab", &EnemyLv6AI::CoinPrefab);
 }
 
@@ -342,7 +342,7 @@ void Enemy1AI::describe(eng::TypeBuilder<Enemy1AI>& t) {
     t.field("NavigationWayPoint", &Enemy1AI::NavigationWayPoint).field("Anim", &Enemy1AI::Anim);
     t.field("Target", &Enemy1AI::Target).field("i", &Enemy1AI::i).field("Triggered", &Enemy1AI::Triggered);
     t.field("HasAttacked", &Enemy1AI::HasAttacked);
-    describeCounters(t);
+    describeSoldierCounters(t);
 }
 
 } // namespace game

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/media/Effects.h"
@@ -316,9 +318,9 @@ void PlayerMovement::describe(eng::TypeBuilder<PlayerMovement>& t) {
         .field("b", &PlayerMovement::b)
         .field("GuenaRef", &PlayerMovement::GuenaRef)
         .field("KarvashRef", &PlayerMovement::KarvashRef);
-    t.prop("GAi", [](const PlayerMovement& m) { return eng::Json(static_cast<bool>(m.GAi)); });
-    t.prop("KarvAI", [](const PlayerMovement& m) { return eng::Json(static_cast<bool>(m.KarvAI)); });
-    t.prop("enemiesInReach", [](const PlayerMovement& m) { return eng::Json(m.enemiesInTrigger.size()); });
+    t.prop("GAi", [](const PlayerMovement& m) { return static_cast<bool>(m.GAi); });
+    t.prop("KarvAI", [](const PlayerMovement& m) { return static_cast<bool>(m.KarvAI); });
+    t.prop("enemiesInReach", [](const PlayerMovement& m) { return m.enemiesInTrigger.size(); });
     t.op("NormalAttack", &PlayerMovement::NormalAttack)
         .op("SpecialAttack", &PlayerMovement::SpecialAttack)
         .op("FirePowEffect", &PlayerMovement::FirePowEffect)

@@ -43,7 +43,7 @@ class ClosingCinematic : public eng::Behaviour {
         t.field("Cam2", &T::Cam2).field("PlayerPos", &T::PlayerPos);
         t.field("Particle1", &T::Particle1).field("Particle2", &T::Particle2);
         t.field("TransitionWindow", &T::TransitionWindow);
-        t.prop("chainStarted", [](const T& c) { return eng::Json(c.chainStarted_); });
+        t.prop("chainStarted", [](const T& c) { return c.chainStarted_; });
     }
     /// Step 2's own part: what of the heroine disappears at the strike.
     virtual void hideHeroine() = 0;

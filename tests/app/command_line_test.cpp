@@ -37,6 +37,9 @@ TEST(CommandLine, UsageErrorsExit2WithTheUsageLine) {
         {"play --size -1280x720", "Usage: rodaz play [OPTIONS]"},
         {"run", "Usage: rodaz run [OPTIONS] scenario"},
         {"check --nothing", "Usage: rodaz check [OPTIONS]"},
+        {"edit", "Usage: rodaz edit [OPTIONS]"},
+        {"edit --scene", "Usage: rodaz edit [OPTIONS]"},
+        {"edit --scene Lvl1 --frames many", "Usage: rodaz edit [OPTIONS]"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -49,6 +52,26 @@ TEST(CommandLine, UsageErrorsExit2WithTheUsageLine) {
     EXPECT_NE(out.find("play"), std::string::npos) << out;
     EXPECT_EQ(testkit::runCommand(rodaz("play --help"), out), 0) << out;
     EXPECT_NE(out.find("--screenshot"), std::string::npos) << out;
+    EXPECT_EQ(testkit::runCommand(rodaz("edit --help"), out), 0) << out;
+    EXPECT_NE(out.find("--scene"), std::string::npos) << out;
+}
+
+// The editor opens only a scene of the data folder, by a plain name, and only in a window.
+TEST(CommandLine, EditNamesWhatItCannotOpen) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"edit --scene ../Lvl1", "'../Lvl1' is not a scene's name"},
+        {"edit --scene Nowhere", "Nowhere.json is not there"},
+    };
+    for (const auto& [args, says] : cases) {
+        std::string out;
+        EXPECT_EQ(testkit::runCommand(rodaz(args), out), 1) << args << "\n" << out;
+        EXPECT_NE(out.find(says), std::string::npos) << args << "\n" << out;
+    }
+    std::string out;
+    EXPECT_EQ(testkit::runCommand("env -u DISPLAY -u WAYLAND_DISPLAY " + rodaz("edit --scene Lvl1"), out), 1)
+        << out;
+    EXPECT_NE(out.find("rodaz edit: "), std::string::npos) << out;
+    EXPECT_NE(out.find("needs a window"), std::string::npos) << out;
 }
 
 TEST(CommandLine, AloneItPlays) {

@@ -162,16 +162,17 @@ TEST_F(EditTest, ACopyIsATemplateReferenceWhoseReferencesNameItsOwnParts) {
 }
 
 TEST_F(EditTest, TheRulesSpeakOfTheObjectTheyNameAfterEachChange) {
-    open("Lvl2");
+    // Karvash's bar is the level's own, on screen: removing it leaves him none.
+    open("Lvl8");
     EXPECT_TRUE(edit->messages().empty()) << edit->messages()[0].text;
-    ASSERT_TRUE(edit->remove("Squad1_1/Bar")) << edit->lastError();
-    auto about = edit->messagesFor("Squad1_1");
+    ASSERT_TRUE(edit->remove("KarvashBar")) << edit->lastError();
+    auto about = edit->messagesFor("Karvash");
     ASSERT_EQ(about.size(), 1u);
     EXPECT_NE(about[0]->text.find("HealthBar names no bar"), std::string::npos) << about[0]->text;
     ASSERT_TRUE(edit->undo());
     EXPECT_TRUE(edit->messages().empty());
     // Removing an object takes it away with what it holds, and undoing brings back the links to it.
-    EXPECT_EQ(field(at("Squad1_1"), "EnemyHealth", "HealthBar"), "Squad1_1/Bar/Fill");
+    EXPECT_EQ(field(at("Karvash"), "EnemyHealth", "HealthBar"), "KarvashBar/Fill");
 }
 
 TEST_F(EditTest, WhatAFileCannotSayIsRefusedAndChangesNothing) {
@@ -387,9 +388,10 @@ TEST_F(EditTest, AnEditSavedPassesTheCheckAndPlaysAsEdited) {
 }
 
 TEST_F(EditTest, ARuleBrokenByAnEditIsShownBesideTheObject) {
+    // Karvash's template has no bar of its own (his level gives him one on screen).
     open("Lvl1");
-    ASSERT_TRUE(edit->addFromTemplate("Soldier", {0, 0, 20})) << edit->lastError();
-    auto about = edit->messagesFor("Soldier");
+    ASSERT_TRUE(edit->addFromTemplate("Karvash", {0, 0, 20})) << edit->lastError();
+    auto about = edit->messagesFor("Karvash");
     ASSERT_EQ(about.size(), 1u);
     EXPECT_EQ(about[0]->text.rfind("every enemy with a health component links a bar", 0), 0u)
         << about[0]->text;
@@ -406,4 +408,69 @@ TEST_F(EditTest, ADragShownAsItGoesAndDroppedLeavesNoTrace) {
     at("Rodaz")->setPosition(was + Vec3{4, 0, 0});
     ASSERT_TRUE(edit->moveTo("Rodaz", was + Vec3{4, 0, 0}));
     EXPECT_EQ(edit->steps().size(), 1u);
+}
+
+TEST_F(EditTest, EachToolsHandleTurnsMovesOrScalesAsItsPreviewShowed) {
+    open("Lvl2");
+    const Vec3 was = at("Rodaz")->position();
+    auto only = [&](ed::Tool tool, ed::Handle::Kind kind, Vec3 axis = {}) {
+        for (auto& h : ed::handlesOf(edit->scene(), "Rodaz", tool, 2))
+            if (h.kind == kind && (h.axis - axis).lengthSq() < 1e-6f) return h;
+        ADD_FAILURE() << "no such handle";
+        return ed::Handle{};
+    };
+    // The move tool: her place first, then an arrow along each axis.
+    const auto moves = ed::handlesOf(edit->scene(), "Rodaz", ed::Tool::Move, 2);
+    ASSERT_GE(moves.size(), 4u);
+    EXPECT_EQ(moves[0].kind, ed::Handle::Place);
+    EXPECT_EQ(moves[2].at.y, was.y + 2) << "the upright arrow stands its reach above her";
+    // An arrow moves her along it only, however the ray runs beside it; the grid lands it.
+    ed::Handle x = only(ed::Tool::Move, ed::Handle::Axis, {1, 0, 0});
+    Vec3 to;
+    ASSERT_TRUE(ed::dragPoint(x, x.at + Vec3{3.1f, 5, -4}, Vec3{0, -1, 0}, to));
+    EXPECT_NEAR(to.x, x.at.x + 3.1f, 1e-4f);
+    EXPECT_NEAR(to.z, x.at.z, 1e-4f);
+    const ed::Snap grid{0.5f, false, 0};
+    ASSERT_TRUE(ed::drag(*edit, x, to, grid)) << edit->lastError();
+    EXPECT_EQ(at("Rodaz")->position().x, std::round((was.x + 3.1f) * 2) / 2);
+    EXPECT_EQ(at("Rodaz")->position().z, was.z);
+    // The turn tool's knob taken a quarter round turns her a quarter, snapped to 15 degrees;
+    // its preview showed the same turn, and a revert drops it.
+    const Vec3 p = at("Rodaz")->position();
+    ed::Handle turn = only(ed::Tool::Turn, ed::Handle::Turn);
+    const Vec3 d = turn.at - turn.origin;
+    const Vec3 quarter = turn.origin + Vec3{d.z, 0, -d.x} * 1.02f; // a little past, and farther out
+    const float yaw = at("Rodaz")->localRotation().euler().y;
+    ASSERT_TRUE(ed::preview(*edit, turn, quarter, {0, false, 15}));
+    const Vec3 shown = at("Rodaz")->rotation().forward();
+    ASSERT_TRUE(edit->revert());
+    EXPECT_NEAR(at("Rodaz")->localRotation().euler().y, yaw, 1e-3f);
+    ASSERT_TRUE(ed::drag(*edit, turn, quarter, {0, false, 15})) << edit->lastError();
+    EXPECT_NEAR(std::remainder(at("Rodaz")->localRotation().euler().y - yaw, 360.0f), 90, 1e-3f);
+    EXPECT_NEAR((at("Rodaz")->rotation().forward() - shown).length(), 0, 1e-4f);
+    EXPECT_EQ(at("Rodaz")->position(), p) << "a turn leaves her where she stands";
+    // The scale knob taken half again as far out makes her half again as big.
+    ed::Handle grow = only(ed::Tool::Scale, ed::Handle::Scale);
+    ASSERT_TRUE(ed::drag(*edit, grow, grow.origin + (grow.at - grow.origin) * 1.5f)) << edit->lastError();
+    EXPECT_EQ(at("Rodaz")->localScale(), (Vec3{1.5f, 1.5f, 1.5f}));
+    // Three steps, each undone in turn back to the file.
+    EXPECT_EQ(edit->done(), 3u);
+    while (edit->canUndo())
+        ASSERT_TRUE(edit->undo());
+    EXPECT_EQ(edit->text(), file("Lvl2"));
+}
+
+TEST_F(EditTest, TheHandlesKeepTheirSizeOnScreenAndTheCameraLooksAtWhatIsFound) {
+    open("Lvl2");
+    ed::EditCamera camera;
+    camera.frame(edit->scene());
+    const Vec3 p = at("Squad1_1")->position();
+    const float far = camera.handleReach(p);
+    camera.frameOn(p);
+    EXPECT_EQ(camera.target, p);
+    EXPECT_LT(camera.handleReach(p), far) << "nearer, the arrows are shorter in the world";
+    float x, y;
+    ASSERT_TRUE(camera.project(p + Vec3{camera.handleReach(p), 0, 0}, 16.0f / 9, x, y));
+    ASSERT_TRUE(camera.project(p, 16.0f / 9, x, y));
+    EXPECT_NEAR(x, 0.5f, 1e-4f) << "what is found stands in the middle of the view";
 }

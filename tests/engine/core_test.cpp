@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ProcessValues.h"
 #include "engine/core/World.h"
 #include "tests/support/FnSource.h"

@@ -99,6 +99,24 @@ TEST_F(NavTest, StoppingHoldsTheAgentAndResumingWalksOn) {
     EXPECT_LT(distXZ(agentObj->position(), {-5, 0, 8}), 0.5f);
 }
 
+// A chaser asks every frame for a point that creeps a little (its path's end slides after it):
+// it ends where the point came to rest.
+TEST_F(NavTest, AChaserOfACreepingPointEndsWhereThePointStops) {
+    for (float step : {0.01f, 0.04f}) {
+        SCOPED_TRACE(step);
+        load(false);
+        agent().stoppingDistance = 0.05f;
+        Vec3 target{-5, 0, 8};
+        for (int i = 0; i < 50 * 6; ++i) {
+            if (i < 100) target.x += step;
+            agent().setDestination(target);
+            world.step(0.02f);
+        }
+        EXPECT_LT(distXZ(agentObj->position(), target), 0.1f);
+        EXPECT_FLOAT_EQ(agent().remainingDistance(), 0.0f);
+    }
+}
+
 TEST_F(NavTest, AnActiveBarrierBlocksTheWayAndDeactivatingItOpensIt) {
     load(true);
     NavWorld& nav = world.scene().system<NavSystem>().nav();

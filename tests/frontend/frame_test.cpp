@@ -25,78 +25,14 @@
 #include "frontend/frame/Frame.h"
 #include "frontend/frame/FramePlan.h"
 #include "frontend/view/SceneView.h"
+#include "game/DataRules.h"
+#include "tests/support/HeadlessPlatform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-/// A platform with no window: a clock that moves 1/60 s a look, events handed in by the test,
-/// and plans counted instead of drawn.
-class Headless : public fe::Platform {
-  public:
-    explicit Headless(bool apart) : apart_(apart) {
-        ImGui::CreateContext();
-        ImGui::GetIO().IniFilename = nullptr;
-    }
-    ~Headless() override { ImGui::DestroyContext(); }
-
-    std::deque<std::function<void(fe::PlatformEvents&)>> events;
-    std::atomic<int> drawn{0}, thumbnails{0}, uploads{0};
-    std::atomic<size_t> thumbnailSolids{0};
-    std::mutex mutex;
-    std::set<std::thread::id> drawingThreads;
-    int polls = 0;
-
-    /// The window's shape: a plain 1280 x 720 one unless a test turns it.
-    Size shape{1280, 720, 1280, 720, 1, {}};
-    Size size() const override { return shape; }
-    double seconds() const override { return clock_ += 1.0 / 60; }
-    void pollEvents(fe::PlatformEvents& to) override {
-        ++polls;
-        while (!events.empty()) {
-            auto e = std::move(events.front());
-            events.pop_front();
-            e(to);
-        }
-    }
-    void startInterfaceFrame() override {
-        ImGui::GetIO().DisplaySize = {1280, 720};
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-    }
-    void setFullScreen(bool) override {}
-    void keepAwake(bool) override {}
-    fe::AudioOut* audio() override { return nullptr; }
-    fe::RenderThread::MakeCurrent contextMover() override {
-        return [apart = apart_](bool) { return apart; };
-    }
-    void uploadType() override { ++uploads; }
-    void draw(fe::FramePlan& plan) override {
-        noteThread();
-        EXPECT_GT(plan.ui.data()->CmdListsCount, 0) << "the interface's lists came along";
-        ++drawn;
-    }
-    fe::Screenshot readScreen(int width, int height) override {
-        noteThread();
-        fe::Screenshot s;
-        s.width = width;
-        s.height = height;
-        s.rgba.assign(size_t(width) * height * 4, 128);
-        return s;
-    }
-    unsigned drawIntoTexture(const fe::ViewFrame& view, int, int) override {
-        noteThread();
-        thumbnailSolids += view.solids.size();
-        return static_cast<unsigned>(++thumbnails);
-    }
-
-  private:
-    void noteThread() {
-        std::lock_guard lock(mutex);
-        drawingThreads.insert(std::this_thread::get_id());
-    }
-    bool apart_;
-    mutable double clock_ = 100;
-};
+using Headless = eng::testkit::HeadlessPlatform;
 
 std::unique_ptr<app::Runtime> runtime(const std::string& dataDir, const std::string& scene) {
     std::string error;
@@ -212,6 +148,89 @@ TEST(Frame, AnUnknownOverlayFailsWithItsName) {
     fe::Frame frame(rt->world, platform, options);
     EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
     EXPECT_NE(frame.message().find("'ghosts'"), std::string::npos) << frame.message();
+}
+
+bool shows(const pic::Picture& p, const std::string& name) {
+    for (const pic::Figure& f : p.figures)
+        if (f.object && f.object->name() == name) return true;
+    return false;
+}
+
+// `rodaz edit`: the frame shows the edit and steps no world; the editor's keys change the edit
+// and undo; F5 plays the edit in the playing world and comes back; a close over edits not saved
+// is asked twice.
+TEST(Frame, TheEditorsFramesStepNothingAndF5PlaysTheEditFromHere) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    Headless platform(false);
+    fe::FrameOptions options;
+    options.edit.scene = "Lvl1";
+    options.edit.select = "Bilu";
+    options.edit.addRules = [](eng::ContentLibrary& c) { game::addDataRules(c); };
+    options.edit.playing = &rt->content;
+    fe::Frame frame(rt->world, platform, options);
+    auto press = [&](std::vector<std::string> keys) {
+        platform.events.push_back([keys](fe::PlatformEvents& to) {
+            for (auto& k : keys)
+                to.key(k, true, false);
+            for (auto& k : keys)
+                to.key(k, false, false);
+        });
+        return frame.run();
+    };
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going) << frame.message();
+    EXPECT_FALSE(rt->world.hasScene()) << "nothing plays while the edit is shown";
+    EXPECT_TRUE(shows(frame.picture(), "Bilu")) << "the picture is the edit's";
+    EXPECT_GT(platform.marksDrawn, 0) << "the selection's handles are drawn over the level";
+    // Delete removes him; Ctrl+Z brings him back.
+    press({"Delete"});
+    frame.run();
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    press({"LeftControl", "Z"});
+    frame.run();
+    EXPECT_TRUE(shows(frame.picture(), "Bilu"));
+    press({"LeftControl", "Y"}); // and Ctrl+Y takes him away again
+    frame.run();
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    // F5: the edit plays (without him) in the playing world, stepped a frame a frame.
+    press({"F5"});
+    ASSERT_TRUE(rt->world.hasScene());
+    EXPECT_EQ(rt->world.sceneName(), "Lvl1");
+    EXPECT_EQ(rt->world.scene().find("Bilu"), nullptr) << "the edit, not the file, plays";
+    const int64_t at = rt->world.time().frameCount;
+    frame.run();
+    frame.run();
+    EXPECT_EQ(rt->world.time().frameCount, at + 2);
+    EXPECT_FALSE(rt->world.input().keyHeld("F5")) << "the editor's key never reaches the game";
+    // F5 again: back in the edit, as it was, and the level stands still.
+    press({"F5"});
+    const int64_t stood = rt->world.time().frameCount;
+    frame.run();
+    EXPECT_EQ(rt->world.time().frameCount, stood);
+    EXPECT_FALSE(shows(frame.picture(), "Bilu"));
+    // The playing world has the file back: the edit it played is not left behind in it.
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    EXPECT_NE(rt->world.scene().find("Bilu"), nullptr);
+    // The edit is not saved: the first close says so, the second closes.
+    platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Going);
+    platform.events.push_back([](fe::PlatformEvents& to) { to.quit(); });
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Done);
+    frame.finishDrawing();
+}
+
+TEST(Frame, AnEditOfASceneThatIsNotThereFailsWithItsFile) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    Headless platform(false);
+    fe::FrameOptions options;
+    options.edit.scene = "Nowhere";
+    fe::Frame frame(rt->world, platform, options);
+    EXPECT_EQ(frame.run(), fe::Frame::Outcome::Failed);
+    EXPECT_NE(frame.message().find("Nowhere.json"), std::string::npos) << frame.message();
 }
 
 // The frame driven without a display: the platform says the player left, or the phone stands

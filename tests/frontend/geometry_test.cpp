@@ -6,8 +6,11 @@
 #ifdef RODAZ_HAS_FRONTEND
 
 #include <cmath>
+#include <set>
+#include <tuple>
 #include <vector>
 
+#include "frontend/view/EditMarks.h"
 #include "frontend/view/FrameGeometry.h"
 
 namespace {
@@ -129,6 +132,47 @@ TEST(FrameGeometry, GlowsKeepTheirOrderAndEverySideAndFlatFacesCarryTheirLight) 
     }
     EXPECT_EQ(blended, 288u + 14u + 288u + 4u) << "two balls, a round, a bar's backing and fill";
     EXPECT_EQ(reds, (std::vector<float>{1, 0, 1, 0.08f, 0}));
+}
+
+// The editor's handles come last, over all the rest, and each kind reads in its own colour.
+TEST(FrameGeometry, TheEditorsMarksAreDrawnLastOverEverythingElse) {
+    Seen s;
+    s.frame.solids.push_back(
+        {Mesh::Cube, Mat4::translation({0, 0, 6}) * Mat4::scale({4, 4, 1}), {1, 1, 1, 1}, true});
+    s.frame.glows.push_back({Mesh::Sphere, Mat4::translation({0, 0, 5}), {1, 1, 0, 0.5f}, false});
+    fe::EditMarks marks;
+    ed::Handle place;
+    place.at = place.origin = {0, 0, 8}; // behind the box
+    ed::Handle arrow = place;
+    arrow.kind = ed::Handle::Axis;
+    arrow.axis = {1, 0, 0};
+    arrow.at = place.at + arrow.axis * 1.5f;
+    marks.handles = {place, arrow};
+    fe::addEditMarks(marks, s.frame);
+    ASSERT_EQ(s.frame.marks.size(), 3u) << "the place's ball, the arrow's rod and its knob";
+    s.look({0, 0, 0});
+    const auto& runs = s.geometry.runs();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_TRUE(runs.back().pass.over);
+    EXPECT_GT(runs.back().count, 0u);
+    bool seenOver = false;
+    for (const auto& run : runs) {
+        EXPECT_TRUE(run.pass.over || !seenOver) << "nothing of the level after a mark";
+        seenOver = seenOver || run.pass.over;
+    }
+    std::set<std::tuple<float, float, float>> colours;
+    for (const ed::Handle& h : {place, arrow}) {
+        const eng::Color c = fe::handleColor(h);
+        colours.insert({c.r, c.g, c.b});
+    }
+    ed::Handle turn = place, y = arrow;
+    turn.kind = ed::Handle::Turn;
+    y.axis = {0, 1, 0};
+    for (const ed::Handle& h : {turn, y}) {
+        const eng::Color c = fe::handleColor(h);
+        colours.insert({c.r, c.g, c.b});
+    }
+    EXPECT_EQ(colours.size(), 4u);
 }
 
 TEST(FrameGeometry, ABallIsCutAsFineAsItsSizeOnScreenAsks) {

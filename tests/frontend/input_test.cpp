@@ -471,7 +471,9 @@ TEST(KeyNames, SdlKeysGetTheEngineNames) {
     EXPECT_EQ(fe::engineKeyName(SDLK_ESCAPE), "Escape");
     EXPECT_EQ(fe::engineKeyName(SDLK_LEFT), "LeftArrow");
     EXPECT_EQ(fe::engineKeyName(SDLK_RETURN), "Return");
-    EXPECT_EQ(fe::engineKeyName(SDLK_F5), "");
+    EXPECT_EQ(fe::engineKeyName(SDLK_F6), "");
+    EXPECT_EQ(fe::engineKeyName(SDLK_F5), "F5") << "the editor's play from here";
+    EXPECT_TRUE(fe::windowsOwnKey("F5"));
 }
 
 // A scenario's or a replay's key is refused unless the window can send it: the two lists agree.

@@ -86,14 +86,15 @@ TEST_F(PanelsTest, OnlyWhatNothingCoversIsReachable) {
     }
 }
 
-TEST_F(PanelsTest, NumberKeysGoToReachableButtonsTheTopLayerFirst) {
+TEST_F(PanelsTest, NumberKeysGoToTheScreensButtonsTheTopLayerFirst) {
     show("Death", true);
     pic::Picture p = pic::buildPicture(rt->world, kScreen);
     std::vector<std::string> numbered;
     for (const pic::Element* e : p.numbered())
         numbered.push_back(e->widget->gameObject().path());
-    EXPECT_EQ(numbered, (std::vector<std::string>{"Death/Advert", "Death/GiveUp"}))
-        << "the covered strike and revive get no number, nor the pause with its own key";
+    EXPECT_EQ(numbered, (std::vector<std::string>{"Death/Revive", "Death/Advert", "Death/GiveUp"}))
+        << "the strike under the death screen gets no number, nor the pause with its own key; the "
+           "revive under its grey cover keeps its own, so no number moves when the cover goes";
     const pic::Element* pause =
         p.elementOf(*rt->world.scene().find("Canvas/Pause")->getComponent<eng::Widget>());
     ASSERT_TRUE(pause);
@@ -101,11 +102,21 @@ TEST_F(PanelsTest, NumberKeysGoToReachableButtonsTheTopLayerFirst) {
     EXPECT_EQ(pause->number, 0) << "one button, one key";
     // Each key reaches one button, the one whose corner shows it.
     const std::map<std::string, std::string> reaches = {
-        {"Escape", "Canvas/Pause"}, {"1", "Death/Advert"}, {"2", "Death/GiveUp"}, {"3", ""}, {"J", ""}};
+        {"Escape", "Canvas/Pause"}, {"1", ""}, {"2", "Death/Advert"},
+        {"3", "Death/GiveUp"},      {"4", ""}, {"J", ""}};
     for (const auto& [key, path] : reaches) {
         const pic::Element* e = p.keyTarget(key);
+        EXPECT_EQ(e ? e->widget->gameObject().path() : "", path) << key << ": nothing while covered";
+    }
+    // The cover goes: 1 reaches the revive, and the others keep their numbers.
+    show("Death/Grey", false);
+    const pic::Picture uncovered = pic::buildPicture(rt->world, kScreen);
+    for (const auto& [key, path] : std::map<std::string, std::string>{
+             {"1", "Death/Revive"}, {"2", "Death/Advert"}, {"3", "Death/GiveUp"}}) {
+        const pic::Element* e = uncovered.keyTarget(key);
         EXPECT_EQ(e ? e->widget->gameObject().path() : "", path) << key;
     }
+    show("Death/Grey", true);
 
     // A tap lands on what is drawn on top where it answers: the grey cover swallows the revive.
     EXPECT_EQ(p.tapTarget({1280 / 2.0f + 150, 360})->label, "Watch advert");

@@ -251,8 +251,21 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
             world.step(1.0f / 60);
             shown = pic::buildPicture(world, input.screen());
         };
-        // The first press lands on New store; then Old store under it and the music slider.
-        for (int i = 0; i < 3; ++i)
+        // The focus is on the panel's first button (New store) before any key; down goes to Old
+        // store under it and to the music slider.
+        input.settleFocus(shown);
+        ASSERT_TRUE(shown.focus()) << "a focus from the first frame";
+        EXPECT_EQ(
+            shown.focus()->rect.max.y,
+            std::max_element(
+                shown.elements.begin(), shown.elements.end(),
+                [](auto& a, auto& b) {
+                    return (a.kind == pic::Element::Kind::Button && a.tapReachable ? a.rect.max.y : -1.0f) <
+                           (b.kind == pic::Element::Kind::Button && b.tapReachable ? b.rect.max.y : -1.0f);
+                })
+                ->rect.max.y)
+            << "on the top row";
+        for (int i = 0; i < 2; ++i)
             press("DownArrow");
         ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::Music));
         EXPECT_EQ(input.focused(shown), nullptr) << "the focus is on the slider, not a button as well";

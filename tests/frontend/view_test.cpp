@@ -11,8 +11,10 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/media/AudioSource.h"
+#include "engine/media/Camera.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
+#include "engine/ui/Button.h"
 #include "frontend/picture/EventLog.h"
 #include "frontend/sound/Synth.h"
 #include "frontend/view/LevelThumbnails.h"
@@ -265,6 +267,23 @@ TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
             if (inView(f.center)) (f.look == "Player" ? heroine : others)++;
         }
         EXPECT_EQ(heroine, 1);
+        // And seen whole: no wall or barrier stands between the eye and her feet, nor the near
+        // side of the ring she stands in.
+        eng::Vec3 toEye = frame.eye - start;
+        toEye.y = 0;
+        toEye = toEye.normalized();
+        for (int i = 1; i < 400; ++i) {
+            const eng::Vec3 feet = start + eng::Vec3{0, 0.05f, 0} + toEye * (i % 2 ? 0.8f : 0.0f);
+            const eng::Vec3 p = frame.eye + (feet - frame.eye) * ((i / 2) / 200.0f);
+            for (const pic::Figure& f : picture.figures) {
+                if (f.shape != pic::Figure::Shape::Wall && f.shape != pic::Figure::Shape::Barrier) continue;
+                const eng::Vec3 q = eng::Quat::fromAxisAngle({0, 1, 0}, -f.yaw).rotate(p - f.center);
+                const bool inside = std::abs(q.x) < f.size.x / 2 && std::abs(q.y) < f.size.y / 2 &&
+                                    std::abs(q.z) < f.size.z / 2;
+                EXPECT_FALSE(inside) << f.object->path() << " stands between the card's eye and her";
+                if (inside) i = 400;
+            }
+        }
         // Level 6's soldiers come in waves later: its start holds her, the barriers and a far
         // friend alone.
         if (near > 0) {
@@ -291,6 +310,127 @@ TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
     EXPECT_EQ(eng::ProcessValues::instance().dump(), before);
     EXPECT_FALSE(fe::levelView(open, 9, 2.4f, frame)) << "no ninth level";
     eng::ProcessValues::instance().resetAll();
+}
+
+/// Each level as it starts, from its follow camera: land lies under the floors and past their
+/// edges (never the sky beneath), she stands in the lower part of the view, and the view's top
+/// edge looks down on the ground ahead, so what comes at her shows whole. Level 1's opening
+/// tour looks down on the road too.
+TEST(ViewFraming, TheFightIsFramedAndNoSkyShowsUnderTheFloor) {
+    int framed = 0;
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        std::string error;
+        auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+        ASSERT_TRUE(rt->world.loadSceneNow(fe::levelSceneName(level), error)) << error;
+        pic::Picture picture;
+        // Past a level's own opening (its Skip pressed), to her camera.
+        for (int i = 0; i < 3000 && !picture.followed; ++i) {
+            rt->world.step(1.0f / 60);
+            picture = pic::buildPicture(rt->world, {1280, 720});
+            for (const pic::Element& e : picture.elements)
+                if (e.tapReachable && e.label == "Skip" && i % 30 == 29)
+                    static_cast<eng::Button*>(e.control.get())->click();
+        }
+        fe::SceneView view;
+        fe::ViewFrame frame;
+        view.collect(picture, rt->world.scene(), 0, frame);
+        float lowestFloor = 1e9f;
+        for (const pic::Figure& f : picture.figures)
+            if (f.shape == pic::Figure::Shape::Ground) lowestFloor = std::min(lowestFloor, f.center.y);
+        ASSERT_LT(lowestFloor, 1e8f);
+        bool land = false;
+        for (const fe::Solid& s : frame.solids) {
+            const eng::Vec3 c = s.model.transformPoint({0, 0, 0});
+            const float wide = s.model.transformPoint({0.5f, 0, 0.5f}).x - c.x;
+            land = land || (c.y < lowestFloor && wide > 300);
+        }
+        EXPECT_TRUE(land) << "land under the floors, reaching far past them";
+        if (!picture.followed) continue; // an opening of its own still shows (level 8's boss)
+        ++framed;
+        const fe::Mat4 vp = fe::Mat4::perspective(frame.fieldOfView, 1280.0f / 720, 0.1f, 500) *
+                            fe::Mat4::view(frame.eye, frame.rotation);
+        float c[4];
+        vp.project(picture.followed->position(), c);
+        const float y = c[1] / c[3];
+        EXPECT_LT(y, -0.15f) << "she stands in the lower part of the view";
+        EXPECT_GT(y, -0.8f) << "and whole within it";
+        const float topEdge = std::asin(std::clamp(frame.rotation.forward().y, -1.0f, 1.0f)) * 57.29578f +
+                              frame.fieldOfView / 2;
+        EXPECT_LT(topEdge, 0) << "the top edge looks down on the ground ahead, not at the sky";
+        EXPECT_GT(topEdge, -12) << "and far enough ahead to see what comes";
+        if (level == 1) {
+            const eng::GameObject* tour = rt->world.scene().find("TourCamera");
+            ASSERT_TRUE(tour);
+            const eng::Camera* cam = tour->getComponent<eng::Camera>();
+            ASSERT_TRUE(cam);
+            const float tourTop =
+                std::asin(std::clamp(tour->rotation().forward().y, -1.0f, 1.0f)) * 57.29578f +
+                cam->fieldOfView / 2;
+            EXPECT_LT(tourTop, 5) << "the opening tour looks along the road, not at the sky";
+        }
+        eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
+    }
+    EXPECT_GE(framed, 7) << "every level but one with an opening of its own";
+    std::string error;
+    eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
+}
+
+/// Every bar over a character stays inside its frame: a fill between 0 and 1 of its own dark
+/// backing, and nothing of a character drawn as a bar outside the frames of her bars (her low
+/// health and low power signs mark the bars themselves). Level 1 with her hurt and drained, and
+/// the soldiers' bars beside hers.
+TEST(WorldBars, EveryFillStaysInsideItsFrame) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(eng::ProcessValues::instance().set("StartTour.CinematicPlayed", true, error)) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl1", error)) << error;
+    for (int i = 0; i < 5; ++i)
+        rt->world.step(1.0f / 60);
+    for (const char* path : {"Rodaz/PlayerAttributes.AmountHealth", "Rodaz/PlayerAttributes.AmountPower"})
+        ASSERT_TRUE(eng::writePath(rt->world, path, 0.1, error)) << error;
+    // Her bars show what the counts say once a frame has run.
+    for (const char* bar : {"Rodaz/Model/HealthBar", "Rodaz/Model/PowerBar"})
+        ASSERT_TRUE(eng::writePath(rt->world, std::string(bar) + "/Image.fillAmount", 0.1, error)) << error;
+    for (int i = 0; i < 3; ++i)
+        rt->world.step(1.0f / 60);
+    ASSERT_TRUE(rt->world.scene().find("Rodaz/HealthImageRegen")->activeInHierarchy())
+        << "her low-health sign is up";
+    const pic::Picture picture = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    view.collect(picture, rt->world.scene(), 0, frame);
+    // Bars face the camera: compare them along its right and up.
+    const eng::Vec3 right = frame.rotation.right(), up = frame.rotation.up();
+    struct Flat {
+        float x0, x1, y0, y1;
+    };
+    auto flat = [&](const fe::WorldBar& b, float from, float to) {
+        const float x = b.position.dot(right) - b.width / 2, y = b.position.dot(up);
+        return Flat{x + b.width * from, x + b.width * to, y - b.height / 2, y + b.height / 2};
+    };
+    std::vector<Flat> frames;
+    for (const fe::WorldBar& b : frame.bars)
+        if (b.backed) frames.push_back(flat(b, 0, 1));
+    ASSERT_GE(frames.size(), 2u) << "her health and power bars at least";
+    int alerted = 0;
+    for (const fe::WorldBar& b : frame.bars) {
+        EXPECT_GE(b.fill, 0.0f);
+        EXPECT_LE(b.fill, 1.0f);
+        alerted += b.alerted;
+        const Flat f = flat(b, 0, b.fill);
+        bool inside = false;
+        for (const Flat& fr : frames)
+            inside = inside || (f.x0 >= fr.x0 - 1e-3f && f.x1 <= fr.x1 + 1e-3f && f.y0 >= fr.y0 - 1e-3f &&
+                                f.y1 <= fr.y1 + 1e-3f);
+        EXPECT_TRUE(inside) << "a fill of " << b.fill << " at height " << b.position.y
+                            << " outside every frame";
+    }
+    EXPECT_EQ(alerted, 2) << "both her signs mark their bars";
+    eng::ProcessValues::instance().set("StartTour.CinematicPlayed", false, error);
 }
 
 TEST(Synth, EveryClipNameGivesItsOwnAudibleSound) {

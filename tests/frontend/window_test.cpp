@@ -336,14 +336,18 @@ TEST(Window, TheLevelCardIsAPictureOfTheLevelsScene) {
     ASSERT_TRUE(card);
     fe::Screenshot pic = screenshot(data, "NewLevelSelection", 30, output);
     ASSERT_EQ(pic.width, 1280) << output;
-    int sky = 0, all = 0;
+    // The renderer's lit floor of level 1 (its ground colour as the light falls on it), which no
+    // painted card holds; the land beneath it shows past its edges, never the sky.
+    int floor = 0, sky = 0, all = 0;
     for (int y = int(720 - card->rect.max.y) + 2; y < int(720 - card->rect.min.y) - 2; y += 2)
         for (int x = int(card->rect.min.x) + 2; x < int(card->rect.max.x) - 2; x += 2) {
             Rgb c = pixel(pic, x, y);
             ++all;
+            floor += std::abs(c.r - 82) <= 3 && std::abs(c.g - 99) <= 3 && std::abs(c.b - 71) <= 3;
             sky += std::abs(c.r - 140) <= 3 && std::abs(c.g - 173) <= 3 && std::abs(c.b - 209) <= 3;
         }
-    EXPECT_GT(sky, all / 10) << sky << " of " << all << " pixels of the card are the renderer's sky";
+    EXPECT_GT(floor, all / 10) << floor << " of " << all << " pixels of the card are level 1's lit floor";
+    EXPECT_LT(sky, all / 100) << sky << " of " << all << " pixels of the card are sky";
 }
 
 TEST(Window, OnlyAPlainPictureOverTheWholeScreenIsClearedToInsteadOfDrawn) {

@@ -41,9 +41,8 @@ void GM::describe(eng::TypeBuilder<GM>& t) {
     t.field("Barrier1", &GM::Barrier1).field("Barrier2", &GM::Barrier2);
     t.field("PlayerController", &GM::PlayerController);
     t.field("HeroType", &GM::HeroType).field("VillainType", &GM::VillainType);
-    t.prop("BScript", [](const GM& g) {
-        return eng::Json(eng::objectPath(g.BScript ? &g.BScript->gameObject() : nullptr));
-    });
+    t.prop("BScript",
+           [](const GM& g) { return eng::objectPath(g.BScript ? &g.BScript->gameObject() : nullptr); });
     t.op("CheckBiluStatus", &GM::CheckBiluStatus).op("CheckFlinStatus", &GM::CheckFlinStatus);
 }
 

@@ -56,9 +56,7 @@ void BadSoldierArea::onEnter(eng::Collider& other) {
 void Area1Script::describe(eng::TypeBuilder<Area1Script>& t) {
     t.field("Enemies1", &Area1Script::Enemies1).field("Enemies2", &Area1Script::Enemies2);
     t.field("gameManager", &Area1Script::gameManager);
-    t.prop("gm", [](const Area1Script& a) {
-        return eng::Json(eng::objectPath(a.gm ? &a.gm->gameObject() : nullptr));
-    });
+    t.prop("gm", [](const Area1Script& a) { return eng::objectPath(a.gm ? &a.gm->gameObject() : nullptr); });
 }
 
 void Area1Script::start() {

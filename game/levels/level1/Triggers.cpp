@@ -39,7 +39,7 @@ void Flow1ActivatorScript::describe(eng::TypeBuilder<Flow1ActivatorScript>& t) {
         .field("PlayerController", &Flow1ActivatorScript::PlayerController)
         .field("Buttonscript", &Flow1ActivatorScript::Buttonscript);
     t.prop("Bscript", [](const Flow1ActivatorScript& f) {
-        return eng::Json(eng::objectPath(f.Bscript ? &f.Bscript->gameObject() : nullptr));
+        return eng::objectPath(f.Bscript ? &f.Bscript->gameObject() : nullptr);
     });
 }
 

@@ -14,7 +14,7 @@ class katdialogue : public eng::Behaviour {
     void frame() override;
     static void describe(eng::TypeBuilder<katdialogue>& t) {
         t.field("FlowChart2", &katdialogue::FlowChart2);
-        t.prop("started", [](const katdialogue& k) { return eng::Json(k.started_); });
+        t.prop("started", [](const katdialogue& k) { return k.started_; });
     }
 
   private:

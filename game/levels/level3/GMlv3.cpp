@@ -51,7 +51,7 @@ void GMlv3::describe(eng::TypeBuilder<GMlv3>& t) {
     t.field("Bscripts", &GMlv3::Bscripts).field("ButtonScriptsGameobject", &GMlv3::ButtonScriptsGameobject);
     t.field("NextLevelPortal", &GMlv3::NextLevelPortal);
     t.field("Barrier1", &GMlv3::Barrier1).field("Barrier2", &GMlv3::Barrier2);
-    t.prop("census", [](const GMlv3& g) { return eng::Json(static_cast<int>(g.Enemies.size())); });
+    t.prop("census", [](const GMlv3& g) { return static_cast<int>(g.Enemies.size()); });
 }
 
 } // namespace game

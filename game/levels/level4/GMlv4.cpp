@@ -24,7 +24,7 @@ void GMlv4::describe(eng::TypeBuilder<GMlv4>& t) {
     t.field("Barrier1", &GMlv4::Barrier1)
         .field("Barrier2", &GMlv4::Barrier2)
         .field("Barrier3", &GMlv4::Barrier3);
-    t.prop("count", [](const GMlv4& m) { return eng::Json(m.Enemies.size()); });
+    t.prop("count", [](const GMlv4& m) { return m.Enemies.size(); });
 }
 
 } // namespace game

@@ -23,7 +23,7 @@ void ZahakCinematicLevel_2::describe(eng::TypeBuilder<ZahakCinematicLevel_2>& t)
     t.field("Dis1", &ZahakCinematicLevel_2::Dis1).field("Dis2", &ZahakCinematicLevel_2::Dis2);
     t.field("Dis3", &ZahakCinematicLevel_2::Dis3).field("PlayerPrefab", &ZahakCinematicLevel_2::PlayerPrefab);
     describeShared(t);
-    t.prop("PP", [](const ZahakCinematicLevel_2& c) { return eng::Json(c.PP ? c.PP->path() : ""); });
+    t.prop("PP", [](const ZahakCinematicLevel_2& c) { return c.PP ? c.PP->path() : std::string(); });
 }
 
 } // namespace game

@@ -16,7 +16,7 @@ void GMLevel5::describe(eng::TypeBuilder<GMLevel5>& t) {
     t.field("Barrier1", &GMLevel5::Barrier1)
         .field("Barrier2", &GMLevel5::Barrier2)
         .field("Barrier3", &GMLevel5::Barrier3);
-    t.prop("count", [](const GMLevel5& m) { return eng::Json(m.Enemies.size()); });
+    t.prop("count", [](const GMLevel5& m) { return m.Enemies.size(); });
 }
 
 } // namespace game

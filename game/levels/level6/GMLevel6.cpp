@@ -35,7 +35,7 @@ void GMLevel6::describe(eng::TypeBuilder<GMLevel6>& t) {
         .field("Barrier3", &GMLevel6::Barrier3)
         .field("NextLevelPortal", &GMLevel6::NextLevelPortal)
         .field("ButtonScriptGameObject", &GMLevel6::ButtonScriptGameObject);
-    t.prop("BScript", [](const GMLevel6& m) { return eng::Json(m.BScript.get() != nullptr); });
+    t.prop("BScript", [](const GMLevel6& m) { return m.BScript.get() != nullptr; });
 }
 
 } // namespace game

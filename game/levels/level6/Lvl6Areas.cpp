@@ -65,7 +65,7 @@ namespace {
 template <class T> void describeWaveArea(eng::TypeBuilder<T>& t) {
     t.field("EnemyList", &T::EnemyList).field("ParticleEffect", &T::ParticleEffect);
     if constexpr (std::is_base_of_v<GuardedWaveArea, T>) t.field("IsActive", &T::IsActive);
-    t.prop("EnemyAI", [](const T& a) { return eng::Json(a.EnemyAI.get() != nullptr); });
+    t.prop("EnemyAI", [](const T& a) { return a.EnemyAI.get() != nullptr; });
 }
 } // namespace
 

@@ -32,7 +32,7 @@ void FountainOfH::describe(eng::TypeBuilder<FountainOfH>& t) {
         .field("PlayerEnergyBar", &FountainOfH::PlayerEnergyBar)
         .field("localEnergy", &FountainOfH::localEnergy)
         .field("LocalAmountEnergy", &FountainOfH::LocalAmountEnergy);
-    t.prop("pAtt", [](const FountainOfH& f) { return eng::Json(f.pAtt.get() != nullptr); });
+    t.prop("pAtt", [](const FountainOfH& f) { return f.pAtt.get() != nullptr; });
 }
 
 } // namespace game

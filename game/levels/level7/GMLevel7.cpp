@@ -27,7 +27,7 @@ void GMLevel7::describe(eng::TypeBuilder<GMLevel7>& t) {
         .field("ButtonScriptGameObject", &GMLevel7::ButtonScriptGameObject)
         .field("timeCurrent", &GMLevel7::timeCurrent)
         .field("TimeInterval", &GMLevel7::TimeInterval);
-    t.prop("BScript", [](const GMLevel7& m) { return eng::Json(m.BScript.get() != nullptr); });
+    t.prop("BScript", [](const GMLevel7& m) { return m.BScript.get() != nullptr; });
 }
 
 } // namespace game

@@ -82,9 +82,9 @@ void GMLevel8::describe(eng::TypeBuilder<GMLevel8>& t) {
         .field("FinalKatPos", &GMLevel8::FinalKatPos)
         .field("FinalKarvPos", &GMLevel8::FinalKarvPos)
         .field("SceneTransition", &GMLevel8::SceneTransition);
-    t.prop("KarvAI", [](const GMLevel8& m) { return eng::Json(m.KarvAI.get() != nullptr); });
-    t.prop("KarvCinematic", [](const GMLevel8& m) { return eng::Json(m.KarvCinematic.get() != nullptr); });
-    t.prop("BScript", [](const GMLevel8& m) { return eng::Json(m.BScript.get() != nullptr); });
+    t.prop("KarvAI", [](const GMLevel8& m) { return m.KarvAI.get() != nullptr; });
+    t.prop("KarvCinematic", [](const GMLevel8& m) { return m.KarvCinematic.get() != nullptr; });
+    t.prop("BScript", [](const GMLevel8& m) { return m.BScript.get() != nullptr; });
 }
 
 } // namespace game

@@ -1,0 +1,154 @@
+// The workbench's edit mode without a display: what a click, a drag, the wheel, two fingers and
+// the keys do to the edit and its camera, and where a play from here is recorded to.
+#include <gtest/gtest.h>
+
+#ifdef RODAZ_HAS_FRONTEND
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "app/Runtime.h"
+#include "frontend/workbench/Workbench.h"
+#include "game/DataRules.h"
+
+namespace fs = std::filesystem;
+using eng::Vec2;
+using eng::Vec3;
+using fe::PointerPhase;
+
+namespace {
+
+constexpr float kW = 1280, kH = 720;
+
+struct EditModeTest : ::testing::Test {
+    std::unique_ptr<app::Runtime> rt;
+    std::unique_ptr<fe::Workbench> bench;
+    fe::EditMode* edit = nullptr;
+
+    void SetUp() override {
+        std::string error;
+        rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(rt) << error;
+        fe::EditOptions options;
+        options.addRules = [](eng::ContentLibrary& c) { game::addDataRules(c); };
+        options.playing = &rt->content;
+        bench = std::make_unique<fe::Workbench>(rt->world, options);
+        ASSERT_TRUE(bench->startEditing("Lvl2", error)) << error;
+        edit = &bench->edit;
+        edit->setView(kW, kH);
+    }
+    /// Where a point of the world shows in the view, in pixels.
+    Vec2 onScreen(Vec3 p) const {
+        float x = 0, y = 0;
+        EXPECT_TRUE(edit->camera().project(p, kW / kH, x, y));
+        return {x * kW, y * kH};
+    }
+    void click(Vec2 at) {
+        edit->pointer(PointerPhase::Down, -1, at);
+        edit->pointer(PointerPhase::Up, -1, at);
+    }
+    void key(const std::string& name) {
+        edit->key(name, true, false);
+        edit->key(name, false, false);
+    }
+    eng::GameObject* at(const std::string& path) { return edit->world().scene().find(path); }
+};
+
+} // namespace
+
+TEST_F(EditModeTest, TheLevelStandsAndAClickPicksWhatItPointsAt) {
+    EXPECT_TRUE(bench->editing());
+    EXPECT_TRUE(bench->steps(1.0f / 60).empty()) << "no step while it is edited";
+    EXPECT_EQ(&bench->shownWorld(), &edit->world());
+    edit->select("Squad1_1"); // and looked at
+    click(onScreen(at("Squad1_1")->position() + Vec3{0, 1, 0}));
+    EXPECT_EQ(edit->selected(), "Squad1_1");
+    key("Escape");
+    EXPECT_EQ(edit->selected(), "");
+}
+
+TEST_F(EditModeTest, TheCameraOrbitsPansAndZoomsWithTheMouseTheKeysAndTwoFingers) {
+    const ed::EditCamera start = edit->camera();
+    // The right button turns it.
+    edit->mouseButton(3, PointerPhase::Down, {600, 300});
+    edit->mouseButton(3, PointerPhase::Move, {700, 300});
+    edit->mouseButton(3, PointerPhase::Up, {700, 300});
+    EXPECT_NEAR(edit->camera().yaw, start.yaw + 30, 1e-3f);
+    // The middle button slides the point looked at.
+    edit->mouseButton(2, PointerPhase::Down, {600, 300});
+    edit->mouseButton(2, PointerPhase::Move, {600, 400});
+    edit->mouseButton(2, PointerPhase::Up, {600, 400});
+    EXPECT_GT((edit->camera().target - start.target).length(), 1);
+    // The wheel comes nearer, and the keys go back.
+    const float d = edit->camera().distance;
+    edit->wheel(2);
+    EXPECT_LT(edit->camera().distance, d);
+    key("PageDown");
+    key("PageDown");
+    EXPECT_GT(edit->camera().distance, d * 0.87f * 0.87f);
+    key("LeftArrow");
+    EXPECT_NEAR(edit->camera().yaw, start.yaw + 25, 1e-3f);
+    // Two fingers drawn apart come nearer; a left drag away from any handle turns.
+    const float before = edit->camera().distance;
+    edit->pointer(PointerPhase::Down, 0, {500, 360});
+    edit->pointer(PointerPhase::Down, 1, {700, 360});
+    edit->pointer(PointerPhase::Move, 1, {900, 360});
+    edit->pointer(PointerPhase::Up, 1, {900, 360});
+    edit->pointer(PointerPhase::Up, 0, {500, 360});
+    EXPECT_NEAR(edit->camera().distance, before * 0.5f, 1e-3f);
+    EXPECT_EQ(edit->selected(), "") << "a pinch picks nothing";
+    const float yaw = edit->camera().yaw;
+    edit->pointer(PointerPhase::Down, -1, {100, 650});
+    edit->pointer(PointerPhase::Move, -1, {150, 650});
+    edit->pointer(PointerPhase::Up, -1, {150, 650});
+    EXPECT_NEAR(edit->camera().yaw, yaw + 15, 1e-3f);
+    EXPECT_EQ(edit->selected(), "") << "a drag picks nothing";
+}
+
+TEST_F(EditModeTest, AHandleDraggedIsOneStepShownAsItGoesAndTheKeysUndoIt) {
+    edit->select("Rodaz");
+    const Vec3 was = at("Rodaz")->position();
+    const Vec3 to = was + Vec3{0, 0, 3};
+    edit->pointer(PointerPhase::Down, -1, onScreen(was));
+    edit->pointer(PointerPhase::Move, -1, onScreen(was + Vec3{0, 0, 1.5f}));
+    edit->pointer(PointerPhase::Move, -1, onScreen(to));
+    EXPECT_NEAR(at("Rodaz")->position().z, std::round(to.z * 2) / 2, 0.01f) << "shown as it goes";
+    EXPECT_FALSE(edit->session()->canUndo());
+    edit->pointer(PointerPhase::Up, -1, onScreen(to));
+    EXPECT_EQ(at("Rodaz")->position().z, std::round(to.z * 2) / 2) << "let go on the grid";
+    EXPECT_EQ(edit->session()->steps().size(), 1u);
+    EXPECT_EQ(edit->selected(), "Rodaz");
+    edit->key("LeftControl", true, false);
+    key("Z");
+    EXPECT_EQ(at("Rodaz")->position(), was);
+    key("Y");
+    EXPECT_EQ(at("Rodaz")->position().z, std::round(to.z * 2) / 2);
+    edit->key("LeftControl", false, false);
+    // A drag dropped (the window let go of) leaves the edit as it was.
+    edit->pointer(PointerPhase::Down, -1, onScreen(at("Rodaz")->position()));
+    edit->pointer(PointerPhase::Move, -1, onScreen(at("Rodaz")->position() + Vec3{4, 0, 0}));
+    const Vec3 held = at("Rodaz")->position();
+    edit->releaseAll();
+    EXPECT_NE(at("Rodaz")->position(), held);
+    EXPECT_EQ(edit->session()->steps().size(), 1u);
+}
+
+TEST_F(EditModeTest, APlayFromHereIsRecordedBesideTheScenesTests) {
+    bench->togglePlayFromHere();
+    ASSERT_TRUE(edit->playingFromHere()) << edit->message();
+    EXPECT_FALSE(bench->editing());
+    EXPECT_EQ(bench->steps(1.0f / 60).size(), 1u) << "the play steps";
+    EXPECT_EQ(rt->world.sceneName(), "Lvl2");
+    const fs::path tests = fs::path(RODAZ_DATA_DIR).parent_path() / "tests" / "scenarios" / "levels" / "lvl2";
+    ASSERT_TRUE(fs::is_directory(tests));
+    EXPECT_EQ(fs::path(bench->recordFile), tests / "played_from_here.json");
+    bench->togglePlayFromHere();
+    EXPECT_TRUE(bench->editing());
+}
+
+#else
+TEST(EditMode, NeedsTheWindow) {
+    GTEST_SKIP() << "this build has no window (SDL2, ImGui or OpenGL missing)";
+}
+#endif
