@@ -118,21 +118,33 @@ const tests = [
       thumb.y = stick.y - 8 * i;
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [thumb] });
     }
-    await new Promise((r) => setTimeout(r, 300));
+    // Waited for as it happens, frame by frame, never for a fixed time: a loaded machine draws
+    // fewer frames a second, and a swing lasts a few of them.
+    await page.evaluate(() => {
+      window.rodazStates = new Set();
+      const watch = () => {
+        const her = window.rodaz.picture().figures.find((f) => f.look === 'Player');
+        if (her) window.rodazStates.add(her.state);
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const moved = await waitFor(page, (x, z) => {
+      const her = window.rodaz.picture().figures.find((f) => f.look === 'Player');
+      const d = Math.hypot(her.world[0] - x, her.world[2] - z);
+      return d > 0.5 && d;
+    }, 'her to move while the stick is held', 20000, before.world[0], before.world[2]);
     const finger = { x: strike.x, y: strike.y, id: 2 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb, finger] });
-    await new Promise((r) => setTimeout(r, 80));
+    await waitFor(page, (n) => window.rodaz.frames() > n, 'a frame with the finger down', 5000,
+      await page.evaluate(() => window.rodaz.frames()));
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
-    const states = new Set();
-    for (let i = 0; i < 20; ++i) {
-      states.add((await her()).state);
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    const after = await her();
+    await waitFor(page, () => [...window.rodazStates].some((st) => /Attack/.test(st)), 'her swing', 20000)
+      .catch(async (e) => {
+        throw new Error(`${e.message}; she was ${await page.evaluate(() => [...window.rodazStates].join(', '))}`);
+      });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [thumb] });
-    const moved = Math.hypot(after.world[0] - before.world[0], after.world[2] - before.world[2]);
     assert(moved > 0.5, `she moved ${moved.toFixed(2)} m while the stick was held`);
-    assert([...states].some((st) => /Attack/.test(st)), `she never swung: ${[...states].join(', ')}`);
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
@@ -253,8 +265,11 @@ const tests = [
       return p.portrait && p.paused && p;
     }, 'the upright screen to pause the level');
     assert(upright.width === 390 && upright.height === 844, `upright: laid out at ${upright.width} x ${upright.height}`);
-    assert(await page.evaluate(() => document.getElementById('canvas').width) === 1170,
-      `the canvas was ${sideways} wide sideways and is not 390 x 3 upright`);
+    // In device pixels times the share drawn at (Auto may have lowered it on a slow machine).
+    const [uprightWidth, share] = await page.evaluate(() => [document.getElementById('canvas').width,
+      window.rodaz.resolution() / 100]);
+    assert(uprightWidth === Math.round(390 * 3 * share),
+      `the canvas was ${sideways} wide sideways and is ${uprightWidth} upright, not 390 x 3 x ${share}`);
     assert(!upright.elements.some((e) => e.reachable), 'upright, something still answers a tap: ' +
       upright.elements.filter((e) => e.reachable).map((e) => e.label || e.path).join(', '));
     await page.setViewport(phone);
