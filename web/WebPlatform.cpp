@@ -52,23 +52,9 @@ EM_JS(void, pageFullScreen, (bool on), {
 
 EM_JS(bool, pageIsFullScreen, (), { return !!document.fullscreenElement; });
 
-/// A level in play holds the phone's screen on (where the browser offers it).
+/// A level in play holds the phone's screen on (the page asks the browser's wake lock).
 EM_JS(void, pageKeepAwake, (bool on), {
-    var lock = Module.rodazWakeLock;
-    if (on && !lock && navigator.wakeLock) {
-        Module.rodazWakeLock = 'asking';
-        navigator.wakeLock.request('screen')
-            .then(function(l) {
-                if (Module.rodazWakeLock == 'asking')
-                    Module.rodazWakeLock = l;
-                else
-                    l.release();
-            })
-            .catch(function() { Module.rodazWakeLock = null; });
-    } else if (!on && lock) {
-        if (lock.release) lock.release().catch(function(){});
-        Module.rodazWakeLock = null;
-    }
+    if (Module.rodazKeepAwake) Module.rodazKeepAwake(on);
 });
 
 /// The frame's events, with positions brought from SDL's window units into canvas pixels.

@@ -191,6 +191,29 @@
     },
   };
 
+  // A level in play holds the screen on where the browser offers a wake lock. The browser lets
+  // go of the lock while the page is hidden, so it is asked again on the return.
+  var awake = { wanted: false, lock: null };
+  function askAwake() {
+    if (!awake.wanted || awake.lock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    awake.lock = 'asking';
+    navigator.wakeLock.request('screen').then(function (lock) {
+      if (!awake.wanted) { lock.release(); awake.lock = null; return; }
+      awake.lock = lock;
+      lock.addEventListener('release', function () { if (awake.lock === lock) awake.lock = null; });
+    }, function () { awake.lock = null; });
+  }
+  Module.rodazKeepAwake = function (on) {
+    awake.wanted = on;
+    if (on) askAwake();
+    else if (awake.lock && awake.lock.release) {
+      awake.lock.release().catch(function () {});
+      awake.lock = null;
+    }
+  };
+  document.addEventListener('visibilitychange', askAwake);
+  rodaz.screenHeldOn = function () { return awake.lock !== null && awake.lock !== 'asking'; };
+
   // The phone's page stays put under the thumbs: no scrolling, zoom, selection or long-press menu.
   function block(e) { if (e.cancelable) e.preventDefault(); }
   ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'contextmenu']

@@ -93,6 +93,7 @@ const tests = [
       `the first picture: ${first.scene} ${first.width} x ${first.height}`);
     // A page is left by closing its tab: its main menu has no Quit.
     assert(!first.elements.some((e) => /Quit/.test(e.label)), 'the main menu shows a Quit button');
+    assert(!await page.evaluate(() => window.rodaz.screenHeldOn()), 'the main menu holds the screen on');
     await tap(page, (e) => e.label === 'Play', 'Play button');
     await waitFor(page, () => window.rodaz.picture().scene === 'NewLevelSelection', 'the level selection');
     await findElement(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
@@ -145,6 +146,7 @@ const tests = [
       });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [thumb] });
     assert(moved > 0.5, `she moved ${moved.toFixed(2)} m while the stick was held`);
+    await waitFor(page, () => window.rodaz.screenHeldOn(), 'the screen held on while she plays', 5000);
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
