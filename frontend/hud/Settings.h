@@ -13,6 +13,7 @@ struct ImDrawList;
 
 namespace eng {
 class ConfigFile;
+class Words;
 class Log;
 class Store;
 class World;
@@ -27,6 +28,7 @@ struct PlayerSettings {
     static constexpr const char* kMusicKey = "MusicVolume";
     static constexpr const char* kEffectsKey = "EffectsVolume";
     static constexpr const char* kFullScreenKey = "FullScreen";
+    static constexpr const char* kLanguageKey = "Language";
     static constexpr const char* kResolutionKey = "Resolution";
     static constexpr const char* kWindowXKey = "WindowX";
     static constexpr const char* kWindowYKey = "WindowY";
@@ -37,6 +39,8 @@ struct PlayerSettings {
 
     int music = 70, effects = 100;
     bool fullScreen = false;
+    /// The interface's language by its file's code ("fr"); empty: the one the environment asks for.
+    std::string language;
     /// The share of the screen's pixels drawn at, in percent, where the platform offers it (a
     /// browser); 0 (Auto) lets the platform lower it while frames run late.
     int resolution = 0;
@@ -88,17 +92,19 @@ class SettingsPanel : public OwnControls {
     std::vector<Control> shown(const eng::UiScreen& screen) const override;
     void step(size_t index, int way) override;
     void setAt(size_t index, float along) override;
-    /// Shows a row for the resolution scale too (the platform has one).
+    /// Shows a row for the resolution too, under the others (the platform has one).
     void offerResolution(bool on) { resolutionOffered_ = on; }
     /// The share drawn at now, in percent, shown beside Auto.
     void setResolutionNow(int percent) { resolutionNow_ = percent; }
     /// Draws the rows; `focused` is the focused control or -1.
-    void draw(ImDrawList* dl, const TypeSet& type, const eng::UiScreen& screen, int focused) const;
+    void draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, const eng::UiScreen& screen,
+              int focused) const;
     /// True once after each change: the window applies it (volumes, full screen).
     bool takeChanged() { return std::exchange(changed_, false); }
 
     static constexpr int kStep = 5;
-    enum Row : size_t { Music, Effects, FullScreen, Resolution };
+    /// The controls in order; the language's sits beside the full-screen switch, on its row.
+    enum Row : size_t { Music, Effects, FullScreen, Language, Resolution };
 
   private:
     void changed();
