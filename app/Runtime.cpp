@@ -7,7 +7,10 @@
 #include "app/Demo.h"
 #include "engine/content/EngineTypes.h"
 #include "engine/content/Scenario.h"
+#include "engine/content/Words.h"
 #include "engine/services/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "frontend/picture/PicturePaths.h"
 #include "game/DataRules.h"
 #include "game/GameTypes.h"
@@ -28,6 +31,41 @@ std::string defaultDataDir() {
     return RODAZ_DATA_DIR; // a run from the build folder uses the source tree's data
 }
 
+namespace {
+
+/// Every label a scene shows names a key each language has, with the values its sentence takes.
+/// Data without language files (a test's small world) shows its labels as they are written.
+void addWordChecks(eng::ContentLibrary& content, const std::string& dataDir) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(dataDir) / "lang", ec)) return;
+    content.addCheck([dataDir](std::vector<std::string>& problems) {
+        for (auto& p : eng::Words::check(dataDir))
+            problems.push_back(p);
+    });
+    auto languages = std::make_shared<std::vector<eng::Words>>();
+    content.addSceneCheck(
+        [dataDir, languages](eng::Scene& scene, const std::string& file, std::vector<std::string>& out) {
+            if (languages->empty())
+                for (const std::string& code : eng::Words::available(dataDir))
+                    languages->push_back(eng::Words::load(dataDir, code));
+            std::vector<const eng::Words*> all;
+            for (const eng::Words& w : *languages)
+                all.push_back(&w);
+            auto ask = [&](const eng::GameObject& o, const char* field, const std::string& label) {
+                if (std::string p = eng::Words::labelProblem(label, all); !p.empty())
+                    out.push_back(file + ": object '" + o.path() + "', " + field + ": " + p);
+            };
+            for (auto& o : scene.objects()) {
+                for (auto* t : o->getComponents<eng::Text>())
+                    ask(*o, "Text.text", t->text);
+                for (auto* b : o->getComponents<eng::Button>())
+                    ask(*o, "Button.label", b->label);
+            }
+        });
+}
+
+} // namespace
+
 void registerAllTypes() {
     eng::registerEngineTypes();
     game::registerGameTypes();
@@ -47,6 +85,9 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
     });
     rt->world.setSceneSource(&rt->content);
     game::addDataRules(rt->content);
+    addWordChecks(rt->content, dataDir);
+    // Headless runs and their pictures speak English; the window chooses the player's language.
+    rt->world.setWords(std::make_shared<eng::Words>(eng::Words::load(dataDir, eng::Words::kEnglish)));
     rt->world.setDataDir(rt->content.dataDir());
     auto store = eng::Store::open(options.savePath, &error);
     if (!store) return nullptr;

@@ -31,12 +31,16 @@ using eng::GameObject;
 struct Level {
     eng::Scene& scene;
     const std::string& file;
-    const eng::ContentLibrary& content;
+    eng::ContentLibrary& content;
     std::vector<std::string>& messages;
     GameObject* playLayer = nullptr; // the panel's NormalCanvas
 
     void report(const GameObject* o, const std::string& rule, const std::string& detail) const {
-        messages.push_back(file + ": " + (o ? "object '" + o->path() + "'" : std::string("the scene")) +
+        reportAt(o ? o->path() : std::string(), rule, detail);
+    }
+    /// For an object known by its path in the file ("" for the scene).
+    void reportAt(const std::string& path, const std::string& rule, const std::string& detail) const {
+        messages.push_back(file + ": " + (path.empty() ? std::string("the scene") : "object '" + path + "'") +
                            ": " + rule + ": " + detail);
     }
 };
@@ -274,6 +278,127 @@ void switchedOnEffectsPlay(const Level& l, const char* says) {
     });
 }
 
+/// What a copy of template `name` starts as, in the words of a scene entry: the template it is
+/// itself built on first, its own entry over that.
+eng::Json templateContent(eng::ContentLibrary& content, const std::string& name, int depth = 0);
+
+/// `entry` said over `base`, as the loader reads it: a component of a type the base has sets its
+/// fields, a child of a name it has changes that child, anything else is added.
+eng::Json overlay(eng::ContentLibrary& content, eng::Json base, const eng::Json& entry, int depth) {
+    for (const char* key : {"tag", "active", "position", "rotation", "scale"})
+        if (entry.contains(key)) base[key] = entry[key];
+    if (entry.contains("components") && entry["components"].is_array())
+        for (auto& c : entry["components"]) {
+            eng::Json* same = nullptr;
+            if (base.contains("components"))
+                for (auto& b : base["components"])
+                    if (b.value("type", "") == c.value("type", "")) same = &b;
+            if (!same)
+                base["components"].push_back(c);
+            else
+                for (auto& [k, v] : c.items())
+                    (*same)[k] = v;
+        }
+    if (entry.contains("children") && entry["children"].is_array())
+        for (auto& ch : entry["children"]) {
+            eng::Json* same = nullptr;
+            if (!ch.contains("template") && base.contains("children"))
+                for (auto& b : base["children"])
+                    if (b.value("name", "") == ch.value("name", "")) same = &b;
+            if (same)
+                *same = overlay(content, *same, ch, depth);
+            else if (ch.contains("template") && ch["template"].is_string())
+                base["children"].push_back(
+                    overlay(content, templateContent(content, ch["template"], depth + 1), ch, depth + 1));
+            else
+                base["children"].push_back(ch);
+        }
+    return base;
+}
+
+eng::Json templateContent(eng::ContentLibrary& content, const std::string& name, int depth) {
+    std::string error;
+    const eng::JsonDocument* doc = depth > 16 ? nullptr : content.templateDocPublic(name, error);
+    if (!doc || !doc->root.is_object()) return eng::Json::object(); // the build has told
+    const eng::Json& t = doc->root;
+    if (t.contains("template") && t["template"].is_string())
+        return overlay(content, templateContent(content, t["template"], depth + 1), t, depth + 1);
+    return overlay(content, eng::Json::object(), t, depth);
+}
+
+const eng::Json* childNamed(const eng::Json& o, const std::string& name) {
+    if (o.contains("children"))
+        for (auto& c : o["children"])
+            if (c.value("name", "") == name) return &c;
+    return nullptr;
+}
+
+/// True when a scene's value says what the template's does: the same value, or the same object
+/// named from the scene's root through the copy ("Squad1/Bar" for the template's "Bar").
+bool saysTheSame(const eng::Json& mine, const eng::Json& theirs, const std::string& copyPath) {
+    if (mine == theirs) return true;
+    return mine.is_string() && theirs.is_string() && theirs != "." &&
+           mine.get<std::string>() == copyPath + "/" + theirs.get<std::string>();
+}
+
+/// An entry of a template copy (or a part of it named again) against what its template gives.
+void sayOnlyWhatDiffers(const Level& l, const char* says, const eng::Json& entry, const eng::Json& given,
+                        const std::string& path, const std::string& copyPath, const std::string& name) {
+    for (const char* key : {"tag", "active", "position", "rotation", "scale"})
+        if (entry.contains(key) && given.contains(key) && entry[key] == given[key])
+            l.reportAt(path, says, std::string(key) + " is what template '" + name + "' gives");
+    if (entry.contains("components") && entry["components"].is_array())
+        for (auto& c : entry["components"]) {
+            if (!c.is_object() || !given.contains("components")) continue;
+            for (auto& g : given["components"]) {
+                if (g.value("type", "") != c.value("type", "")) continue;
+                for (auto& [k, v] : c.items())
+                    if (k != "type" && g.contains(k) && saysTheSame(v, g[k], copyPath))
+                        l.reportAt(path, says,
+                                   g.value("type", "") + "." + k + " is what template '" + name + "' gives");
+            }
+        }
+    if (entry.contains("children") && entry["children"].is_array())
+        for (auto& ch : entry["children"])
+            if (ch.is_object() && !ch.contains("template"))
+                if (const eng::Json* part = childNamed(given, ch.value("name", "")))
+                    sayOnlyWhatDiffers(l, says, ch, *part, path + "/" + ch.value("name", ""), copyPath, name);
+}
+
+void copiesSayOnlyWhatDiffers(const Level& l, const char* says) {
+    eng::JsonDocument doc;
+    std::string error;
+    if (!l.content.sceneDocument(l.scene.name(), doc, error) || !doc.root.contains("objects")) return;
+    // The children each template's copies add, to tell one that an earlier copy added already.
+    std::map<std::string, std::map<std::string, std::string>> added; // template -> child text -> copy
+    auto visit = [&](auto& self, const eng::Json& entry, const std::string& parent) -> void {
+        if (!entry.is_object()) return;
+        const bool copy = entry.contains("template") && entry["template"].is_string();
+        const std::string name = copy ? entry["template"].get<std::string>() : std::string();
+        const std::string path =
+            (parent.empty() ? "" : parent + "/") + entry.value("name", copy ? name : std::string());
+        eng::Json given;
+        if (copy) {
+            given = templateContent(l.content, name);
+            sayOnlyWhatDiffers(l, says, entry, given, path, path, name);
+        }
+        if (!entry.contains("children") || !entry["children"].is_array()) return;
+        for (auto& ch : entry["children"]) {
+            if (copy && ch.is_object() && !ch.contains("template") &&
+                !childNamed(given, ch.value("name", ""))) {
+                auto [at, first] = added[name].emplace(ch.dump(), path);
+                if (!first)
+                    l.reportAt(path + "/" + ch.value("name", ""), says,
+                               "'" + at->second + "' adds this child too: template '" + name +
+                                   "' can give it to every copy");
+            }
+            self(self, ch, path);
+        }
+    };
+    for (auto& o : doc.root["objects"])
+        visit(visit, o, "");
+}
+
 // The rules, in the words a message gives. Add a line and its function to add a rule.
 const DataRule kRules[] = {
     {"every enemy with a health component links a bar", enemiesLinkABar},
@@ -282,6 +407,7 @@ const DataRule kRules[] = {
     {"every button on screen has a key path", buttonsHaveAKey},
     {"every walkable floor is closed", floorsAreClosed},
     {"every effect that a rule switches on can play", switchedOnEffectsPlay},
+    {"a template copy says only what differs from its template", copiesSayOnlyWhatDiffers},
 };
 
 /// A level scene: one of the build order in which the heroine plays.

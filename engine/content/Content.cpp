@@ -334,6 +334,13 @@ bool ContentLibrary::build(Scene& scene, std::string& error) {
     return buildDocument(scene, doc, error);
 }
 
+bool ContentLibrary::sceneDocument(const std::string& name, JsonDocument& doc, std::string& error) const {
+    if (!isSafeName(name)) return error = "bad scene name '" + name + "'", false;
+    if (auto it = sceneTexts_.find(name); it != sceneTexts_.end())
+        return parseJson(it->second, scenePath(name), doc, &error);
+    return loadJsonFile(scenePath(name), doc, &error);
+}
+
 bool ContentLibrary::buildText(Scene& scene, const std::string& text, std::string& error) {
     JsonDocument doc;
     if (!parseJson(text, scenePath(scene.name()), doc, &error)) return false;

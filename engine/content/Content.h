@@ -73,6 +73,8 @@ class ContentLibrary : public SceneSource {
     /// Builds scene `name` from `text` instead of its file until cleared (an editor's unsaved state).
     void setSceneText(const std::string& name, std::string text) { sceneTexts_[name] = std::move(text); }
     void clearSceneText(const std::string& name) { sceneTexts_.erase(name); }
+    /// The scene file `name` as a build reads it now (its unsaved text first); false with a message.
+    bool sceneDocument(const std::string& name, JsonDocument& doc, std::string& error) const;
     /// Builds `scene` from `text` as if it were the scene's file.
     bool buildText(Scene& scene, const std::string& text, std::string& error);
     /// Builds the scene `name` in `scratch` without waking it and checks it as checkAll does.

@@ -22,6 +22,7 @@ namespace eng {
 
 class Store;
 class AdsService;
+class Words;
 
 /// Builds scenes and template copies from content; the content module provides it.
 class SceneSource {
@@ -72,6 +73,11 @@ class World {
     void setStore(std::unique_ptr<Store> store);
     AdsService* ads() const { return ads_; }
     void setAds(AdsService* ads) { ads_ = ads; }
+
+    /// What the interface says, in the player's language (content/Words.h); null: labels show as
+    /// they are written. The rules never read it.
+    const Words* words() const { return words_.get(); }
+    void setWords(std::shared_ptr<const Words> words) { words_ = std::move(words); }
 
     /// The content folder (animators, dialogues, ...) that components load their data from.
     void setDataDir(std::string dir) { dataDir_ = std::move(dir); }
@@ -147,6 +153,7 @@ class World {
     Events events_;
     std::unique_ptr<Store> store_;
     AdsService* ads_ = nullptr;
+    std::shared_ptr<const Words> words_;
     std::vector<std::string> buildOrder_;
     std::string dataDir_ = "data";
     SceneSource* source_ = nullptr;

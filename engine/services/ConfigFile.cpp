@@ -100,15 +100,32 @@ std::optional<int> ConfigFile::get(std::string_view key, std::string* problem) c
     return std::nullopt;
 }
 
-bool ConfigFile::set(std::initializer_list<std::pair<std::string_view, int>> values, std::string* error) {
+std::optional<std::string> ConfigFile::getText(std::string_view key, std::string* problem) const {
+    for (const Member& m : members_) {
+        if (m.key != key) continue;
+        const auto v = nlohmann::json::parse(m.value, nullptr, false);
+        if (v.is_string()) return v.get<std::string>();
+        if (problem)
+            *problem =
+                formatError(path_, m.line, "", m.key, "not a text (" + m.value + "); the default is used");
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool ConfigFile::set(std::initializer_list<std::pair<std::string_view, Value>> values, std::string* error) {
     for (const auto& [key, value] : values) {
+        const std::string text = std::holds_alternative<int>(value)
+                                     ? std::to_string(std::get<int>(value))
+                                     : nlohmann::json(std::get<std::string>(value))
+                                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         bool found = false;
         for (Member& m : members_)
             if (m.key == key) {
-                m.value = std::to_string(value);
+                m.value = text;
                 found = true;
             }
-        if (!found) members_.push_back({std::string(key), std::to_string(value)});
+        if (!found) members_.push_back({std::string(key), text});
     }
     return path_.empty() || write(error);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// A small file of named whole numbers kept apart from the save (the player's settings): a JSON
+// A small file of named whole numbers and texts kept apart from the save (the player's settings): a JSON
 // object read once, and rewritten whole on each change through a new file beside it that is
 // synced and then renamed over it, so a crash leaves the old file or the new one, never half.
 // Members it does not know are kept as they were.
@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace eng {
@@ -26,9 +27,13 @@ class ConfigFile {
     /// The value under `key` when it is a whole number in the 32-bit range; otherwise none, and
     /// for a value of another kind `problem` (when given) names the file, the line and the key.
     std::optional<int> get(std::string_view key, std::string* problem = nullptr) const;
+    /// The text under `key`; none for another kind, with `problem` as get() gives it.
+    std::optional<std::string> getText(std::string_view key, std::string* problem = nullptr) const;
+    /// A whole number or a text.
+    using Value = std::variant<int, std::string>;
     /// Sets each key and writes the whole file at once. On failure the values are kept in memory,
     /// false is returned and `error` names the file and the cause.
-    bool set(std::initializer_list<std::pair<std::string_view, int>> values, std::string* error);
+    bool set(std::initializer_list<std::pair<std::string_view, Value>> values, std::string* error);
     /// What was wrong with the file as it was read, one message each.
     const std::vector<std::string>& problems() const { return problems_; }
 

@@ -400,11 +400,16 @@ bool EditSession::scaleTo(const std::string& path, Vec3 scale) {
     });
 }
 
-GameObject* EditSession::instantiate(const std::string& templateName, std::string& error) {
+GameObject* EditSession::instantiate(const std::string& templateName, const std::string& name,
+                                     GameObject* parent, std::string& error) {
     const eng::JsonDocument* doc = content_.templateDocPublic(templateName, error);
     if (!doc) return nullptr;
     GameObject* o = content_.instantiate(world_.scene(), templateName, {}, {}, error);
     if (!o) return nullptr;
+    // Named and placed before it is noted: references to its own parts are told by their paths,
+    // and the template's own ones ("Bar/Fill") must read as the same when the copy is written.
+    o->setName(name);
+    if (parent) o->setParent(parent, false);
     // As a scene entry naming the template makes it: the template's own place and turn.
     Vec3 v;
     std::string ignored;
@@ -423,11 +428,8 @@ bool EditSession::addFromTemplate(const std::string& templateName, Vec3 worldPos
             return err = "no template '" + templateName + "'", false;
         GameObject* parent = nullptr;
         if (!parentPath.empty() && !(parent = object(parentPath))) return err = error_, false;
-        const std::string name = freeName(templateName);
-        GameObject* o = instantiate(templateName, err);
+        GameObject* o = instantiate(templateName, freeName(templateName), parent, err);
         if (!o) return false;
-        o->setName(name);
-        if (parent) o->setParent(parent, false);
         o->setPosition(snapped(worldPosition, snap));
         tidyPlace(*o);
         focus_ = o->path();
@@ -443,12 +445,13 @@ bool EditSession::copy(const std::string& path, Vec3 offset) {
             return err = "'" + path + "' is a part of a template copy: copy the whole copy", false;
         std::map<GameObject*, GameObject*> made; // source object to its copy
         // Objects first, so that the copies' references can name any of them.
+        const std::string rootName = freeName(source->name());
         std::function<GameObject*(GameObject&, GameObject*)> clone = [&](GameObject& s,
                                                                          GameObject* parent) -> GameObject* {
             const std::string t = record_.templateOf(s);
-            GameObject* c = t.empty() ? scene.createObject(s.name(), parent) : instantiate(t, err);
+            const std::string name = &s == source ? rootName : s.name();
+            GameObject* c = t.empty() ? scene.createObject(name, parent) : instantiate(t, name, parent, err);
             if (!c) return nullptr;
-            if (!t.empty() && parent) c->setParent(parent, false);
             std::function<bool(GameObject&, GameObject&)> fill = [&](GameObject& from, GameObject& to) {
                 made[&from] = &to;
                 to.setName(from.name());
@@ -476,7 +479,7 @@ bool EditSession::copy(const std::string& path, Vec3 offset) {
         };
         GameObject* root = clone(*source, source->parent());
         if (!root) return false;
-        root->setName(freeName(source->name()));
+        root->setName(rootName);
         root->setPosition(source->position() + offset);
         // References to anything copied name the copy.
         auto remap = [&](Json& v, auto& self) -> void {

@@ -132,7 +132,8 @@ class EditSession {
     void check();
     eng::Vec3 snapped(eng::Vec3 p, const Snap& snap);
     eng::GameObject* object(const std::string& path);
-    eng::GameObject* instantiate(const std::string& templateName, std::string& error);
+    eng::GameObject* instantiate(const std::string& templateName, const std::string& name,
+                                 eng::GameObject* parent, std::string& error);
     eng::Json shape();
     bool apply(const std::string& label, const std::string& next, std::string& error);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/content/Words.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Image.h"
 #include "frontend/frame/FrameFingerprint.h"
@@ -25,6 +26,7 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
       settings_(loadSettings()), settingsPanel_(world, settings_, settingsFile_),
       workbench_(world, options_.edit), events_(world), input_(world), thumbnails_(options_.openScene),
       hud_(type_), drawing_(platform.contextMover()) {
+    speak(chosenLanguage());
     bakeType(true);
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
@@ -35,6 +37,8 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     if (settings_.fullScreen && options_.screenshot.empty()) setFullScreen(true);
     if (AudioOut* audio = platform_.audio())
         audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
+    settingsPanel_.offerResolution(platform_.scalesResolution());
+    platform_.setResolution(settings_.resolution);
     workbench_.open = options_.inspect;
     workbench_.wholeFrames = options_.fixedStep;
     if (std::string unknown; !workbench_.switchOverlays(options_.overlays, unknown)) {
@@ -89,6 +93,9 @@ void Frame::takeInput() {
         {{static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)}, s.density, s.safe});
     workbench_.edit.setView(static_cast<float>(screen_.gameWidth), static_cast<float>(s.height));
     input_.recordInto(workbench_.recorder.actions());
+    // Full screen left or taken by the system itself: the settings' switch shows it as it is.
+    if (const int full = platform_.fullScreenNow(); full >= 0 && (full == 1) != fullscreen_)
+        settings_.fullScreen = fullscreen_ = full == 1;
     platform_.pollEvents(*this);
     input_.beforeFrame(picture_); // keys drive the stick; quick touches get their ends
 }
@@ -252,12 +259,15 @@ void Frame::layOutInterface() {
         drawing_.run([this] { platform_.uploadType(); });
     }
     platform_.startInterfaceFrame();
+    settingsPanel_.setResolutionNow(platform_.resolution());
     ImGui::NewFrame();
     if (!workbench_.editing()) hud_.draw(picture_, events_, input_, world_.time().realtime);
     if (settingsPanel_.takeChanged()) {
         if (AudioOut* audio = platform_.audio())
             audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
         if (settings_.fullScreen != fullscreen_) setFullScreen(settings_.fullScreen);
+        platform_.setResolution(settings_.resolution);
+        if (const std::string code = chosenLanguage(); code != words_->code()) speak(code);
     }
     workbench_.draw(view_, screen_.size.width, screen_.size.height);
     ImGui::Render();
@@ -328,6 +338,24 @@ PlayerSettings Frame::loadSettings() {
     return PlayerSettings::load(settingsFile_, &world_.log());
 }
 
+std::string Frame::chosenLanguage() const {
+    if (!options_.language.empty()) return options_.language;
+    if (!settings_.language.empty()) return settings_.language;
+    return eng::Words::fromEnvironment(world_.dataDir());
+}
+
+void Frame::speak(const std::string& code) {
+    auto words = std::make_shared<eng::Words>(eng::Words::load(world_.dataDir(), code));
+    for (const std::string& problem : words->problems())
+        world_.log().error(problem);
+    eng::Log* log = &world_.log();
+    words->setTeller([log](const std::string& what) { log->error(what); });
+    words_ = words;
+    world_.setWords(words);
+    hud_.setWords(words.get());
+    type_.setCharacters(words->characters());
+}
+
 void Frame::bakeType(bool first) {
     const Platform::Size s = platform_.size();
     std::string typeMessage;
@@ -339,6 +367,16 @@ void Frame::bakeType(bool first) {
             std::fprintf(stderr, "rodaz play: %s\n", typeMessage.substr(at, end - at).c_str());
             at = end + 1;
         }
+    if (!type_.missing().empty()) {
+        std::string which;
+        for (char32_t c : type_.missing()) {
+            char u[16];
+            std::snprintf(u, sizeof u, " U+%04X", static_cast<unsigned>(c));
+            which += u;
+        }
+        world_.log().error("the face has no glyph for" + which + " that the words of '" + words_->code() +
+                           "' use; a stand-in is drawn");
+    }
 }
 
 void Frame::setFullScreen(bool on) {

@@ -53,6 +53,8 @@ struct FrameOptions {
     std::string overlays, select;
     /// The player's settings file ("" keeps them in memory only).
     std::string settingsFile;
+    /// The interface's language for this run ("fr"); empty: the settings', else the environment's.
+    std::string language;
     /// Opens a level's scene in a world of its own, for the level cards' thumbnails.
     std::function<std::shared_ptr<eng::World>(const std::string& scene)> openScene;
     /// The editor: the scene it opens at the start (`rodaz edit`), its rules and play from here.
@@ -79,6 +81,8 @@ class Frame : private PlatformEvents {
     /// The frame's picture as last built (tests look at it).
     const pic::Picture& picture() const { return picture_; }
     const InputMapper& input() const { return input_; }
+    /// The settings panel's own rows (a browser's tests tap them where they are drawn).
+    const SettingsPanel& settingsPanel() const { return settingsPanel_; }
     /// Waits until the drawing thread has drawn what it was handed.
     void finishDrawing() { drawing_.wait(); }
 
@@ -101,6 +105,9 @@ class Frame : private PlatformEvents {
     /// The frame's length of game time: the clock's, or 1/60 s where the run must repeat.
     float frameSeconds(double now);
     void bakeType(bool first);
+    /// The interface speaks `code` from now on (its words, its glyphs baked with the next type).
+    void speak(const std::string& code);
+    std::string chosenLanguage() const;
     /// The player's settings from their file, an older save's moved there first.
     PlayerSettings loadSettings();
     void setFullScreen(bool on);
@@ -127,6 +134,7 @@ class Frame : private PlatformEvents {
     bool failed_ = false;
 
     TypeSet type_;
+    std::shared_ptr<eng::Words> words_;
     eng::ConfigFile settingsFile_;
     PlayerSettings settings_;
     SettingsPanel settingsPanel_;

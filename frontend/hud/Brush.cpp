@@ -9,6 +9,7 @@ namespace fe {
 
 void Brush::text(const std::string& s, eng::Vec2 centre, float size, ImU32 col, eng::Vec2 box) const {
     if (!type) return;
+    if (shown) shown(s);
     TypeSet::Fit f = type->fit(s, size, box);
     if (!f.font) return;
     ImVec2 p = at(centre);
@@ -34,6 +35,7 @@ void Brush::text(const std::string& s, eng::Vec2 centre, float size, ImU32 col, 
 float Brush::textAt(const std::string& s, ImVec2 topLeft, float size, ImU32 col, float wrap) const {
     ImFont* f = type ? type->face(size) : nullptr;
     if (!f) return 0;
+    if (shown) shown(s);
     dl->AddText(f, f->FontSize, topLeft, col, s.c_str(), nullptr, wrap);
     return f->CalcTextSizeA(f->FontSize, FLT_MAX, wrap, s.c_str()).y;
 }

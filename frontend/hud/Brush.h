@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Math.h"
 
@@ -110,6 +112,9 @@ struct Brush {
         }
         dl->Flags = flags;
     }
+
+    /// Told of every text the interface draws (tests read what the screen says); changes nothing.
+    static inline std::function<void(std::string_view)> shown;
 
     // Text, with the brush's faces.
     /// Centred in a box, at the largest baked size up to `size` that fits it.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "engine/content/Words.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
@@ -15,6 +17,7 @@
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
+#include "frontend/hud/Portraits.h"
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/TypeSet.h"
@@ -133,8 +136,8 @@ void drawIcon(const Brush& p, const std::string& action, Vec2 c, float r, float 
 
 /// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
 /// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
-void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, float scale, bool held,
-                bool live, bool focused) {
+void drawButton(const Brush& p, const eng::Words& words, const eng::Button& b, const pic::Element& e,
+                float scale, bool held, bool live, bool focused) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
     float alpha = live || e.greyed ? 1.0f : 0.45f;
@@ -155,19 +158,19 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
         // An icon above a small one-line label.
         const float r = std::min(s.x, s.y) * 0.26f;
         drawIcon(p, e.action, {c.x, c.y + s.y * 0.12f}, r, alpha);
-        if (!b.label.empty())
-            p.text(b.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
+        if (!e.label.empty())
+            p.text(e.label, {c.x, c.y - s.y * 0.3f}, std::clamp(s.y * 0.24f, 10.0f, 22.0f * scale), ink,
                    {s.x * 0.9f, s.y * 0.3f});
-    } else if (!b.label.empty()) {
-        p.text(b.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
+    } else if (!e.label.empty()) {
+        p.text(e.label, c, buttonLabelSize(s, scale), ink, buttonLabelBox(s));
     }
     // The key that reaches it: its own fixed key, else its number.
-    char k[24] = "";
+    std::string k;
     if (!e.key.empty() && e.keyReachable())
-        std::snprintf(k, sizeof k, "%s", e.key == "Escape" ? "Esc" : e.key.c_str());
+        k = keyCap(words, e.key);
     else if (e.number > 0)
-        std::snprintf(k, sizeof k, "%d", e.number);
-    if (k[0]) {
+        k = std::to_string(e.number);
+    if (!k.empty()) {
         float size = std::max(11.0f, 17 * scale);
         ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
@@ -177,8 +180,7 @@ void drawButton(const Brush& p, const eng::Button& b, const pic::Element& e, flo
                  IM_COL32(255, 255, 200, static_cast<int>(230 * alpha)));
     }
     if (e.count >= 0) { // a refill's stock, top left
-        char n[16];
-        std::snprintf(n, sizeof n, "x%d", e.count);
+        const std::string n = words.say("written.count", {{"n", std::to_string(e.count)}});
         float size = std::max(12.0f, 18 * scale);
         ImVec2 tl = p.at({c.x - s.x / 2 + 8 * scale, c.y + s.y / 2 - 3 * scale});
         p.textAt(n, tl, size, e.count > 0 ? IM_COL32(255, 255, 255, 240) : IM_COL32(255, 120, 110, 240));
@@ -216,30 +218,39 @@ void drawCarousel(const Brush& p, const eng::Carousel& c, Vec2 centre, Vec2 s, f
                                                    : IM_COL32(255, 255, 255, 80));
 }
 
-void drawDialogue(const Brush& p, const pic::Line& line, const eng::UiScreen& screen) {
+void drawDialogue(const Brush& p, const eng::Words& words, const pic::Line& line,
+                  const eng::UiScreen& screen) {
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
-    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
+    // Solid, not see-through: a wall's edge behind it would show as a band across the words.
+    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 255), 12 * s);
     p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
     float pad = 18 * s;
     const std::string &speaker = line.speaker, &text = line.text;
+    // Who speaks, beside the words.
+    float left = tl.x + pad;
+    if (!speaker.empty()) {
+        const float side = r.height() - 2 * pad;
+        drawPortrait(p.dl, line, {left, tl.y + pad}, side);
+        left += side + pad;
+    }
     float y = tl.y + pad;
-    if (!speaker.empty())
-        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
-    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
-    const std::string hint = "Space / tap to continue";
+    if (!speaker.empty()) y += p.textAt(speaker, {left, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {left, y}, 24 * s, IM_COL32(245, 245, 245, 255), br.x - pad - left);
+    const std::string hint = words.say("hud.continue");
     ImVec2 hs = p.measure(hint, 16 * s);
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
 }
 
-void drawAdvert(const Brush& p, const pic::AdvertShow& show, const eng::UiScreen& screen) {
+void drawAdvert(const Brush& p, const eng::Words& words, const pic::AdvertShow& show,
+                const eng::UiScreen& screen) {
     float s = uiScale(screen);
     p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(8, 8, 12, 245));
     const Rect safe = pic::safeArea(screen);
     const Vec2 line{safe.width() * 0.9f, 80 * s};
     auto at = [&](float up) { return Vec2{safe.center().x, safe.min.y + safe.height() * up}; };
-    AdvertCard card = advertCard(show.placement, show.secondsLeft);
+    AdvertCard card = advertCard(words, show.placement, show.secondsLeft);
     p.text(card.title, at(0.62f), TypeSet::kHeading * 1.5f * s, IM_COL32(255, 255, 255, 255), line);
     if (!card.promise.empty())
         p.text(card.promise, at(0.52f), TypeSet::kBody * s, IM_COL32(190, 190, 210, 255), line);
@@ -247,7 +258,8 @@ void drawAdvert(const Brush& p, const pic::AdvertShow& show, const eng::UiScreen
     Rect skip = adSkipRect(screen);
     Vec2 c{(skip.min.x + skip.max.x) / 2, (skip.min.y + skip.max.y) / 2};
     p.box(c, {skip.width(), skip.height()}, IM_COL32(70, 70, 80, 255), 8 * s);
-    p.text("Skip  X", c, 26 * s, IM_COL32(255, 255, 255, 255), {skip.width() * 0.9f, skip.height()});
+    p.text(words.say("advert.skip"), c, 26 * s, IM_COL32(255, 255, 255, 255),
+           {skip.width() * 0.9f, skip.height()});
 }
 
 /// Where a world point lands on the screen (engine pixels), or false behind the camera.
@@ -261,34 +273,88 @@ bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
     return true;
 }
 
-/// The health taken floats up from the one struck and fades; a blocked blow says so.
-void drawHits(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+/// The health taken floats up from the one struck, outlined so it reads on any ground; quick
+/// blows on one figure are one number that adds them up (the picture says so), and numbers over
+/// figures side by side are set apart, never run together. A blocked blow says so.
+void drawHits(const Brush& p, const eng::Words& words, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
+    struct Label {
+        std::string text;
+        Vec2 at, size;
+        float font, alpha;
+        eng::Color ink, outline;
+    };
+    std::vector<Label> labels;
     for (const pic::Hit& h : pic.hits) {
         Vec2 at;
-        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 0.5f, 0}, at)) continue;
+        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 1.75f, 0}, at)) continue;
         const float u = h.age / pic::Hit::kNumberSeconds;
         if (u >= 1) continue;
-        at.y += 60 * s * u;
-        const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
-        char text[24];
-        ImU32 col;
-        float size = (h.heavy ? 44 : 34) * s;
+        Label l;
+        // It rises from the first blow on and holds while more add to it; it fades only at the end.
+        at.y += 48 * s * std::min(1.0f, h.sinceFirst / pic::Hit::kNumberSeconds);
+        l.alpha = u < 0.7f ? 1 : (1 - u) / 0.3f;
+        l.font = (h.heavy ? 46 : 38) * s * (h.onHeroine ? 1.1f : 1.0f);
+        if (h.age < 0.12f) l.font *= 1 + 0.3f * (1 - h.age / 0.12f); // each blow it adds swells it
         if (h.kind == pic::Hit::Kind::Blocked) {
             if (u > 0.6f) continue;
-            std::snprintf(text, sizeof text, "BLOCK");
-            col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
-            size = 28 * s;
+            l.text = words.say("hud.block");
+            l.ink = {0.55f, 0.78f, 1, 1};
+            l.outline = pic::Hit::kOutline;
+            l.font = 28 * s;
         } else {
-            std::snprintf(text, sizeof text, "-%d", static_cast<int>(std::lround(h.amount)));
-            col = h.target && h.target->tag() == "Player"
-                      ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
-                      : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
+            l.text = "-" + std::to_string(static_cast<int>(std::lround(h.amount)));
+            l.ink = h.ink;
+            l.outline = h.outline;
         }
-        const Vec2 box{300 * s, 80 * s};
-        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)),
-               box);
-        p.text(text, at, size, col, box);
+        const ImVec2 m = p.measure(l.text, l.font);
+        l.size = {m.x + 8 * s, m.y + 2 * s};
+        l.at = at;
+        // Set apart from the ones already placed: moved up past any it would overlap.
+        for (int round = 0; round < 8; ++round) {
+            bool moved = false;
+            for (const Label& o : labels)
+                if (std::abs(l.at.x - o.at.x) < (l.size.x + o.size.x) / 2 &&
+                    std::abs(l.at.y - o.at.y) < (l.size.y + o.size.y) / 2) {
+                    l.at.y = o.at.y + (l.size.y + o.size.y) / 2;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        labels.push_back(l);
+    }
+    for (const Label& l : labels) {
+        const Vec2 box{400 * s, 100 * s};
+        const ImU32 outline = rgba(l.outline, l.alpha);
+        const float w = std::max(2.0f, 2.6f * s);
+        // The outline: the number drawn round itself in eight directions, then a soft drop shadow.
+        p.text(l.text, {l.at.x + w * 0.9f, l.at.y - w * 1.6f}, l.font, rgba({0, 0, 0, 0.45f}, l.alpha), box);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7853982f;
+            p.text(l.text, {l.at.x + w * std::cos(a), l.at.y + w * std::sin(a)}, l.font, outline, box);
+        }
+        p.text(l.text, l.at, l.font, rgba(l.ink, l.alpha), box);
+    }
+}
+
+/// A coin picked up says what it was worth as it pops out of where it lay.
+void drawCoins(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Picture::CoinPop& c : pic.coins) {
+        const float u = c.age / pic::Picture::CoinPop::kSeconds;
+        Vec2 at;
+        if (u >= 1 || !toScreen(pic, screen, c.where + eng::Vec3{0, 1.2f + 1.4f * u, 0}, at)) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", c.amount);
+        const float alpha = u < 0.7f ? 1 : (1 - u) / 0.3f, size = 32 * s;
+        const Vec2 box{200 * s, 60 * s};
+        const float w = std::max(2.0f, 2.2f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7853982f;
+            p.text(text, {at.x + w * std::cos(a), at.y + w * std::sin(a)}, size,
+                   rgba(pic::Hit::kOutline, alpha), box);
+        }
+        p.text(text, at, size, rgba({1, 0.85f, 0.25f, 1}, alpha), box);
     }
 }
 
@@ -307,32 +373,51 @@ void drawBossPlate(const Brush& p, const pic::BossPlate& boss, const eng::UiScre
     p.frame(c, {w + 6 * s, h + 6 * s}, IM_COL32(255, 215, 140, 200), 4 * s, 2 * s);
 }
 
+/// What her last blows took, beside the fill of her health bar: each blow a chunk of its own,
+/// white as it lands, then red, held a moment and drained away, so two quick blows read as two.
+void drawLosses(const Brush& p, const pic::Picture& pic, Vec2 left, Vec2 size) {
+    const float s = size.y / 26;
+    constexpr float kHold = 0.35f, kDrain = pic::Hit::kNumberSeconds - kHold;
+    for (const pic::Picture::Loss& l : pic.heroineLosses()) {
+        const float drained = l.age < kHold ? 0 : std::min(1.0f, (l.age - kHold) / kDrain);
+        const float to = l.to - (l.to - l.from) * drained;
+        if (to <= l.from) continue;
+        const float fresh = std::max(0.0f, 1 - l.age / 0.15f);
+        const eng::Color col{1, 0.55f + 0.45f * fresh, 0.35f + 0.6f * fresh, 1};
+        const float x0 = left.x + size.x * l.from, x1 = left.x + size.x * to;
+        p.box({(x0 + x1) / 2, left.y}, {x1 - x0, size.y}, rgba(col), 2 * s);
+        // A dark seam where one blow's chunk meets the next.
+        p.box({x1 - 0.75f * s, left.y}, {1.5f * s, size.y}, IM_COL32(8, 8, 12, 220));
+    }
+}
+
 /// Her health and power, large and labelled in the top left corner.
-void drawVitals(const Brush& p, const pic::Picture& pic, const eng::UiScreen& screen) {
+void drawVitals(const Brush& p, const eng::Words& words, const pic::Picture& pic,
+                const eng::UiScreen& screen) {
     const float s = uiScale(screen);
     const Vitals at = vitalsLayout(screen);
-    auto bar = [&](const pic::Bar* b, const char* name, const Rect& r, ImU32 fill) {
+    auto bar = [&](const pic::Bar* b, const char* key, const Rect& r, ImU32 fill) {
         if (!b) return;
         const float f = std::clamp(b->fill, 0.0f, 1.0f);
         const float w = r.width(), h = r.height();
         const Vec2 c = r.center();
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
+        if (b == pic.heroineHealth()) drawLosses(p, pic, {c.x - w / 2, c.y}, {w, h});
         // Her sign of a low bar outlines it in its colour.
         const ImU32 edge =
             b->alert ? rgba({b->alert->r, b->alert->g, b->alert->b, 1}) : IM_COL32(255, 255, 255, 150);
         p.frame(c, {w + 4 * s, h + 4 * s}, edge, 4 * s, (b->alert ? 3 : 1.5f) * s);
-        char text[48];
-        std::snprintf(text, sizeof text, "%s  %d", name, static_cast<int>(std::lround(f * 100)));
+        const std::string text = words.say(key, {{"n", std::to_string(std::lround(f * 100))}});
         float size = h * 0.85f;
         ImVec2 tl = p.at({c.x - w / 2 + 8 * s, c.y + size / 2});
         p.textAt(text, {tl.x + 1.5f * s, tl.y + 1.5f * s}, size, IM_COL32(0, 0, 0, 200));
         p.textAt(text, tl, size, IM_COL32(255, 255, 255, 255));
     };
     const bool low = pic.lowHealth();
-    bar(pic.heroineHealth(), "HEALTH", at.health,
+    bar(pic.heroineHealth(), "hud.health", at.health,
         low ? IM_COL32(235, 60, 40, 255) : IM_COL32(60, 200, 80, 255));
-    bar(pic.heroinePower(), "POWER", at.power, IM_COL32(70, 140, 255, 255));
+    bar(pic.heroinePower(), "hud.power", at.power, IM_COL32(70, 140, 255, 255));
 }
 
 /// Low health reddens the screen's edge, pulsing on the game clock.
@@ -379,7 +464,7 @@ void drawNotice(const Brush& p, const Notices::Card& card, const eng::UiScreen& 
 
 namespace {
 /// Held upright: the game dims and asks to be turned.
-void drawTurnCard(const Brush& p, const eng::UiScreen& screen) {
+void drawTurnCard(const Brush& p, const eng::Words& words, const eng::UiScreen& screen) {
     p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(6, 6, 10, 250));
     const TurnCard at = turnCard(screen);
     const float k = at.card.height() / 460;
@@ -390,8 +475,8 @@ void drawTurnCard(const Brush& p, const eng::UiScreen& screen) {
     const Vec2 phone{c.x, c.y + 160 * k};
     p.frame(phone, {46 * k, 80 * k}, IM_COL32(235, 235, 245, 200), 8 * k, 3 * k);
     p.frame(phone, {80 * k, 46 * k}, IM_COL32(250, 215, 120, 255), 8 * k, 3 * k);
-    auto fit = [&](const char* t, const Rect& r, float px, ImU32 col) {
-        p.text(t, r.center(), px, col, {r.width(), r.height()});
+    auto fit = [&](const char* key, const Rect& r, float px, ImU32 col) {
+        p.text(words.say(key), r.center(), px, col, {r.width(), r.height()});
     };
     fit(TurnCard::kTitle, at.title, 54 * k, IM_COL32(255, 220, 110, 255));
     fit(TurnCard::kLine, at.line, 30 * k, IM_COL32(240, 240, 248, 255));
@@ -430,10 +515,13 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     if (events.sceneLoaded()) counts_.clear(); // a new scene's counts start settled
     // Under ImGui's own windows (the workbench), over the 3D view.
     const Brush p = Brush::screen(ImGui::GetBackgroundDrawList(), screen.y, type_);
+    static const eng::Words kNoWords;
+    const eng::Words& words = words_ ? *words_ : kNoWords;
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
         drawLowHealth(p, picture, screen, now);
-        drawHits(p, picture, screen);
+        drawHits(p, words, picture, screen);
+        drawCoins(p, picture, screen);
     }
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
@@ -466,12 +554,18 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                         {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
                 }
             }
+            // A cinematic's caption lies on a dark band, so it reads over whatever the camera shows.
+            if (picture.cinematic && !e.label.empty() && !isCount(e.label)) {
+                const ImVec2 m = p.measure(e.label, size);
+                const Vec2 band{std::min(s.x, m.x) + 40 * scale, std::max(s.y, m.y) + 16 * scale};
+                p.box(c, band, IM_COL32(8, 8, 14, 170), 10 * scale);
+            }
             p.text(e.label, c, size, col, s);
             break;
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused);
+            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -487,10 +581,10 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         if (clipped) p.dl->PopClipRect();
     }
-    if (settings_) settings_->draw(p.dl, type_, layout, input.focusedControl());
+    if (settings_) settings_->draw(p.dl, type_, words, layout, input.focusedControl());
     if (!picture.paused) { // a paused game's menu stands where they would
         drawBossPlate(p, picture.boss, layout);
-        drawVitals(p, picture, layout);
+        drawVitals(p, words, picture, layout);
     }
     if (const auto& strip = picture.levelStrip) { // which page of eight is in view
         const Rect dots = levelDotsRect(layout);
@@ -501,11 +595,11 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                 p.at({x0 + gap * i, y}), (i == strip->page ? 7 : 5) * scale,
                 i == strip->page ? IM_COL32(255, 215, 90, 240) : IM_COL32(255, 255, 255, 90), 24);
     }
-    if (picture.line) drawDialogue(p, *picture.line, layout);
-    notices_.observe(events, picture.scene, now);
+    if (picture.line) drawDialogue(p, words, *picture.line, layout);
+    notices_.observe(events, picture.scene, now, words);
     if (auto card = notices_.current(now)) drawNotice(p, *card, layout);
-    if (picture.advertShow) drawAdvert(p, *picture.advertShow, layout);
-    if (picture.portrait) drawTurnCard(p, layout);
+    if (picture.advertShow) drawAdvert(p, words, *picture.advertShow, layout);
+    if (picture.portrait) drawTurnCard(p, words, layout);
 }
 
 } // namespace fe

@@ -10,6 +10,10 @@
 #include "frontend/input/InputMapper.h"
 #include "frontend/picture/EventLog.h"
 
+namespace eng {
+class Words;
+}
+
 namespace fe {
 
 class LevelThumbnails;
@@ -24,6 +28,8 @@ class Hud {
 
     /// Where the level cards' thumbnails of their scenes come from (none: painted landscapes).
     void setLevelThumbnails(LevelThumbnails* thumbnails) { levels_ = thumbnails; }
+    /// What the interface's own words are, in the player's language (none: their keys).
+    void setWords(const eng::Words* words) { words_ = words; }
     /// The settings' own rows, drawn over the panel they belong to.
     void setSettingsPanel(const SettingsPanel* panel) { settings_ = panel; }
 
@@ -46,6 +52,7 @@ class Hud {
     Notices notices_;
     LevelThumbnails* levels_ = nullptr;
     const SettingsPanel* settings_ = nullptr;
+    const eng::Words* words_ = nullptr;
     bool backdropCleared_ = false;
 };
 

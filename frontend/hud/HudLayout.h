@@ -3,9 +3,9 @@
 // input so a tap lands where the eye sees it. Screen pixels, origin bottom left like the engine's.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
+#include "engine/content/Words.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Text.h"
 #include "frontend/picture/Picture.h"
@@ -68,9 +68,10 @@ inline Rect levelDotsRect(const eng::UiScreen& screen) {
 /// Held upright, the screen asks to be turned: a card in its middle over the paused game.
 struct TurnCard {
     Rect card, title, line, hint;
-    static constexpr const char* kTitle = "Turn your phone";
-    static constexpr const char* kLine = "Rodaz is played on its side";
-    static constexpr const char* kHint = "In a window: make it wider";
+    // What it says, by the language files' keys.
+    static constexpr const char* kTitle = "turn.title";
+    static constexpr const char* kLine = "turn.line";
+    static constexpr const char* kHint = "turn.hint";
 };
 inline TurnCard turnCard(const eng::UiScreen& screen) {
     // Laid out across the upright screen's own width, not the landscape reference's.
@@ -102,17 +103,20 @@ inline eng::Vec2 buttonLabelBox(eng::Vec2 size) {
 struct AdvertCard {
     std::string title, promise, countdown;
 };
-inline AdvertCard advertCard(const std::string& placement, double secondsLeft) {
-    AdvertCard c{"Advertisement", "", ""};
+inline AdvertCard advertCard(const eng::Words& words, const std::string& placement, double secondsLeft) {
+    AdvertCard c{words.say("advert.title"), "", ""};
     if (placement == "Rewarded_Android")
-        c.promise = "Watch to the end for 400 coins";
+        c.promise = words.say("advert.for_coins");
     else if (placement == "Rewarded_Revive")
-        c.promise = "Watch to the end to rise again";
-    char count[48];
-    std::snprintf(count, sizeof count, "Back to the game in %d s",
-                  static_cast<int>(std::ceil(std::max(0.0, secondsLeft))));
-    c.countdown = count;
+        c.promise = words.say("advert.for_revive");
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0, secondsLeft)));
+    c.countdown = words.say("advert.countdown", {{"n", std::to_string(seconds)}});
     return c;
+}
+
+/// A key's name on a button's corner: one character as it is, a longer one as the language says it.
+inline std::string keyCap(const eng::Words& words, const std::string& key) {
+    return key.size() <= 1 ? key : words.say("keys." + key);
 }
 
 } // namespace fe

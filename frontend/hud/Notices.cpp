@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/Words.h"
 #include "game/vocabulary/Keys.h"
 
 namespace fe {
@@ -16,21 +17,23 @@ void Notices::show(std::string title, std::string line, double at, double length
     length_ = length;
 }
 
-void Notices::observe(const pic::EventLog& events, const std::string& scene, double t) {
+void Notices::observe(const pic::EventLog& events, const std::string& scene, double t,
+                      const eng::Words& words) {
     namespace ev = game::events;
     const bool inLevel = scene.rfind("Lvl", 0) == 0, onRewards = scene == "Reward";
     for (const pic::Event& e : events.events()) {
         if (std::holds_alternative<ev::ProgressErased>(e)) {
-            show("Progress erased", "The story starts again from level 1", t, 2.5);
+            show(words.say("notice.erased"), words.say("notice.erased_line"), t, 2.5);
         } else if (auto* l = std::get_if<ev::LevelRecorded>(&e)) {
             const int done = std::min(l->level, kLevels);
-            show("Level " + std::to_string(done) + " complete",
-                 done < kLevels ? "Level " + std::to_string(done + 1) + " is open" : "The story is told", t,
-                 3);
+            show(words.say("notice.level_done", {{"n", std::to_string(done)}}),
+                 done < kLevels ? words.say("notice.level_open", {{"n", std::to_string(done + 1)}})
+                                : words.say("notice.story_told"),
+                 t, 3);
         } else if (auto* p = std::get_if<ev::PurseChanged>(&e);
                    p && p->key == game::keys::Coin && p->after > p->before && !inLevel) {
-            show("+" + std::to_string(p->after - p->before) + " coins",
-                 onRewards ? "Your reward for watching the advert" : "Earned and saved", t, 2.5);
+            show(words.say("notice.coins", {{"n", std::to_string(p->after - p->before)}}),
+                 words.say(onRewards ? "notice.reward_line" : "notice.earned_line"), t, 2.5);
         }
     }
 }

@@ -7,6 +7,10 @@
 
 #include "frontend/picture/EventLog.h"
 
+namespace eng {
+class Words;
+}
+
 namespace fe {
 
 class Notices {
@@ -17,8 +21,10 @@ class Notices {
         float progress = 0;
     };
 
-    /// Looks at one frame's events at `now` (seconds), on the scene named `scene`.
-    void observe(const pic::EventLog& events, const std::string& scene, double nowSeconds);
+    /// Looks at one frame's events at `now` (seconds), on the scene named `scene`; a card says
+    /// what it says in `words`.
+    void observe(const pic::EventLog& events, const std::string& scene, double nowSeconds,
+                 const eng::Words& words);
     /// The card showing at `now`, if any.
     std::optional<Card> current(double nowSeconds) const;
 

@@ -6,12 +6,18 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "engine/content/Words.h"
+#include "engine/core/Printable.h"
 #include "engine/core/World.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
+#include "frontend/hud/Brush.h"
+#include "frontend/hud/HudLayout.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
 
@@ -28,6 +34,18 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    if (auto v = get(kResolutionKey)) { // the nearest choice
+        s.resolution = kResolutions[0];
+        for (int r : kResolutions)
+            if (std::abs(r - *v) < std::abs(s.resolution - *v)) s.resolution = r;
+    }
+    std::string problem;
+    if (auto v = file.getText(kLanguageKey, &problem); v && eng::Words::isLanguageCode(*v))
+        s.language = *v;
+    else if (v && log)
+        log->error(file.path() + ": Language '" + eng::printable(*v) + "' is not a language's code; the " +
+                   "environment's is used");
+    if (!problem.empty() && log) log->error(problem);
     // A window smaller than the smallest screen the layout is made for, or absurdly large, is not
     // a place to keep.
     auto w = get(kWindowWidthKey), h = get(kWindowHeightKey), x = get(kWindowXKey), y = get(kWindowYKey);
@@ -38,9 +56,13 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    const bool ok =
-        file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}}, &error);
-    if (ok) return true;
+    if (file.set({{kMusicKey, music},
+                  {kEffectsKey, effects},
+                  {kFullScreenKey, fullScreen ? 1 : 0},
+                  {kResolutionKey, resolution}},
+                 &error) &&
+        (language.empty() || file.set({{kLanguageKey, language}}, &error)))
+        return true;
     log.error(error);
     return false;
 }
@@ -117,20 +139,33 @@ namespace {
 struct Layout {
     float s;
     ImVec2 min, max;
-    explicit Layout(const eng::UiScreen& screen) : s(pic::uiScale(screen)) {
+    /// `four`: a fourth row under the others (the resolution's); the band then reaches lower,
+    /// its rows a little closer, its top where it was.
+    explicit Layout(const eng::UiScreen& screen, bool four = false) : s(pic::uiScale(screen)), four(four) {
         // Placed as the panel's widgets are, from the safe area's middle.
         const eng::Vec2 mid = (screen.safeMin() + screen.safeMax()) * 0.5f;
-        const ImVec2 size{760 * s, 306 * s};
-        min = {mid.x - 530 * s, screen.size.y - mid.y + 107 * s - size.y / 2};
+        const ImVec2 size{760 * s, (four ? 400 : 306) * s};
+        min = {mid.x - 530 * s, screen.size.y - mid.y - 46 * s};
         max = {min.x + size.x, min.y + size.y};
     }
-    float rowTop(size_t row) const { return min.y + (4 + 102 * float(row)) * s; }
+    bool four;
+    float rowTop(size_t row) const {
+        if (row == SettingsPanel::Resolution) row = 3; // its own row, the fourth
+        return min.y + (four ? 2 + 100 * float(row) : 4 + 102 * float(row)) * s;
+    }
     float rowHeight() const { return 96 * s; }
     /// Half the height a slider's knob or the switch is drawn at.
     float look() const { return 20 * s; }
-    /// The control's part of a row, which a finger takes: a slider's track, the box's switch.
-    ImVec2 controlMin(size_t row) const { return {min.x + 190 * s, rowTop(row)}; }
+    /// The control's part of a row, which a finger takes: a slider's track, the box's switch,
+    /// the language's name beside it, the resolution's choice.
+    ImVec2 controlMin(size_t row) const {
+        if (row == SettingsPanel::Language) return {min.x + 540 * s, rowTop(SettingsPanel::FullScreen)};
+        return {min.x + 190 * s, rowTop(row)};
+    }
     ImVec2 controlMax(size_t row) const {
+        if (row == SettingsPanel::Language)
+            return {max.x - 20 * s, rowTop(SettingsPanel::FullScreen) + rowHeight()};
+        if (row == SettingsPanel::Resolution) return {min.x + 480 * s, rowTop(row) + rowHeight()};
         return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
@@ -150,12 +185,13 @@ bool panelOpen(eng::World& world) {
 
 std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& screen) const {
     if (!panelOpen(world_)) return {};
-    const Layout l(screen);
+    const Layout l(screen, resolutionOffered_);
     std::vector<Control> out;
-    for (size_t row : {Music, Effects, FullScreen}) {
+    for (size_t row : {Music, Effects, FullScreen, Language, Resolution}) {
+        if (row == Resolution && !resolutionOffered_) break;
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
-        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row != FullScreen});
+        out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row <= Effects});
     }
     return out;
 }
@@ -166,6 +202,28 @@ void SettingsPanel::changed() {
 }
 
 void SettingsPanel::step(size_t index, int way) {
+    if (index == Resolution) { // a tap or a confirm: the next choice, round again after the last
+        const auto& choices = PlayerSettings::kResolutions;
+        const size_t n = std::size(choices);
+        size_t at = 0;
+        while (at < n && choices[at] != settings_.resolution)
+            ++at;
+        settings_.resolution = choices[(at + (way < 0 ? n - 1 : 1)) % n];
+        return changed();
+    }
+    if (index == Language) {
+        // The next language there is, round to the first.
+        const std::vector<std::string> there = eng::Words::available(world_.dataDir());
+        // From the one chosen last (the words follow it a frame later), else the one shown.
+        const std::string now = !settings_.language.empty() ? settings_.language
+                                : world_.words()            ? world_.words()->code()
+                                                            : eng::Words::kEnglish;
+        const auto at = std::find(there.begin(), there.end(), now);
+        const long i = at == there.end() ? 0 : at - there.begin();
+        const long n = static_cast<long>(there.size());
+        settings_.language = there[size_t(((i + (way < 0 ? -1 : 1)) % n + n) % n)];
+        return changed();
+    }
     if (index == FullScreen) {
         // Right switches it on and left off, as the knob moves; confirming toggles it.
         const bool on = way == 0 ? !settings_.fullScreen : way > 0;
@@ -190,10 +248,10 @@ void SettingsPanel::setAt(size_t index, float along) {
     changed();
 }
 
-void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScreen& screen,
-                         int focused) const {
+void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words,
+                         const eng::UiScreen& screen, int focused) const {
     if (!panelOpen(world_)) return;
-    const Layout l(screen);
+    const Layout l(screen, resolutionOffered_);
     const float s = l.s;
     ImFont* body = type.face(TypeSet::kBody * s);
     ImFont* small = type.face(TypeSet::kSmall * s);
@@ -201,15 +259,17 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScree
     dl->AddRectFilled(l.min, l.max, IM_COL32(30, 32, 48, 235), 14 * s);
     dl->AddRect(l.min, l.max, IM_COL32(255, 255, 255, 60), 14 * s, 0, 2 * s);
     const ImU32 gold = IM_COL32(250, 215, 120, 255), ink = IM_COL32(240, 240, 248, 255);
-    auto text = [&](ImFont* f, const char* t, float x, float rowTop, ImU32 col) {
-        const float h = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, t).y;
-        dl->AddText(f, f->FontSize, {std::round(x), std::round(rowTop + (l.rowHeight() - h) / 2)}, col, t);
+    auto text = [&](ImFont* f, const std::string& t, float x, float rowTop, ImU32 col) {
+        if (Brush::shown) Brush::shown(t);
+        const float h = f->CalcTextSizeA(f->FontSize, FLT_MAX, 0, t.c_str()).y;
+        dl->AddText(f, f->FontSize, {std::round(x), std::round(rowTop + (l.rowHeight() - h) / 2)}, col,
+                    t.c_str());
     };
-    const char* names[] = {"Music", "Effects", "Full screen"};
+    const char* names[] = {"settings.music", "settings.effects", "settings.full_screen"};
     for (size_t row : {Music, Effects, FullScreen}) {
         const float top = l.rowTop(row);
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
-        text(body, names[row], l.min.x + 22 * s, top, ink);
+        text(body, words.say(names[row]), l.min.x + 22 * s, top, ink);
         const bool focus = focused == int(row);
         const float r = l.look(), cy = top + l.rowHeight() / 2;
         if (row == FullScreen) {
@@ -220,8 +280,26 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScree
             dl->AddRect(sa, sb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
             const float kx = on ? sb.x - r : sa.x + r;
             dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
-            text(body, on ? "On" : "Off", sb.x + 16 * s, top, on ? gold : IM_COL32(190, 190, 205, 255));
-            text(small, "F11", l.max.x - 60 * s, top, IM_COL32(170, 170, 185, 255));
+            text(body, words.say(on ? "settings.on" : "settings.off"), sb.x + 16 * s, top,
+                 on ? gold : IM_COL32(190, 190, 205, 255));
+            text(small, keyCap(words, "F11"), l.min.x + 360 * s, top, IM_COL32(170, 170, 185, 255));
+            // The language, by its own name, on a pill that a tap or Enter turns to the next.
+            const ImVec2 la = l.controlMin(Language), lb = l.controlMax(Language);
+            const ImVec2 pa{la.x, cy - r}, pb{lb.x, cy + r};
+            text(body, words.say("settings.language"), l.min.x + 420 * s, top, ink);
+            dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
+            dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+            const std::string name = world_.words() ? world_.words()->name() : std::string("English");
+            const float w = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, name.c_str()).x;
+            text(body, name, (pa.x + pb.x - w) / 2, top, gold);
+            const float ay = cy, ar = r * 0.45f;
+            dl->AddTriangleFilled({pb.x - r - ar, ay - ar}, {pb.x - r - ar, ay + ar},
+                                  {pb.x - r + ar * 0.6f, ay}, ink);
+            if (focused == int(Language)) {
+                const ImVec2 fa{l.min.x + 410 * s, top - 4 * s},
+                    fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+                dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
+            }
         } else {
             const int value = row == Music ? settings_.music : settings_.effects;
             const float th = 10 * s;
@@ -230,14 +308,35 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::UiScree
             dl->AddRectFilled({x0, cy - th / 2}, {kx, cy + th / 2}, gold, th / 2);
             dl->AddCircleFilled({kx, cy}, r * 0.8f, ink, 24);
             dl->AddCircle({kx, cy}, r * 0.8f, IM_COL32(200, 160, 60, 255), 24, 2 * s);
-            char v[16];
-            std::snprintf(v, sizeof v, "%d %%", value);
-            text(body, v, b.x + 16 * s, top, ink);
+            text(body, words.say("settings.percent", {{"n", std::to_string(value)}}), b.x + 16 * s, top, ink);
         }
         if (focus) {
-            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{l.max.x - 10 * s, top + l.rowHeight() + 4 * s};
+            const float right = row == FullScreen ? l.min.x + 400 * s : l.max.x - 10 * s;
+            const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{right, top + l.rowHeight() + 4 * s};
             dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
         }
+    }
+    if (!resolutionOffered_) return;
+    // The resolution: a choice that steps on at each tap, Auto saying what it draws at once lowered.
+    const float top = l.rowTop(Resolution), r = l.look(), cy = top + l.rowHeight() / 2;
+    const ImVec2 ra = l.controlMin(Resolution), rb = l.controlMax(Resolution);
+    text(body, words.say("settings.resolution"), l.min.x + 22 * s, top, ink);
+    const ImVec2 pa{ra.x, cy - r}, pb{rb.x, cy + r};
+    dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
+    dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+    const std::string value =
+        settings_.resolution != 0
+            ? words.say("settings.percent", {{"n", std::to_string(settings_.resolution)}})
+        : resolutionNow_ < 100 ? words.say("settings.auto_at", {{"n", std::to_string(resolutionNow_)}})
+                               : words.say("settings.auto");
+    const float w = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, value.c_str()).x;
+    text(body, value, (pa.x + pb.x - w) / 2, top, gold);
+    const float ar = r * 0.45f;
+    dl->AddTriangleFilled({pb.x - r - ar, cy - ar}, {pb.x - r - ar, cy + ar}, {pb.x - r + ar * 0.6f, cy},
+                          ink);
+    if (focused == int(Resolution)) {
+        const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{rb.x + 10 * s, top + l.rowHeight() + 4 * s};
+        dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
     }
 }
 

@@ -53,8 +53,25 @@ float roundedScale(eng::Vec2 screen) {
 }
 } // namespace
 
+static_assert(sizeof(ImWchar) == sizeof(unsigned short), "the ranges are kept as ImGui reads them");
+
+void TypeSet::setCharacters(const std::vector<char32_t>& characters) {
+    if (characters == characters_) return;
+    characters_ = characters;
+    charactersChanged_ = true;
+}
+
 bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dataDir, std::string& message) {
     atlas.Clear();
+    charactersChanged_ = false;
+    // Latin-1 and the language's own characters (the faces' ImWchar holds the first plane).
+    ImFontGlyphRangesBuilder wanted;
+    wanted.AddRanges(atlas.GetGlyphRangesDefault());
+    for (char32_t c : characters_)
+        if (c < 0x10000) wanted.AddChar(static_cast<ImWchar>(c));
+    ImVector<ImWchar> built;
+    wanted.BuildRanges(&built);
+    ranges_.assign(built.begin(), built.end());
     ladder_.clear();
     scale_ = roundedScale(screen);
     std::vector<std::string> said;
@@ -79,7 +96,7 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
             void* copy = IM_ALLOC(bytes.size());
             std::memcpy(copy, bytes.data(), bytes.size());
             f = atlas.AddFontFromMemoryTTF(copy, static_cast<int>(bytes.size()), px, &cfg,
-                                           atlas.GetGlyphRangesDefault());
+                                           reinterpret_cast<const ImWchar*>(ranges_.data()));
         }
         if (!f) {
             trueType_ = false;
@@ -89,6 +106,12 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
         ladder_.push_back({px, f});
     }
     atlas.Build();
+    missing_.clear();
+    if (trueType_ && !ladder_.empty())
+        for (char32_t c : characters_)
+            if (c > 0x20 &&
+                (c >= 0x10000 || !ladder_.front().font->FindGlyphNoFallback(static_cast<ImWchar>(c))))
+                missing_.push_back(c);
     if (!trueType_)
         said.push_back(
             "no TrueType font found (install fonts-dejavu-core), so the text uses the built-in face");
@@ -99,7 +122,7 @@ bool TypeSet::build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dat
 }
 
 bool TypeSet::needsRebuild(eng::Vec2 screen) const {
-    return ladder_.empty() || roundedScale(screen) != scale_;
+    return ladder_.empty() || charactersChanged_ || roundedScale(screen) != scale_;
 }
 
 ImFont* TypeSet::face(float px) const {

@@ -23,12 +23,17 @@ class TypeSet {
     /// Reference pixel sizes (at a 1280 x 720 screen) of body text and headings.
     static constexpr float kBody = 22, kHeading = 36, kSmall = 16;
 
+    /// The characters the words shown need beyond Latin-1 (a language's, Words::characters()):
+    /// the next build bakes their glyphs too.
+    void setCharacters(const std::vector<char32_t>& characters);
     /// Clears the atlas and bakes the ladder for a screen of this size. When no TrueType face is
     /// found the built-in face stands in. False when there is something to say: `message` holds
     /// one line for each font file passed over and one when the built-in face stands in.
     bool build(ImFontAtlas& atlas, eng::Vec2 screen, const std::string& dataDir, std::string& message);
     /// The screen's scale changed enough that the baked sizes no longer match it.
     bool needsRebuild(eng::Vec2 screen) const;
+    /// The characters baked that the face itself lacks (drawn as a stand-in), after a build.
+    const std::vector<char32_t>& missing() const { return missing_; }
     bool trueType() const { return trueType_; }
 
     /// The largest baked face no larger than `px` (the smallest when all are larger).
@@ -50,7 +55,10 @@ class TypeSet {
         float px;
         ImFont* font;
     };
-    std::vector<Baked> ladder_; // ascending
+    std::vector<Baked> ladder_;          // ascending
+    std::vector<unsigned short> ranges_; // pairs of first and last code points, 0 at the end
+    std::vector<char32_t> characters_, missing_;
+    bool charactersChanged_ = false;
     float scale_ = 0;
     bool trueType_ = false;
 };

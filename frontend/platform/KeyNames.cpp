@@ -1,8 +1,47 @@
 #include "frontend/platform/KeyNames.h"
 
+#include <SDL_error.h>
+#include <SDL_gamecontroller.h>
 #include <SDL_keycode.h>
+#include <SDL_scancode.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/content/DataFile.h"
+#include "engine/core/Printable.h"
 
 namespace fe {
+
+std::string addPadMappings(const std::string& file, int* count) {
+    if (count) *count = 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    const std::string named = eng::printable(file);
+    // Read within the data files' limit, then handed to SDL from memory.
+    std::string text, error;
+    if (!eng::readDataFile(file, text, &error))
+        return eng::printable(error) + "; no pad mappings read from it";
+    SDL_ClearError();
+    const int added =
+        SDL_GameControllerAddMappingsFromRW(SDL_RWFromConstMem(text.data(), int(text.size())), 1);
+    if (count) *count = added > 0 ? added : 0;
+    if (added < 0) return named + ": no pad mappings read (" + SDL_GetError() + ")";
+    if (added == 0)
+        return named +
+               ": no line of it maps a pad on this system (SDL's format: GUID,name,a:b0,...,platform:Linux,)";
+    return named + ": " + std::to_string(added) + " pad mapping" + (added == 1 ? "" : "s") + " added";
+}
+
+std::string engineKeyNameAt(int scancode, int keycode) {
+    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z)
+        return std::string(1, static_cast<char>('A' + (scancode - SDL_SCANCODE_A)));
+    // SDL counts the number row from 1 to 9, then 0.
+    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9)
+        return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
+    if (scancode == SDL_SCANCODE_0) return "0";
+    return engineKeyName(keycode);
+}
 
 std::string engineKeyName(int k) {
     if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));

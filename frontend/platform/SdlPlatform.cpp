@@ -209,7 +209,8 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            to.key(engineKeyName(e.key.keysym.sym), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            to.key(engineKeyNameAt(e.key.keysym.scancode, e.key.keysym.sym), e.type == SDL_KEYDOWN,
+                   e.key.repeat != 0);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);

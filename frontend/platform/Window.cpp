@@ -9,6 +9,7 @@
 #include "engine/services/ConfigFile.h"
 #include "frontend/frame/Frame.h"
 #include "frontend/hud/Settings.h"
+#include "frontend/platform/KeyNames.h"
 #include "frontend/platform/SdlPlatform.h"
 
 namespace fe {
@@ -41,6 +42,16 @@ WindowOutcome runWindow(eng::World& world, const WindowOptions& options, std::st
     if (!platform)
         return opened == SdlPlatform::Opened::NoDisplay ? WindowOutcome::NoDisplay : WindowOutcome::Failed;
 
+    // Pads SDL does not know yet: the player's mappings, then the game's (SDL's own format).
+    for (const std::string& db :
+         {eng::userConfigDir() + "/gamecontrollerdb.txt", world.dataDir() + "/gamecontrollerdb.txt"}) {
+        int added = 0;
+        const std::string said = addPadMappings(db, &added);
+        if (added > 0)
+            world.log().line(said);
+        else if (!said.empty())
+            world.log().error(said);
+    }
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
         return web && SDL_OpenURL(url.c_str()) == 0;

@@ -90,6 +90,11 @@ const Broken kCases[] = {
          componentOf(objectNamed(s["objects"], "Portal"), "ParticleEffect")["playOnStart"] = false;
      },
      "every effect that a rule switches on can play", "object 'Portal'"},
+    {"a soldier naming again the coin its template gives", "scenes/Lvl2.json",
+     [](Json& s) {
+         componentOf(objectNamed(s["objects"], "Squad3_2"), "SoldierAI")["CoinPrefab"] = "Coin25";
+     },
+     "a template copy says only what differs from its template", "object 'Squad3_2'"},
 };
 
 std::vector<std::string> check(const std::string& dataDir) {
@@ -123,6 +128,34 @@ TEST(DataRules, EachRuleBrokenOnceGivesOneClearMessage) {
         EXPECT_NE(m.find(".json"), std::string::npos) << m;
     }
     fs::remove_all(work);
+}
+
+// A level of its own whose soldiers repeat their template: each repeat is told once, and what
+// differs (a place, a spot in the patrol, a lamp higher than the others) is not.
+TEST(DataRules, ACopyThatRepeatsItsTemplateIsTold) {
+    const fs::path work = fs::temp_directory_path() / ("rodaz_repeats_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work);
+    fs::copy(RODAZ_DATA_DIR, work / "data", fs::copy_options::recursive);
+    fs::copy_file(fs::path(RODAZ_TEST_DIR) / "fixtures/scenes/RepeatingCopies.json",
+                  work / "data/scenes/RepeatingCopies.json");
+    Json order = readJson(work / "data/build.json");
+    order["scenes"].push_back("RepeatingCopies"); // a level only when the build order has it
+    std::ofstream(work / "data/build.json") << order.dump(1);
+    auto messages = check((work / "data").string());
+    fs::remove_all(work);
+    const std::string rule = "a template copy says only what differs from its template";
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"object 'Coined'", "SoldierAI.CoinPrefab is what template 'Soldier' gives"},
+        {"object 'Lit2/Lamp'", "'Lit1' adds this child too"},
+    };
+    ASSERT_EQ(messages.size(), expected.size()) << (messages.empty() ? "none" : messages[0] + " ...");
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(messages[i].find("RepeatingCopies.json: " + expected[i].first + ": " + rule),
+                  std::string::npos)
+            << messages[i];
+        EXPECT_NE(messages[i].find(expected[i].second), std::string::npos) << messages[i];
+    }
 }
 
 } // namespace

@@ -162,16 +162,17 @@ TEST_F(EditTest, ACopyIsATemplateReferenceWhoseReferencesNameItsOwnParts) {
 }
 
 TEST_F(EditTest, TheRulesSpeakOfTheObjectTheyNameAfterEachChange) {
-    open("Lvl2");
+    // Karvash's bar is the level's own, on screen: removing it leaves him none.
+    open("Lvl8");
     EXPECT_TRUE(edit->messages().empty()) << edit->messages()[0].text;
-    ASSERT_TRUE(edit->remove("Squad1_1/Bar")) << edit->lastError();
-    auto about = edit->messagesFor("Squad1_1");
+    ASSERT_TRUE(edit->remove("KarvashBar")) << edit->lastError();
+    auto about = edit->messagesFor("Karvash");
     ASSERT_EQ(about.size(), 1u);
     EXPECT_NE(about[0]->text.find("HealthBar names no bar"), std::string::npos) << about[0]->text;
     ASSERT_TRUE(edit->undo());
     EXPECT_TRUE(edit->messages().empty());
     // Removing an object takes it away with what it holds, and undoing brings back the links to it.
-    EXPECT_EQ(field(at("Squad1_1"), "EnemyHealth", "HealthBar"), "Squad1_1/Bar/Fill");
+    EXPECT_EQ(field(at("Karvash"), "EnemyHealth", "HealthBar"), "KarvashBar/Fill");
 }
 
 TEST_F(EditTest, WhatAFileCannotSayIsRefusedAndChangesNothing) {
@@ -387,9 +388,10 @@ TEST_F(EditTest, AnEditSavedPassesTheCheckAndPlaysAsEdited) {
 }
 
 TEST_F(EditTest, ARuleBrokenByAnEditIsShownBesideTheObject) {
+    // Karvash's template has no bar of its own (his level gives him one on screen).
     open("Lvl1");
-    ASSERT_TRUE(edit->addFromTemplate("Soldier", {0, 0, 20})) << edit->lastError();
-    auto about = edit->messagesFor("Soldier");
+    ASSERT_TRUE(edit->addFromTemplate("Karvash", {0, 0, 20})) << edit->lastError();
+    auto about = edit->messagesFor("Karvash");
     ASSERT_EQ(about.size(), 1u);
     EXPECT_EQ(about[0]->text.rfind("every enemy with a health component links a bar", 0), 0u)
         << about[0]->text;

@@ -132,8 +132,7 @@ TEST(SceneWriter, AFieldOfATemplatesPartIsWrittenInTheCopysEntry) {
     ASSERT_TRUE(slot.write(l.world, 2.5, err)) << err;
     auto lines = changedLines(l.text, l.write());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("\"EnemyHealth\", \"HealthBar\": \"Squad1_1/Bar/Fill\", \"FullHealthBar\": "
-                            "\"Squad1_1/Bar\"}, {\"type\": \"NavAgent\", \"speed\": 2.5}], \"children\""),
+    EXPECT_NE(lines[0].find("\"Patrol1/P5\"]}, {\"type\": \"NavAgent\", \"speed\": 2.5}]},"),
               std::string::npos)
         << lines[0];
 }

@@ -8,6 +8,7 @@
 
 #include "app/Runtime.h"
 #include "engine/content/StateDump.h"
+#include "engine/content/Words.h"
 #include "engine/core/Input.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/dialogue/Flowchart.h"
@@ -418,7 +419,8 @@ struct DeathScreenKeys : eng::testkit::Level1Window {
     std::string keyOf(const std::string& label) {
         auto buttons = fe::InputMapper::numberedButtons(shown);
         for (size_t i = 0; i < buttons.size(); ++i)
-            if (buttons[i] && buttons[i]->label == label) return std::to_string(i + 1);
+            if (buttons[i] && rt->world.words()->show(buttons[i]->label) == label)
+                return std::to_string(i + 1);
         return "";
     }
 };

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/Runtime.h"
+#include "engine/content/Words.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/services/ConfigFile.h"
 #include "engine/services/Store.h"
@@ -158,7 +159,7 @@ class Look {
 };
 
 /// The window's own items drawn over a level while it runs: her bars, a boss's plate.
-void lookAtHud(Look& look, const pic::Picture& p, const UiScreen& screen) {
+void lookAtHud(Look& look, const eng::Words& words, const pic::Picture& p, const UiScreen& screen) {
     if (!p.heroineHealth() || p.paused) return;
     const fe::Vitals v = fe::vitalsLayout(screen);
     const fe::BossPlateLayout boss = fe::bossPlateLayout(screen);
@@ -167,9 +168,9 @@ void lookAtHud(Look& look, const pic::Picture& p, const UiScreen& screen) {
         look.inSafeArea(what, r);
         look.keepApart(what, r);
     }
-    look.fits("her health bar", "HEALTH  100", v.health.height() * 0.85f,
+    look.fits("her health bar", words.say("hud.health", {{"n", "100"}}), v.health.height() * 0.85f,
               {v.health.width(), v.health.height()});
-    look.fits("a boss's name", "Asmodeous", 30 * pic::uiScale(screen),
+    look.fits("a boss's name", words.say("names.Asmodeous"), 30 * pic::uiScale(screen),
               {boss.name.width(), boss.name.height()});
 }
 
@@ -207,11 +208,12 @@ void lookAt(Look& look, const pic::Picture& p, const UiScreen& screen) {
 struct Screens {
     std::vector<std::pair<UiScreen, std::unique_ptr<fe::TypeSet>>> list;
     std::vector<std::unique_ptr<ImFontAtlas>> atlases;
-    Screens() {
+    explicit Screens(const eng::Words& words) {
         for (const Shape& shape : kShapes)
             for (const UiScreen& s : {shape.small, shape.large}) {
                 atlases.push_back(std::make_unique<ImFontAtlas>());
                 auto type = std::make_unique<fe::TypeSet>();
+                type->setCharacters(words.characters());
                 std::string message;
                 EXPECT_TRUE(type->build(*atlases.back(), s.size, RODAZ_DATA_DIR, message)) << message;
                 list.push_back({s, std::move(type)});
@@ -220,92 +222,99 @@ struct Screens {
 };
 
 /// Every scene of the build order, as it opens and with each of its panels opened as the game
-/// opens it, at every shape and size.
+/// opens it, at every shape and size, in every language (French words run longer than English).
 TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFitsTargetsAreLarge) {
     std::string error;
     auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
     ASSERT_TRUE(rt) << error;
-    Screens screens;
     // The settings' own rows, drawn by the window over their panel.
     fe::PlayerSettings settings;
     eng::ConfigFile settingsFile("");
     fe::SettingsPanel own(rt->world, settings, settingsFile);
+    own.offerResolution(true); // as a browser's page shows them
     std::vector<std::string> faults;
     int looked = 0;
-    // A new player, and one who can afford everything with every level open: each screen shows
-    // its other buttons (buy, play).
-    for (bool rich : {false, true})
-        for (const std::string& name : rt->world.buildOrder()) {
-            rt->world.store().setInts(
-                {{"Coin", rich ? 100000 : 0}, {"Level", rich ? 7 : 0}, {"WhiteGem", rich ? 9 : 0}});
-            // Fresh, and past a level's first frame, when its tour hides the controls.
-            auto open = [&] {
-                ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
-                for (int i = 0; i < 10; ++i)
-                    rt->world.step(1.0f / 60);
-            };
-            open();
-            std::vector<eng::GameObject*> hidden;
-            for (eng::GameObject* root : rt->world.scene().roots())
-                testkit::hiddenPanels(*root, hidden);
-            std::vector<std::string> panels{""};
-            for (eng::GameObject* o : hidden)
-                panels.push_back(o->path());
-            for (const std::string& path : panels) {
-                // A rule a panel sets off may leave the scene (a level with no heroine ends): start again.
-                if (rt->world.sceneName() != name) open();
-                eng::GameObject* panel = path.empty() ? nullptr : rt->world.scene().find(path);
-                if (!path.empty() && !panel) continue;
-                const int scenes = rt->world.scenesLoaded();
-                testkit::PanelOpened opened(panel);
-                testkit::openAsTheGameDoes(rt->world, panel, opened);
-                rt->world.step(1.0f / 60); // its rules show what they show with it (a tab's texts)
-                if (rt->world.scenesLoaded() != scenes) {
-                    opened.forget();
-                    continue;
-                }
-                for (const auto& [screen, type] : screens.list) {
-                    const std::string where =
-                        name + (rich ? " (rich)" : "") + (panel ? " with " + path : std::string());
-                    const pic::Picture p = pic::buildPicture(rt->world, screen);
-                    Look look(where, screen, *type);
-                    if (screen.portrait()) {
-                        // Upright: nothing of the game answers, and the card asking to turn fits.
-                        for (const pic::Element& e : p.elements)
-                            if (e.tapReachable) look.fault(e.widget->gameObject().path() + " answers a tap");
-                        const fe::TurnCard card = fe::turnCard(screen);
-                        look.inSafeArea("the turn card", card.card);
-                        const float k = card.card.height() / 460;
-                        look.fits("the turn card", fe::TurnCard::kTitle, 54 * k,
-                                  {card.title.width(), card.title.height()});
-                        look.fits("the turn card", fe::TurnCard::kLine, 30 * k,
-                                  {card.line.width(), card.line.height()});
-                        look.fits("the turn card", fe::TurnCard::kHint, 22 * k,
-                                  {card.hint.width(), card.hint.height()});
-                    } else {
-                        lookAt(look, p, screen);
-                        const char* rows[] = {"the music slider", "the effects slider",
-                                              "the full-screen switch"};
-                        const auto controls = own.shown(screen);
-                        for (size_t i = 0; i < controls.size() && i < 3; ++i) {
-                            look.inSafeArea(rows[i], controls[i].rect);
-                            look.touchable(rows[i], controls[i].rect);
-                            look.keepApart(rows[i], controls[i].rect);
-                        }
-                        lookAtHud(look, p, screen);
+    for (const std::string& code : eng::Words::available(RODAZ_DATA_DIR)) {
+        rt->world.setWords(std::make_shared<eng::Words>(eng::Words::load(RODAZ_DATA_DIR, code)));
+        Screens screens(*rt->world.words());
+        // A new player, and one who can afford everything with every level open: each screen shows
+        // its other buttons (buy, play).
+        for (bool rich : {false, true})
+            for (const std::string& name : rt->world.buildOrder()) {
+                rt->world.store().setInts(
+                    {{"Coin", rich ? 100000 : 0}, {"Level", rich ? 7 : 0}, {"WhiteGem", rich ? 9 : 0}});
+                // Fresh, and past a level's first frame, when its tour hides the controls.
+                auto open = [&] {
+                    ASSERT_TRUE(rt->world.loadSceneNow(name, error)) << error;
+                    for (int i = 0; i < 10; ++i)
+                        rt->world.step(1.0f / 60);
+                };
+                open();
+                std::vector<eng::GameObject*> hidden;
+                for (eng::GameObject* root : rt->world.scene().roots())
+                    testkit::hiddenPanels(*root, hidden);
+                std::vector<std::string> panels{""};
+                for (eng::GameObject* o : hidden)
+                    panels.push_back(o->path());
+                for (const std::string& path : panels) {
+                    // A rule a panel sets off may leave the scene (a level with no heroine ends): start
+                    // again.
+                    if (rt->world.sceneName() != name) open();
+                    eng::GameObject* panel = path.empty() ? nullptr : rt->world.scene().find(path);
+                    if (!path.empty() && !panel) continue;
+                    const int scenes = rt->world.scenesLoaded();
+                    testkit::PanelOpened opened(panel);
+                    testkit::openAsTheGameDoes(rt->world, panel, opened);
+                    rt->world.step(1.0f / 60); // its rules show what they show with it (a tab's texts)
+                    if (rt->world.scenesLoaded() != scenes) {
+                        opened.forget();
+                        continue;
                     }
-                    faults.insert(faults.end(), look.faults.begin(), look.faults.end());
-                    ++looked;
+                    for (const auto& [screen, type] : screens.list) {
+                        const std::string where = name + (rich ? " (rich)" : "") +
+                                                  (panel ? " with " + path : std::string()) + " in " + code;
+                        const pic::Picture p = pic::buildPicture(rt->world, screen);
+                        Look look(where, screen, *type);
+                        if (screen.portrait()) {
+                            // Upright: nothing of the game answers, and the card asking to turn fits.
+                            for (const pic::Element& e : p.elements)
+                                if (e.tapReachable)
+                                    look.fault(e.widget->gameObject().path() + " answers a tap");
+                            const fe::TurnCard card = fe::turnCard(screen);
+                            look.inSafeArea("the turn card", card.card);
+                            const float k = card.card.height() / 460;
+                            look.fits("the turn card", rt->world.words()->say(fe::TurnCard::kTitle), 54 * k,
+                                      {card.title.width(), card.title.height()});
+                            look.fits("the turn card", rt->world.words()->say(fe::TurnCard::kLine), 30 * k,
+                                      {card.line.width(), card.line.height()});
+                            look.fits("the turn card", rt->world.words()->say(fe::TurnCard::kHint), 22 * k,
+                                      {card.hint.width(), card.hint.height()});
+                        } else {
+                            lookAt(look, p, screen);
+                            const char* rows[] = {"the music slider", "the effects slider",
+                                                  "the full-screen switch", "the language",
+                                                  "the resolution's choice"};
+                            const auto controls = own.shown(screen);
+                            for (size_t i = 0; i < controls.size() && i < std::size(rows); ++i) {
+                                look.inSafeArea(rows[i], controls[i].rect);
+                                look.touchable(rows[i], controls[i].rect);
+                                look.keepApart(rows[i], controls[i].rect);
+                            }
+                            lookAtHud(look, *rt->world.words(), p, screen);
+                        }
+                        faults.insert(faults.end(), look.faults.begin(), look.faults.end());
+                        ++looked;
+                    }
                 }
             }
-        }
+    }
     // The levels' process-wide values (a tour seen, a revive) go back for the tests after this one.
     eng::ProcessValues::instance().resetAll();
     std::ostringstream all;
     for (const std::string& f : faults)
         all << f << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all.str();
-    EXPECT_GT(looked, 2 * 21 * 16) << "every scene at every screen was looked at";
+    EXPECT_GT(looked, 2 * 2 * 21 * 16) << "every scene at every screen was looked at, in each language";
 }
 
 } // namespace

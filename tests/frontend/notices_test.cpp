@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "engine/content/Words.h"
 #include "engine/core/World.h"
 #include "frontend/hud/Notices.h"
 #include "frontend/picture/EventLog.h"
@@ -57,14 +58,15 @@ TEST(Notices, EachEventOfTheSaveGetsItsCardOrNone) {
         {"the erase", [](eng::World& w) { w.events().raise(ev::ProgressErased{}); }, "NewMainMenu",
          "Progress erased", "The story starts again from level 1"},
     };
+    const eng::Words english = eng::Words::load(RODAZ_DATA_DIR, "en");
     for (const Case& c : cases) {
         eng::World world;
         pic::EventLog events(world);
         fe::Notices n;
-        n.observe(events, c.scene, 10);
+        n.observe(events, c.scene, 10, english);
         EXPECT_FALSE(n.current(10)) << c.what << ": no event, no card";
         c.raise(world);
-        n.observe(events, c.scene, 11);
+        n.observe(events, c.scene, 11, english);
         auto card = n.current(11.2);
         if (!c.title) {
             EXPECT_FALSE(card) << c.what;

@@ -230,7 +230,7 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.keyUp(shown, "3");
         world.step(1.0f / 60);
         shown = pic::buildPicture(world, input.screen());
-        ASSERT_EQ(panel.shown(input.screen()).size(), 3u);
+        ASSERT_EQ(panel.shown(input.screen()).size(), 4u) << "music, effects, full screen, language";
         // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
         for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
             const pic::Picture there = pic::buildPicture(world, screen);
@@ -284,6 +284,16 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::FullScreen));
         press("Return");
         EXPECT_TRUE(settings.fullScreen);
+        press("RightArrow");
+        EXPECT_TRUE(settings.fullScreen) << "right keeps the switch on";
+        // Down from the box to the buttons, then left from there: the language beside the box.
+        press("DownArrow");
+        press("LeftArrow");
+        EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Language));
+        press("Return");
+        EXPECT_EQ(settings.language, "fr");
+        press("Return");
+        EXPECT_EQ(settings.language, "en") << "round to the first";
         press("DownArrow");
         ASSERT_TRUE(input.focused(shown)) << "past the box the focus is on the buttons again";
         // A tap at the middle of the music slider's track sets it to half.
@@ -292,12 +302,70 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.pointer(shown, fe::PointerPhase::Down, -1, middle);
         input.pointer(shown, fe::PointerPhase::Up, -1, middle);
         EXPECT_EQ(settings.music, 50);
+        // A tap on the language beside the box turns it to the next there is.
+        const pic::Rect language = panel.shown(input.screen())[fe::SettingsPanel::Language].rect;
+        const eng::Vec2 onIt{language.center().x, 720 - language.center().y};
+        input.pointer(shown, fe::PointerPhase::Down, -1, onIt);
+        input.pointer(shown, fe::PointerPhase::Up, -1, onIt);
+        EXPECT_EQ(settings.language, "fr");
         EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
     }
     fe::PlayerSettings back = fe::PlayerSettings::load(eng::ConfigFile(settingsPath));
     EXPECT_EQ(back.music, 50);
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
+    EXPECT_EQ(back.language, "fr");
+    fs::remove_all(dir);
+}
+
+// Where the platform draws at a share of the screen's pixels (a browser), the panel has a row for
+// it under the others: a tap steps the choice on (Auto, 100, 75, 50 %, Auto again), each kept in
+// the settings file; a kept value that is none of them comes back as the nearest.
+TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_resolution_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settingsPath = (dir / "settings.json").string();
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::World& world = rt->world;
+    ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+    world.step(1.0f / 60);
+    {
+        eng::ConfigFile file(settingsPath);
+        fe::PlayerSettings settings = fe::PlayerSettings::load(file);
+        EXPECT_EQ(settings.resolution, 0) << "Auto unless chosen";
+        fe::SettingsPanel panel(world, settings, file);
+        panel.offerResolution(true);
+        fe::InputMapper input(world);
+        input.setScreen({1280, 720});
+        input.setOwnControls(&panel);
+        ASSERT_TRUE(eng::PlayerInput(world, &rt->ads).press("Canvas/SettingsButton", &error)) << error;
+        world.step(1.0f / 60);
+        const pic::Picture shown = pic::buildPicture(world, input.screen());
+        const auto controls = panel.shown(input.screen());
+        ASSERT_EQ(controls.size(), 5u);
+        const pic::Rect row = controls[fe::SettingsPanel::Resolution].rect;
+        EXPECT_FALSE(controls[fe::SettingsPanel::Resolution].slider);
+        const eng::Vec2 middle{row.center().x, 720 - row.center().y};
+        for (int expected : {100, 75, 50, 0, 100}) {
+            input.pointer(shown, fe::PointerPhase::Down, -1, middle);
+            input.pointer(shown, fe::PointerPhase::Up, -1, middle);
+            EXPECT_EQ(settings.resolution, expected);
+            EXPECT_TRUE(panel.takeChanged());
+            EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).resolution, expected);
+        }
+        EXPECT_EQ(settings.fullScreen, false) << "its row's other half is full screen's, untouched";
+    }
+    struct Kept {
+        int written, back;
+    };
+    for (Kept k : {Kept{75, 75}, Kept{60, 50}, Kept{90, 100}, Kept{1000, 100}, Kept{20, 0}, Kept{-7, 0}}) {
+        eng::ConfigFile file(settingsPath);
+        ASSERT_TRUE(file.set({{fe::PlayerSettings::kResolutionKey, k.written}}, &error)) << error;
+        EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).resolution, k.back) << k.written;
+    }
     fs::remove_all(dir);
 }
 

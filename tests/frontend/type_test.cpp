@@ -422,14 +422,15 @@ TEST(Layout, ThePauseMenuIsCentredAtEveryAspect) {
 }
 
 TEST(Type, TheAdvertSaysWhatItBringsNeverItsPlacement) {
+    const eng::Words english = eng::Words::load(RODAZ_DATA_DIR, "en");
     for (const char* placement : {"Rewarded_Android", "Rewarded_Revive", "Interstitial_Android", "Other"}) {
-        fe::AdvertCard c = fe::advertCard(placement, 2.2);
+        fe::AdvertCard c = fe::advertCard(english, placement, 2.2);
         for (const std::string& line : {c.title, c.promise, c.countdown})
             EXPECT_EQ(line.find(placement), std::string::npos) << line;
         EXPECT_EQ(c.title, "Advertisement");
         EXPECT_NE(c.countdown.find("3 s"), std::string::npos) << c.countdown;
     }
-    EXPECT_NE(fe::advertCard("Rewarded_Android", 1).promise.find("400 coins"), std::string::npos);
+    EXPECT_NE(fe::advertCard(english, "Rewarded_Android", 1).promise.find("400 coins"), std::string::npos);
 }
 
 /// The description line of an item picture: a "...Description" text beside it or under it.

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/Runtime.h"
+#include "engine/content/Words.h"
 #include "engine/dialogue/Flowchart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -178,7 +179,8 @@ bool buttonInWindow(const std::string& scene, const std::string& label, int& x, 
     if (!rt || !rt->world.loadSceneNow(scene, error)) return false;
     rt->world.step(1.0f / 60);
     for (auto& o : rt->world.scene().objects())
-        if (auto* b = o->getComponent<eng::Button>(); b && b->visible() && b->label == label) {
+        if (auto* b = o->getComponent<eng::Button>();
+            b && b->visible() && rt->world.words()->show(b->label) == label) {
             eng::Vec2 c = b->screenCenter({1280, 720});
             x = static_cast<int>(c.x);
             y = static_cast<int>(720 - c.y);

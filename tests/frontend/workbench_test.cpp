@@ -76,7 +76,8 @@ TEST(Workbench, ARecordingFromTheWindowReplaysAsAPassingScenario) {
             input.keyDown(shown, "Space"), input.keyUp(shown, "Space");
         if (frame == 400) input.keyDown(shown, "W");
         if (frame == 520) input.keyDown(shown, "D");
-        if (frame == 690) input.keyUp(shown, "W"), input.keyUp(shown, "D"); // the dialogue she walked into is over
+        if (frame == 690)
+            input.keyUp(shown, "W"), input.keyUp(shown, "D"); // the dialogue she walked into is over
         if (frame == 860) input.keyDown(shown, "K"), input.keyUp(shown, "K"); // the swing's own key
         clock.scale = frame >= 300 && frame < 500 ? 0.5f : 1.0f;
         clock.paused = frame >= 700 && frame < 720;
