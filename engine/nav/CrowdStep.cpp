@@ -421,24 +421,33 @@ void CrowdStep::move(dtCrowd& crowd, float dt) {
     }
 }
 
+void CrowdStep::setFlatHeights(std::vector<float> heights) {
+    flat_.assign(heights.size(), {});
+    flatCorners_.clear();
+    const dtMeshTile* tile = mesh_ ? mesh_->getTile(0) : nullptr;
+    if (!tile || !tile->header) return;
+    for (size_t i = 0; i < heights.size() && int(i) < tile->header->polyCount; ++i) {
+        if (std::isnan(heights[i])) continue;
+        const dtPoly& poly = tile->polys[i];
+        flat_[i] = {heights[i], int(flatCorners_.size() / 3), int(poly.vertCount)};
+        for (int v = 0; v < poly.vertCount; ++v)
+            flatCorners_.insert(flatCorners_.end(), &tile->verts[poly.verts[v] * 3], &tile->verts[poly.verts[v] * 3] + 3);
+    }
+}
+
 bool CrowdStep::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
     const dtPolyRef ref = ag.corridor.getFirstPoly();
-    if (!ref || !mesh_) return false;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    const size_t index = size_t(poly - tile->polys);
-    if (tile != mesh_->getTile(0) || index >= flatHeight_.size() || std::isnan(flatHeight_[index])) return false;
+    if (!ref || !mesh_ || mesh_->decodePolyIdTile(ref) != 0) return false;
+    const unsigned index = mesh_->decodePolyIdPoly(ref);
+    if (index >= flat_.size() || flat_[index].firstCorner < 0) return false;
     // A path that comes back to this polygon would be cut short by the corridor's own move.
     const dtPolyRef* path = ag.corridor.getPath();
     for (int i = 1; i < ag.corridor.getPathCount(); ++i)
         if (path[i] == ref) return false;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i)
-        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+    const FlatPolygon& poly = flat_[index];
     const float at[3] = {x, 0, z};
-    if (!dtPointInPolygon(at, verts, poly->vertCount)) return false;
-    height = flatHeight_[index];
+    if (!dtPointInPolygon(at, &flatCorners_[size_t(poly.firstCorner) * 3], poly.corners)) return false;
+    height = poly.height;
     return true;
 }
 

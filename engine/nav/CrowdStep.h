@@ -4,7 +4,6 @@
 // over the mesh. It walks the agents the crowd library keeps (added, removed and given targets
 // through it) but steps them itself, leaving out what this game never uses (off-mesh links,
 // velocity sampling, the wall segments only that sampling reads).
-#include <utility>
 #include <vector>
 
 #include <DetourCrowd.h>
@@ -31,7 +30,7 @@ class CrowdStep {
     void move(dtCrowd& crowd, float dt);
     /// The height of each polygon of the mesh's first tile whose every corner shares one, NaN
     /// where it slopes.
-    void setFlatHeights(std::vector<float> heights) { flatHeight_ = std::move(heights); }
+    void setFlatHeights(std::vector<float> heights);
     /// Moves the agent's corridor to `to` over the mesh (sliding along walls) and the agent to
     /// where it lands; false when the move fails, and both stay.
     bool moveCorridor(dtCrowdAgent& ag, const float* to, const dtQueryFilter* filter);
@@ -45,7 +44,13 @@ class CrowdStep {
 
     const dtNavMesh* mesh_ = nullptr;
     dtNavMeshQuery* query_ = nullptr;
-    std::vector<float> flatHeight_;
+    struct FlatPolygon {
+        float height = 0;
+        int firstCorner = -1; // in flatCorners_; -1 where the polygon slopes
+        int corners = 0;
+    };
+    std::vector<FlatPolygon> flat_;   // by polygon of the mesh's first tile
+    std::vector<float> flatCorners_; // their corners side by side, as the point test reads them
     dtPathQueue pathQueue_;
     float placement_[3] = {0, 0, 0};
     std::vector<dtCrowdAgent*> active_;

@@ -726,7 +726,12 @@ void NavWorld::gatherWalking(bool anyCoasting) {
 
 void NavWorld::sortByCell(std::vector<Spread>& list, bool manyNew) const {
     const float inverseCell = inverseCell_;
-    auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
+    auto cellOf = [inverseCell](float v) {
+        // The floor, without a call: truncated, then one down for a negative fraction.
+        const float f = v * inverseCell;
+        const int32_t i = int32_t(f);
+        return i - int32_t(f < float(i));
+    };
     for (Spread& a : list)
         a.cell = cellKey(cellOf(a.x), cellOf(a.z));
     auto before = [](const Spread& a, const Spread& b) {
