@@ -529,6 +529,19 @@ bool NavWorld::slideTarget(dtCrowdAgent& ag, const float* to) {
     }
     if (!dtStatusSucceed(slide.status)) return false;
     int count = ag.corridor.getPathCount();
+    if (slide.visitedCount == 1 && slide.visited[0] == last) {
+        // The end stayed on the path's last polygon: merging leaves a path that reaches that
+        // polygon only at its end as it is, so only the target moves. The corridor has no setter
+        // for it alone, but the target is its own, not a constant.
+        const dtPolyRef* path = ag.corridor.getPath();
+        bool once = true;
+        for (int i = 0; i + 1 < count && once; ++i)
+            once = path[i] != last;
+        if (once) {
+            dtVcopy(const_cast<float*>(ag.corridor.getTarget()), slide.result);
+            return true;
+        }
+    }
     // Room for the whole corridor, kept from call to call: only the path itself is copied.
     if (path_.size() < size_t(kCorridorPath)) path_.resize(kCorridorPath);
     std::copy(ag.corridor.getPath(), ag.corridor.getPath() + count, path_.begin());
