@@ -318,9 +318,9 @@ void CrowdStep::move(dtCrowd& crowd, float dt) {
     // Corners to steer to, with a shortcut when the one after the next is in sight.
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || !movesByPath(ag)) continue;
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                DT_CROWDAGENT_MAX_CORNERS, query_, filter);
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+        ag->ncorners = findCorners(*ag, filter);
+        // A path of one polygon has no shortcut to take: the visibility ray leaves it as it is.
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() > 1) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
             ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query_, filter);
         }
@@ -433,6 +433,54 @@ void CrowdStep::setFlatHeights(std::vector<float> heights) {
         for (int v = 0; v < poly.vertCount; ++v)
             flatCorners_.insert(flatCorners_.end(), &tile->verts[poly.verts[v] * 3], &tile->verts[poly.verts[v] * 3] + 3);
     }
+}
+
+int CrowdStep::findCorners(dtCrowdAgent& ag, const dtQueryFilter* filter) const {
+    // With its whole path one polygon that holds both ends, the straight path is the place, then
+    // the target unless the two meet; the corridor drops corners within 1 cm of the place. The
+    // same corners the corridor's own search gives, without its clamping of both ends to the
+    // polygon's edges.
+    const dtPathCorridor& corridor = ag.corridor;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (corridor.getPathCount() == 1 && mesh_ &&
+        dtStatusSucceed(mesh_->getTileAndPolyByRef(corridor.getFirstPoly(), &tile, &poly))) {
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly->vertCount; ++i)
+            dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        const float* pos = corridor.getPos();
+        const float* target = corridor.getTarget();
+        if (dtPointInPolygon(pos, verts, poly->vertCount) && dtPointInPolygon(target, verts, poly->vertCount)) {
+            float* v = ag.cornerVerts;
+            unsigned char* flags = ag.cornerFlags;
+            dtPolyRef* refs = ag.cornerPolys;
+            int n = 1;
+            dtVcopy(v, pos);
+            flags[0] = DT_STRAIGHTPATH_START;
+            refs[0] = corridor.getFirstPoly();
+            if (dtVequal(v, target)) {
+                flags[0] = DT_STRAIGHTPATH_END;
+                refs[0] = 0;
+            } else {
+                dtVcopy(v + 3, target);
+                flags[1] = DT_STRAIGHTPATH_END;
+                refs[1] = 0;
+                n = 2;
+            }
+            constexpr float kMinTargetDistance = 0.01f;
+            while (n && dtVdist2DSqr(v, pos) <= dtSqr(kMinTargetDistance)) {
+                --n;
+                if (n) {
+                    std::memmove(flags, flags + 1, sizeof(unsigned char) * size_t(n));
+                    std::memmove(refs, refs + 1, sizeof(dtPolyRef) * size_t(n));
+                    std::memmove(v, v + 3, sizeof(float) * 3 * size_t(n));
+                }
+            }
+            return n;
+        }
+    }
+    return ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                   query_, filter);
 }
 
 bool CrowdStep::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {

@@ -39,6 +39,8 @@ class CrowdStep {
     void checkPathValidity(dtCrowd& crowd, float dt);
     void updateMoveRequest(dtCrowd& crowd);
     void updateTopologyOptimization(dtCrowd& crowd, float dt);
+    /// The agent's corners to steer to, as its corridor's findCorners gives them.
+    int findCorners(dtCrowdAgent& ag, const dtQueryFilter* filter) const;
     /// True, with the height there, when (x, z) lies in the flat polygon the agent stands on.
     bool staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const;
 
