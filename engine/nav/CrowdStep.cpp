@@ -110,6 +110,16 @@ bool CrowdStep::init(dtNavMesh* mesh, int capacity, float maxAgentRadius) {
 
 void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
     const dtQueryFilter* filter = crowd.getFilter(0);
+    // Nothing opens or closes a polygon during this pass, and a crowd on a few polygons asks
+    // about the same ones again and again: the last few found valid are remembered.
+    dtPolyRef known[4] = {0, 0, 0, 0};
+    unsigned next = 0;
+    auto valid = [&](dtPolyRef ref) {
+        if (ref && (ref == known[0] || ref == known[1] || ref == known[2] || ref == known[3])) return true;
+        if (!query_->isValidPolyRef(ref, filter)) return false;
+        known[next++ % 4] = ref;
+        return true;
+    };
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         ag->targetReplanTime += dt;
@@ -118,7 +128,7 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
         dtPolyRef agentRef = ag->corridor.getFirstPoly();
         float agentPos[3];
         dtVcopy(agentPos, ag->npos);
-        if (!query_->isValidPolyRef(agentRef, filter)) {
+        if (!valid(agentRef)) {
             float nearest[3];
             dtVcopy(nearest, agentPos);
             agentRef = 0;
@@ -139,7 +149,7 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
         if (!movesByPath(ag)) continue;
         // Then its target: a target on a polygon that closed moves to the nearest open one.
         if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!query_->isValidPolyRef(ag->targetRef, filter)) {
+            if (!valid(ag->targetRef)) {
                 float nearest[3];
                 dtVcopy(nearest, ag->targetPos);
                 ag->targetRef = 0;
@@ -153,7 +163,13 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
                 ag->targetState = DT_CROWDAGENT_TARGET_NONE;
             }
         }
-        if (!ag->corridor.isValid(kCheckLookahead, query_, filter)) replan = true;
+        // The corridor's own check of the path's first polygons, through the same memory.
+        const dtPolyRef* path = ag->corridor.getPath();
+        for (int i = 0; i < dtMin(ag->corridor.getPathCount(), kCheckLookahead); ++i)
+            if (!valid(path[i])) {
+                replan = true;
+                break;
+            }
         // A path that ends short of the target, near, is planned again after a while.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetReplanTime > kTargetReplanDelay &&
             ag->corridor.getPathCount() < kCheckLookahead && ag->corridor.getLastPoly() != ag->targetRef)
