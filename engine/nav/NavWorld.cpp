@@ -867,14 +867,13 @@ void NavWorld::findNeighbours() {
         const float dx = b.x - a.x, dz = b.z - a.z;
         const float d2 = dx * dx + dz * dz;
         if ((d2 > a.rangeSq && d2 > b.rangeSq) || std::fabs(b.y - a.y) >= kAgentHeight) return;
-        if (d2 <= a.rangeSq) {
-            dtCrowdAgent& ag = base[a.crowdIndex];
-            ag.nneis = addNeighbour(b.crowdIndex, d2, ag.neis, ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        }
-        if (d2 <= b.rangeSq) {
-            dtCrowdAgent& ag = base[b.crowdIndex];
-            ag.nneis = addNeighbour(a.crowdIndex, d2, ag.neis, ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        }
+        // In a throng most candidates are farther than all six an agent already heeds.
+        auto heed = [](dtCrowdAgent& ag, int other, float dist) {
+            if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS && dist >= ag.neis[ag.nneis - 1].dist) return;
+            ag.nneis = addNeighbour(other, dist, ag.neis, ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        };
+        if (d2 <= a.rangeSq) heed(base[a.crowdIndex], b.crowdIndex, d2);
+        if (d2 <= b.rangeSq) heed(base[b.crowdIndex], a.crowdIndex, d2);
     };
     const size_t n = spread_.size();
     for (size_t i = 0; i < n; ++i) {
