@@ -118,6 +118,8 @@ std::string pictureJson(const pic::Picture& picture, const std::string& scene, f
                             {"top", css(picture.screen.safe.top)},
                             {"bottom", css(picture.screen.safe.bottom)}}},
                           {"portrait", picture.portrait},
+                          {"keys", picture.keys},
+                          {"resizable", picture.resizable},
                           {"paused", picture.paused},
                           {"dialogue", picture.dialogue},
                           {"advert", picture.advert},

@@ -31,6 +31,7 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
     input_.setOwnControls(&settingsPanel_);
+    input_.setKeyboard(platform_.hasKeyboard());
     hud_.setSettingsPanel(&settingsPanel_);
     hud_.setLevelThumbnails(&thumbnails_);
     // A screenshot shows the window as asked, whatever the save says about full screen.
@@ -139,6 +140,8 @@ void Frame::wheel(float notches) {
 }
 
 void Frame::key(const std::string& name, bool down, bool repeat) {
+    // A key pressed, the window's own too, shows there is a keyboard.
+    if (down) input_.setKeyboard(true);
     if (name == "F11") { // the window's own
         if (down && !repeat) {
             setFullScreen(!fullscreen_);
@@ -208,6 +211,8 @@ void Frame::stepWorld(float seconds) {
 
 void Frame::buildPicture() {
     picture_ = pic::buildPicture(shown(), input_.layout());
+    picture_.keys = input_.showsKeys();
+    picture_.resizable = platform_.resizable();
     input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 

@@ -93,6 +93,12 @@ inline float textSize(const eng::Text& t, float scale) {
 inline float buttonLabelSize(eng::Vec2 size, float scale) {
     return std::clamp(size.y * 0.42f, 12.0f, 28.0f * scale);
 }
+/// Where a text's words, `inkWidth` wide, have their middle: the middle of its box, or a small gap
+/// in from the edge it is set against (a count against its caption).
+inline eng::Vec2 textMiddle(const pic::Element& e, float inkWidth, float scale) {
+    const float room = std::max(0.0f, (e.rect.width() - inkWidth) / 2 - 5 * scale);
+    return {e.rect.center().x + static_cast<float>(e.align) * room, e.rect.center().y};
+}
 /// A button's label keeps clear of its rounded corners.
 inline eng::Vec2 buttonLabelBox(eng::Vec2 size) {
     return {size.x * 0.9f, size.y * 0.9f};

@@ -282,7 +282,8 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& 
             dl->AddCircleFilled({kx, cy}, r * 0.72f, ink, 24);
             text(body, words.say(on ? "settings.on" : "settings.off"), sb.x + 16 * s, top,
                  on ? gold : IM_COL32(190, 190, 205, 255));
-            text(small, keyCap(words, "F11"), l.min.x + 360 * s, top, IM_COL32(170, 170, 185, 255));
+            if (keyHints())
+                text(small, keyCap(words, "F11"), l.min.x + 360 * s, top, IM_COL32(170, 170, 185, 255));
             // The language, by its own name, on a pill that a tap or Enter turns to the next.
             const ImVec2 la = l.controlMin(Language), lb = l.controlMax(Language);
             const ImVec2 pa{la.x, cy - r}, pb{lb.x, cy + r};

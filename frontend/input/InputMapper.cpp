@@ -97,7 +97,18 @@ void InputMapper::setScreen(const eng::UiScreen& screen) {
     world_.input().screen = layout_.size;
 }
 
+void InputMapper::setOwnControls(OwnControls* controls) {
+    own_ = controls;
+    if (own_) own_->keyHints_ = showsKeys_;
+}
+
+void InputMapper::showKeys(bool on) {
+    showsKeys_ = on;
+    if (own_) own_->keyHints_ = on;
+}
+
 void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
+    if (phase == PointerPhase::Down && id >= 0) showKeys(false); // a finger, not the mouse
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
     case PointerPhase::Down:
@@ -319,6 +330,7 @@ void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
 
 void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, bool repeat) {
     if (key.empty()) return;
+    showKeys(true);
     // A held key's repeats only keep it held, and so does a second press reported without its
     // release in between: one press reaches one button.
     if (repeat || held_.count(key)) {

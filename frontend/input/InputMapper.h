@@ -46,6 +46,12 @@ class OwnControls {
     virtual void step(size_t index, int way) = 0;
     /// A slider set from how far along it a finger is (0 to 1).
     virtual void setAt(size_t index, float along) = 0;
+    /// Whether keys are in use, so the controls show their keys' hints (the InputMapper says).
+    bool keyHints() const { return keyHints_; }
+
+  private:
+    friend class InputMapper;
+    bool keyHints_ = true;
 };
 
 class InputMapper {
@@ -86,7 +92,14 @@ class InputMapper {
     /// one, so a focus shows from a screen's first frame. None while the stick takes the arrows.
     void settleFocus(pic::Picture& shown);
     /// The window's own controls, which the focus and taps reach too (null: none).
-    void setOwnControls(OwnControls* controls) { own_ = controls; }
+    void setOwnControls(OwnControls* controls);
+    /// Whether the buttons show the keys that reach them, and the own controls their hints: from
+    /// the start where the machine has a keyboard, from the first key pressed where it has none,
+    /// and no more once a finger touches the screen, until a key is pressed again. A phone's
+    /// player sees no keys he has not got; a desktop's sees them until he plays by touch. The
+    /// mouse and the pad change nothing.
+    void setKeyboard(bool present) { showKeys(present); }
+    bool showsKeys() const { return showsKeys_; }
     /// The own control the focus is on, or -1.
     int focusedControl() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
@@ -151,9 +164,12 @@ class InputMapper {
     /// A key let go lets go of the button it held down.
     void releaseHeld(const std::string& key);
 
+    void showKeys(bool on);
+
     eng::World& world_;
     eng::UiScreen layout_;
     bool away_ = false;
+    bool showsKeys_ = true;
     /// Presses the level's pause while the player is away or the screen upright.
     void pauseWhileAway(const pic::Picture& shown);
     std::map<int, Grab> grabs_;

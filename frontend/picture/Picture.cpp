@@ -552,6 +552,14 @@ const std::vector<Action>& actions() {
     return table;
 }
 
+bool isCount(const std::string& label) {
+    size_t i = !label.empty() && label[0] == 'x' ? 1 : 0;
+    if (i >= label.size()) return false;
+    for (; i < label.size(); ++i)
+        if ((label[i] < '0' || label[i] > '9') && label[i] != '-') return false;
+    return true;
+}
+
 bool isBackOperation(const std::string& operation) {
     static const char* const back[] = {"ButtonsScript.GotoManinMenu", "ButtonsScript.ExitNoClicked"};
     return std::any_of(std::begin(back), std::end(back), [&](const char* b) { return operation == b; });
@@ -1008,6 +1016,25 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 b && b->operation.rfind("NewLevelSelection.", 0) == 0 && e.pager != 0)
                 e.greyed = e.pager < 0 ? pic.levelStrip->page <= 0
                                        : pic.levelStrip->page >= pic.levelStrip->pages - 1;
+    // A count on the row of its caption reads as one with it, however many digits it has: the
+    // caption's words end at the right of its box and the count's start at the left of its own.
+    for (Element& count : pic.elements) {
+        if (count.kind != Element::Kind::Text || !isCount(count.label)) continue;
+        Element* caption = nullptr;
+        for (Element& e : pic.elements) {
+            if (&e == &count || e.kind != Element::Kind::Text || e.label.empty() || isCount(e.label) ||
+                e.widget->gameObject().parent() != count.widget->gameObject().parent())
+                continue;
+            const float gap = count.rect.min.x - e.rect.max.x, h = count.rect.height();
+            if (std::abs(e.rect.center().y - count.rect.center().y) > h * 0.3f || gap < -1 || gap > h)
+                continue;
+            if (!caption || e.rect.max.x > caption->rect.max.x) caption = &e;
+        }
+        if (caption) {
+            caption->align = 1;
+            count.align = -1;
+        }
+    }
     // Number keys: the screen's buttons, the top layer first, in scene order within a layer. A
     // button with a key of its own (an action's, Escape, Space) keeps that key alone: one key
     // reaches one button, and a number never reaches a button whose corner shows another key.

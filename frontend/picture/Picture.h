@@ -276,6 +276,9 @@ struct Element {
     /// lie over it): these are numbered, so a number stays with its button while covers come
     /// and go.
     bool present = false;
+    /// Where its text sits in its box: 0 in the middle, -1 against the left edge, 1 against the
+    /// right. A count and its caption on one row are set against each other ("Coins 12500").
+    int align = 0;
     /// The keys' and the pad's focus is on it. Set by the window's input once it has seen the
     /// picture (a picture alone has none); the interface draws it.
     bool focused = false;
@@ -313,6 +316,9 @@ struct AdvertShow {
     double secondsLeft = 0;
 };
 
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& label);
+
 /// Operations of the buttons that leave a screen, for Escape and the pad's B.
 bool isBackOperation(const std::string& operation);
 
@@ -326,6 +332,11 @@ struct Picture {
     eng::UiScreen screen;
     /// Held upright: the game asks to be turned and nothing of it is reachable.
     bool portrait = false;
+    /// The buttons show the keys that reach them, and the settings their keys: the player has
+    /// keys in use (the window's input says; a picture alone shows them).
+    bool keys = true;
+    /// The window can be made wider, so the turn card says so too (a phone's page cannot).
+    bool resizable = true;
     /// The scene shown.
     std::string scene;
     bool hasCamera = false;
