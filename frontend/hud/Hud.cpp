@@ -439,7 +439,8 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
         drawLowHealth(p, picture, screen, now);
-        drawNumbers(p, words, type_, picture);
+        // A paused game's menu stands over the fight: its numbers wait, as her bars do.
+        if (!picture.paused) drawNumbers(p, words, type_, picture);
     }
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
