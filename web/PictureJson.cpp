@@ -119,6 +119,7 @@ std::string pictureJson(const pic::Picture& picture, const std::string& scene, f
                             {"bottom", css(picture.screen.safe.bottom)}}},
                           {"portrait", picture.portrait},
                           {"keys", picture.keys},
+                          {"focus", picture.focusShown},
                           {"resizable", picture.resizable},
                           {"paused", picture.paused},
                           {"dialogue", picture.dialogue},

@@ -212,6 +212,7 @@ void Frame::stepWorld(float seconds) {
 void Frame::buildPicture() {
     picture_ = pic::buildPicture(shown(), input_.layout());
     picture_.keys = input_.showsKeys();
+    picture_.focusShown = input_.showsFocus();
     picture_.resizable = platform_.resizable();
     input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }

@@ -171,10 +171,13 @@ std::vector<FloatingNumber> hitNumbers(const pic::Picture& picture, const eng::W
     return numbers;
 }
 
-std::vector<FloatingNumber> coinNumbers(const pic::Picture& picture, const TypeSet& type) {
+std::vector<FloatingNumber> coinNumbers(const pic::Picture& picture, const TypeSet& type,
+                                        const std::vector<FloatingNumber>& hits) {
     const Vec2 screen = picture.screen.size;
     const float s = uiScale(picture.screen);
-    const std::vector<pic::Rect> band = hudItems(picture);
+    std::vector<pic::Rect> band = hudItems(picture);
+    for (const FloatingNumber& h : hits)
+        band.push_back(h.rect());
     const pic::Rect safe = pic::safeArea(picture.screen);
     std::vector<FloatingNumber> numbers;
     for (const pic::Picture::CoinPop& c : picture.coins) {
@@ -192,6 +195,7 @@ std::vector<FloatingNumber> coinNumbers(const pic::Picture& picture, const TypeS
         const Vec2 m = measure(type, n.text, n.font);
         n.size = {m.x + 8 * s, m.y + 2 * s};
         n.at = clearOf(band, safe, inSafeArea(picture.screen, at, n.size), n.size);
+        band.push_back(n.rect());
         numbers.push_back(n);
     }
     return numbers;

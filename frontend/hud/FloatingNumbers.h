@@ -39,10 +39,12 @@ struct FloatingNumber {
 };
 
 /// The blows' numbers: rising from the one struck, quick blows on one figure one number, set
-/// apart from each other and clear of the top band.
+/// apart from each other and clear of the HUD's items.
 std::vector<FloatingNumber> hitNumbers(const pic::Picture& picture, const eng::Words& words,
                                        const TypeSet& type);
-/// The coins' worth, each popping up from where it lay, clear of the top band.
-std::vector<FloatingNumber> coinNumbers(const pic::Picture& picture, const TypeSet& type);
+/// The coins' worth, each popping up from where it lay, clear of the HUD's items, of the blows'
+/// numbers `hits` and of one another.
+std::vector<FloatingNumber> coinNumbers(const pic::Picture& picture, const TypeSet& type,
+                                        const std::vector<FloatingNumber>& hits);
 
 } // namespace fe

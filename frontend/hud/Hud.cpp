@@ -282,9 +282,10 @@ void drawNumber(const Brush& p, const FloatingNumber& n, float s, bool shadow) {
 /// as it pops out of where it lay.
 void drawNumbers(const Brush& p, const eng::Words& words, const TypeSet& type, const pic::Picture& pic) {
     const float s = uiScale(pic.screen);
-    for (const FloatingNumber& n : hitNumbers(pic, words, type))
+    const std::vector<FloatingNumber> hits = hitNumbers(pic, words, type);
+    for (const FloatingNumber& n : hits)
         drawNumber(p, n, s, true);
-    for (const FloatingNumber& n : coinNumbers(pic, type))
+    for (const FloatingNumber& n : coinNumbers(pic, type, hits))
         drawNumber(p, n, s, false);
 }
 
@@ -485,7 +486,8 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused, picture.keys);
+            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable,
+                       e.focused && picture.focusShown, picture.keys);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -494,14 +496,16 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             break;
         }
         case pic::Element::Kind::Carousel:
-            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale, e.focused);
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale,
+                         e.focused && picture.focusShown);
             break;
         case pic::Element::Kind::View:
             break;
         }
         if (clipped) p.dl->PopClipRect();
     }
-    if (settings_) settings_->draw(p.dl, type_, words, layout, input.focusedControl());
+    if (settings_)
+        settings_->draw(p.dl, type_, words, layout, picture.focusShown ? input.focusedControl() : -1);
     if (!picture.paused) { // a paused game's menu stands where they would
         drawBossPlate(p, picture.boss, layout);
         drawVitals(p, words, picture, layout);

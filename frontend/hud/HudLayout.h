@@ -94,10 +94,13 @@ inline float buttonLabelSize(eng::Vec2 size, float scale) {
     return std::clamp(size.y * 0.42f, 12.0f, 28.0f * scale);
 }
 /// Where a text's words, `inkWidth` wide, have their middle: the middle of its box, or a small gap
-/// in from the edge it is set against (a count against its caption).
+/// from the line it is set against (a count against its caption), never out of its box.
 inline eng::Vec2 textMiddle(const pic::Element& e, float inkWidth, float scale) {
-    const float room = std::max(0.0f, (e.rect.width() - inkWidth) / 2 - 5 * scale);
-    return {e.rect.center().x + static_cast<float>(e.align) * room, e.rect.center().y};
+    const eng::Vec2 c = e.rect.center();
+    if (e.align == 0) return c;
+    const float want = e.meet - static_cast<float>(e.align) * (5 * scale + inkWidth / 2);
+    const float lo = e.rect.min.x + inkWidth / 2, hi = e.rect.max.x - inkWidth / 2;
+    return {lo <= hi ? std::clamp(want, lo, hi) : c.x, c.y};
 }
 /// A button's label keeps clear of its rounded corners.
 inline eng::Vec2 buttonLabelBox(eng::Vec2 size) {

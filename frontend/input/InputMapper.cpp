@@ -108,7 +108,10 @@ void InputMapper::showKeys(bool on) {
 }
 
 void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
-    if (phase == PointerPhase::Down && id >= 0) showKeys(false); // a finger, not the mouse
+    if (phase == PointerPhase::Down && id >= 0) { // a finger, not the mouse
+        showKeys(false);
+        padInUse_ = false;
+    }
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
     case PointerPhase::Down:
@@ -565,6 +568,7 @@ bool InputMapper::confirmFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
+    if (down) padInUse_ = true;
     if (button == "start") { // pauses and resumes in play as Escape does
         if (down)
             keyDown(shown, "Escape");

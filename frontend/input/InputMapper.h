@@ -100,6 +100,8 @@ class InputMapper {
     /// mouse and the pad change nothing.
     void setKeyboard(bool present) { showKeys(present); }
     bool showsKeys() const { return showsKeys_; }
+    /// Whether the focus is drawn: while keys or a pad are in use (a finger needs none).
+    bool showsFocus() const { return showsKeys_ || padInUse_; }
     /// The own control the focus is on, or -1.
     int focusedControl() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
@@ -170,6 +172,7 @@ class InputMapper {
     eng::UiScreen layout_;
     bool away_ = false;
     bool showsKeys_ = true;
+    bool padInUse_ = false;
     /// Presses the level's pause while the player is away or the screen upright.
     void pauseWhileAway(const pic::Picture& shown);
     std::map<int, Grab> grabs_;

@@ -1017,7 +1017,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 e.greyed = e.pager < 0 ? pic.levelStrip->page <= 0
                                        : pic.levelStrip->page >= pic.levelStrip->pages - 1;
     // A count on the row of its caption reads as one with it, however many digits it has: the
-    // caption's words end at the right of its box and the count's start at the left of its own.
+    // caption's words end where the two boxes meet and the count's start there.
     for (Element& count : pic.elements) {
         if (count.kind != Element::Kind::Text || !isCount(count.label)) continue;
         Element* caption = nullptr;
@@ -1025,14 +1025,18 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
             if (&e == &count || e.kind != Element::Kind::Text || e.label.empty() || isCount(e.label) ||
                 e.widget->gameObject().parent() != count.widget->gameObject().parent())
                 continue;
+            // Side by side, or their boxes overlapping a little (the store's cost beside its caption).
             const float gap = count.rect.min.x - e.rect.max.x, h = count.rect.height();
-            if (std::abs(e.rect.center().y - count.rect.center().y) > h * 0.3f || gap < -1 || gap > h)
+            const float overlapping = std::min(e.rect.width(), count.rect.width()) / 2;
+            if (std::abs(e.rect.center().y - count.rect.center().y) > h * 0.3f || gap < -overlapping ||
+                gap > h)
                 continue;
             if (!caption || e.rect.max.x > caption->rect.max.x) caption = &e;
         }
         if (caption) {
             caption->align = 1;
             count.align = -1;
+            caption->meet = count.meet = (caption->rect.max.x + count.rect.min.x) / 2;
         }
     }
     // Number keys: the screen's buttons, the top layer first, in scene order within a layer. A

@@ -276,9 +276,11 @@ struct Element {
     /// lie over it): these are numbered, so a number stays with its button while covers come
     /// and go.
     bool present = false;
-    /// Where its text sits in its box: 0 in the middle, -1 against the left edge, 1 against the
-    /// right. A count and its caption on one row are set against each other ("Coins 12500").
+    /// Where its text sits in its box: 0 in the middle; 1 ending at `meet`, -1 starting there (a
+    /// screen x). A count and its caption on one row are set against each other ("Coins 12500"),
+    /// meeting between their boxes.
     int align = 0;
+    float meet = 0;
     /// The keys' and the pad's focus is on it. Set by the window's input once it has seen the
     /// picture (a picture alone has none); the interface draws it.
     bool focused = false;
@@ -335,6 +337,8 @@ struct Picture {
     /// The buttons show the keys that reach them, and the settings their keys: the player has
     /// keys in use (the window's input says; a picture alone shows them).
     bool keys = true;
+    /// The keys' and the pad's focus is drawn: keys or a pad are in use (a finger needs none).
+    bool focusShown = true;
     /// The window can be made wider, so the turn card says so too (a phone's page cannot).
     bool resizable = true;
     /// The scene shown.

@@ -280,18 +280,30 @@ struct Written {
     bool has(const std::string& s) const { return texts.count(s) > 0; }
 };
 
-// A phone's player has no keys to press: the buttons' key badges and the settings' F11 show only
-// once a key is pressed, and go as soon as a finger touches the screen; a desktop's shows them
-// from the start. The mouse changes nothing.
-TEST(Frame, KeyBadgesShowOnlyWhileKeysAreInUse) {
-    enum Event { Start, Key, Finger, Mouse };
+// A phone's player has no keys to press: the buttons' key badges, the settings' F11 and the keys'
+// focus show only once a key is pressed, and go as soon as a finger touches the screen; a
+// desktop's shows them from the start. The mouse changes nothing.
+TEST(Frame, KeyBadgesAndTheFocusShowOnlyWhileKeysOrAPadAreInUse) {
+    enum Event { Start, Key, Finger, Mouse, Pad };
+    struct Step {
+        Event event;
+        bool keys, focus; // shown after it
+    };
     struct Case {
         bool keyboard;
-        std::vector<std::pair<Event, bool>> steps; // each event and whether keys show after it
+        std::vector<Step> steps;
     };
     const Case cases[] = {
-        {false, {{Start, false}, {Mouse, false}, {Key, true}, {Finger, false}, {Mouse, false}, {Key, true}}},
-        {true, {{Start, true}, {Mouse, true}, {Finger, false}, {Key, true}}},
+        {false,
+         {{Start, false, false},
+          {Mouse, false, false},
+          {Key, true, true},
+          {Finger, false, false},
+          {Mouse, false, false},
+          {Key, true, true}}},
+        {true, {{Start, true, true}, {Mouse, true, true}, {Finger, false, false}, {Key, true, true}}},
+        // A pad moves the focus: it shows, the keys do not.
+        {false, {{Start, false, false}, {Pad, false, true}, {Finger, false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyboard ? "a desktop's" : "a phone's");
@@ -306,7 +318,7 @@ TEST(Frame, KeyBadgesShowOnlyWhileKeysAreInUse) {
         // The settings open, so their F11 is on screen with the buttons' numbers.
         rt->world.scene().find("Settings")->setActive(true);
         bool first = true;
-        for (auto [event, shown] : c.steps) {
+        for (auto [event, shown, focus] : c.steps) {
             SCOPED_TRACE(testing::Message() << "after event " << event);
             const eng::Vec2 blank{640, 700}; // nothing of the menu lies there
             platform.events.push_back([event, blank](fe::PlatformEvents& to) {
@@ -318,11 +330,15 @@ TEST(Frame, KeyBadgesShowOnlyWhileKeysAreInUse) {
                     to.pointer(fe::PointerPhase::Cancel, 0, blank);
                 } else if (event == Mouse) {
                     to.pointer(fe::PointerPhase::Move, -1, blank);
+                } else if (event == Pad) {
+                    to.padButton("dpdown", true);
+                    to.padButton("dpdown", false);
                 }
             });
             Written written;
             ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
             EXPECT_EQ(frame.picture().keys, shown);
+            EXPECT_EQ(frame.picture().focusShown, focus) << "the keys' and the pad's focus";
             if (first) {
                 ASSERT_TRUE(written.has("Full screen")) << "the settings are open";
             }

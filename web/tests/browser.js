@@ -288,6 +288,7 @@ const tests = [
     await firstFrame(page);
     const keys = () => page.evaluate(() => window.rodaz.picture().keys);
     assert(await keys() === false, 'a phone with no keyboard shows keys on its buttons');
+    assert((await picture(page)).focus === false, 'a phone with no keyboard shows the keys\' focus');
     await page.keyboard.press('ArrowDown');
     await waitFor(page, () => window.rodaz.picture().keys, 'the keys after a key press');
     // A tap on the title, where nothing answers.
