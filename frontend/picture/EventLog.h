@@ -1,6 +1,7 @@
 #pragma once
 // What the game told since the last look: every event the presentation answers (blows, falls,
-// purchases, scene loads, dialogue lines, adverts, sounds played), kept in the order raised.
+// purchases, scene loads, dialogue lines, button presses, adverts, sounds played), kept in the
+// order raised.
 // The window reads one frame's worth after the world steps and clears it; a test reads it the
 // same way. It only listens: nothing of the game depends on it.
 #include <variant>
@@ -15,7 +16,7 @@ class World;
 
 namespace pic {
 
-using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed,
+using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed, eng::ButtonPressed,
                            game::events::BlowLanded, game::events::BlowBlocked, game::events::FigureFell,
                            game::events::PurseChanged, game::events::ItemBought, game::events::LevelRecorded,
                            game::events::ProgressErased, game::events::AdvertBegan, game::events::AdvertEnded,
