@@ -4,6 +4,9 @@
 // order raised.
 // The window reads one frame's worth after the world steps and clears it; a test reads it the
 // same way. It only listens: nothing of the game depends on it.
+#include <functional>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -21,6 +24,17 @@ using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundP
                            game::events::PurseChanged, game::events::ItemBought, game::events::LevelRecorded,
                            game::events::ProgressErased, game::events::AdvertBegan, game::events::AdvertEnded,
                            game::events::PowerMoveBegan, game::events::CoinPicked>;
+
+/// Calls `fn` with every event of the list as it is raised, for as long as the result lives.
+std::vector<eng::Events::Listening> listenToAll(eng::World& world, std::function<void(const Event&)> fn);
+
+/// The alternative of Event named `name` (its type's name, "BlowLanded"), or -1.
+int eventNamed(std::string_view name);
+/// Every event's name, for a message: "SceneLoaded, DialogueLineShown, ...".
+std::string eventNames();
+/// The object an event is about (the one struck, the guard, the fallen, the dialogue, the
+/// button, the heroine calling up her power), or null when it is about none or that one is gone.
+const eng::GameObject* eventObject(const Event& event);
 
 class EventLog {
   public:
