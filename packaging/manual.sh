@@ -26,9 +26,9 @@ roff() { sed -e 's/\\/\\e/g' -e 's/-/\\-/g' -e "s/^\([.']\)/\\\\\&\1/"; }
     # starts two spaces in; a description too long for its column goes on the lines after it.
     awk '/^(Options|Positionals):/ { on = 1; next }
       !on || /^$/ || /-h,--help/ { next }
-      /^  [^ ]/ { line = substr($0, 3); spec = line; text = ""
-        if (match(line, /   */)) { spec = substr(line, 1, RSTART - 1); text = substr(line, RSTART + RLENGTH) }
-        print "S\t" spec; if (text != "") print "T\t" text; next }
+      /^  [^ ]/ { line = substr($0, 3); flag = line; text = ""
+        if (match(line, /   */)) { flag = substr(line, 1, RSTART - 1); text = substr(line, RSTART + RLENGTH) }
+        print "S\t" flag; if (text != "") print "T\t" text; next }
       /^    / { sub(/^ +/, ""); print "T\t" $0 }' "$tmp/help" |
       while IFS=$'\t' read -r kind value; do
         if [ "$kind" = S ]; then

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Widget.h"
 #include "frontend/view/Mat4.h"
 
@@ -25,6 +26,8 @@ const char* kindName(pic::Element::Kind k) {
         return "stick";
     case pic::Element::Kind::Carousel:
         return "carousel";
+    case pic::Element::Kind::View:
+        return "view";
     }
     return "";
 }
@@ -47,13 +50,21 @@ const char* shapeName(pic::Figure::Shape s) {
 
 } // namespace
 
-std::string pictureJson(const pic::Picture& picture, const std::string& scene, eng::Vec2 screen,
-                        float cssScale) {
+std::string pictureJson(const pic::Picture& picture, const std::string& scene, float cssScale,
+                        const std::vector<OwnControl>& controls) {
     const float s = cssScale > 0 ? cssScale : 1;
+    const eng::Vec2 screen = picture.screen.size;
     auto css = [&](float v) { return std::round(double(v) / s * 10) / 10; };
+    const pic::Rect onScreen{{0, 0}, screen};
     nlohmann::json elements = nlohmann::json::array();
     for (const pic::Element& e : picture.elements) {
         const std::string path = e.widget ? e.widget->gameObject().path() : "";
+        // A backdrop fills the reference screen; anything else is seen where its middle is on
+        // the screen and inside the viewport it shows through.
+        const auto* image = dynamic_cast<const eng::Image*>(e.widget);
+        const bool backdrop = image && image->size.x >= eng::UiScreen::kReference.x &&
+                              image->size.y >= eng::UiScreen::kReference.y;
+        const bool inSight = onScreen.contains(e.rect.center()) && e.clip.contains(e.rect.center());
         // The picture's rectangles start at the bottom; the page's at the top.
         elements.push_back({{"path", path},
                             {"kind", kindName(e.kind)},
@@ -64,10 +75,19 @@ std::string pictureJson(const pic::Picture& picture, const std::string& scene, e
                             {"width", css(e.rect.width())},
                             {"height", css(e.rect.height())},
                             {"shown", true},
+                            {"inSight", inSight},
+                            {"backdrop", backdrop},
                             {"reachable", e.tapReachable},
                             {"keyReachable", e.keyReachable()},
                             {"greyed", e.greyed}});
     }
+    nlohmann::json own = nlohmann::json::array();
+    for (const OwnControl& c : controls)
+        own.push_back({{"name", c.name},
+                       {"x", css(c.rect.min.x)},
+                       {"y", css(screen.y - c.rect.max.y)},
+                       {"width", css(c.rect.width())},
+                       {"height", css(c.rect.height())}});
     nlohmann::json figures = nlohmann::json::array();
     const float aspect = screen.y > 0 ? screen.x / screen.y : 1;
     const fe::Mat4 viewProj = fe::Mat4::perspective(picture.fieldOfView, aspect, 0.1f, 500.0f) *
@@ -91,9 +111,18 @@ std::string pictureJson(const pic::Picture& picture, const std::string& scene, e
     return nlohmann::json{{"scene", scene},
                           {"width", css(screen.x)},
                           {"height", css(screen.y)},
+                          {"pixelsPerCss", s},
+                          {"safe",
+                           {{"left", css(picture.screen.safe.left)},
+                            {"right", css(picture.screen.safe.right)},
+                            {"top", css(picture.screen.safe.top)},
+                            {"bottom", css(picture.screen.safe.bottom)}}},
+                          {"portrait", picture.portrait},
+                          {"paused", picture.paused},
                           {"dialogue", picture.dialogue},
                           {"advert", picture.advert},
                           {"elements", std::move(elements)},
+                          {"controls", std::move(own)},
                           {"figures", std::move(figures)}}
         .dump();
 }

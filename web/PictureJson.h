@@ -1,18 +1,25 @@
 #pragma once
-// The frame's picture as the page's tests read it (window.rodaz.picture()): the scene, each interface
-// element with its object's path, label, rectangle in CSS pixels (origin top left, as the page's
-// taps are given) and whether a tap or a key reaches it; each figure with its kind and where it
-// stands on the screen.
+// The frame's picture as the page's tests read it (window.rodaz.picture()): the scene, the screen
+// it was laid out for (its size, safe area, whether upright or paused), each interface element
+// with its object's path, label, rectangle in CSS pixels (origin top left, as the page's taps are
+// given) and whether a tap or a key reaches it; each figure with its kind and where it stands on
+// the screen.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "frontend/picture/Picture.h"
 
 namespace web {
 
-/// `scene` is the scene shown, `screen` the picture's size in its own pixels and `cssScale` its
-/// pixels per CSS pixel.
-std::string pictureJson(const pic::Picture& picture, const std::string& scene, eng::Vec2 screen,
-                        float cssScale);
+/// A control the window draws itself over the picture (the settings' rows), by name.
+struct OwnControl {
+    std::string name;
+    pic::Rect rect; // the picture's pixels, origin bottom left
+};
+
+/// `scene` is the scene shown and `cssScale` the picture's pixels per CSS pixel.
+std::string pictureJson(const pic::Picture& picture, const std::string& scene, float cssScale,
+                        const std::vector<OwnControl>& controls = {});
 
 } // namespace web

@@ -8,19 +8,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Runtime.h"
 #include "engine/content/Content.h"
-#include "engine/content/PlayerInput.h"
 #include "engine/core/Log.h"
 #include "engine/services/Store.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "frontend/frame/Frame.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/platform/SdlPlatform.h"
 #include "web/PictureJson.h"
+#include "web/WebPlatform.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ constexpr const char* kConfigDir = "/saves/config";
 /// it between frames, long after main has returned.
 struct WebGame {
     std::unique_ptr<app::Runtime> rt;
-    std::unique_ptr<fe::SdlPlatform> platform;
+    std::unique_ptr<web::WebPlatform> platform;
     std::unique_ptr<fe::Frame> frame;
     int frames = 0;
     std::string picture; // the last picture asked for, kept while the page reads it
@@ -91,9 +94,29 @@ EM_JS(void, leaveFullScreen, (), {
     if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function(){});
 });
 
+/// A page is left by closing its tab, and its full screen by the settings' switch or the
+/// browser's own key or gesture: the main menu shows no Quit, and a level's pause menu keeps
+/// Main menu for leaving a level, with no Quit game beside it.
+void leaveNoQuit(eng::World& world) {
+    if (!world.hasScene()) return;
+    const bool menu = !world.buildOrder().empty() && world.sceneName() == world.buildOrder()[0];
+    eng::GameObject* quit = world.scene().find(menu ? "Canvas/QuitButton" : "LevelPanel/PauseMenu/Exit");
+    if (!quit || !quit->activeSelf()) return;
+    quit->setActive(false);
+    // The pause menu's panel ends under Main menu, as if it had always had three buttons.
+    const auto* button = quit->getComponent<eng::Button>();
+    eng::GameObject* panel = menu ? nullptr : world.scene().find("LevelPanel/PauseMenu/Backdrop");
+    auto* backdrop = panel ? panel->getComponent<eng::Image>() : nullptr;
+    if (!button || !backdrop) return;
+    const float gap = button->size.y + 10;
+    backdrop->size.y -= gap;
+    backdrop->offset.y += gap / 2;
+}
+
 /// One frame, as the browser asks for it.
 void tick() {
     eng::World& world = page->rt->world;
+    leaveNoQuit(world);
     const fe::Frame::Outcome out = page->frame->run();
     if (++page->frames == 1)
         EM_ASM({
@@ -176,12 +199,13 @@ EMSCRIPTEN_KEEPALIVE void rodaz_begin(const char* why) {
     how.width = EM_ASM_INT({ return window.innerWidth; });
     how.height = EM_ASM_INT({ return window.innerHeight; });
     fe::SdlPlatform::Opened opened;
-    page->platform = fe::SdlPlatform::open(how, opened, error);
-    if (!page->platform) {
+    std::unique_ptr<fe::SdlPlatform> sdl = fe::SdlPlatform::open(how, opened, error);
+    if (!sdl) {
         std::fprintf(stderr, "rodaz: %s\n", error.c_str());
         showProblem("Rodaz cannot draw here", error.c_str());
         return;
     }
+    page->platform = std::make_unique<web::WebPlatform>(std::move(sdl));
     world.app().openUrlHandler = [](const std::string& url) {
         const bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
         if (web) openPage(url.c_str());
@@ -215,27 +239,29 @@ EMSCRIPTEN_KEEPALIVE void rodaz_save_kept() {
     showNotice("");
 }
 
-/// The page was put away (another tab, the home screen, a call): a level playing pauses, as its
-/// pause button does when the player can reach it, so the return is to the pause menu and never
-/// straight into a fight.
-EMSCRIPTEN_KEEPALIVE void rodaz_hidden() {
-    if (!page || !page->frame) return;
-    for (const pic::Element& e : page->frame->picture().elements) {
-        const auto* button = dynamic_cast<const eng::Button*>(e.widget);
-        if (!button || !e.tapReachable || button->operation != "ButtonsScript.OnPauseMenu") continue;
-        eng::PlayerInput(page->rt->world, &page->rt->ads).press(button->gameObject().path());
-        return;
-    }
+/// The page was put away (another tab, the home screen, a call: hidden, or left) or is back: the
+/// player leaving, as a desktop window losing its focus is. A level in play pauses on its pause
+/// menu, and the return finds it there, never straight in a fight.
+EMSCRIPTEN_KEEPALIVE void rodaz_away(int left) {
+    if (page && page->platform) page->platform->away(left != 0);
 }
 
 /// For tests: the frame's picture as JSON (web/PictureJson.h), and how many frames have run.
 EMSCRIPTEN_KEEPALIVE const char* rodaz_picture() {
     if (!page || !page->frame) return "null";
-    const fe::Platform::Size s = page->platform->size();
-    // The picture is laid out in the window's units, which SDL makes the page's CSS pixels.
-    page->picture = web::pictureJson(page->frame->picture(), page->rt->world.sceneName(),
-                                     {static_cast<float>(s.width), static_cast<float>(s.height)}, 1);
+    // The picture is laid out in canvas pixels; the page's taps are in CSS pixels.
+    const pic::Picture& shown = page->frame->picture();
+    std::vector<web::OwnControl> controls;
+    const char* names[] = {"music", "effects", "fullScreen", "resolution"};
+    for (const fe::OwnControls::Control& c : page->frame->settingsPanel().shown(shown.screen))
+        if (controls.size() < std::size(names)) controls.push_back({names[controls.size()], c.rect});
+    page->picture =
+        web::pictureJson(shown, page->rt->world.sceneName(), page->platform->cssScale(), controls);
     return page->picture.c_str();
+}
+/// The share of the device's pixels drawn now, in percent (the resolution scale).
+EMSCRIPTEN_KEEPALIVE int rodaz_resolution() {
+    return page && page->platform ? page->platform->resolution() : 100;
 }
 EMSCRIPTEN_KEEPALIVE int rodaz_frames() {
     return page ? page->frames : 0;

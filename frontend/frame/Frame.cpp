@@ -37,6 +37,8 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     if (settings_.fullScreen && options_.screenshot.empty()) setFullScreen(true);
     if (AudioOut* audio = platform_.audio())
         audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
+    settingsPanel_.offerResolution(platform_.scalesResolution());
+    platform_.setResolution(settings_.resolution);
     workbench_.open = options_.inspect;
     workbench_.wholeFrames = options_.fixedStep;
     if (std::string unknown; !workbench_.switchOverlays(options_.overlays, unknown)) {
@@ -91,6 +93,9 @@ void Frame::takeInput() {
         {{static_cast<float>(screen_.gameWidth), static_cast<float>(s.height)}, s.density, s.safe});
     workbench_.edit.setView(static_cast<float>(screen_.gameWidth), static_cast<float>(s.height));
     input_.recordInto(workbench_.recorder.actions());
+    // Full screen left or taken by the system itself: the settings' switch shows it as it is.
+    if (const int full = platform_.fullScreenNow(); full >= 0 && (full == 1) != fullscreen_)
+        settings_.fullScreen = fullscreen_ = full == 1;
     platform_.pollEvents(*this);
     input_.beforeFrame(picture_); // keys drive the stick; quick touches get their ends
 }
@@ -254,12 +259,14 @@ void Frame::layOutInterface() {
         drawing_.run([this] { platform_.uploadType(); });
     }
     platform_.startInterfaceFrame();
+    settingsPanel_.setResolutionNow(platform_.resolution());
     ImGui::NewFrame();
     if (!workbench_.editing()) hud_.draw(picture_, events_, input_, world_.time().realtime);
     if (settingsPanel_.takeChanged()) {
         if (AudioOut* audio = platform_.audio())
             audio->setVolumes(settings_.music / 100.0f, settings_.effects / 100.0f);
         if (settings_.fullScreen != fullscreen_) setFullScreen(settings_.fullScreen);
+        platform_.setResolution(settings_.resolution);
         if (const std::string code = chosenLanguage(); code != words_->code()) speak(code);
     }
     workbench_.draw(view_, screen_.size.width, screen_.size.height);

@@ -81,6 +81,8 @@ class Frame : private PlatformEvents {
     /// The frame's picture as last built (tests look at it).
     const pic::Picture& picture() const { return picture_; }
     const InputMapper& input() const { return input_; }
+    /// The settings panel's own rows (a browser's tests tap them where they are drawn).
+    const SettingsPanel& settingsPanel() const { return settingsPanel_; }
     /// Waits until the drawing thread has drawn what it was handed.
     void finishDrawing() { drawing_.wait(); }
 

@@ -63,8 +63,18 @@ class Platform {
     virtual void startInterfaceFrame() = 0;
     /// Called while no frame is on its way to the window.
     virtual void setFullScreen(bool on) = 0;
+    /// Whether it is full screen now, where that changes without the game asking (a browser's
+    /// first tap, its own key or gesture to leave); -1 where only the game changes it.
+    virtual int fullScreenNow() const { return -1; }
     /// Holds the screen saver off (true) or lets the screen sleep.
     virtual void keepAwake(bool on) = 0;
+    /// Whether it can draw at a share of the screen's pixels (a browser's resolution scale), and
+    /// the share the player chose: a percentage, or 0 for the platform's own choice by how late
+    /// the frames run.
+    virtual bool scalesResolution() const { return false; }
+    virtual void setResolution(int /*percent*/) {}
+    /// The share drawn at now, in percent.
+    virtual int resolution() const { return 100; }
     /// The sound device, or null when the game plays silent.
     virtual AudioOut* audio() = 0;
     /// Moves the drawing context between threads (RenderThread); one that says false keeps the

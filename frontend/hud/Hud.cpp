@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "engine/content/Words.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
+#include "frontend/hud/Portraits.h"
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/TypeSet.h"
@@ -221,14 +223,21 @@ void drawDialogue(const Brush& p, const eng::Words& words, const pic::Line& line
     float s = uiScale(screen);
     Rect r = dialogueBoxRect(screen);
     ImVec2 tl = p.at({r.min.x, r.max.y}), br = p.at({r.max.x, r.min.y});
-    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 225), 12 * s);
+    // Solid, not see-through: a wall's edge behind it would show as a band across the words.
+    p.dl->AddRectFilled(tl, br, IM_COL32(12, 14, 28, 255), 12 * s);
     p.dl->AddRect(tl, br, IM_COL32(230, 210, 150, 220), 12 * s, 0, 2 * s);
     float pad = 18 * s;
     const std::string &speaker = line.speaker, &text = line.text;
+    // Who speaks, beside the words.
+    float left = tl.x + pad;
+    if (!speaker.empty()) {
+        const float side = r.height() - 2 * pad;
+        drawPortrait(p.dl, line, {left, tl.y + pad}, side);
+        left += side + pad;
+    }
     float y = tl.y + pad;
-    if (!speaker.empty())
-        y += p.textAt(speaker, {tl.x + pad, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
-    p.textAt(text, {tl.x + pad, y}, 24 * s, IM_COL32(245, 245, 245, 255), r.width() - 2 * pad);
+    if (!speaker.empty()) y += p.textAt(speaker, {left, y}, 28 * s, IM_COL32(250, 215, 120, 255)) + 6 * s;
+    p.textAt(text, {left, y}, 24 * s, IM_COL32(245, 245, 245, 255), br.x - pad - left);
     const std::string hint = words.say("hud.continue");
     ImVec2 hs = p.measure(hint, 16 * s);
     p.textAt(hint, {br.x - pad - hs.x, br.y - pad - hs.y}, 16 * s, IM_COL32(200, 200, 200, 180));
@@ -264,34 +273,88 @@ bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
     return true;
 }
 
-/// The health taken floats up from the one struck and fades; a blocked blow says so.
+/// The health taken floats up from the one struck, outlined so it reads on any ground; quick
+/// blows on one figure are one number that adds them up (the picture says so), and numbers over
+/// figures side by side are set apart, never run together. A blocked blow says so.
 void drawHits(const Brush& p, const eng::Words& words, const pic::Picture& pic, Vec2 screen) {
     const float s = uiScale(screen);
+    struct Label {
+        std::string text;
+        Vec2 at, size;
+        float font, alpha;
+        eng::Color ink, outline;
+    };
+    std::vector<Label> labels;
     for (const pic::Hit& h : pic.hits) {
         Vec2 at;
-        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 0.5f, 0}, at)) continue;
+        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 1.75f, 0}, at)) continue;
         const float u = h.age / pic::Hit::kNumberSeconds;
         if (u >= 1) continue;
-        at.y += 60 * s * u;
-        const float alpha = u < 0.6f ? 1 : (1 - u) / 0.4f;
-        std::string text;
-        ImU32 col;
-        float size = (h.heavy ? 44 : 34) * s;
+        Label l;
+        // It rises from the first blow on and holds while more add to it; it fades only at the end.
+        at.y += 48 * s * std::min(1.0f, h.sinceFirst / pic::Hit::kNumberSeconds);
+        l.alpha = u < 0.7f ? 1 : (1 - u) / 0.3f;
+        l.font = (h.heavy ? 46 : 38) * s * (h.onHeroine ? 1.1f : 1.0f);
+        if (h.age < 0.12f) l.font *= 1 + 0.3f * (1 - h.age / 0.12f); // each blow it adds swells it
         if (h.kind == pic::Hit::Kind::Blocked) {
             if (u > 0.6f) continue;
-            text = words.say("hud.block");
-            col = IM_COL32(120, 185, 255, static_cast<int>(255 * alpha));
-            size = 28 * s;
+            l.text = words.say("hud.block");
+            l.ink = {0.55f, 0.78f, 1, 1};
+            l.outline = pic::Hit::kOutline;
+            l.font = 28 * s;
         } else {
-            text = "-" + std::to_string(static_cast<int>(std::lround(h.amount)));
-            col = h.target && h.target->tag() == "Player"
-                      ? IM_COL32(255, 90, 80, static_cast<int>(255 * alpha))
-                      : IM_COL32(255, 235, 120, static_cast<int>(255 * alpha));
+            l.text = "-" + std::to_string(static_cast<int>(std::lround(h.amount)));
+            l.ink = h.ink;
+            l.outline = h.outline;
         }
-        const Vec2 box{300 * s, 80 * s};
-        p.text(text, {at.x + 2 * s, at.y - 2 * s}, size, IM_COL32(0, 0, 0, static_cast<int>(200 * alpha)),
-               box);
-        p.text(text, at, size, col, box);
+        const ImVec2 m = p.measure(l.text, l.font);
+        l.size = {m.x + 8 * s, m.y + 2 * s};
+        l.at = at;
+        // Set apart from the ones already placed: moved up past any it would overlap.
+        for (int round = 0; round < 8; ++round) {
+            bool moved = false;
+            for (const Label& o : labels)
+                if (std::abs(l.at.x - o.at.x) < (l.size.x + o.size.x) / 2 &&
+                    std::abs(l.at.y - o.at.y) < (l.size.y + o.size.y) / 2) {
+                    l.at.y = o.at.y + (l.size.y + o.size.y) / 2;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        labels.push_back(l);
+    }
+    for (const Label& l : labels) {
+        const Vec2 box{400 * s, 100 * s};
+        const ImU32 outline = rgba(l.outline, l.alpha);
+        const float w = std::max(2.0f, 2.6f * s);
+        // The outline: the number drawn round itself in eight directions, then a soft drop shadow.
+        p.text(l.text, {l.at.x + w * 0.9f, l.at.y - w * 1.6f}, l.font, rgba({0, 0, 0, 0.45f}, l.alpha), box);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7853982f;
+            p.text(l.text, {l.at.x + w * std::cos(a), l.at.y + w * std::sin(a)}, l.font, outline, box);
+        }
+        p.text(l.text, l.at, l.font, rgba(l.ink, l.alpha), box);
+    }
+}
+
+/// A coin picked up says what it was worth as it pops out of where it lay.
+void drawCoins(const Brush& p, const pic::Picture& pic, Vec2 screen) {
+    const float s = uiScale(screen);
+    for (const pic::Picture::CoinPop& c : pic.coins) {
+        const float u = c.age / pic::Picture::CoinPop::kSeconds;
+        Vec2 at;
+        if (u >= 1 || !toScreen(pic, screen, c.where + eng::Vec3{0, 1.2f + 1.4f * u, 0}, at)) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "+%d", c.amount);
+        const float alpha = u < 0.7f ? 1 : (1 - u) / 0.3f, size = 32 * s;
+        const Vec2 box{200 * s, 60 * s};
+        const float w = std::max(2.0f, 2.2f * s);
+        for (int i = 0; i < 8; ++i) {
+            const float a = i * 0.7853982f;
+            p.text(text, {at.x + w * std::cos(a), at.y + w * std::sin(a)}, size,
+                   rgba(pic::Hit::kOutline, alpha), box);
+        }
+        p.text(text, at, size, rgba({1, 0.85f, 0.25f, 1}, alpha), box);
     }
 }
 
@@ -310,6 +373,24 @@ void drawBossPlate(const Brush& p, const pic::BossPlate& boss, const eng::UiScre
     p.frame(c, {w + 6 * s, h + 6 * s}, IM_COL32(255, 215, 140, 200), 4 * s, 2 * s);
 }
 
+/// What her last blows took, beside the fill of her health bar: each blow a chunk of its own,
+/// white as it lands, then red, held a moment and drained away, so two quick blows read as two.
+void drawLosses(const Brush& p, const pic::Picture& pic, Vec2 left, Vec2 size) {
+    const float s = size.y / 26;
+    constexpr float kHold = 0.35f, kDrain = pic::Hit::kNumberSeconds - kHold;
+    for (const pic::Picture::Loss& l : pic.heroineLosses()) {
+        const float drained = l.age < kHold ? 0 : std::min(1.0f, (l.age - kHold) / kDrain);
+        const float to = l.to - (l.to - l.from) * drained;
+        if (to <= l.from) continue;
+        const float fresh = std::max(0.0f, 1 - l.age / 0.15f);
+        const eng::Color col{1, 0.55f + 0.45f * fresh, 0.35f + 0.6f * fresh, 1};
+        const float x0 = left.x + size.x * l.from, x1 = left.x + size.x * to;
+        p.box({(x0 + x1) / 2, left.y}, {x1 - x0, size.y}, rgba(col), 2 * s);
+        // A dark seam where one blow's chunk meets the next.
+        p.box({x1 - 0.75f * s, left.y}, {1.5f * s, size.y}, IM_COL32(8, 8, 12, 220));
+    }
+}
+
 /// Her health and power, large and labelled in the top left corner.
 void drawVitals(const Brush& p, const eng::Words& words, const pic::Picture& pic,
                 const eng::UiScreen& screen) {
@@ -322,6 +403,7 @@ void drawVitals(const Brush& p, const eng::Words& words, const pic::Picture& pic
         const Vec2 c = r.center();
         p.box(c, {w + 4 * s, h + 4 * s}, IM_COL32(8, 8, 12, 200), 4 * s);
         if (f > 0) p.box({c.x - w / 2 + w * f / 2, c.y}, {w * f, h}, fill, 3 * s);
+        if (b == pic.heroineHealth()) drawLosses(p, pic, {c.x - w / 2, c.y}, {w, h});
         // Her sign of a low bar outlines it in its colour.
         const ImU32 edge =
             b->alert ? rgba({b->alert->r, b->alert->g, b->alert->b, 1}) : IM_COL32(255, 255, 255, 150);
@@ -439,6 +521,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     if (!under) {
         drawLowHealth(p, picture, screen, now);
         drawHits(p, words, picture, screen);
+        drawCoins(p, picture, screen);
     }
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
@@ -470,6 +553,12 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                     col = rgba(
                         {c0.r + (1 - c0.r) * k, c0.g + (0.95f - c0.g) * k, c0.b + (0.6f - c0.b) * k, c0.a});
                 }
+            }
+            // A cinematic's caption lies on a dark band, so it reads over whatever the camera shows.
+            if (picture.cinematic && !e.label.empty() && !isCount(e.label)) {
+                const ImVec2 m = p.measure(e.label, size);
+                const Vec2 band{std::min(s.x, m.x) + 40 * scale, std::max(s.y, m.y) + 16 * scale};
+                p.box(c, band, IM_COL32(8, 8, 14, 170), 10 * scale);
             }
             p.text(e.label, c, size, col, s);
             break;

@@ -6,6 +6,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -32,6 +34,11 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
     if (auto v = get(kMusicKey)) s.music = std::clamp(*v, 0, 100);
     if (auto v = get(kEffectsKey)) s.effects = std::clamp(*v, 0, 100);
     if (auto v = get(kFullScreenKey)) s.fullScreen = *v != 0;
+    if (auto v = get(kResolutionKey)) { // the nearest choice
+        s.resolution = kResolutions[0];
+        for (int r : kResolutions)
+            if (std::abs(r - *v) < std::abs(s.resolution - *v)) s.resolution = r;
+    }
     std::string problem;
     if (auto v = file.getText(kLanguageKey, &problem); v && eng::Words::isLanguageCode(*v))
         s.language = *v;
@@ -49,7 +56,10 @@ PlayerSettings PlayerSettings::load(const eng::ConfigFile& file, eng::Log* log) 
 
 bool PlayerSettings::save(eng::ConfigFile& file, eng::Log& log) const {
     std::string error;
-    if (file.set({{kMusicKey, music}, {kEffectsKey, effects}, {kFullScreenKey, fullScreen ? 1 : 0}},
+    if (file.set({{kMusicKey, music},
+                  {kEffectsKey, effects},
+                  {kFullScreenKey, fullScreen ? 1 : 0},
+                  {kResolutionKey, resolution}},
                  &error) &&
         (language.empty() || file.set({{kLanguageKey, language}}, &error)))
         return true;
@@ -129,19 +139,25 @@ namespace {
 struct Layout {
     float s;
     ImVec2 min, max;
-    explicit Layout(const eng::UiScreen& screen) : s(pic::uiScale(screen)) {
+    /// `four`: a fourth row under the others (the resolution's); the band then reaches lower,
+    /// its rows a little closer, its top where it was.
+    explicit Layout(const eng::UiScreen& screen, bool four = false) : s(pic::uiScale(screen)), four(four) {
         // Placed as the panel's widgets are, from the safe area's middle.
         const eng::Vec2 mid = (screen.safeMin() + screen.safeMax()) * 0.5f;
-        const ImVec2 size{760 * s, 306 * s};
-        min = {mid.x - 530 * s, screen.size.y - mid.y + 107 * s - size.y / 2};
+        const ImVec2 size{760 * s, (four ? 400 : 306) * s};
+        min = {mid.x - 530 * s, screen.size.y - mid.y - 46 * s};
         max = {min.x + size.x, min.y + size.y};
     }
-    float rowTop(size_t row) const { return min.y + (4 + 102 * float(row)) * s; }
+    bool four;
+    float rowTop(size_t row) const {
+        if (row == SettingsPanel::Resolution) row = 3; // its own row, the fourth
+        return min.y + (four ? 2 + 100 * float(row) : 4 + 102 * float(row)) * s;
+    }
     float rowHeight() const { return 96 * s; }
     /// Half the height a slider's knob or the switch is drawn at.
     float look() const { return 20 * s; }
     /// The control's part of a row, which a finger takes: a slider's track, the box's switch,
-    /// the language's name beside it.
+    /// the language's name beside it, the resolution's choice.
     ImVec2 controlMin(size_t row) const {
         if (row == SettingsPanel::Language) return {min.x + 540 * s, rowTop(SettingsPanel::FullScreen)};
         return {min.x + 190 * s, rowTop(row)};
@@ -149,6 +165,7 @@ struct Layout {
     ImVec2 controlMax(size_t row) const {
         if (row == SettingsPanel::Language)
             return {max.x - 20 * s, rowTop(SettingsPanel::FullScreen) + rowHeight()};
+        if (row == SettingsPanel::Resolution) return {min.x + 480 * s, rowTop(row) + rowHeight()};
         return {row == SettingsPanel::FullScreen ? min.x + 400 * s : max.x - 110 * s,
                 rowTop(row) + rowHeight()};
     }
@@ -168,9 +185,10 @@ bool panelOpen(eng::World& world) {
 
 std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& screen) const {
     if (!panelOpen(world_)) return {};
-    const Layout l(screen);
+    const Layout l(screen, resolutionOffered_);
     std::vector<Control> out;
-    for (size_t row : {Music, Effects, FullScreen, Language}) {
+    for (size_t row : {Music, Effects, FullScreen, Language, Resolution}) {
+        if (row == Resolution && !resolutionOffered_) break;
         const ImVec2 a = l.controlMin(row), b = l.controlMax(row);
         // Engine pixels run bottom up.
         out.push_back({{{a.x, screen.size.y - b.y}, {b.x, screen.size.y - a.y}}, row <= Effects});
@@ -184,6 +202,15 @@ void SettingsPanel::changed() {
 }
 
 void SettingsPanel::step(size_t index, int way) {
+    if (index == Resolution) { // a tap or a confirm: the next choice, round again after the last
+        const auto& choices = PlayerSettings::kResolutions;
+        const size_t n = std::size(choices);
+        size_t at = 0;
+        while (at < n && choices[at] != settings_.resolution)
+            ++at;
+        settings_.resolution = choices[(at + (way < 0 ? n - 1 : 1)) % n];
+        return changed();
+    }
     if (index == Language) {
         // The next language there is, round to the first.
         const std::vector<std::string> there = eng::Words::available(world_.dataDir());
@@ -224,7 +251,7 @@ void SettingsPanel::setAt(size_t index, float along) {
 void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words,
                          const eng::UiScreen& screen, int focused) const {
     if (!panelOpen(world_)) return;
-    const Layout l(screen);
+    const Layout l(screen, resolutionOffered_);
     const float s = l.s;
     ImFont* body = type.face(TypeSet::kBody * s);
     ImFont* small = type.face(TypeSet::kSmall * s);
@@ -288,6 +315,28 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& 
             const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{right, top + l.rowHeight() + 4 * s};
             dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
         }
+    }
+    if (!resolutionOffered_) return;
+    // The resolution: a choice that steps on at each tap, Auto saying what it draws at once lowered.
+    const float top = l.rowTop(Resolution), r = l.look(), cy = top + l.rowHeight() / 2;
+    const ImVec2 ra = l.controlMin(Resolution), rb = l.controlMax(Resolution);
+    text(body, words.say("settings.resolution"), l.min.x + 22 * s, top, ink);
+    const ImVec2 pa{ra.x, cy - r}, pb{rb.x, cy + r};
+    dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
+    dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
+    const std::string value =
+        settings_.resolution != 0
+            ? words.say("settings.percent", {{"n", std::to_string(settings_.resolution)}})
+        : resolutionNow_ < 100 ? words.say("settings.auto_at", {{"n", std::to_string(resolutionNow_)}})
+                               : words.say("settings.auto");
+    const float w = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, value.c_str()).x;
+    text(body, value, (pa.x + pb.x - w) / 2, top, gold);
+    const float ar = r * 0.45f;
+    dl->AddTriangleFilled({pb.x - r - ar, cy - ar}, {pb.x - r - ar, cy + ar}, {pb.x - r + ar * 0.6f, cy},
+                          ink);
+    if (focused == int(Resolution)) {
+        const ImVec2 fa{l.min.x + 10 * s, top - 4 * s}, fb{rb.x + 10 * s, top + l.rowHeight() + 4 * s};
+        dl->AddRect(fa, fb, IM_COL32(255, 220, 90, 255), 10 * s, 0, 3 * s);
     }
 }
 

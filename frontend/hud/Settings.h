@@ -29,6 +29,7 @@ struct PlayerSettings {
     static constexpr const char* kEffectsKey = "EffectsVolume";
     static constexpr const char* kFullScreenKey = "FullScreen";
     static constexpr const char* kLanguageKey = "Language";
+    static constexpr const char* kResolutionKey = "Resolution";
     static constexpr const char* kWindowXKey = "WindowX";
     static constexpr const char* kWindowYKey = "WindowY";
     static constexpr const char* kWindowWidthKey = "WindowWidth";
@@ -40,6 +41,10 @@ struct PlayerSettings {
     bool fullScreen = false;
     /// The interface's language by its file's code ("fr"); empty: the one the environment asks for.
     std::string language;
+    /// The share of the screen's pixels drawn at, in percent, where the platform offers it (a
+    /// browser); 0 (Auto) lets the platform lower it while frames run late.
+    int resolution = 0;
+    static constexpr int kResolutions[] = {0, 100, 75, 50};
     /// Where the window last stood and its size in pixels (0 wide: never kept).
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
@@ -87,6 +92,10 @@ class SettingsPanel : public OwnControls {
     std::vector<Control> shown(const eng::UiScreen& screen) const override;
     void step(size_t index, int way) override;
     void setAt(size_t index, float along) override;
+    /// Shows a row for the resolution too, under the others (the platform has one).
+    void offerResolution(bool on) { resolutionOffered_ = on; }
+    /// The share drawn at now, in percent, shown beside Auto.
+    void setResolutionNow(int percent) { resolutionNow_ = percent; }
     /// Draws the rows; `focused` is the focused control or -1.
     void draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, const eng::UiScreen& screen,
               int focused) const;
@@ -95,7 +104,7 @@ class SettingsPanel : public OwnControls {
 
     static constexpr int kStep = 5;
     /// The controls in order; the language's sits beside the full-screen switch, on its row.
-    enum Row : size_t { Music, Effects, FullScreen, Language };
+    enum Row : size_t { Music, Effects, FullScreen, Language, Resolution };
 
   private:
     void changed();
@@ -103,6 +112,8 @@ class SettingsPanel : public OwnControls {
     PlayerSettings& settings_;
     eng::ConfigFile& file_;
     bool changed_ = false;
+    bool resolutionOffered_ = false;
+    int resolutionNow_ = 100;
 };
 
 } // namespace fe

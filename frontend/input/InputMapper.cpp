@@ -178,6 +178,15 @@ void InputMapper::drag(int id, Vec2 p) {
         return;
     }
     if (g.kind != Grab::Advert) touch(id, p, PointerPhase::Move);
+    if (g.kind == Grab::Press && !g.slidOff) {
+        // A finger that slides off a held button (the guard) lets it go there, as a lift would:
+        // a thumb moving on to Strike is no longer guarding. Sliding back on does not raise it.
+        eng::HeldButton* h = heldOf(g.widget.get());
+        if (h && !static_cast<eng::Button*>(g.widget.get())->contains(p, layout_)) {
+            g.slidOff = true;
+            letGo(world_, recording_, *h);
+        }
+    }
     if (g.kind != Grab::Stick) return;
     auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get());
     if (!stick) return;
@@ -211,7 +220,7 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
     if (cancelled) {
         if (auto* stick = dynamic_cast<eng::Joystick*>(g.widget.get()))
             moveStick(world_, recording_, *stick, 0, 0);
-        if (eng::HeldButton* h = heldOf(g.widget.get())) letGo(world_, recording_, *h);
+        if (eng::HeldButton* h = heldOf(g.widget.get()); h && !g.slidOff) letGo(world_, recording_, *h);
         return;
     }
     switch (g.kind) {
@@ -221,7 +230,7 @@ void InputMapper::release(const pic::Picture& shown, int id, Vec2 p, bool cancel
         break;
     case Grab::Press:
         if (eng::HeldButton* h = heldOf(g.widget.get())) {
-            letGo(world_, recording_, *h); // wherever the finger went, and hidden or not
+            if (!g.slidOff) letGo(world_, recording_, *h); // wherever it lifts, and hidden or not
         } else if (auto* b = dynamic_cast<eng::Button*>(g.widget.get()); b && b->contains(p, layout_)) {
             click(world_, recording_, *b);
         }

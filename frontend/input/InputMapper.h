@@ -129,7 +129,8 @@ class InputMapper {
         eng::Ref<eng::Widget> widget;
         eng::Vec2 origin;
         eng::Vec2 start;
-        double began = 0; // the world's real time as it landed
+        double began = 0;     // the world's real time as it landed
+        bool slidOff = false; // a held button's finger left it, which let it go
     };
     void press(const pic::Picture& shown, int pointer, eng::Vec2 p);
     void drag(int pointer, eng::Vec2 p);

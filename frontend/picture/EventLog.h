@@ -15,11 +15,11 @@ class World;
 
 namespace pic {
 
-using Event =
-    std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed, game::events::BlowLanded,
-                 game::events::BlowBlocked, game::events::FigureFell, game::events::PurseChanged,
-                 game::events::ItemBought, game::events::LevelRecorded, game::events::ProgressErased,
-                 game::events::AdvertBegan, game::events::AdvertEnded>;
+using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed,
+                           game::events::BlowLanded, game::events::BlowBlocked, game::events::FigureFell,
+                           game::events::PurseChanged, game::events::ItemBought, game::events::LevelRecorded,
+                           game::events::ProgressErased, game::events::AdvertBegan, game::events::AdvertEnded,
+                           game::events::PowerMoveBegan, game::events::CoinPicked>;
 
 class EventLog {
   public:

@@ -26,6 +26,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Viewport.h"
+#include "game/heroine/PlayerMovement.h"
 #include "game/levels/level1/CameraFollow.h"
 #include "game/menus/NewLevelSelection.h"
 
@@ -294,6 +295,50 @@ void nameBarRoles(std::vector<Bar>& bars, const std::vector<Figure>& figures) {
     }
 }
 
+/// The first trigger ball of the object's own, in the world.
+std::optional<eng::Sphere> triggerBall(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (kindsOf(*c) & kSphere)
+            if (auto* s = static_cast<const eng::SphereCollider*>(c.get()); s->isTrigger && s->enabled()) {
+                eng::Shape shape = s->worldShape();
+                if (auto* ball = std::get_if<eng::Sphere>(&shape)) return *ball;
+            }
+    return std::nullopt;
+}
+
+/// Her power strikes land on every foe whose trigger ball meets hers as the strike begins: on
+/// the ground, a foe's feet stand within the two balls' radii (less what their heights differ).
+std::optional<Reach> reachOf(const Figure& her, const std::vector<Figure>& figures) {
+    const std::optional<eng::Sphere> mine = triggerBall(*her.object);
+    if (!mine) return std::nullopt;
+    Reach r;
+    r.center = {mine->center.x, her.center.y, mine->center.z};
+    float nearest = 1e30f;
+    for (const Figure& f : figures) {
+        if (f.shape != Figure::Shape::Character || !game::struckByHerStrikes(f.look)) continue;
+        eng::Json dead = fieldOf(*f.object, "IsDead");
+        if (dead.is_boolean() && dead.get<bool>()) continue;
+        const std::optional<eng::Sphere> his = triggerBall(*f.object);
+        if (!his) continue;
+        const float sum = mine->radius + his->radius, dy = his->center.y - mine->center.y;
+        if (std::abs(dy) >= sum) continue;
+        const float onGround = std::sqrt(sum * sum - dy * dy);
+        Vec3 d = his->center - mine->center;
+        d.y = 0;
+        const float distance = d.length();
+        if (distance < onGround) r.foes.push_back(f.object);
+        if (distance - onGround < nearest) {
+            nearest = distance - onGround;
+            r.radius = onGround;
+        }
+    }
+    if (r.radius <= 0) return std::nullopt; // no foe at all
+    r.nearestGap = nearest;
+    eng::Json can = fieldOf(*her.object, "CanPowerHit");
+    r.ready = can.is_boolean() && can.get<bool>();
+    return r;
+}
+
 Figure shaped(const GameObject& o, Figure::Shape shape) {
     Figure f;
     f.object = &o;
@@ -404,6 +449,30 @@ void greyAction(Element& e, const Picture& pic, eng::World& world) {
 }
 
 } // namespace
+
+void speakerLook(const std::string& speaker, std::string& look, bool& captain) {
+    // The dialogues' speakers: her, each side's captain, the bosses by their own tags.
+    struct Speaker {
+        const char *name, *look;
+        bool captain;
+    };
+    static constexpr Speaker kSpeakers[] = {
+        {"Rodaz", "Player", false},
+        {"Green Captain", "GoodEnemy", true},
+        {"Red Captain", "BadEnemy", true},
+        {"Old Scout", "", false},
+    };
+    look.clear();
+    captain = false;
+    for (const Speaker& s : kSpeakers)
+        if (speaker == s.name) {
+            look = s.look;
+            captain = s.captain;
+            return;
+        }
+    // A boss speaks under his own name, which is his tag.
+    if (outfitFor(speaker).kind == Outfit::Kind::Boss) look = speaker;
+}
 
 Outfit outfitFor(const std::string& look) {
     using K = Outfit::Kind;
@@ -533,6 +602,34 @@ const Bar* Picture::heroinePower() const {
     return nullptr;
 }
 
+std::vector<Picture::Loss> Picture::heroineLosses() const {
+    std::vector<Loss> out;
+    const Bar* bar = heroineHealth();
+    if (!bar) return out;
+    float edge = std::clamp(bar->fill, 0.0f, 1.0f);
+    for (auto h = hits.rbegin(); h != hits.rend(); ++h) {
+        if (h->kind != Hit::Kind::Landed || !h->onHeroine) continue;
+        for (auto b = h->blows.rbegin(); b != h->blows.rend() && edge < 1; ++b) {
+            const float to = std::min(1.0f, edge + b->amount / 100);
+            if (to > edge) out.push_back({edge, to, b->age});
+            edge = to;
+        }
+    }
+    return out;
+}
+
+float contrast(eng::Color a, eng::Color b) {
+    auto light = [](eng::Color c) {
+        auto channel = [](float v) {
+            v = std::clamp(v, 0.0f, 1.0f);
+            return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+        };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const float la = light(a), lb = light(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 const Hit* Picture::hitOn(const GameObject& o) const {
     for (auto it = hits.rbegin(); it != hits.rend(); ++it)
         if (it->target == &o) return &*it;
@@ -605,7 +702,9 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBi
     if (const eng::Flowchart* talk = eng::Flowchart::running(scene)) {
         pic.dialogue = true;
         if (auto line = talk->currentLine()) {
-            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index};
+            pic.line = Line{std::string(line->speaker), std::string(line->text), line->index, {}, false};
+            // The portrait goes by the speaker's own name, before the words are told in the language.
+            speakerLook(pic.line->speaker, pic.line->look, pic.line->captain);
             if (const eng::DialogueLine* own = words ? words->line(talk->script, line->index) : nullptr) {
                 pic.line->speaker = own->speaker;
                 pic.line->text = own->text;
@@ -792,6 +891,8 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBi
             e.atStrike = true;
         }
 
+    if (her) pic.reach = reachOf(*her, pic.figures);
+
     // The boss she fights: the nearest named character whose own bar floats over him.
     const Figure* heroine = nullptr;
     for (const Figure& f : pic.figures)
@@ -893,6 +994,11 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBi
                       pic.elements[j].rect.containsRect(e.rect);
         e.tapReachable = !covered;
     }
+    // A cinematic shows its skip button while it plays.
+    for (const Element& e : pic.elements)
+        if (auto* b = dynamic_cast<const eng::Button*>(e.widget);
+            b && b->operation == "ButtonsScript.OnSkipPressed")
+            pic.cinematic = true;
     // The level strip's page, where its arrows show.
     for (const Element& e : pic.elements)
         if (auto* b = dynamic_cast<const eng::Button*>(e.widget);

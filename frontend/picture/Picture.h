@@ -9,6 +9,7 @@
 // To show something new (a hit flash, a damage number, a boss bar at the top of the screen), add
 // a list of its own here and fill it in buildPicture from the world's state; the window then
 // draws it and a scenario path can read it.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -132,19 +133,75 @@ struct Hit {
     enum class Kind { Landed, Blocked };
     const eng::GameObject* target = nullptr;
     Kind kind = Kind::Landed;
-    /// Health taken, in hundredths of a full bar (what the bar lost).
+    /// Health taken, in hundredths of a full bar (what the bar lost): every blow added into it.
     float amount = 0;
+    /// Each blow that landed on the one struck while its number showed, oldest first: quick
+    /// blows read as one number that adds them up, and still as so many on her bar.
+    struct Blow {
+        float amount = 0;
+        /// Game seconds since it landed.
+        float age = 0;
+    };
+    std::vector<Blow> blows;
     /// A power strike or a boss's blow: the camera shakes.
     bool heavy = false;
+    /// The blow landed on the heroine: its flash and number are her colour.
+    bool onHeroine = false;
+    /// The look of the one who struck her, when the game told it.
+    std::string striker;
     /// Where it struck: the target's chest.
     eng::Vec3 position;
-    /// Game seconds since it landed.
-    float age = 0;
+    /// Game seconds since its latest blow landed, and since its first.
+    float age = 0, sinceFirst = 0;
+    /// The number's ink and the outline drawn round every stroke of it: the ink reads on the
+    /// outline whatever ground lies behind.
+    eng::Color ink, outline;
     static constexpr float kFlashSeconds = 0.2f, kNumberSeconds = 0.9f, kRecoilSeconds = 0.18f;
+    /// A blow this soon after the last one on the same figure adds to its number.
+    static constexpr float kAddUpSeconds = 0.6f;
+    /// Her number's ink, a foe's, and the outline of both.
+    static constexpr eng::Color kHeroineInk{1, 0.36f, 0.3f, 1}, kFoeInk{1, 0.9f, 0.42f, 1},
+        kOutline{0.05f, 0.03f, 0.03f, 1};
     /// 1 when it lands, 0 once the flash is over.
     float flash() const { return age < kFlashSeconds ? 1 - age / kFlashSeconds : 0; }
     float recoil() const { return age < kRecoilSeconds ? 1 - age / kRecoilSeconds : 0; }
     bool numberShown() const { return kind == Kind::Landed && age < kNumberSeconds; }
+};
+
+/// The contrast of two colours as the web's accessibility guidelines measure it: 1 (the same
+/// light) to 21 (black on white). Alpha is left out.
+float contrast(eng::Color a, eng::Color b);
+
+/// How far her power strikes reach, on the ground round her: a foe whose feet stand inside
+/// `radius` of `center` is in her reach, and the next power strike (fire, lightning or a plain
+/// one) lands on him. Its ring is shown while she can pay for one with a foe close by.
+struct Reach {
+    eng::Vec3 center;
+    float radius = 0;
+    /// She can pay for a power strike now.
+    bool ready = false;
+    /// The foes in her reach now.
+    std::vector<const eng::GameObject*> foes;
+    /// How far the nearest foe stands outside it (0 or less: inside).
+    float nearestGap = 0;
+    /// A foe this near shows the ring while she is ready.
+    static constexpr float kShownWithin = 4;
+};
+
+/// Fire or lightning called up: where it lands (her reach as it began) and how far through its
+/// wait the effect is. Filled by a Feedback; a single picture has none.
+struct PowerStrike {
+    std::string kind;
+    eng::Vec3 center;
+    float radius = 0;
+    /// Game seconds since it began, and the wait until the effect bursts.
+    float age = 0, delay = 0;
+    /// The foes it struck as it began, where they stand now.
+    std::vector<eng::Vec3> struck;
+    /// 0 as it begins, 1 as the effect bursts.
+    float progress() const { return delay > 0 ? std::min(1.0f, age / delay) : 1.0f; }
+    /// It stays a moment after the burst, fading.
+    static constexpr float kAfterSeconds = 0.45f;
 };
 
 /// The boss she is fighting, for the plate at the top of the screen.
@@ -241,7 +298,15 @@ const Action* actionOf(const std::string& operation);
 struct Line {
     std::string speaker, text;
     size_t index = 0;
+    /// Who speaks, for the portrait beside the line: the look whose outfit the speaker wears
+    /// (her own, a side's soldiers', a boss's), empty for one who wears none of them (a hooded
+    /// scout, a guide); a captain wears a plume over his side's helmet.
+    std::string look;
+    bool captain = false;
 };
+
+/// The portrait of a dialogue's speaker by the name the dialogue gives.
+void speakerLook(const std::string& speaker, std::string& look, bool& captain);
 
 /// The advert playing over the game.
 struct AdvertShow {
@@ -293,6 +358,29 @@ struct Picture {
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;
+    /// Coins just picked up, popping out of where they lay: one picked the moment it dropped at
+    /// her feet still shows. Filled by a Feedback.
+    struct CoinPop {
+        eng::Vec3 where;
+        int amount = 0;
+        /// Game seconds since it was picked up.
+        float age = 0;
+        static constexpr float kSeconds = 0.9f;
+    };
+    std::vector<CoinPop> coins;
+    /// A level's opening cinematic is playing (its skip button shows).
+    bool cinematic = false;
+    /// Her reach, while she is drawn with her trigger volume; and the fire or lightning on its way.
+    std::optional<Reach> reach;
+    std::optional<PowerStrike> strike;
+    /// What her last blows took off her health bar, as stretches of it beside its fill (0..1),
+    /// the latest nearest the fill; each stays a moment, so two quick blows show as two.
+    struct Loss {
+        float from = 0, to = 0;
+        /// Game seconds since that blow.
+        float age = 0;
+    };
+    std::vector<Loss> heroineLosses() const;
     /// The nearest boss within 14 m whose bar is drawn over him (she is fighting him); none when empty.
     BossPlate boss;
     /// The heroine's health bar and its fill; low health reddens the screen's edge.

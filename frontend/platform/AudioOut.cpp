@@ -2,11 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstring>
-
-#include "frontend/sound/Synth.h"
-
 namespace fe {
 
 AudioOut::~AudioOut() {
@@ -30,67 +25,40 @@ bool AudioOut::open(std::string& error) {
         error = SDL_GetError();
         return false;
     }
-    rate_ = have.freq;
-    music_ = std::make_unique<Music>(rate_);
+    mixer_ = std::make_unique<Mixer>(have.freq);
+    mixer_->setVolumes(musicVolume_, effectsVolume_);
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-void AudioOut::play(const std::string& clip, float volume, float pitch) {
-    if (!device_ || clip.empty()) return;
-    auto& samples = clips_[clip];
-    if (!samples) samples = std::make_shared<const std::vector<float>>(synthesizeClip(clip, rate_));
-    start(samples, volume, pitch);
-}
-
-void AudioOut::play(Cue cue, int voice, float volume) {
-    if (!device_) return;
-    auto& samples = cues_[{cue, voice}];
-    if (!samples) samples = std::make_shared<const std::vector<float>>(synthesizeCue(cue, voice, rate_));
-    start(samples, volume, 1);
-}
-
-void AudioOut::start(std::shared_ptr<const std::vector<float>> samples, float volume, float pitch) {
+template <class F> void AudioOut::locked(F&& fn) {
+    if (!device_ || !mixer_) return;
     SDL_LockAudioDevice(device_);
-    if (voices_.size() < 32)
-        voices_.push_back(
-            {std::move(samples), 0, std::clamp(volume, 0.0f, 1.0f), std::clamp(pitch, 0.1f, 4.0f)});
+    fn(*mixer_);
     SDL_UnlockAudioDevice(device_);
 }
 
+void AudioOut::play(const std::string& clip, float volume, float pitch) {
+    locked([&](Mixer& m) { m.play(clip, volume, pitch); });
+}
+
+void AudioOut::play(Cue cue, int voice, float volume) {
+    locked([&](Mixer& m) { m.play(cue, voice, volume); });
+}
+
 void AudioOut::setMusic(Music::Mood mood, float fight) {
-    mood_ = mood;
-    fight_ = fight;
+    locked([&](Mixer& m) { m.setMusic(mood, fight); });
 }
 
 void AudioOut::setVolumes(float music, float effects) {
-    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
-    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+    musicVolume_ = music;
+    effectsVolume_ = effects;
+    locked([&](Mixer& m) { m.setVolumes(music, effects); });
 }
 
 void AudioOut::callback(void* self, unsigned char* stream, int bytes) {
-    static_cast<AudioOut*>(self)->mix(reinterpret_cast<float*>(stream),
-                                      bytes / static_cast<int>(sizeof(float)));
-}
-
-void AudioOut::mix(float* out, int frames) {
-    std::memset(out, 0, sizeof(float) * frames);
-    // The music sits under the effects and steps back further while any plays.
-    duck_ += ((voices_.empty() ? 1.0f : 0.55f) - duck_) * 0.5f;
-    if (music_) music_->render(out, frames, mood_, fight_, 0.35f * duck_ * musicVolume_);
-    const float effects = 0.5f * effectsVolume_;
-    for (auto& v : voices_) {
-        const auto& s = *v.samples;
-        for (int i = 0; i < frames && v.position < s.size(); ++i) {
-            out[i] += s[static_cast<size_t>(v.position)] * v.volume * effects;
-            v.position += v.pitch;
-        }
-    }
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
-                                 [](const Voice& v) { return v.position >= v.samples->size(); }),
-                  voices_.end());
-    for (int i = 0; i < frames; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    auto* out = static_cast<AudioOut*>(self);
+    out->mixer_->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float)));
 }
 
 } // namespace fe

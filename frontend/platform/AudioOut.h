@@ -1,13 +1,10 @@
 #pragma once
-// Sound output through SDL: a small mixer of one-shot voices, each clip made once from its name,
-// over the music, which is made as it plays and ducks under the effects.
-#include <atomic>
-#include <map>
+// Sound output through SDL: the device the sound's mixer (its voices, the music and the limiter
+// at the end) plays through.
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "frontend/sound/Synth.h"
+#include "frontend/sound/Mixer.h"
 
 namespace fe {
 
@@ -30,24 +27,13 @@ class AudioOut {
     void setVolumes(float music, float effects);
 
   private:
-    struct Voice {
-        std::shared_ptr<const std::vector<float>> samples;
-        double position = 0;
-        float volume = 1, pitch = 1;
-    };
     static void callback(void* self, unsigned char* stream, int bytes);
-    void mix(float* out, int frames);
-    void start(std::shared_ptr<const std::vector<float>> samples, float volume, float pitch);
+    /// Runs `fn` on the mixer while the device's callback waits.
+    template <class F> void locked(F&& fn);
 
     unsigned device_ = 0;
-    int rate_ = 44100;
-    std::map<std::string, std::shared_ptr<const std::vector<float>>> clips_;
-    std::map<std::pair<Cue, int>, std::shared_ptr<const std::vector<float>>> cues_;
-    std::vector<Voice> voices_;
-    std::unique_ptr<Music> music_;
-    std::atomic<Music::Mood> mood_{Music::Mood::None};
-    std::atomic<float> fight_{0}, musicVolume_{1}, effectsVolume_{1};
-    float duck_ = 1;
+    std::unique_ptr<Mixer> mixer_;
+    float musicVolume_ = 1, effectsVolume_ = 1; // until the device opens
 };
 
 } // namespace fe

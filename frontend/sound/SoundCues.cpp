@@ -66,8 +66,15 @@ std::vector<SoundCues::Heard> SoundCues::observe(const pic::EventLog& events, co
         out.push_back({Cue::Button});
     for (const pic::Event& e : events.events()) {
         if (std::holds_alternative<eng::SceneLoaded>(e)) fallen_.clear();
-        if (auto* l = std::get_if<ev::BlowLanded>(&e); l && l->target)
-            if (const Family* f = familyOf(l->target->tag())) out.push_back({Cue::Hit, f->voice});
+        if (auto* l = std::get_if<ev::BlowLanded>(&e); l && l->target) {
+            // A blow on a foe sounds in his family's voice; one on her in the voice of whoever struck.
+            const bool onHer = l->target->tag() == game::tags::Player;
+            const eng::GameObject* voiced = onHer ? l->striker.get() : l->target.get();
+            if (const Family* f = voiced ? familyOf(voiced->tag()) : nullptr)
+                out.push_back({Cue::Hit, f->voice});
+            else if (onHer)
+                out.push_back({Cue::Hit, 0}); // struck by one the game did not name: a soldier's blow
+        }
         if (auto* fell = std::get_if<ev::FigureFell>(&e); fell && fell->figure) {
             fallen_.insert(fell->figure->sequence());
             if (const Family* f = familyOf(fell->figure->tag())) out.push_back({Cue::Fall, f->voice});

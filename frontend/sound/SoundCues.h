@@ -1,9 +1,10 @@
 #pragma once
 // What a player expects to hear and the game plays no clip for, answered from the game's own
-// events: a blow landed or met a guard, a fighter fell, coins came in, an item was bought, a
-// level was recorded, a dialogue moved on, a button was pressed. And the music for what shows:
-// the levels' while the heroine is about (driving while a foe stands near her), the menus'
-// otherwise, none while an advert plays. It only listens, so no rule depends on it.
+// events: a blow landed (on her, in the voice of the family that struck) or met a guard, a
+// fighter fell, coins came in, an item was bought, a level was recorded, a dialogue moved on, a
+// button was pressed. And the music for what shows: the levels' while the heroine is about
+// (driving while a foe stands near her), the menus' otherwise, none while an advert plays. It
+// only listens, so no rule depends on it.
 #include <unordered_set>
 #include <vector>
 

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Effects.h"
+#include "frontend/view/Scenery.h"
 
 namespace fe {
 
@@ -61,6 +63,7 @@ eng::Quat framedRotation(const pic::Picture& picture) {
 }
 
 constexpr Color kLandedFlash{1, 0.95f, 0.9f, 1};
+constexpr Color kTakenFlash{1, 0.25f, 0.2f, 1}; // a blow on her flashes her red
 constexpr Color kBlockedFlash{0.35f, 0.65f, 1, 1};
 
 /// A box hanging from a joint along the joint's -Y.
@@ -115,6 +118,70 @@ void drawPowerMove(const pic::Effect& e, float age, double now, ViewFrame& out) 
         out.glows.push_back(
             {Mesh::Cube, Mat4::translation(p) * rotY(a * 57.0f + age * 200) * Mat4::scale({size, size, size}),
              c, false});
+    }
+}
+
+/// How near the eye a character may stand and still be drawn: nearer, the view's front plane
+/// cuts through him.
+constexpr float kTooNear = 1.1f;
+bool tooNearTheEye(const pic::Figure& f, Vec3 eye) {
+    const float foot = f.center.y, head = f.center.y + f.height;
+    const float y = std::clamp(eye.y, foot, head);
+    const Vec3 d = eye - Vec3{f.center.x, y, f.center.z};
+    return d.length() < kTooNear;
+}
+
+/// A foe who falls this near her turns his back to her as he falls.
+constexpr float kFallAwayWithin = 3;
+
+/// A ring of short dashes lying on the ground.
+void groundRing(ViewFrame& out, Vec3 centre, float radius, Color c, float width, int dashes, float turn = 0) {
+    const float step = 6.2831853f / dashes;
+    const float dash = radius * step * 0.62f;
+    for (int i = 0; i < dashes; ++i) {
+        const float a = turn + i * step;
+        out.glows.push_back(
+            {Mesh::Cube,
+             Mat4::translation(centre + Vec3{std::cos(a) * radius, 0.05f, std::sin(a) * radius}) *
+                 rotY(-a * 57.2958f) * Mat4::scale({width, 0.02f, dash}),
+             c, false});
+    }
+}
+
+constexpr Color kReachReady{1, 1, 1, 0.28f};
+constexpr Color kInReach{1, 0.55f, 0.2f, 0.75f};
+constexpr Color kFireMark{1, 0.5f, 0.12f, 1}, kLightningMark{0.6f, 0.8f, 1, 1};
+
+/// Where her power strikes land: while she can pay for one, a faint ring at her reach and a mark
+/// under each foe inside it; once fire or lightning is called up, its ring in its own colour,
+/// filling towards the edge until the effect bursts, then fading.
+void drawReach(const pic::Picture& picture, double now, ViewFrame& out) {
+    if (const auto& s = picture.strike) {
+        Color c = s->kind == "lightning" ? kLightningMark : kFireMark;
+        const float u = s->progress();
+        const float after = s->age > s->delay ? (s->age - s->delay) / pic::PowerStrike::kAfterSeconds : 0;
+        const float fade = std::clamp(1 - after, 0.0f, 1.0f);
+        Color edge = c;
+        edge.a = 0.95f * fade;
+        groundRing(out, s->center, s->radius, edge, 0.12f, 40, static_cast<float>(now) * 0.8f);
+        Color fill = c;
+        fill.a = (0.18f + 0.3f * (after > 0 ? 1 - after : 0)) * fade;
+        const float r = s->radius * (0.25f + 0.75f * u);
+        out.glows.push_back(
+            {Mesh::Disc, Mat4::translation(s->center + Vec3{0, 0.04f, 0}) * Mat4::scale({2 * r, 1, 2 * r}),
+             fill, false});
+        for (const Vec3& foe : s->struck)
+            groundRing(out, foe, 0.55f, edge, 0.09f, 12);
+        return;
+    }
+    const auto& r = picture.reach;
+    if (!r || !r->ready || r->nearestGap > pic::Reach::kShownWithin) return;
+    groundRing(out, r->center, r->radius, kReachReady, 0.07f, 40);
+    const float pulse = 0.75f + 0.25f * static_cast<float>(std::sin(now * 6));
+    for (const eng::GameObject* foe : r->foes) {
+        Color c = kInReach;
+        c.a *= pulse;
+        groundRing(out, foe->position(), 0.55f, c, 0.08f, 12);
     }
 }
 
@@ -319,6 +386,9 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                                  k * static_cast<float>(std::sin(now * 53.0 + 1.3)), 0};
     }
 
+    if (lastNow_ >= 0 && !picture.paused) sceneryTime_ += std::clamp(now - lastNow_, 0.0, 0.25);
+    lastNow_ = now;
+
     // The land the floors stand on reaches past them, darker and lower, so that a view over a
     // floor's edge shows ground beneath it and never the sky.
     const pic::Figure* lowest = nullptr;
@@ -334,6 +404,10 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
     }
 
     std::map<uint64_t, Body> figures;
+    std::set<const eng::GameObject*> hidden; // too near the eye: neither he nor his bar is drawn
+    const pic::Figure* heroine = nullptr;
+    for (const pic::Figure& f : picture.figures)
+        if (f.shape == pic::Figure::Shape::Character && f.look == "Player") heroine = &f;
     for (const pic::Figure& f : picture.figures) {
         using Shape = pic::Figure::Shape;
         switch (f.shape) {
@@ -342,6 +416,9 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         case Shape::Barrier:
             out.solids.push_back(
                 {Mesh::Cube, Mat4::translation(f.center) * rotY(f.yaw) * Mat4::scale(f.size), f.color, true});
+            // Marks that pass as she moves, so a plain floor and wall still show it.
+            if (f.shape == Shape::Ground) addGroundMarks(f, out.eye, out);
+            if (f.shape == Shape::Wall) addWallMarks(f, out.eye, sceneryTime_, out);
             break;
         case Shape::Pickup: {
             float spin = static_cast<float>(std::fmod(now * 180.0, 360.0));
@@ -361,11 +438,33 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
             // A landed blow knocks the figure back a hand's breadth.
             if (hit && hit->kind == pic::Hit::Kind::Landed)
                 at = at - f.rotation.rotate({0, 0, 1}) * (0.15f * hit->recoil());
-            Mat4 root = Mat4::translation(at) * Mat4::rotation(f.rotation);
+            // One the eye stands in is not drawn: the view's front plane would cut him open.
+            if (tooNearTheEye(f, out.eye)) {
+                hidden.insert(f.object);
+                break;
+            }
+            PoseBlend& blend = poses_[f.object->sequence()];
+            eng::Quat facing = f.rotation;
+            // A foe falling beside her falls away from her, never across her.
+            if (poseKindOf(f.state) == PoseKind::Death && heroine && heroine != &f) {
+                if (blend.state != f.state) {
+                    Vec3 away = f.center - heroine->center;
+                    away.y = 0;
+                    blend.fallAway = away.length() > 0.05f && away.length() < kFallAwayWithin;
+                    // His back to her: he falls backwards.
+                    if (blend.fallAway) blend.fallYaw = eng::Quat::yawAlong(away * -1.0f).euler().y;
+                }
+                if (blend.fallAway) {
+                    const float own = f.rotation.euler().y;
+                    float turn = std::remainder(blend.fallYaw - own, 360.0f);
+                    turn *= std::min(1.0f, f.timeInState / 0.25f);
+                    facing = eng::Quat::fromAxisAngle({0, 1, 0}, own + turn);
+                }
+            }
+            Mat4 root = Mat4::translation(at) * Mat4::rotation(facing);
             pic::Outfit outfit = f.outfit;
             if (outfit.kind == pic::Outfit::Kind::Other) outfit.body = colorForTag(f.look);
             FigurePose pose = poseFor(f.state, t);
-            PoseBlend& blend = poses_[f.object->sequence()];
             if (blend.seen && blend.state != f.state) blend.from = blend.last;
             if (blend.seen && f.animated && f.timeInState < kPoseBlendSeconds && blend.state != "")
                 pose = blendPoses(blend.from, pose, f.timeInState / kPoseBlendSeconds);
@@ -404,8 +503,10 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
                          false});
                 }
             const float flash = hit ? hit->flash() : 0;
-            const Color flashColor =
-                hit && hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash : kLandedFlash;
+            const Color flashColor = !hit                                   ? kLandedFlash
+                                     : hit->kind == pic::Hit::Kind::Blocked ? kBlockedFlash
+                                     : hit->onHeroine                       ? kTakenFlash
+                                                                            : kLandedFlash;
             for (auto& part : fig.parts) {
                 if (flash > 0) part.color = toward(part.color, flashColor, 0.8f * flash);
                 out.solids.push_back(part);
@@ -415,6 +516,8 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         }
         }
     }
+
+    drawReach(picture, sceneryTime_, out);
 
     for (const pic::Effect& e : picture.effects) {
         EffectClock& clock = effects_[e.effect->gameObject().sequence()];
@@ -467,8 +570,22 @@ void SceneView::collect(const pic::Picture& picture, const eng::Scene& scene, do
         }
     }
 
+    // Coins picked up pop out of where they lay, spinning up and away.
+    for (const pic::Picture::CoinPop& c : picture.coins) {
+        const float u = c.age / pic::Picture::CoinPop::kSeconds;
+        if (u >= 1) continue;
+        const float spin = static_cast<float>(std::fmod(now * 900.0, 360.0));
+        const float rise = 0.5f + 2.2f * u - 1.2f * u * u, size = 0.55f * (1 - 0.5f * u);
+        out.glows.push_back({Mesh::Sphere,
+                             Mat4::translation(c.where + Vec3{0, rise, 0}) * rotY(spin) *
+                                 Mat4::scale({size, size, size * 0.25f}),
+                             {1.0f, 0.82f, 0.2f, 1 - u * u},
+                             false});
+    }
+
+    // A cinematic is a show: the fight's bars over heads stay hidden under its caption.
     for (const pic::Bar& b : picture.bars) {
-        if (!b.inWorld) continue;
+        if (!b.inWorld || picture.cinematic || hidden.count(b.owner)) continue;
         out.bars.push_back({b.position, b.worldSize.x, b.worldSize.y, std::clamp(b.fill, 0.0f, 1.0f), b.color,
                             b.filled, b.alert.has_value(), b.alert.value_or(eng::Color{})});
     }

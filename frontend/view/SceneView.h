@@ -109,10 +109,16 @@ class SceneView {
         std::string state;
         FigurePose from, last;
         bool seen = false;
+        /// Falling beside her: the turn he falls with, his back to her.
+        bool fallAway = false;
+        float fallYaw = 0;
     };
     std::map<uint64_t, PoseBlend> poses_;
     std::map<uint64_t, std::deque<TrailSample>> trails_;
     std::map<uint64_t, EffectClock> effects_;
+    /// The scenery's own clock (torches' flames, her ring's pulse): it stands while the game is
+    /// paused, so a paused level's view is still.
+    double sceneryTime_ = 0, lastNow_ = -1;
 };
 
 } // namespace fe

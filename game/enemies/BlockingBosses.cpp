@@ -26,7 +26,7 @@ void BlockingBoss::start() {
     Anim = gameObject().getComponent<eng::Animator>();
     navAgent = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
-    pAtt.lookUp(targetPlayer.get());
+    pAtt.lookUp(targetPlayer.get(), gameObject());
     CanChasePlayer = rule_.chasesFromStart;
     Triggered = false;
 }

@@ -18,7 +18,7 @@ const char* chaserMove(int x) {
 }
 
 void ChasingBoss::start() {
-    pAttributes.lookUp(PlayerTarget.get());
+    pAttributes.lookUp(PlayerTarget.get(), gameObject());
     lookUpHealth();
     Anim = gameObject().getComponent<eng::Animator>();
     NavAgent = gameObject().getComponent<eng::NavAgent>();

@@ -23,6 +23,7 @@ void CoinPickup::onEnter(eng::Collider& other) {
     shared::StoreDetails::CoinsNumber = store().getInt(keys::Coin);
     shared::StoreDetails::CoinsNumber =
         eng::Store::wrap(int64_t{shared::StoreDetails::CoinsNumber} + value());
+    world().events().raise(events::CoinPicked{gameObject().position(), value()});
     events::setCount(world(), keys::Coin, shared::StoreDetails::CoinsNumber);
     scene().destroy(&gameObject());
 }

@@ -36,7 +36,8 @@ void HealthCore::hit(const HealthRule& rule, bool power, float factor, eng::Imag
     if (wasDead) return; // a blow on one already down shows nothing
     // Nor one on a bar already empty.
     if (shown > 0)
-        world().events().raise(events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power});
+        world().events().raise(
+            events::BlowLanded{&gameObject(), shown - eng::clamp01(AmountHealth), power, {}});
     if (IsDead) world().events().raise(events::FigureFell{&gameObject()});
 }
 

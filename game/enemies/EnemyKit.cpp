@@ -9,8 +9,9 @@
 
 namespace game {
 
-void HeroineLink::lookUp(eng::GameObject* heroine) {
+void HeroineLink::lookUp(eng::GameObject* heroine, eng::GameObject& self) {
     object_ = heroine;
+    self_ = &self;
     attributes_ = heroine ? heroine->getComponent<PlayerAttributes>() : nullptr;
     movement_ = heroine ? heroine->getComponent<PlayerMovement>() : nullptr;
 }
@@ -20,10 +21,10 @@ bool HeroineLink::isBlocking() const {
 }
 // A blow on a heroine who is gone (or a stand-in without vitals) lands nowhere.
 void HeroineLink::TakeDamageFromSoldier() const {
-    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromSoldier();
+    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromSoldier(self_.get());
 }
 void HeroineLink::TakeDamageFromBoss() const {
-    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromBoss();
+    if (PlayerAttributes* p = attributes_.get()) p->TakeDamageFromBoss(self_.get());
 }
 void HeroineLink::metGuard() const {
     if (eng::GameObject* her = object_.get()) her->world().events().raise(events::BlowBlocked{her});

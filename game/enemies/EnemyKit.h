@@ -19,8 +19,9 @@ class PlayerMovement;
 /// The heroine as an enemy sees her: her object, her vitals and her guard.
 class HeroineLink {
   public:
-    /// Takes her vitals and controller from her object (once, when the enemy starts).
-    void lookUp(eng::GameObject* heroine);
+    /// Takes her vitals and controller from her object (once, when the enemy starts); `self` is
+    /// the enemy, told as the one who struck when a blow lands.
+    void lookUp(eng::GameObject* heroine, eng::GameObject& self);
     /// Her object, or null once it is gone.
     eng::GameObject* object() const { return object_.get(); }
     bool isBlocking() const;
@@ -33,6 +34,7 @@ class HeroineLink {
     eng::Ref<eng::GameObject> object_;
     eng::Ref<PlayerAttributes> attributes_;
     eng::Ref<PlayerMovement> movement_;
+    eng::Ref<eng::GameObject> self_;
 };
 
 /// Base of every enemy behaviour: its animation requests. Each clear lowers its parameter when

@@ -58,7 +58,7 @@ void bossHitGuard(int& counter, const HeroineLink& heroine) {
 void BiluAIScript::start() {
     navAgent = gameObject().getComponent<eng::NavAgent>();
     BHealth = gameObject().getComponent<BiluHealthScript>();
-    pAttributes.lookUp(Target.get());
+    pAttributes.lookUp(Target.get(), gameObject());
     BScript = panelOf(ButtonScript);
     Triggered = false;
     AttackIndex = 0;
@@ -144,7 +144,7 @@ void BiluAIScript::describe(eng::TypeBuilder<BiluAIScript>& t) {
 void FlinAIScript::start() {
     navAgent = gameObject().getComponent<eng::NavAgent>();
     FHealth = gameObject().getComponent<FlinHealthScript>();
-    pAttributes.lookUp(Target.get());
+    pAttributes.lookUp(Target.get(), gameObject());
     BScript = panelOf(ButtonScripts);
     Triggered = false;
     AttackIndex = 0;

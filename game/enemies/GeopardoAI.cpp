@@ -19,7 +19,7 @@ const char* geopardoMove(float r) {
 }
 
 void GeopardoAI::start() {
-    pAttributes.lookUp(playerTarget.get());
+    pAttributes.lookUp(playerTarget.get(), gameObject());
     Anim = gameObject().getComponent<eng::Animator>();
     GHScript = gameObject().getComponent<GeopardoHealthScript>();
 }

@@ -81,7 +81,7 @@ struct SquadReach {
 // ---- SoldierAI -------------------------------------------------------------------------------
 
 void SoldierAI::start() {
-    pAttributes.lookUp(Playertarget.get());
+    pAttributes.lookUp(Playertarget.get(), gameObject());
     anim = gameObject().getComponent<eng::Animator>();
     navAgent = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
@@ -144,7 +144,7 @@ void SoldierAI::describe(eng::TypeBuilder<SoldierAI>& t) {
 
 void Dazbog_Soldiers::start() {
     // The engage flag belongs to the level scripts: it is never reset here.
-    pAttributes.lookUp(Playertarget.get());
+    pAttributes.lookUp(Playertarget.get(), gameObject());
     anim = gameObject().getComponent<eng::Animator>();
     navAgent = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();

@@ -36,7 +36,7 @@ template <class T> void describeSoldierCounters(eng::TypeBuilder<T>& t) {
 void Enemy2AI::start() {
     Nav = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
-    pAttributes.lookUp(Target.get());
+    pAttributes.lookUp(Target.get(), gameObject());
     Triggered = false;
     HasAttacked = false;
 }
@@ -118,7 +118,7 @@ void Good_SoldierAI::start() {
     enemyCanDie = false;
     navAgent = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
-    pAttrubutes.lookUp(targetPlayer.get());
+    pAttrubutes.lookUp(targetPlayer.get(), gameObject());
     triggered = false;
     ifAttcked = false;
 }
@@ -212,7 +212,7 @@ void EnemyLv6AI::start() {
     // The engage flag is left as the wave set it: a wave may wake the soldier before it starts.
     Nav = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
-    pAttributes.lookUp(Target.get());
+    pAttributes.lookUp(Target.get(), gameObject());
 }
 
 void EnemyLv6AI::frame() {
@@ -277,7 +277,7 @@ void EnemyLv6AI::describe(eng::TypeBuilder<EnemyLv6AI>& t) {
 void Enemy1AI::start() {
     Nav = gameObject().getComponent<eng::NavAgent>();
     EHealth = gameObject().getComponent<EnemyHealth>();
-    pAttributes.lookUp(Target.get());
+    pAttributes.lookUp(Target.get(), gameObject());
     Triggered = false;
     HasAttacked = false;
 }

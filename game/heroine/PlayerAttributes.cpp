@@ -57,22 +57,30 @@ bool PlayerAttributes::fallen() const {
 }
 
 void PlayerAttributes::TakeDamageFromSoldier() {
+    TakeDamageFromSoldier(nullptr);
+}
+
+void PlayerAttributes::TakeDamageFromBoss() {
+    TakeDamageFromBoss(nullptr);
+}
+
+void PlayerAttributes::TakeDamageFromSoldier(eng::GameObject* striker) {
     if (fallen()) return;
     if (pMov && pMov->IsBlocking) return guarded();
     const float before = shownHealth();
     AmountHealth = std::max(0.0f, AmountHealth - SoldierBlow);
     show(HealthBar, AmountHealth);
-    struck(before, false);
+    struck(before, false, striker);
 }
 
-void PlayerAttributes::TakeDamageFromBoss() {
+void PlayerAttributes::TakeDamageFromBoss(eng::GameObject* striker) {
     if (fallen()) return;
     if (pMov && pMov->IsBlocking) return guarded();
     const float before = shownHealth();
     AmountHealth = std::max(0.0f, AmountHealth - BossBlow);
     after(HitReactionDelay, [this] { hitReaction(); });
     show(HealthBar, AmountHealth);
-    struck(before, true);
+    struck(before, true, striker);
 }
 
 float PlayerAttributes::shownHealth() const {
@@ -83,11 +91,11 @@ void PlayerAttributes::guarded() {
     world().events().raise(events::BlowBlocked{&gameObject()});
 }
 
-void PlayerAttributes::struck(float barBefore, bool heavy) {
+void PlayerAttributes::struck(float barBefore, bool heavy, eng::GameObject* striker) {
     if (AmountHealth <= 0) IsDead = true;
     // A blow on a bar already empty (she lies fallen) shows nothing.
     if (barBefore <= 0) return;
-    world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy});
+    world().events().raise(events::BlowLanded{&gameObject(), barBefore - shownHealth(), heavy, striker});
     if (AmountHealth <= 0) world().events().raise(events::FigureFell{&gameObject()});
 }
 

@@ -54,6 +54,9 @@ class PlayerAttributes : public eng::Behaviour {
     void TakeDamageFromSoldier();
     /// A boss's heavy blow and, 2.2 s later, the hit reaction; nothing while she blocks.
     void TakeDamageFromBoss();
+    /// The same blows told with the one who struck (for what shows and sounds them).
+    void TakeDamageFromSoldier(eng::GameObject* striker);
+    void TakeDamageFromBoss(eng::GameObject* striker);
     /// Pays one power strike.
     void PowerHit();
     void AssignHealth(float HealthAmount);
@@ -74,7 +77,7 @@ class PlayerAttributes : public eng::Behaviour {
     // What the events tell: a blow met her guard, a blow landed, her health ran out.
     float shownHealth() const;
     void guarded();
-    void struck(float barBefore, bool heavy);
+    void struck(float barBefore, bool heavy, eng::GameObject* striker);
 };
 
 } // namespace game

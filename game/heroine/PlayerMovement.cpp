@@ -197,9 +197,14 @@ eng::Vec3 spawnPoint(const PlayerMovement& m) {
 }
 } // namespace
 
+bool struckByHerStrikes(const std::string& tag) {
+    return ruleFor(tag) != nullptr;
+}
+
 void PlayerMovement::FirePowEffect() {
     if (!pAttributes || !pAttributes->CanPowerHit) return;
     setParam(anim::CanPowAttack1, true);
+    world().events().raise(events::PowerMoveBegan{&gameObject(), "fire", EffectDelay});
     after(EffectDelay, [this] {
         if (passOnce(a)) world().instantiate(FireEffectPrefab, spawnPoint(*this));
         setParam(anim::CanPowAttack1, false);
@@ -209,6 +214,7 @@ void PlayerMovement::FirePowEffect() {
 void PlayerMovement::LigntingPowEffect() {
     if (!pAttributes || !pAttributes->CanPowerHit) return;
     setParam(anim::CanPowAttack1, true);
+    world().events().raise(events::PowerMoveBegan{&gameObject(), "lightning", EffectDelay});
     after(EffectDelay, [this] {
         if (passOnce(b)) world().instantiate(LightingEffectPrefab, spawnPoint(*this));
         setParam(anim::CanPowAttack1, false);

@@ -2,6 +2,7 @@
 // The heroine's controller: turns the stick and the on-screen buttons into requests to her
 // animation state machine, and resolves her strikes against the enemies in her reach.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -79,5 +80,8 @@ class PlayerMovement : public eng::Behaviour {
     void pruneDestroyed();
     bool bossBlocking(std::string_view tag) const;
 };
+
+/// Her strikes reach enemies of this tag (one of the fourteen her trigger volume lists).
+bool struckByHerStrikes(const std::string& tag);
 
 } // namespace game

@@ -55,9 +55,9 @@ void TrainingDummy::strikeLoop() {
         });
     }
     if (heavy)
-        her->TakeDamageFromBoss();
+        her->TakeDamageFromBoss(&gameObject());
     else
-        her->TakeDamageFromSoldier();
+        her->TakeDamageFromSoldier(&gameObject());
     after(attackEvery, [this] { strikeLoop(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Events.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class GameObject;
@@ -19,11 +20,21 @@ struct BlowLanded {
     float share = 0;
     /// Her power strike, or a boss's blow on her.
     bool heavy = false;
+    /// Who struck, when the rule knows: the foe whose blow landed on her. Null otherwise.
+    eng::Ref<eng::GameObject> striker;
 };
 
 /// A blow met a raised guard and took nothing: `guard` is the one holding it up.
 struct BlowBlocked {
     eng::Ref<eng::GameObject> guard;
+};
+
+/// She called up fire or lightning ("fire", "lightning"): her power strike lands on whoever
+/// is in her reach as it begins, and the effect bursts `delay` seconds later.
+struct PowerMoveBegan {
+    eng::Ref<eng::GameObject> heroine;
+    std::string kind;
+    float delay = 0;
 };
 
 /// A fighter's health ran out.
@@ -36,6 +47,12 @@ struct FigureFell {
 struct PurseChanged {
     std::string key;
     int before = 0, after = 0;
+};
+
+/// A coin was picked up where it lay, worth `amount` (the saved count follows as PurseChanged).
+struct CoinPicked {
+    eng::Vec3 where;
+    int amount = 0;
 };
 
 /// A purchase was saved: the item's key and its new value, and the balance left.

@@ -90,6 +90,42 @@ TEST_F(Level1Controls, HoldingTheGuardKeyRaisesItAndLettingGoLowersIt) {
     EXPECT_FALSE(guardUp());
 }
 
+// A finger on the guard that slides off it lowers the guard there, before it lifts, as a thumb
+// moving on to Strike means; moving within the button keeps it up, sliding back on does not
+// raise it again, and the lift after changes nothing.
+TEST_F(Level1Controls, AFingerSlidingOffTheGuardLetsItGo) {
+    eng::Button* guard = button("guard");
+    ASSERT_TRUE(guard);
+    const eng::UiScreen& screen = input->layout();
+    const eng::Vec2 at = guard->screenCenter(screen), size = guard->screenSize(screen);
+    auto window = [&](eng::Vec2 p) { return eng::Vec2{p.x, 720 - p.y}; };
+    struct Step {
+        const char* what;
+        fe::PointerPhase phase;
+        eng::Vec2 offset; // from the button's middle, in its half sizes
+        bool up;
+    };
+    const Step steps[] = {
+        {"the finger lands", fe::PointerPhase::Down, {0, 0}, true},
+        {"it moves within the button", fe::PointerPhase::Move, {0.6f, -0.6f}, true},
+        {"it reaches the edge", fe::PointerPhase::Move, {-0.95f, 0}, true},
+        {"it slides off the left edge", fe::PointerPhase::Move, {-1.2f, 0}, false},
+        {"it slides back on", fe::PointerPhase::Move, {0, 0}, false},
+        {"it lifts on the button", fe::PointerPhase::Up, {0, 0}, false},
+        {"a new finger lands", fe::PointerPhase::Down, {0.2f, 0.2f}, true},
+        {"it slides off the top", fe::PointerPhase::Move, {0.2f, 1.3f}, false},
+        {"it lifts away", fe::PointerPhase::Up, {3, 3}, false},
+    };
+    int finger = 7;
+    for (const Step& s : steps) {
+        if (s.phase == fe::PointerPhase::Down) ++finger;
+        const eng::Vec2 p{at.x + s.offset.x * size.x / 2, at.y + s.offset.y * size.y / 2};
+        input->pointer(shown, s.phase, finger, window(p));
+        frames(2);
+        EXPECT_EQ(guardUp(), s.up) << s.what;
+    }
+}
+
 // The guard held as the Green Captain's dialogue opens, by key, finger or pad: the dialogue
 // hiding the controls lets go of it, letting go while it shows changes nothing, and afterwards
 // she walks at the first push instead of standing guarded until the guard is tapped again.

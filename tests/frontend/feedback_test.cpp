@@ -91,17 +91,119 @@ TEST_F(BlowsTest, ALandedBlowFlashesAndShowsItsNumberThenBothGo) {
     play(1.0f);
     EXPECT_EQ(last.hitOn(find("Bilu")), nullptr) << "gone a moment later";
 
-    // A power strike's share of the bar, and two blows in a row are two numbers.
+    // A power strike's share of the bar; a blow quickly after it adds to its number, one that
+    // comes once the number has had its moment is a number of its own.
     call("Bilu", "BiluHealthScript.DamageTakenFromPow");
     play(0.1f);
     call("Bilu", "BiluHealthScript.DamageTaken");
     play(0.02f);
-    std::vector<float> onHim;
+    auto onHim = [&] {
+        std::vector<const pic::Hit*> out;
+        for (const pic::Hit& h : last.hits)
+            if (h.target == &find("Bilu") && h.kind == pic::Hit::Kind::Landed) out.push_back(&h);
+        return out;
+    };
+    ASSERT_EQ(onHim().size(), 1u) << "quick blows on one figure are one number";
+    EXPECT_NEAR(onHim()[0]->amount, 40, 0.01);
+    ASSERT_EQ(onHim()[0]->blows.size(), 2u);
+    EXPECT_NEAR(onHim()[0]->blows[0].amount, 30, 0.01);
+    EXPECT_NEAR(onHim()[0]->blows[1].amount, 10, 0.01);
+    EXPECT_GT(onHim()[0]->flash(), 0.5f) << "the second blow flashes him again";
+    play(pic::Hit::kAddUpSeconds + 0.05f);
+    call("Bilu", "BiluHealthScript.DamageTaken");
+    play(0.02f);
+    ASSERT_EQ(onHim().size(), 2u) << "a blow after the moment is a number of its own";
+    EXPECT_NEAR(onHim()[1]->amount, 10, 0.01);
+}
+
+TEST_F(BlowsTest, EveryNumberReadsOnAnyGroundAndHersIsHerColour) {
+    meetBilu();
+    call("Bilu", "BiluHealthScript.DamageTaken");
+    call("Rodaz", "PlayerAttributes.TakeDamageFromSoldier");
+    play(0.02f);
+    const pic::Hit* his = last.hitOn(find("Bilu"));
+    const pic::Hit* hers = last.hitOn(find("Rodaz"));
+    ASSERT_TRUE(his && hers);
+    EXPECT_TRUE(hers->onHeroine);
+    EXPECT_FALSE(his->onHeroine);
+    EXPECT_GT(pic::contrast(hers->ink, his->ink), 1.5f) << "her losses are not read as his";
+    // Every stroke of a number is drawn on its outline, and the outline over whatever is behind
+    // it: the scenes' grounds and walls, the soldiers' and her own colours, the sky, and the two
+    // extremes. What the ink is read against is the outline laid over that ground.
+    std::vector<eng::Color> grounds = {{1, 1, 1, 1}, {0, 0, 0, 1}, {0.55f, 0.7f, 0.9f, 1}};
+    for (const char* look : {"Player", "GoodEnemy", "BadEnemy", "EnemyLevel2", "Bilu", "Dazbog"})
+        grounds.push_back(pic::outfitFor(look).body);
+    for (const char* scene : {"Lvl1", "Lvl2", "Lvl3"}) {
+        std::string error;
+        auto other = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+        ASSERT_TRUE(other && other->world.loadSceneNow(scene, error)) << error;
+        for (const pic::Figure& f : pic::buildPicture(other->world, kScreen).figures)
+            if (f.shape == pic::Figure::Shape::Ground || f.shape == pic::Figure::Shape::Wall)
+                grounds.push_back(f.color);
+    }
+    for (const pic::Hit* h : {his, hers}) {
+        ASSERT_TRUE(h->numberShown());
+        for (const eng::Color& g : grounds) {
+            const float a = h->outline.a;
+            const eng::Color behind{h->outline.r * a + g.r * (1 - a), h->outline.g * a + g.g * (1 - a),
+                                    h->outline.b * a + g.b * (1 - a), 1};
+            EXPECT_GE(pic::contrast(h->ink, behind), 4.5f)
+                << (h->onHeroine ? "hers" : "his") << " on " << g.r << " " << g.g << " " << g.b;
+        }
+    }
+}
+
+TEST_F(BlowsTest, OneBlowOnHerIsOneMarkOnHerAndOneNumberOfHerColour) {
+    // She walks up to Bilu and lets him strike.
+    play(1.0f);
+    find("Rodaz").setPosition({-10, 0, -4});
+    play(0.5f);
+    find("Rodaz").setPosition({-10, 0, -1});
+    const eng::GameObject& her = find("Rodaz");
+    for (int i = 0; i < 600 && landed.empty(); ++i)
+        play(0.02f);
+    ASSERT_EQ(landed.size(), 1u) << "Bilu strikes her within 12 s";
+    EXPECT_EQ(landed[0].target.get(), &her);
+    EXPECT_EQ(landed[0].striker.get(), &find("Bilu")) << "the game tells who struck";
+    std::vector<const pic::Hit*> onHer;
     for (const pic::Hit& h : last.hits)
-        if (h.target == &find("Bilu")) onHim.push_back(h.amount);
-    ASSERT_EQ(onHim.size(), 2u);
-    EXPECT_NEAR(onHim[0], 30, 0.01);
-    EXPECT_NEAR(onHim[1], 10, 0.01);
+        if (h.target == &her) onHer.push_back(&h);
+    ASSERT_EQ(onHer.size(), 1u) << "one blow, one mark on her";
+    const pic::Hit& h = *onHer[0];
+    EXPECT_EQ(h.kind, pic::Hit::Kind::Landed);
+    EXPECT_TRUE(h.onHeroine);
+    EXPECT_GT(h.flash(), 0.5f);
+    EXPECT_GT(h.recoil(), 0) << "a small knock";
+    EXPECT_TRUE(h.numberShown());
+    EXPECT_NEAR(h.amount, 10, 0.01) << "a boss's blow: a tenth of her bar";
+    EXPECT_TRUE(h.ink == pic::Hit::kHeroineInk) << "her number in her colour";
+    EXPECT_FALSE(h.ink == pic::Hit::kFoeInk);
+    EXPECT_EQ(h.striker, "Bilu");
+    const auto losses = last.heroineLosses();
+    ASSERT_EQ(losses.size(), 1u) << "her bar marks the one loss";
+    EXPECT_NEAR(losses[0].from, 0.9f, 1e-4);
+    EXPECT_NEAR(losses[0].to, 1.0f, 1e-4);
+}
+
+TEST_F(BlowsTest, TwoQuickBlowsOnHerAreOneNumberAndTwoMarksOnHerBar) {
+    play(0.5f);
+    call("Rodaz", "PlayerAttributes.TakeDamageFromSoldier");
+    play(0.1f);
+    call("Rodaz", "PlayerAttributes.TakeDamageFromSoldier");
+    play(0.02f);
+    const pic::Hit* h = last.hitOn(find("Rodaz"));
+    ASSERT_TRUE(h);
+    EXPECT_NEAR(h->amount, 10, 0.01) << "the two soldier's blows add up";
+    ASSERT_EQ(h->blows.size(), 2u);
+    const auto losses = last.heroineLosses();
+    ASSERT_EQ(losses.size(), 2u) << "two quick blows read as two on her bar";
+    EXPECT_NEAR(losses[0].from, 0.9f, 1e-4) << "the latest nearest the fill";
+    EXPECT_NEAR(losses[0].to, 0.95f, 1e-4);
+    EXPECT_NEAR(losses[1].from, 0.95f, 1e-4);
+    EXPECT_NEAR(losses[1].to, 1.0f, 1e-4);
+    EXPECT_LT(losses[0].age, losses[1].age);
+    play(1.0f);
+    EXPECT_TRUE(last.heroineLosses().empty()) << "drained away a moment later";
 }
 
 TEST_F(BlowsTest, AStrikeOnHerRaisedGuardFlashesBlueAndTakesNothing) {

@@ -231,6 +231,7 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
     fe::PlayerSettings settings;
     eng::ConfigFile settingsFile("");
     fe::SettingsPanel own(rt->world, settings, settingsFile);
+    own.offerResolution(true); // as a browser's page shows them
     std::vector<std::string> faults;
     int looked = 0;
     for (const std::string& code : eng::Words::available(RODAZ_DATA_DIR)) {
@@ -291,9 +292,10 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
                         } else {
                             lookAt(look, p, screen);
                             const char* rows[] = {"the music slider", "the effects slider",
-                                                  "the full-screen switch", "the language"};
+                                                  "the full-screen switch", "the language",
+                                                  "the resolution's choice"};
                             const auto controls = own.shown(screen);
-                            for (size_t i = 0; i < controls.size() && i < 4; ++i) {
+                            for (size_t i = 0; i < controls.size() && i < std::size(rows); ++i) {
                                 look.inSafeArea(rows[i], controls[i].rect);
                                 look.touchable(rows[i], controls[i].rect);
                                 look.keepApart(rows[i], controls[i].rect);

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "app/Runtime.h"
+#include "engine/content/PlayerInput.h"
 #include "engine/content/Scenario.h"
 #include "engine/content/StateDump.h"
 #include "engine/media/Effects.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/Widget.h"
 #include "frontend/picture/Picture.h"
 #include "frontend/picture/PicturePaths.h"
+#include "game/GameTypes.h"
 #include "game/menus/NewLevelSelection.h"
 #include "game/vocabulary/Keys.h"
 
@@ -309,6 +314,64 @@ TEST(PicturePaths, ScenarioFilesExpectOnThePicture) {
               std::string::npos)
         << r.failures[0];
     EXPECT_NE(r.failures[1].find("no object 'Nobody'"), std::string::npos) << r.failures[1];
+}
+
+} // namespace
+
+namespace {
+
+// Who speaks is shown: each speaker of a dialogue wears a portrait of his own (her, each side's
+// captain, the scout, the bosses), and the picture of a line carries it.
+TEST(Speakers, EverySpeakerOfADialogueHasAPortraitOfHisOwn) {
+    namespace fs = std::filesystem;
+    int dialogues = 0;
+    for (const auto& entry : fs::directory_iterator(std::string(RODAZ_DATA_DIR) + "/dialogues")) {
+        if (!entry.is_regular_file()) continue; // a language's own copies sit in folders of their own
+        std::ifstream in(entry.path());
+        const eng::Json d = eng::Json::parse(in);
+        std::map<std::pair<std::string, bool>, std::string> worn; // portrait: its speaker
+        for (const eng::Json& line : d.at("lines")) {
+            const std::string speaker = line.value("speaker", "");
+            if (speaker.empty()) continue;
+            std::string look;
+            bool captain = false;
+            pic::speakerLook(speaker, look, captain);
+            if (speaker == "Rodaz") {
+                EXPECT_EQ(look, "Player");
+            }
+            auto [it, fresh] = worn.try_emplace({look, captain}, speaker);
+            EXPECT_EQ(it->second, speaker)
+                << entry.path().filename() << ": " << speaker << " would look like " << it->second;
+        }
+        ++dialogues;
+    }
+    EXPECT_GT(dialogues, 10);
+    std::string look;
+    bool captain = false;
+    pic::speakerLook("Green Captain", look, captain);
+    EXPECT_EQ(look, "GoodEnemy") << "his side's colours";
+    EXPECT_TRUE(captain);
+    pic::speakerLook("Bilu", look, captain);
+    EXPECT_EQ(look, "Bilu") << "a boss in his own";
+
+    // Level 1's first line of the scout, as the picture has it.
+    game::resetProcessValues();
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("Lvl1", error)) << error;
+    eng::PlayerInput input(rt->world, &rt->ads);
+    std::optional<pic::Line> scout;
+    for (int i = 0; i < 60 * 60 && !scout; ++i) {
+        if (i == 30) input.press("LevelPanel/CinematicCanvas/SkipButton");
+        if (i > 30) input.stick(0, 1); // she walks up the road to where the scout waits
+        rt->world.step(1.0f / 60);
+        const pic::Picture p = pic::buildPicture(rt->world, kScreen);
+        if (p.line && p.line->speaker == "Old Scout") scout = p.line;
+        if (p.line && i % 30 == 0) input.advance("FlowChart1");
+    }
+    ASSERT_TRUE(scout) << "the scout speaks in level 1";
+    EXPECT_EQ(scout->look, "") << "hooded, in no side's colours";
+    EXPECT_FALSE(scout->captain);
 }
 
 } // namespace

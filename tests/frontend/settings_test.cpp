@@ -318,6 +318,57 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
     fs::remove_all(dir);
 }
 
+// Where the platform draws at a share of the screen's pixels (a browser), the panel has a row for
+// it under the others: a tap steps the choice on (Auto, 100, 75, 50 %, Auto again), each kept in
+// the settings file; a kept value that is none of them comes back as the nearest.
+TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_resolution_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settingsPath = (dir / "settings.json").string();
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::World& world = rt->world;
+    ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+    world.step(1.0f / 60);
+    {
+        eng::ConfigFile file(settingsPath);
+        fe::PlayerSettings settings = fe::PlayerSettings::load(file);
+        EXPECT_EQ(settings.resolution, 0) << "Auto unless chosen";
+        fe::SettingsPanel panel(world, settings, file);
+        panel.offerResolution(true);
+        fe::InputMapper input(world);
+        input.setScreen({1280, 720});
+        input.setOwnControls(&panel);
+        ASSERT_TRUE(eng::PlayerInput(world, &rt->ads).press("Canvas/SettingsButton", &error)) << error;
+        world.step(1.0f / 60);
+        const pic::Picture shown = pic::buildPicture(world, input.screen());
+        const auto controls = panel.shown(input.screen());
+        ASSERT_EQ(controls.size(), 5u);
+        const pic::Rect row = controls[fe::SettingsPanel::Resolution].rect;
+        EXPECT_FALSE(controls[fe::SettingsPanel::Resolution].slider);
+        const eng::Vec2 middle{row.center().x, 720 - row.center().y};
+        for (int expected : {100, 75, 50, 0, 100}) {
+            input.pointer(shown, fe::PointerPhase::Down, -1, middle);
+            input.pointer(shown, fe::PointerPhase::Up, -1, middle);
+            EXPECT_EQ(settings.resolution, expected);
+            EXPECT_TRUE(panel.takeChanged());
+            EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).resolution, expected);
+        }
+        EXPECT_EQ(settings.fullScreen, false) << "its row's other half is full screen's, untouched";
+    }
+    struct Kept {
+        int written, back;
+    };
+    for (Kept k : {Kept{75, 75}, Kept{60, 50}, Kept{90, 100}, Kept{1000, 100}, Kept{20, 0}, Kept{-7, 0}}) {
+        eng::ConfigFile file(settingsPath);
+        ASSERT_TRUE(file.set({{fe::PlayerSettings::kResolutionKey, k.written}}, &error)) << error;
+        EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).resolution, k.back) << k.written;
+    }
+    fs::remove_all(dir);
+}
+
 // The window opens at the size asked for, else where it was left while that still lies on the
 // display, else at 1280 x 720 times the desktop's scale, never larger than the display.
 TEST(WindowOpening, AskedElseKeptElseOneThatFitsTheDisplay) {

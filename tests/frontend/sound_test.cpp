@@ -22,9 +22,11 @@
 #include "app/Runtime.h"
 #include "engine/content/PlayerInput.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/services/Store.h"
 #include "frontend/picture/EventLog.h"
 #include "frontend/picture/Picture.h"
+#include "frontend/sound/Mixer.h"
 #include "frontend/sound/SoundCues.h"
 #include "frontend/sound/Synth.h"
 #include "game/GameTypes.h"
@@ -181,6 +183,36 @@ TEST(SoundCues, EachOfTheGamesEventsGetsItsSoundOnAMenuAndInALevel) {
     }
 }
 
+TEST(SoundCues, ABlowOnHerSoundsInTheVoiceOfTheFamilyThatStruck) {
+    namespace ev = game::events;
+    std::string error;
+    auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture shown = pic::buildPicture(rt->world, {1280, 720});
+    pic::EventLog events(rt->world);
+    fe::SoundCues cues;
+    eng::Scene& scene = rt->world.scene();
+    eng::GameObject* her = scene.find("Rodaz");
+    struct Case {
+        const char* striker; // null: the game named nobody
+        int voice;
+    };
+    for (const Case& c : {Case{"Dummy1", fe::SoundCues::voiceOf("BadEnemy")},
+                          Case{"Brute", fe::SoundCues::voiceOf("Enemy")}, Case{nullptr, 0}}) {
+        rt->world.events().raise(
+            ev::BlowLanded{her, 0.05f, false, c.striker ? scene.find(c.striker) : nullptr});
+        const auto heard = cues.observe(events, shown);
+        ASSERT_EQ(heard.size(), 1u) << (c.striker ? c.striker : "nobody");
+        EXPECT_EQ(heard[0].cue, Cue::Hit);
+        EXPECT_EQ(heard[0].voice, c.voice) << (c.striker ? c.striker : "nobody");
+        events.clear();
+    }
+    EXPECT_NE(fe::SoundCues::voiceOf("BadEnemy"), fe::SoundCues::voiceOf("Enemy"))
+        << "two families, two voices";
+}
+
 TEST(Synth, EachCueCarriesItsOwnToneAboveTheMusic) {
     const int rate = 44100;
     for (auto [cue, name] : kNames) {
@@ -212,6 +244,77 @@ TEST(Synth, EachCueCarriesItsOwnToneAboveTheMusic) {
         }
 }
 
+TEST(Mixer, TheLoudestMomentOfTheCampaignStaysUnderMinusOneDecibel) {
+    // The whole story as the bot plays it, mixed as the window mixes it: every clip the game
+    // plays and every cue its events call for, over the music, a frame's worth of samples a
+    // frame. Once through the limiter, once only clamped to full scale.
+    game::resetProcessValues();
+    std::string error;
+    auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    ASSERT_TRUE(rt->world.loadSceneNow(rt->world.buildOrder()[0], error)) << error;
+    eng::PlayerInput input(rt->world, &rt->ads);
+    app::Bot bot(rt->world, input, rt->ads, 1);
+    bot.newScene();
+    pic::EventLog events(rt->world);
+    fe::SoundCues cues;
+    const int rate = 44100, perFrame = rate / 60;
+    fe::Mixer limited(rate), clamped(rate);
+    clamped.limit = false;
+    std::vector<float> a(perFrame), b(perFrame);
+    float peak = 0, peakBefore = 0;
+    double loudestAt = 0, quiet = 0, quietBefore = 0;
+    size_t over = 0;
+    int calm = 0; // frames in a row the mix has stayed well under the ceiling
+    int loads = rt->world.scenesLoaded();
+    for (int f = 0; f < 40 * 60 * 60 && rt->world.sceneName() != "Credits"; ++f) {
+        bot.think();
+        rt->world.step(1.0f / 60);
+        if (rt->world.scenesLoaded() != loads) {
+            loads = rt->world.scenesLoaded();
+            bot.newScene();
+        }
+        const pic::Picture shown = pic::buildPicture(rt->world, {1280, 720});
+        for (fe::Mixer* m : {&limited, &clamped}) {
+            events.each<eng::SoundPlayed>(
+                [&](const eng::SoundPlayed& s) { m->play(s.clip, s.volume, s.pitch); });
+        }
+        for (const auto& heard : cues.observe(events, shown)) {
+            limited.play(heard.cue, heard.voice);
+            clamped.play(heard.cue, heard.voice);
+        }
+        limited.setMusic(cues.mood(), cues.fight());
+        clamped.setMusic(cues.mood(), cues.fight());
+        events.clear();
+        limited.mix(a.data(), perFrame);
+        clamped.mix(b.data(), perFrame);
+        float framePeak = 0;
+        double e = 0, eBefore = 0;
+        for (int i = 0; i < perFrame; ++i) {
+            peak = std::max(peak, std::fabs(a[i]));
+            framePeak = std::max(framePeak, std::fabs(b[i]));
+            over += std::fabs(b[i]) > fe::Limiter::kCeiling;
+            e += double(a[i]) * a[i];
+            eBefore += double(b[i]) * b[i];
+        }
+        if (framePeak > peakBefore) {
+            peakBefore = framePeak;
+            loudestAt = rt->world.time().realtime;
+        }
+        calm = framePeak < 0.7f * fe::Limiter::kCeiling ? calm + 1 : 0;
+        if (calm > 15) { // the limiter has let go since the last loud moment
+            quiet += e;
+            quietBefore += eBefore;
+        }
+    }
+    EXPECT_EQ(rt->world.sceneName(), "Credits") << "the bot did not finish the story";
+    EXPECT_GT(peakBefore, fe::Limiter::kCeiling) << "the campaign's loudest moment, " << loudestAt
+                                                 << " s in, would pass -1 dBFS (" << over << " samples did)";
+    EXPECT_LE(peak, fe::Limiter::kCeiling) << "no sample beyond -1 dBFS";
+    ASSERT_GT(quietBefore, 0);
+    EXPECT_NEAR(quiet / quietBefore, 1, 0.01) << "away from the loud moments the mix is as it was";
+}
+
 TEST(Sound, AWindowPlayingLevelOneWritesEveryEventAndTheMusic) {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run is not installed (package xvfb): the window's sound is not tested";
@@ -241,6 +344,10 @@ TEST(Sound, AWindowPlayingLevelOneWritesEveryEventAndTheMusic) {
     const int rate = 44100;
     ASSERT_GT(samples.size(), size_t(20 * rate)) << "the disk driver wrote too little";
 
+    float peak = 0;
+    for (float v : samples)
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, fe::Limiter::kCeiling) << "the window's mix stays under -1 dBFS";
     for (Cue c : {Cue::Coin, Cue::Hit, Cue::Block, Cue::Button})
         EXPECT_GT(loudestTone(samples, fe::cueSignatureHz(c), rate), 0.05f)
             << "no " << kNames.at(c) << " heard";

@@ -10,17 +10,20 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/StateDump.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/core/Scene.h"
 #include "engine/media/AudioSource.h"
 #include "engine/media/Camera.h"
 #include "engine/media/Effects.h"
 #include "engine/physics/CharacterMotor.h"
 #include "engine/ui/Button.h"
 #include "frontend/picture/EventLog.h"
+#include "frontend/picture/Feedback.h"
 #include "frontend/sound/Synth.h"
 #include "frontend/view/LevelThumbnails.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/Pose.h"
 #include "frontend/view/SceneView.h"
+#include "frontend/view/Scenery.h"
 
 using fe::PoseKind;
 
@@ -310,6 +313,193 @@ TEST(LevelThumbnails, EachLevelsViewShowsHerAndTheFoesAhead) {
     EXPECT_EQ(eng::ProcessValues::instance().dump(), before);
     EXPECT_FALSE(fe::levelView(open, 9, 2.4f, frame)) << "no ninth level";
     eng::ProcessValues::instance().resetAll();
+}
+
+TEST(Scenery, MarksOnTheRoadStayWhereTheyLieAndOnlyNearTheEye) {
+    pic::Figure ground;
+    ground.shape = pic::Figure::Shape::Ground;
+    ground.center = {0, -0.05f, 93};
+    ground.size = {14, 0.1f, 196};
+    ground.color = {0.35f, 0.42f, 0.3f, 1};
+    pic::Figure wall;
+    wall.shape = pic::Figure::Shape::Wall;
+    wall.center = {-6.5f, 1.5f, 38};
+    wall.size = {1, 3, 84};
+    wall.color = {0.58f, 0.55f, 0.5f, 1};
+    auto marks = [&](eng::Vec3 eye) {
+        fe::ViewFrame out;
+        fe::addGroundMarks(ground, eye, out);
+        fe::addWallMarks(wall, eye, 0, out);
+        return out;
+    };
+    auto where = [](const fe::Solid& s) {
+        return eng::Vec3{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+    };
+    // She walks 3 m up the road: the marks seen from both places that lie in both are the same
+    // marks, where they were, in the same colour, and the look of a place never changes.
+    const fe::ViewFrame a = marks({0, 10, 50}), b = marks({0, 10, 53}), again = marks({0, 10, 50});
+    ASSERT_GT(a.solids.size(), 30u) << "the road and its wall have marks";
+    ASSERT_EQ(a.solids.size(), again.solids.size());
+    for (size_t i = 0; i < a.solids.size(); ++i) {
+        EXPECT_TRUE(a.solids[i].color == again.solids[i].color);
+        EXPECT_NEAR((where(a.solids[i]) - where(again.solids[i])).length(), 0, 1e-6f);
+    }
+    int shared = 0;
+    for (const fe::Solid& s : a.solids) {
+        const eng::Vec3 p = where(s);
+        EXPECT_LE(std::abs(p.x), 7.5f) << "on the road or its wall, never beside them";
+        EXPECT_GE(p.z, -5.0f);
+        for (const fe::Solid& t : b.solids)
+            if ((where(t) - p).length() < 1e-4f && t.color == s.color) {
+                ++shared;
+                break;
+            }
+    }
+    EXPECT_GT(shared, static_cast<int>(a.solids.size()) * 2 / 3) << "most marks stay put as she moves";
+    EXPECT_LT(shared, static_cast<int>(a.solids.size())) << "and some pass out of reach";
+    // A road ten times as long costs no more: only what lies round the eye gets marks.
+    ground.size.z = 1960;
+    ground.center.z = 980;
+    wall.size.z = 840;
+    EXPECT_LT(marks({0, 10, 500}).solids.size(), a.solids.size() * 5 / 4);
+    // Far from every floor and wall, nothing.
+    EXPECT_TRUE(marks({500, 10, 500}).solids.empty());
+}
+
+// Smaller things a player saw: a foe falling beside her falls away from her, not across her; one
+// standing in the eye is not drawn cut open; a cinematic shows no fight bars; a coin picked the
+// moment it dropped still pops out of where it lay.
+TEST(SceneViewFeel, AFoeFallingBesideHerFallsAwayFromHer) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    const pic::Picture whole = pic::buildPicture(rt->world, {1280, 720});
+    const pic::Figure *her = nullptr, *him = nullptr;
+    for (const pic::Figure& f : whole.figures) {
+        if (f.shape != pic::Figure::Shape::Character) continue;
+        if (f.look == "Player") her = &f;
+        if (f.object->name() == "Dummy1") him = &f;
+    }
+    ASSERT_TRUE(her && him);
+    // He stands a stride from her, facing away (his back would fall onto her), and dies.
+    for (float awayYaw : {0.0f, 90.0f, 180.0f}) {
+        SCOPED_TRACE(awayYaw);
+        pic::Picture p = whole;
+        p.figures.clear();
+        p.figures.push_back(*her);
+        pic::Figure dying = *him;
+        dying.center = her->center + eng::Vec3{0, 0, 1.0f};
+        dying.rotation = eng::Quat::fromAxisAngle({0, 1, 0}, awayYaw);
+        dying.state = "Death";
+        dying.animated = true;
+        dying.stateTime = 1;
+        p.figures.push_back(dying);
+        fe::SceneView view;
+        fe::ViewFrame frame;
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            p.figures.back().timeInState = t;
+            view.collect(p, rt->world.scene(), t, frame);
+        }
+        // His head lies on the side away from her.
+        bool found = false;
+        for (const fe::Solid& s : frame.solids) {
+            const eng::Vec3 at{s.model.at(0, 3), s.model.at(1, 3), s.model.at(2, 3)};
+            const eng::Vec3 fromHer{at.x - her->center.x, 0, at.z - her->center.z};
+            if (!isSkin(s.color) || s.mesh != fe::Mesh::Sphere || fromHer.length() < 0.3f) continue; // hers
+            found = true;
+            EXPECT_GT(at.z, dying.center.z + 0.8f) << "his head lies away from her, not across her";
+            EXPECT_LT(at.y, 0.6f) << "he lies on the ground";
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+TEST(SceneViewFeel, OneInTheEyeIsNotDrawnAndACinematicShowsNoFightBars) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    rt->world.step(1.0f / 60);
+    pic::Picture p = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    view.collect(p, rt->world.scene(), 0, frame);
+    const size_t solids = frame.solids.size(), bars = frame.bars.size();
+    ASSERT_GT(bars, 0u);
+    // The eye moved into Dummy1's chest: he and his bar go, nothing else.
+    const eng::GameObject* dummy = rt->world.scene().find("Dummy1");
+    for (pic::Figure& f : p.figures)
+        if (f.object == dummy) p.eye = f.center + eng::Vec3{0, 1.2f, -0.3f};
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_LT(frame.solids.size(), solids);
+    EXPECT_EQ(frame.bars.size(), bars - 1) << "his bar goes with him";
+    p.cinematic = true;
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_TRUE(frame.bars.empty()) << "a cinematic is a show, not a fight";
+    // Level 2 opens on one.
+    ASSERT_TRUE(rt->world.loadSceneNow("Lvl2", error)) << error;
+    rt->world.step(1.0f / 60);
+    EXPECT_TRUE(pic::buildPicture(rt->world, {1280, 720}).cinematic);
+}
+
+TEST(SceneViewFeel, APausedLevelsViewIsStillTorchesAndAll) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("Lvl1", error)) << error;
+    rt->world.step(1.0f / 60);
+    pic::Picture p = pic::buildPicture(rt->world, {1280, 720});
+    fe::SceneView view;
+    fe::ViewFrame a, b;
+    auto same = [](const fe::ViewFrame& x, const fe::ViewFrame& y) {
+        if (x.glows.size() != y.glows.size()) return false;
+        for (size_t i = 0; i < x.glows.size(); ++i)
+            for (int r = 0; r < 4; ++r)
+                for (int c = 0; c < 4; ++c)
+                    if (x.glows[i].model.at(r, c) != y.glows[i].model.at(r, c)) return false;
+        return true;
+    };
+    view.collect(p, rt->world.scene(), 1.0, a);
+    view.collect(p, rt->world.scene(), 1.3, b);
+    EXPECT_FALSE(same(a, b)) << "the torches flicker while she plays";
+    p.paused = true;
+    view.collect(p, rt->world.scene(), 1.6, a);
+    view.collect(p, rt->world.scene(), 1.9, b);
+    EXPECT_TRUE(same(a, b)) << "and stand still while the game is paused";
+}
+
+TEST(SceneViewFeel, ACoinPickedAsItDropsPopsOutOfWhereItLay) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("ArenaHeroine", error)) << error;
+    pic::EventLog events(rt->world);
+    pic::Feedback feedback;
+    eng::GameObject& dummy = *rt->world.scene().find("Dummy1");
+    dummy.setPosition({0, 0, 1.2f}); // at her feet: the coin is hers the moment it drops
+    for (int i = 0; i < 30; ++i)
+        rt->world.step(1.0f / 60);
+    ASSERT_TRUE(eng::Button::invoke(dummy, "EnemyHealth.DamageTakenFromPowAttack", 0, &error)) << error;
+    ASSERT_TRUE(eng::Button::invoke(dummy, "EnemyHealth.DamageTakenFromPowAttack", 0, &error)) << error;
+    pic::Picture p;
+    bool popped = false;
+    int lay = 0; // frames the coin lay on the ground to be seen
+    for (int i = 0; i < 600 && !popped; ++i) {
+        events.clear();
+        rt->world.step(1.0f / 60);
+        p = pic::buildPicture(rt->world, {1280, 720});
+        for (const pic::Figure& f : p.figures)
+            lay += f.shape == pic::Figure::Shape::Pickup;
+        feedback.observe(events, rt->world.time().time, p);
+        popped = !p.coins.empty();
+    }
+    ASSERT_TRUE(popped) << "the dummy's coin was picked up and shows";
+    EXPECT_LE(lay, 2) << "it was hardly on the ground to be seen: picked as it dropped";
+    EXPECT_EQ(p.coins[0].amount, 25);
+    EXPECT_LT((p.coins[0].where - eng::Vec3{0, 0, 1.2f}).length(), 0.5f) << "where the dummy fell";
+    fe::SceneView view;
+    fe::ViewFrame frame;
+    const size_t before = frame.glows.size();
+    view.collect(p, rt->world.scene(), 0, frame);
+    EXPECT_GT(frame.glows.size(), before);
 }
 
 /// Each level as it starts, from its follow camera: land lies under the floors and past their

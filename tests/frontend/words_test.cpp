@@ -167,7 +167,7 @@ void lookAtTheWindowsOwn(app::Runtime& rt, fe::Frame& frame, Headless& platform,
     if (her) {
         world.atFrameStart([&world, her] {
             world.events().raise(ev::BlowBlocked{her});
-            world.events().raise(ev::BlowLanded{her, 0.12f, false});
+            world.events().raise(ev::BlowLanded{her, 0.12f, false, {}});
         });
         look(frame, heard, scene + ": blows");
         // Beside each boss in turn, his plate shows.

@@ -40,6 +40,56 @@
     return;
   }
 
+  // WebGL answers a few state queries (the blend functions and equations, the scissor box) only
+  // once the GPU process has caught up with everything asked before: the interface's renderer
+  // asks them every frame to put the state back, and each frame then waited for the last one to
+  // be drawn. They are answered from what was set instead. A lost context starts from WebGL's
+  // defaults again.
+  (function rememberGlState() {
+    var gl = window.WebGL2RenderingContext && WebGL2RenderingContext.prototype;
+    if (!gl) return;
+    var kept = new WeakMap();
+    function state(ctx) {
+      var s = kept.get(ctx);
+      if (!s) {
+        s = {};
+        s[ctx.BLEND_SRC_RGB] = s[ctx.BLEND_SRC_ALPHA] = ctx.ONE;
+        s[ctx.BLEND_DST_RGB] = s[ctx.BLEND_DST_ALPHA] = ctx.ZERO;
+        s[ctx.BLEND_EQUATION_RGB] = s[ctx.BLEND_EQUATION_ALPHA] = ctx.FUNC_ADD;
+        kept.set(ctx, s); // the scissor box is asked once, then kept: its start is the canvas's size
+      }
+      return s;
+    }
+    var getParameter = gl.getParameter;
+    gl.getParameter = function (name) {
+      var s = state(this);
+      if (!(name in s)) return getParameter.call(this, name);
+      var v = s[name];
+      return v instanceof Int32Array ? new Int32Array(v) : v;
+    };
+    function keep(method, write) {
+      var call = gl[method];
+      gl[method] = function () {
+        write(state(this), arguments, this);
+        return call.apply(this, arguments);
+      };
+    }
+    keep('blendFunc', function (s, a, c) {
+      s[c.BLEND_SRC_RGB] = s[c.BLEND_SRC_ALPHA] = a[0];
+      s[c.BLEND_DST_RGB] = s[c.BLEND_DST_ALPHA] = a[1];
+    });
+    keep('blendFuncSeparate', function (s, a, c) {
+      s[c.BLEND_SRC_RGB] = a[0]; s[c.BLEND_DST_RGB] = a[1]; s[c.BLEND_SRC_ALPHA] = a[2]; s[c.BLEND_DST_ALPHA] = a[3];
+    });
+    keep('blendEquation', function (s, a, c) { s[c.BLEND_EQUATION_RGB] = s[c.BLEND_EQUATION_ALPHA] = a[0]; });
+    keep('blendEquationSeparate', function (s, a, c) { s[c.BLEND_EQUATION_RGB] = a[0]; s[c.BLEND_EQUATION_ALPHA] = a[1]; });
+    keep('scissor', function (s, a, c) { s[c.SCISSOR_BOX] = new Int32Array([a[0], a[1], a[2], a[3]]); });
+    canvas.addEventListener('webglcontextlost', function () {
+      var ctx = canvas.getContext('webgl2');
+      if (ctx) kept.delete(ctx);
+    });
+  })();
+
   // The download: the .wasm and the packed data, each counted as it arrives.
   var parts = { wasm: { got: 0, total: 0 }, data: { got: 0, total: 0 } };
   var shown = 0;
@@ -100,6 +150,8 @@
     // and reachable) and each figure (kind, place on the screen). Tests tap what it says.
     picture: function () { return JSON.parse(Module.ccall('rodaz_picture', 'string', [], [])); },
     frames: function () { return Module.ccall('rodaz_frames', 'number', [], []); },
+    // The share of the device's pixels drawn now, in percent.
+    resolution: function () { return Module.ccall('rodaz_resolution', 'number', [], []); },
     // How large the wasm heap has grown, in bytes.
     heapBytes: function () { return typeof wasmMemory !== 'undefined' ? wasmMemory.buffer.byteLength : 0; },
   };
@@ -139,6 +191,29 @@
     },
   };
 
+  // A level in play holds the screen on where the browser offers a wake lock. The browser lets
+  // go of the lock while the page is hidden, so it is asked again on the return.
+  var awake = { wanted: false, lock: null };
+  function askAwake() {
+    if (!awake.wanted || awake.lock || !navigator.wakeLock || document.visibilityState !== 'visible') return;
+    awake.lock = 'asking';
+    navigator.wakeLock.request('screen').then(function (lock) {
+      if (!awake.wanted) { lock.release(); awake.lock = null; return; }
+      awake.lock = lock;
+      lock.addEventListener('release', function () { if (awake.lock === lock) awake.lock = null; });
+    }, function () { awake.lock = null; });
+  }
+  Module.rodazKeepAwake = function (on) {
+    awake.wanted = on;
+    if (on) askAwake();
+    else if (awake.lock && awake.lock.release) {
+      awake.lock.release().catch(function () {});
+      awake.lock = null;
+    }
+  };
+  document.addEventListener('visibilitychange', askAwake);
+  rodaz.screenHeldOn = function () { return awake.lock !== null && awake.lock !== 'asking'; };
+
   // The phone's page stays put under the thumbs: no scrolling, zoom, selection or long-press menu.
   function block(e) { if (e.cancelable) e.preventDefault(); }
   ['touchmove', 'gesturestart', 'gesturechange', 'dblclick', 'selectstart', 'contextmenu']
@@ -165,10 +240,13 @@
     document.addEventListener(type, firstTap, { passive: true });
   });
 
-  // Put away, the game pauses (a level goes to its pause menu); it stays there on return.
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module.calledRun) Module.ccall('rodaz_hidden', null, [], []);
-  });
+  // Put away or left, the player is away: a level pauses on its pause menu and stays there.
+  function away(left) {
+    if (Module.calledRun) Module.ccall('rodaz_away', null, ['number'], [left ? 1 : 0]);
+  }
+  document.addEventListener('visibilitychange', function () { away(document.visibilityState === 'hidden'); });
+  window.addEventListener('pagehide', function () { away(true); });
+  window.addEventListener('pageshow', function (e) { if (e.persisted) away(false); });
 
   // Offline after the first visit: the service worker keeps every file of this version.
   if ('serviceWorker' in navigator && window.isSecureContext) {

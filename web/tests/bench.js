@@ -54,13 +54,19 @@ async function level2Rate(browser, site) {
   await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
   await waitFor(page, () => window.rodaz.firstFrameAt !== null, 'the first frame', 60000);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await cdp.send('Performance.enable');
   await new Promise((r) => setTimeout(r, 2000)); // past the loading and the first waves' start
+  // How busy the page's thread is tells the margin left, which the frame rate alone hides once
+  // it reaches the display's 60.
+  const busy = async () => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
   const [frames0, t0] = await page.evaluate(() => [window.rodaz.frames(), performance.now()]);
+  const busy0 = await busy();
   await new Promise((r) => setTimeout(r, 10000));
-  const [frames1, t1, heap] = await page.evaluate(() => [window.rodaz.frames(), performance.now(),
-    window.rodaz.heapBytes()]);
+  const [frames1, t1, heap, percent] = await page.evaluate(() => [window.rodaz.frames(), performance.now(),
+    window.rodaz.heapBytes(), window.rodaz.resolution()]);
+  const busy1 = await busy();
   await page.close();
-  return { fps: (frames1 - frames0) / ((t1 - t0) / 1000), heap };
+  return { fps: (frames1 - frames0) / ((t1 - t0) / 1000), heap, busy: (busy1 - busy0) / ((t1 - t0) / 1000), percent };
 }
 
 function nodeAgainstNative() {
@@ -107,6 +113,8 @@ function nodeAgainstNative() {
       median(slow) <= 3000);
     const l2 = await level2Rate(browser, site);
     row('level 2, CPU 4x slower', `${l2.fps.toFixed(1)} frames a second`, '60', l2.fps >= 58);
+    row('  the page\'s thread busy, and the resolution drawn at', `${(l2.busy * 100).toFixed(0)} % of the time, ` +
+      `${l2.percent} %`, '', null);
     row('wasm heap, level 2 in the page', `${(l2.heap / 1048576).toFixed(0)} MB`, '< 128 MB', l2.heap < 128 * 1048576);
   } catch (e) {
     row('the page', String(e.message).split('\n')[0], '', false);

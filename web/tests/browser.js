@@ -5,7 +5,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { launch, phonePage, serveBuild, waitFor, runTests } = require('./browser-kit.js');
+const { launch, phone, phonePage, serveBuild, waitFor, runTests } = require('./browser-kit.js');
 
 const argv = process.argv.slice(2);
 const onlyAt = argv.indexOf('--only');
@@ -46,6 +46,9 @@ async function findElement(page, match, what, timeout = 15000) {
   throw new Error(`no reachable ${what} in ${last && last.scene}: ` +
     `${last ? last.elements.filter((x) => x.reachable).map((x) => x.label || x.path).join(', ') : 'no picture'}`);
 }
+/// Waits until the picture shows a text that reads `label`.
+const shows = (page, label) => waitFor(page, (l) => window.rodaz.picture().elements.some((e) => e.kind === 'text' &&
+  e.label === l), `"${label}" on the screen`, 15000, label);
 async function tap(page, match, what) {
   const at = await findElement(page, match, what);
   await page.touchscreen.tap(at.x, at.y);
@@ -88,6 +91,9 @@ const tests = [
     const first = await picture(page);
     assert(first.scene === 'NewMainMenu' && first.width === 844 && first.height === 390,
       `the first picture: ${first.scene} ${first.width} x ${first.height}`);
+    // A page is left by closing its tab: its main menu has no Quit.
+    assert(!first.elements.some((e) => /Quit/.test(e.label)), 'the main menu shows a Quit button');
+    assert(!await page.evaluate(() => window.rodaz.screenHeldOn()), 'the main menu holds the screen on');
     await tap(page, (e) => e.label === 'Play', 'Play button');
     await waitFor(page, () => window.rodaz.picture().scene === 'NewLevelSelection', 'the level selection');
     await findElement(page, (e) => /PlayLv1$/.test(e.path), 'level 1 card');
@@ -113,43 +119,226 @@ const tests = [
       thumb.y = stick.y - 8 * i;
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [thumb] });
     }
-    await new Promise((r) => setTimeout(r, 300));
+    // Waited for as it happens, frame by frame, never for a fixed time: a loaded machine draws
+    // fewer frames a second, and a swing lasts a few of them.
+    await page.evaluate(() => {
+      window.rodazStates = new Set();
+      const watch = () => {
+        const her = window.rodaz.picture().figures.find((f) => f.look === 'Player');
+        if (her) window.rodazStates.add(her.state);
+        requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    });
+    const moved = await waitFor(page, (x, z) => {
+      const her = window.rodaz.picture().figures.find((f) => f.look === 'Player');
+      const d = Math.hypot(her.world[0] - x, her.world[2] - z);
+      return d > 0.5 && d;
+    }, 'her to move while the stick is held', 20000, before.world[0], before.world[2]);
     const finger = { x: strike.x, y: strike.y, id: 2 };
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [thumb, finger] });
-    await new Promise((r) => setTimeout(r, 80));
+    await waitFor(page, (n) => window.rodaz.frames() > n, 'a frame with the finger down', 5000,
+      await page.evaluate(() => window.rodaz.frames()));
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
-    const states = new Set();
-    for (let i = 0; i < 20; ++i) {
-      states.add((await her()).state);
-      await new Promise((r) => setTimeout(r, 50));
-    }
-    const after = await her();
+    await waitFor(page, () => [...window.rodazStates].some((st) => /Attack/.test(st)), 'her swing', 20000)
+      .catch(async (e) => {
+        throw new Error(`${e.message}; she was ${await page.evaluate(() => [...window.rodazStates].join(', '))}`);
+      });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [thumb] });
-    const moved = Math.hypot(after.world[0] - before.world[0], after.world[2] - before.world[2]);
     assert(moved > 0.5, `she moved ${moved.toFixed(2)} m while the stick was held`);
-    assert([...states].some((st) => /Attack/.test(st)), `she never swung: ${[...states].join(', ')}`);
+    await waitFor(page, () => window.rodaz.screenHeldOn(), 'the screen held on while she plays', 5000);
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
-  ['a level pauses when the page is put away, and comes back on its pause menu', () => withBrowser(async (browser) => {
+  ['a finger that slides off the guard lowers it before it lifts', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    const guard = await findElement(page, (e) => e.action === 'guard', 'Guard button');
+    const her = async () => (await picture(page)).figures.find((f) => f.look === 'Player').state;
+    const cdp = await page.createCDPSession();
+    const finger = { x: guard.x, y: guard.y, id: 1 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [finger] });
+    await waitFor(page, () => window.rodaz.picture().figures.find((f) => f.look === 'Player').state === 'Block',
+      'her guard up while the finger holds it');
+    // Within the button the guard stays up; past its left edge it goes down, the finger still on the glass.
+    finger.x = guard.element.x + 4;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger] });
+    const frames = await page.evaluate(() => window.rodaz.frames());
+    await waitFor(page, (n) => window.rodaz.frames() > n + 5, 'frames', 5000, frames);
+    assert(await her() === 'Block', `her guard dropped while the finger was still on it: ${await her()}`);
+    finger.x = guard.element.x - 12;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [finger] });
+    try {
+      await waitFor(page, () => window.rodaz.picture().figures.find((f) => f.look === 'Player').state !== 'Block',
+        'her guard to drop as the finger slid off', 5000);
+    } finally {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [finger] });
+    }
+  })],
+
+  ['a notch and rounded corners: every element in sight lies in the safe area, drawn in device pixels', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    // A phone held sideways with its notch on the left: CSS's safe-area insets, as the page's
+    // probe reads them.
+    const insets = { left: 47, right: 34, top: 0, bottom: 21 };
+    await page.evaluateOnNewDocument((i) => {
+      const style = document.createElement('style');
+      style.textContent = `#safe-area { padding: ${i.top}px ${i.right}px ${i.bottom}px ${i.left}px !important; }`;
+      document.addEventListener('DOMContentLoaded', () => document.head.appendChild(style));
+    }, insets);
+    const looked = [];
+    const lookAt = async (what) => {
+      const pic = await picture(page);
+      for (const side of ['left', 'right', 'top', 'bottom'])
+        assert(Math.abs(pic.safe[side] - insets[side]) < 0.5, `${what}: the layout's ${side} inset is ${pic.safe[side]}`);
+      // In device pixels, times the share Auto draws at (a slow machine may have lowered it).
+      const [share, width] = await page.evaluate(() => [window.rodaz.resolution() / 100,
+        document.getElementById('canvas').width]);
+      assert(Math.abs(pic.pixelsPerCss - 3 * share) < 0.01 && width === Math.round(844 * 3 * share),
+        `${what}: laid out at ${pic.pixelsPerCss} pixels per CSS pixel on a canvas ${width} wide`);
+      const out = pic.elements.filter((e) => e.inSight && !e.backdrop && (e.x < insets.left - 1 || e.y < insets.top - 1 ||
+        e.x + e.width > pic.width - insets.right + 1 || e.y + e.height > pic.height - insets.bottom + 1));
+      assert(out.length === 0, `${what}: outside the safe area: ${out.map((e) => `${e.label || e.path} at ` +
+        `${e.x},${e.y} ${e.width}x${e.height}`).join('; ')}`);
+      looked.push(`${what}: ${pic.elements.filter((e) => e.inSight).length}`);
+    };
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await lookAt('the main menu');
+    await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
+    await lookAt('level 1');
+    await tap(page, (e) => e.label === 'II', 'pause button');
+    await findElement(page, (e) => e.label === 'Resume', 'Resume button');
+    await lookAt('its pause menu');
+    assert(looked.every((l) => !/: 0$/.test(l)), `nothing in sight: ${looked.join(', ')}`);
+  })],
+
+  ['a level pauses when the page is put away or left, and comes back on its pause menu', async () => {
+    // Hidden (another tab, the home screen), and left for the browser's page cache and back.
+    const ways = [
+      ['hidden', (page, away) => page.evaluate((left) => {
+        const st = left ? 'hidden' : 'visible';
+        Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
+        Object.defineProperty(document, 'hidden', { value: left, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, away)],
+      ['left', (page, away) => page.evaluate((left) => {
+        window.dispatchEvent(left ? new PageTransitionEvent('pagehide', { persisted: true })
+          : new PageTransitionEvent('pageshow', { persisted: true }));
+      }, away)],
+    ];
+    await withBrowser(async (browser) => {
+      for (const [how, putAway] of ways) {
+        const page = await phonePage(browser);
+        await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
+        await firstFrame(page);
+        await tap(page, (e) => e.label === 'Skip', 'Skip button');
+        await findElement(page, (e) => e.action === 'strike', 'Strike button');
+        // Away and back between two frames at once: the level still pauses first.
+        await putAway(page, true);
+        await putAway(page, false);
+        await findElement(page, (e) => e.label === 'Resume', `Resume button (${how})`);
+        const frames = await page.evaluate(() => window.rodaz.frames());
+        await waitFor(page, (n) => window.rodaz.frames() > n + 10, 'frames after the return', 10000, frames);
+        const pic = await picture(page);
+        assert(pic.paused, `${how}: the game runs behind its pause menu`);
+        assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), `${how}: Strike is reachable behind the pause menu`);
+        assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), `${how}: the game came back out of its pause`);
+        await page.close();
+      }
+    });
+  }],
+
+  ['held upright, a level pauses under a card asking to turn the phone; turned back, its pause menu waits', () => withBrowser(async (browser) => {
     const page = await phonePage(browser);
     await page.goto(site.url + '?scene=Lvl1', { waitUntil: 'load' });
     await firstFrame(page);
     await tap(page, (e) => e.label === 'Skip', 'Skip button');
     await findElement(page, (e) => e.action === 'strike', 'Strike button');
-    const hide = (state) => page.evaluate((st) => {
-      Object.defineProperty(document, 'visibilityState', { value: st, configurable: true });
-      Object.defineProperty(document, 'hidden', { value: st === 'hidden', configurable: true });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, state);
-    await hide('hidden');
-    await new Promise((r) => setTimeout(r, 300));
-    await hide('visible');
+    const sideways = await page.evaluate(() => document.getElementById('canvas').width);
+    await page.setViewport({ ...phone, width: 390, height: 844, isLandscape: false });
+    const upright = await waitFor(page, () => {
+      const p = window.rodaz.picture();
+      return p.portrait && p.paused && p;
+    }, 'the upright screen to pause the level');
+    assert(upright.width === 390 && upright.height === 844, `upright: laid out at ${upright.width} x ${upright.height}`);
+    // In device pixels times the share drawn at (Auto may have lowered it on a slow machine).
+    const [uprightWidth, share] = await page.evaluate(() => [document.getElementById('canvas').width,
+      window.rodaz.resolution() / 100]);
+    assert(uprightWidth === Math.round(390 * 3 * share),
+      `the canvas was ${sideways} wide sideways and is ${uprightWidth} upright, not 390 x 3 x ${share}`);
+    assert(!upright.elements.some((e) => e.reachable), 'upright, something still answers a tap: ' +
+      upright.elements.filter((e) => e.reachable).map((e) => e.label || e.path).join(', '));
+    await page.setViewport(phone);
     await findElement(page, (e) => e.label === 'Resume', 'Resume button');
-    await new Promise((r) => setTimeout(r, 500));
+    const back = await picture(page);
+    assert(!back.portrait && back.paused, 'turned back, the level is not on its pause menu');
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['the resolution is chosen in the settings and kept; at half of it the taps still land', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Settings', 'Settings button');
+    const control = async () => {
+      const pic = await waitFor(page, () => {
+        const p = window.rodaz.picture();
+        return p.controls.some((c) => c.name === 'resolution') && p;
+      }, 'the resolution row');
+      const c = pic.controls.find((x) => x.name === 'resolution');
+      return { x: c.x + c.width / 2, y: c.y + c.height / 2 };
+    };
+    // Auto, then 100 %, 75 %, 50 %: each tap steps on.
+    for (const percent of [100, 75, 50]) {
+      const at = await control();
+      await page.touchscreen.tap(at.x, at.y);
+      await waitFor(page, (p) => window.rodaz.resolution() === p, `${percent} %`, 5000, percent);
+    }
+    const drawn = async () => {
+      await waitFor(page, () => document.getElementById('canvas').width === 1266, 'a canvas of half the pixels');
+      const pic = await picture(page);
+      assert(pic.width === 844 && pic.height === 390 && pic.pixelsPerCss === 1.5,
+        `laid out at ${pic.width} x ${pic.height}, ${pic.pixelsPerCss} pixels per CSS pixel`);
+    };
+    await drawn();
+    // A tap where the picture says Back is still Back: the settings close, Play is there again.
+    await tap(page, (e) => e.label === 'Back', 'Back button');
+    await findElement(page, (e) => e.label === 'Play', 'Play button');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the settings to be copied', 5000,
+      await page.evaluate(() => window.rodaz.saveCopies()));
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    assert(await page.evaluate(() => window.rodaz.resolution()) === 50, 'the choice was not kept over a reload');
+    await drawn();
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['frames that run late lower the resolution by themselves', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url + '?scene=Lvl2', { waitUntil: 'load' });
+    await firstFrame(page);
+    await tap(page, (e) => e.label === 'Skip', 'Skip button');
+    // A phone far slower than this machine: frames at a fraction of 60 a second.
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 20 });
+    try {
+      const percent = await waitFor(page, () => window.rodaz.resolution() < 100 && window.rodaz.resolution(),
+        'Auto to lower the resolution', 30000);
+      await waitFor(page, (p) => document.getElementById('canvas').width === Math.round(844 * 3 * p / 100),
+        'the canvas to follow', 10000, percent);
+    } finally {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    }
     const pic = await picture(page);
-    assert(!pic.elements.some((e) => e.reachable && e.action === 'strike'), 'Strike is reachable behind the pause menu');
-    assert(pic.elements.some((e) => e.reachable && e.label === 'Resume'), 'the game came back out of its pause');
+    assert(pic.width === 844 && pic.pixelsPerCss < 3, `laid out at ${pic.width}, ${pic.pixelsPerCss} pixels per CSS pixel`);
+    await findElement(page, (e) => e.action === 'strike', 'Strike button');
   })],
 
   ['the coin advert pays 400, and a reload shows 400 on the main menu', () => withBrowser(async (browser) => {
@@ -319,6 +508,43 @@ const tests = [
     const [coin, pots] = await page.evaluate(() => [window.rodaz.saved('Coin'), window.rodaz.saved('HealthPot')]);
     assert(coin - 1000 >= kept, `Coin ${coin}: a kept write (${1000 + kept}) is lost`);
     assert(coin - 1000 === pots || coin - 1000 === pots + 1, `Coin ${coin} and HealthPot ${pots} disagree`);
+  })],
+
+  ['the shop\'s purchases, a reload in the midst of a run of them: every purchase whose copy was kept is there', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await started(page);
+    const coins = 100000, price = 100; // the health refill's
+    assert(await page.evaluate((c) => window.rodaz.save('Coin', c) && window.rodaz.save('Health', 0), coins), 'the write failed');
+    await page.evaluate(() => window.rodaz.saveSettled());
+    await page.goto(site.url + '?scene=UltraStore', { waitUntil: 'load' });
+    await firstFrame(page);
+    const buy = await findElement(page, (e) => e.label === 'Buy', 'Buy button');
+    await shows(page, String(coins));
+    // Taps of Buy one after another, each a purchase as a player makes it; a purchase is kept
+    // once the copy of its commit has finished. The page is reloaded while the last ones copy.
+    await page.evaluate(() => {
+      window.rodazKept = 0;
+    });
+    const run = 10, reloadAfter = 7;
+    for (let n = 1; n <= run; ++n) {
+      await page.touchscreen.tap(buy.x, buy.y);
+      await waitFor(page, (k) => window.rodaz.saved('Health') >= k, `purchase ${n}`, 10000, n);
+      await page.evaluate((k) => {
+        window.rodaz.saveSettled().then(() => { window.rodazKept = Math.max(window.rodazKept, k); });
+      }, n);
+      if (n < reloadAfter) await page.evaluate(() => window.rodaz.saveSettled());
+    }
+    const kept = await page.evaluate(() => window.rodazKept);
+    assert(kept >= reloadAfter - 1, `only ${kept} purchases were kept before the reload`);
+    await page.reload({ waitUntil: 'load' });
+    await firstFrame(page);
+    const [pots, coin] = await page.evaluate(() => [window.rodaz.saved('Health'), window.rodaz.saved('Coin')]);
+    assert(pots >= kept && pots <= run, `${pots} refills after the reload: a kept purchase (${kept}) is lost`);
+    assert(coin === coins - price * pots, `${coin} coins for ${pots} refills: the save holds a mix of two purchases`);
+    // The shop shows what the save holds.
+    await shows(page, String(coin));
+    assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
   })],
 
   ['the settings, written beside the save without a commit of it, outlive a reload', () => withBrowser(async (browser) => {
