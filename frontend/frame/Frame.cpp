@@ -31,6 +31,7 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
     input_.setOwnControls(&settingsPanel_);
+    input_.setBindings(&settings_.keys);
     hud_.setSettingsPanel(&settingsPanel_);
     hud_.setLevelThumbnails(&thumbnails_);
     // A screenshot shows the window as asked, whatever the save says about full screen.
@@ -207,7 +208,7 @@ void Frame::stepWorld(float seconds) {
 // ---- build the picture -------------------------------------------------------------------
 
 void Frame::buildPicture() {
-    picture_ = pic::buildPicture(shown(), input_.layout());
+    picture_ = pic::buildPicture(shown(), input_.layout(), settings_.keys);
     input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 
@@ -350,6 +351,7 @@ void Frame::speak(const std::string& code) {
         world_.log().error(problem);
     eng::Log* log = &world_.log();
     words->setTeller([log](const std::string& what) { log->error(what); });
+    words->setLayout(printedKey); // a letter's key named as the keyboard prints it
     words_ = words;
     world_.setWords(words);
     hud_.setWords(words.get());

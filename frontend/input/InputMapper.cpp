@@ -370,7 +370,8 @@ void InputMapper::navigate(const pic::Picture& shown, Vec2 way) {
             return;
         }
     }
-    if (!moveFocus(shown, way) && way.x != 0) turnPages(shown, way.x > 0 ? 1 : -1);
+    // Their page over the screen leaves the pages under it as they are.
+    if (!moveFocus(shown, way) && way.x != 0 && !ownCovering()) turnPages(shown, way.x > 0 ? 1 : -1);
 }
 
 bool InputMapper::turnPages(const pic::Picture& shown, int way) {

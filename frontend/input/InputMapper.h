@@ -40,6 +40,8 @@ class OwnControls {
         bool slider = false;
         /// Pressed alone, as a button is: left and right pass over it to the next control.
         bool button = false;
+        /// What it is, for tests and the page's picture ("music", "keys.strike").
+        std::string name;
     };
     virtual ~OwnControls() = default;
     /// The controls on screen now; none while their panel is closed or covered.

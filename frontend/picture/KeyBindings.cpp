@@ -117,6 +117,60 @@ KeyBindings::Refusal KeyBindings::bind(std::string_view row, std::string_view ke
     return Refusal::None;
 }
 
+KeyBindings KeyBindings::fromRows(const std::vector<Wanted>& rows, std::vector<Refused>* refused) {
+    KeyBindings out;
+    auto refuse = [&](size_t i, Refusal why, std::string holder = {}) {
+        if (refused) refused->push_back({i, why, std::move(holder)});
+    };
+    // Each key alone first, against the defaults of no one: only the rows asked for.
+    std::map<std::string, size_t, std::less<>> asked; // key -> the row's index in `rows`
+    std::map<std::string, std::string, std::less<>> given;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto& [row, key] = rows[i];
+        const Rebindable* r = rebindable(row);
+        if (!r) {
+            refuse(i, Refusal::NoSuchRow);
+            continue;
+        }
+        if (given.count(row)) continue; // asked twice: the first stands
+        if (key != r->defaultKey) {
+            if (!eng::isKeyName(key)) {
+                refuse(i, windowsOwnKey(key) ? Refusal::WindowsOwn : Refusal::NotAKey);
+                continue;
+            }
+            if (menusKey(key)) {
+                refuse(i, Refusal::MenusKey);
+                continue;
+            }
+        }
+        if (auto it = asked.find(key); it != asked.end()) {
+            refuse(i, Refusal::Taken, rows[it->second].row);
+            continue;
+        }
+        asked[key] = i;
+        given[row] = key;
+    }
+    out.given_ = given;
+    // Then against the rows left at their defaults: a row asking for another's default key while
+    // that one asks for none is refused, which may leave its own default to clash in turn.
+    for (bool clash = true; clash;) {
+        clash = false;
+        for (auto it = out.given_.begin(); it != out.given_.end() && !clash; ++it)
+            for (const Rebindable& other : rebindables())
+                if (other.name != it->first && !out.given_.count(other.name) &&
+                    other.defaultKey == it->second) {
+                    refuse(asked[it->second], Refusal::Taken, other.name);
+                    out.given_.erase(it);
+                    clash = true;
+                    break;
+                }
+    }
+    // A row at its own default is no row given.
+    for (auto it = out.given_.begin(); it != out.given_.end();)
+        it = it->second == rebindable(it->first)->defaultKey ? out.given_.erase(it) : std::next(it);
+    return out;
+}
+
 std::vector<StickBinding> KeyBindings::stickBindings() const {
     std::vector<StickBinding> out;
     for (const Rebindable& r : rebindables())

@@ -65,9 +65,24 @@ class KeyBindings {
     /// The row a key is bound to, or null.
     const Rebindable* rowOfKey(std::string_view key) const;
     /// Gives `row` the key `key`. Refused: a name the game has no key for, one of the window's own
-    /// keys or the menus', or a key another row has (`holder` then names that row). The row's own
-    /// key again is no change and no refusal.
+    /// keys or the menus', or a key another row has (`holder` then names that row): a player who
+    /// wants it moves that row first, so no row is ever left without a key by surprise. The row's
+    /// own key again is no change and no refusal.
     Refusal bind(std::string_view row, std::string_view key, std::string* holder = nullptr);
+    /// A key a row asked for (as the settings file keeps them), and why it was not given.
+    struct Wanted {
+        std::string row, key;
+    };
+    struct Refused {
+        size_t index; // into the rows asked for
+        Refusal why;
+        std::string holder; // the row that keeps the key, for Taken
+    };
+    /// The bindings a whole list of rows asks for, in one go: two rows may trade keys (up on S,
+    /// down on W), which one bind() after another would refuse. A row asked for twice keeps the
+    /// first; a key no row can have, or one that another row keeps (asked first, or its default
+    /// while that row asks for none), is refused and its row keeps its default.
+    static KeyBindings fromRows(const std::vector<Wanted>& rows, std::vector<Refused>* refused = nullptr);
     /// Every row back to its default.
     void reset() { given_.clear(); }
     bool allDefault() const { return given_.empty(); }
