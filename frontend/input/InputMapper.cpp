@@ -573,8 +573,8 @@ bool InputMapper::confirmFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
-    if (button == "start") { // pauses and resumes in play as the pause's key does
-        const std::string pause = keys_->keyOf("pause");
+    if (button == "start") { // pauses and resumes in play as the pause's key does; Escape elsewhere
+        const std::string pause = shown.levelPause || shown.paused ? keys_->keyOf("pause") : "Escape";
         if (down)
             keyDown(shown, pause);
         else

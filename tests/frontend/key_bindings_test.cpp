@@ -245,6 +245,13 @@ TEST_F(Level1Keys, TheButtonsShowAndAnswerThePlayersKeys) {
         frames(2);
         EXPECT_FALSE(shown.paused) << key << " resumes";
     }
+    // The pad's Start is the pause's key.
+    for (bool paused : {true, false}) {
+        input->padButton(shown, "start", true);
+        input->padButton(shown, "start", false);
+        frames(2);
+        EXPECT_EQ(shown.paused, paused) << "Start";
+    }
 }
 
 } // namespace
