@@ -32,6 +32,7 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     if (platform_.audio()) cues_.emplace();
     input_.setOwnControls(&settingsPanel_);
     input_.setKeyboard(platform_.hasKeyboard());
+    input_.setBindings(&settings_.keys);
     hud_.setSettingsPanel(&settingsPanel_);
     hud_.setLevelThumbnails(&thumbnails_);
     // A screenshot shows the window as asked, whatever the save says about full screen.
@@ -210,7 +211,7 @@ void Frame::stepWorld(float seconds) {
 // ---- build the picture -------------------------------------------------------------------
 
 void Frame::buildPicture() {
-    picture_ = pic::buildPicture(shown(), input_.layout());
+    picture_ = pic::buildPicture(shown(), input_.layout(), settings_.keys);
     picture_.keys = input_.showsKeys();
     picture_.focusShown = input_.showsFocus();
     picture_.resizable = platform_.resizable();
@@ -356,6 +357,7 @@ void Frame::speak(const std::string& code) {
         world_.log().error(problem);
     eng::Log* log = &world_.log();
     words->setTeller([log](const std::string& what) { log->error(what); });
+    words->setLayout(printedKey); // a letter's key named as the keyboard prints it
     words_ = words;
     world_.setWords(words);
     hud_.setWords(words.get());

@@ -123,9 +123,10 @@ inline AdvertCard advertCard(const eng::Words& words, const std::string& placeme
     return c;
 }
 
-/// A key's name on a button's corner: one character as it is, a longer one as the language says it.
+/// A key's name on a button's corner: a letter as the player's layout prints it at its place, a
+/// digit as it is, a longer name as the language says it.
 inline std::string keyCap(const eng::Words& words, const std::string& key) {
-    return key.size() <= 1 ? key : words.say("keys." + key);
+    return words.keyName(key);
 }
 
 } // namespace fe

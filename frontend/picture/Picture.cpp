@@ -537,17 +537,17 @@ Outfit outfitFor(const std::string& look) {
 }
 
 const std::vector<Action>& actions() {
-    // Keys on the right hand beside WASD; the pad as brawlers lay it out.
+    // The pad as brawlers lay it out.
     static const std::vector<Action> table = {
-        {"strike", "PlayerMovement.NormalAttack", "J", "A"},
-        {"swing", "PlayerMovement.SwingAttack", "K", "X"},
-        {"guard", "PlayerMovement.StartBlocking", "L", "B"},
-        {"lowerGuard", "PlayerMovement.StopBlocking", "", ""},
-        {"power", "PlayerMovement.SpecialAttack", "I", "Y"},
-        {"fire", "PlayerMovement.FirePowEffect", "U", "LeftShoulder"},
-        {"lightning", "PlayerMovement.LigntingPowEffect", "O", "RightShoulder"},
-        {"health", "PlayerAttributes.RefillHealth", "H", ""},
-        {"energy", "PlayerAttributes.RefillMana", "E", ""},
+        {"strike", "PlayerMovement.NormalAttack", "A"},
+        {"swing", "PlayerMovement.SwingAttack", "X"},
+        {"guard", "PlayerMovement.StartBlocking", "B"},
+        {"lowerGuard", "PlayerMovement.StopBlocking", ""},
+        {"power", "PlayerMovement.SpecialAttack", "Y"},
+        {"fire", "PlayerMovement.FirePowEffect", "LeftShoulder"},
+        {"lightning", "PlayerMovement.LigntingPowEffect", "RightShoulder"},
+        {"health", "PlayerAttributes.RefillHealth", ""},
+        {"energy", "PlayerAttributes.RefillMana", ""},
     };
     return table;
 }
@@ -683,7 +683,7 @@ std::vector<const Element*> Picture::numbered() const {
     return out;
 }
 
-Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
+Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBindings& keys) {
     Picture pic;
     pic.screen = layout;
     pic.portrait = layout.portrait();
@@ -965,6 +965,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 return false;
         return true;
     };
+    const bool inLevel = scene.findWithTag("Player") != nullptr;
     for (size_t i = 0; i < pic.elements.size(); ++i) {
         Element& e = pic.elements[i];
         bool answers = e.kind == Element::Kind::Stick || e.kind == Element::Kind::Carousel;
@@ -976,9 +977,15 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
             e.back = isBackOperation(b->operation);
             if (const Action* a = actionOf(b->operation)) {
                 e.action = a->name;
-                if (e.key.empty()) e.key = a->key;
+                // The bindings' key, over one the scene gave the button (the refills' H and E).
+                if (const std::string& k = keys.keyOf(a->name); !k.empty()) e.key = k;
                 greyAction(e, pic, world);
             }
+            // In a level the pause's key pauses and resumes from its pause menu; the main menu's
+            // panels (opened by the same operation) keep their numbers and close with Escape.
+            if (inLevel && e.key == rebindable("pause")->defaultKey &&
+                (b->operation == "ButtonsScript.OnPauseMenu" || b->operation == "ButtonsScript.OffPauseMenu"))
+                e.key = keys.keyOf("pause");
             if (!b->interactable) e.greyed = true; // shown, and switched off: drawn like any greyed one
         }
         if (pic.advert || !inSight(e)) continue;
@@ -1051,7 +1058,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;
     // A level's own pause button, as a tap would find it: menus have no heroine and need none.
-    if (scene.findWithTag("Player"))
+    if (inLevel)
         for (const Element& e : pic.elements)
             if (e.kind == Element::Kind::Button && e.tapReachable)
                 if (auto* b = static_cast<const eng::Button*>(e.widget);

@@ -17,6 +17,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiScreen.h"
+#include "frontend/picture/KeyBindings.h"
 
 namespace eng {
 class GameObject;
@@ -286,14 +287,14 @@ struct Element {
     bool focused = false;
 };
 
-/// A combat action: the operation its button calls, its fixed key and its gamepad button.
+/// A combat action: the operation its button calls and its gamepad button. Its key is the
+/// bindings' row of the same name (KeyBindings), lowerGuard's none.
 struct Action {
     const char* name;
     const char* operation;
-    const char* key;
     const char* pad; // "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", or ""
 };
-/// Every action with a fixed key; guard is held (its key raises it, releasing lowers it).
+/// Every action of the fight's buttons; guard is held (its key raises it, releasing lowers it).
 const std::vector<Action>& actions();
 /// The action of a button's operation, or null.
 const Action* actionOf(const std::string& operation);
@@ -423,8 +424,9 @@ struct Picture {
 };
 
 /// Builds the picture of the world's scene for `screen` (a plain size: a window with no insets).
-/// Reads only.
-Picture buildPicture(eng::World& world, const eng::UiScreen& screen);
+/// The fight's buttons and the pause take their keys from `keys`. Reads only.
+Picture buildPicture(eng::World& world, const eng::UiScreen& screen,
+                     const KeyBindings& keys = KeyBindings::defaults());
 
 /// Reference pixels to screen pixels, as the engine's widgets scale.
 inline float uiScale(const eng::UiScreen& screen) {

@@ -327,9 +327,8 @@ const tests = [
     // A tap where the picture says Back is still Back: the settings close, Play is there again.
     await tap(page, (e) => e.label === 'Back', 'Back button');
     await findElement(page, (e) => e.label === 'Play', 'Play button');
-    await page.evaluate(() => window.rodaz.saveSettled());
-    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the settings to be copied', 5000,
-      await page.evaluate(() => window.rodaz.saveCopies()));
+    // The settings file is copied once it changed: wait until nothing is left to copy.
+    await waitFor(page, () => !window.rodaz.savePending(), 'the settings to be copied', 5000);
     await page.reload({ waitUntil: 'load' });
     await firstFrame(page);
     assert(await page.evaluate(() => window.rodaz.resolution()) === 50, 'the choice was not kept over a reload');
@@ -573,8 +572,7 @@ const tests = [
       FS.mkdirTree('/saves/config/rodaz');
       FS.writeFile('/saves/config/rodaz/settings.json', '{"MusicVolume": 35}');
     });
-    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the folder to be copied', 5000,
-      await page.evaluate(() => window.rodaz.saveCopies()));
+    await waitFor(page, () => !window.rodaz.savePending(), 'the folder to be copied', 5000);
     await page.reload({ waitUntil: 'load' });
     await started(page);
     const text = await page.evaluate(() => FS.readFile('/saves/config/rodaz/settings.json', { encoding: 'utf8' }));
