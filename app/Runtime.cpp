@@ -104,6 +104,7 @@ std::unique_ptr<Runtime> Runtime::create(const RuntimeOptions& options, std::str
 
 void Runtime::addScenarioSteps(eng::ScenarioRunner& runner) {
     pic::addPicturePaths(runner);
+    pic::addEventPaths(runner, world);
     // "apart:A|B": how far apart two objects stand on the ground, centre to centre, in metres.
     runner.addPathReader("apart:",
                          [](eng::World& w, const std::string& rest, eng::Json& v, std::string& err) {

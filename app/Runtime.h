@@ -34,7 +34,8 @@ class Runtime {
     /// Declared last so that it goes first: the scene's adverts unhook from `ads` as it ends.
     eng::World world;
 
-    /// Adds the scenario steps that drive the adverts:
+    /// Adds the "picture:", "events:" and "apart:" paths, and the scenario steps that drive the
+    /// adverts:
     ///   { "ads": "complete" | "skip" }            ends the advert playing now
     ///   { "ads": "failNextShow" | "failNextInit" } makes the next show or initialisation fail
     ///   { "ads": "noFill", "on": "Rewarded_Android" } loads of that placement find nothing

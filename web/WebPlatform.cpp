@@ -52,6 +52,12 @@ EM_JS(void, pageFullScreen, (bool on), {
 
 EM_JS(bool, pageIsFullScreen, (), { return !!document.fullscreenElement; });
 
+/// A page whose main pointer is a finger is on a phone or a tablet: no keyboard at hand until a
+/// key is pressed, and a window nobody widens. A mouse's page is a desktop's.
+EM_JS(bool, pageTouchFirst, (), {
+    return !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+});
+
 /// A level in play holds the phone's screen on (the page asks the browser's wake lock).
 EM_JS(void, pageKeepAwake, (bool on), {
     if (Module.rodazKeepAwake) Module.rodazKeepAwake(on);
@@ -78,7 +84,8 @@ class Scaled : public fe::PlatformEvents {
 
 } // namespace
 
-WebPlatform::WebPlatform(std::unique_ptr<fe::SdlPlatform> sdl) : sdl_(std::move(sdl)) {
+WebPlatform::WebPlatform(std::unique_ptr<fe::SdlPlatform> sdl)
+    : sdl_(std::move(sdl)), touchFirst_(pageTouchFirst()) {
     // SDL sizes the canvas to the device pixel ratio on each resize of the page: the size is
     // ours to choose, so its handler goes. Its window size stays what it was, and positions
     // given in it are scaled from it.
@@ -130,6 +137,14 @@ void WebPlatform::startInterfaceFrame() {
 
 void WebPlatform::setFullScreen(bool on) {
     pageFullScreen(on);
+}
+
+bool WebPlatform::hasKeyboard() const {
+    return !touchFirst_;
+}
+
+bool WebPlatform::resizable() const {
+    return !touchFirst_;
 }
 
 int WebPlatform::fullScreenNow() const {

@@ -24,6 +24,8 @@ class WebPlatform : public fe::Platform {
     void startInterfaceFrame() override;
     void setFullScreen(bool on) override;
     int fullScreenNow() const override;
+    bool hasKeyboard() const override;
+    bool resizable() const override;
     void keepAwake(bool on) override;
     fe::AudioOut* audio() override { return sdl_->audio(); }
     fe::RenderThread::MakeCurrent contextMover() override { return sdl_->contextMover(); }
@@ -48,6 +50,7 @@ class WebPlatform : public fe::Platform {
     std::unique_ptr<fe::SdlPlatform> sdl_;
     ResolutionScale scale_;
     std::deque<bool> awayQueue_;
+    bool touchFirst_; // a phone's or a tablet's page
     mutable Size measured_;
 };
 

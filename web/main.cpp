@@ -252,9 +252,8 @@ EMSCRIPTEN_KEEPALIVE const char* rodaz_picture() {
     // The picture is laid out in canvas pixels; the page's taps are in CSS pixels.
     const pic::Picture& shown = page->frame->picture();
     std::vector<web::OwnControl> controls;
-    const char* names[] = {"music", "effects", "fullScreen", "resolution"};
     for (const fe::OwnControls::Control& c : page->frame->settingsPanel().shown(shown.screen))
-        if (controls.size() < std::size(names)) controls.push_back({names[controls.size()], c.rect});
+        controls.push_back({c.name, c.rect});
     page->picture =
         web::pictureJson(shown, page->rt->world.sceneName(), page->platform->cssScale(), controls);
     return page->picture.c_str();

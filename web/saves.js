@@ -166,6 +166,11 @@ Module.rodazSaves = (function () {
       if (!running) return Promise.resolve();
       return new Promise(function (resolve) { waiting.push(resolve); });
     },
+    /// Whether the folder holds something not yet copied: a copy running, or files changed since
+    /// the last one began.
+    pending: function () {
+      return running || (folder !== null && shapeOf(walk(folder, '', [])) !== shape);
+    },
     /// The last copy's failure (null when it was kept), and how many copies were kept.
     lastError: function () { return lastError; },
     copies: function () { return copies; },

@@ -240,6 +240,13 @@ bool ScenarioRunner::parse(std::string_view text, const std::string& fileName, s
                     return stepErr("\"count\" needs a whole number");
                 if (s.contains("contains") && !s["contains"].is_string())
                     return stepErr("\"contains\" needs a text");
+                const std::string path = s["expect"].get<std::string>();
+                for (const auto& [prefix, reader] : readers_) {
+                    if (path.rfind(prefix, 0) != 0) continue;
+                    std::string why;
+                    if (reader.check && !reader.check(path.substr(prefix.size()), why)) return stepErr(why);
+                    break;
+                }
             }
             // A key no keyboard sends would be pressed and pass, testing nothing.
             if (s.contains("key") && (!s["key"].is_string() || !isKeyName(s["key"].get<std::string>())))
@@ -303,7 +310,7 @@ bool ScenarioRunner::expect(const Json& s, size_t index, ScenarioResult& result)
     for (const auto& [prefix, reader] : readers_)
         if (path.rfind(prefix, 0) == 0) {
             byReader = true;
-            read = reader(world_, path.substr(prefix.size()), value, err);
+            read = reader.read(world_, path.substr(prefix.size()), value, err);
             break;
         }
     if (!byReader) read = readPath(world_, path, value, err);
@@ -340,6 +347,8 @@ bool ScenarioRunner::runStepChecked(const Json& s, size_t index, ScenarioResult&
     if (s.contains("expect")) return expect(s, index, result);
     for (auto& [k, _] : s.items()) {
         if (kStepModifiers.count(k)) continue;
+        for (const auto& fn : beforeAction_)
+            fn();
         std::string err;
         if (!kinds_[k](world_, s, err)) {
             result.error = where(index) + ": " + err;

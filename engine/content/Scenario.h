@@ -37,6 +37,17 @@
 //   "picture:ui/PATH.reachableInside"  how many elements in PATH's subtree a tap reaches
 //   "picture:key/KEY"              the object path of the one button KEY ("1", "Escape") reaches
 //                                  now, "" when none
+// "events:", what the game told (the events the window's flashes and sounds answer):
+//   "events:KIND"                  how many events of KIND were raised since the last step that
+//                                  acts (any but an expectation; { "wait": true } is one that
+//                                  does nothing) began: its own press counts, and what the frames
+//                                  after it brought
+//   "events:KIND/PATH"             only those about that object (the one struck, the guard, the
+//                                  fallen, the dialogue, the button, the heroine calling up her
+//                                  power), by its path as it was raised
+//   where KIND is SceneLoaded, DialogueLineShown, SoundPlayed, ButtonPressed, BlowLanded,
+//   BlowBlocked, FigureFell, PurseChanged, ItemBought, LevelRecorded, ProgressErased,
+//   AdvertBegan, AdvertEnded, PowerMoveBegan or CoinPicked (another is refused as the file is read)
 // and "apart:A|B", the ground distance between two objects' centres in metres.
 #include <functional>
 #include <map>
@@ -69,8 +80,16 @@ class ScenarioRunner {
 
     /// Reads an expectation path after its prefix into `value`; false with a message.
     using PathReader = std::function<bool(World&, const std::string& rest, Json& value, std::string& error)>;
-    /// Expectation paths starting with `prefix` ("picture:") are read by `reader`.
-    void addPathReader(const std::string& prefix, PathReader reader) { readers_[prefix] = std::move(reader); }
+    /// Checks a path after its prefix as the file is read, before anything runs; false with a message.
+    using PathCheck = std::function<bool(const std::string& rest, std::string& error)>;
+    /// Expectation paths starting with `prefix` ("picture:") are read by `reader`, and checked by
+    /// `check` (when given) as the file is read.
+    void addPathReader(const std::string& prefix, PathReader reader, PathCheck check = nullptr) {
+        readers_[prefix] = {std::move(reader), std::move(check)};
+    }
+    /// Called before every step that acts (each one but an expectation), before it acts: what
+    /// counts "since the last action" starts again there.
+    void addBeforeAction(std::function<void()> fn) { beforeAction_.push_back(std::move(fn)); }
 
     /// Reads a scenario; false with a message naming the file, the step's index and what is wrong.
     bool load(const std::string& path, std::string& error);
@@ -94,7 +113,12 @@ class ScenarioRunner {
 
     World& world_;
     std::map<std::string, StepHandler> kinds_;
-    std::map<std::string, PathReader> readers_;
+    struct Reader {
+        PathReader read;
+        PathCheck check;
+    };
+    std::map<std::string, Reader> readers_;
+    std::vector<std::function<void()>> beforeAction_;
     JsonDocument doc_;
     std::string scene_;
     uint64_t seed_ = 1;

@@ -9,6 +9,7 @@
 #include "engine/content/DataFile.h"
 #include "engine/content/Json.h"
 #include "engine/content/JsonCheck.h"
+#include "engine/core/Input.h"
 
 namespace eng {
 
@@ -252,6 +253,8 @@ std::string Words::fill(std::string_view key, const std::string& sentence,
         auto given = std::find_if(args.begin(), args.end(), [&](const auto& a) { return a.first == p[i]; });
         if (given != args.end()) {
             out += given->second;
+        } else if (isKeyPlaceholder(p[i])) {
+            out += keyName(std::string_view(p[i]).substr(4));
         } else {
             tell(ownFile_ + ": " + inQuotes(key) + " is shown without its {" + p[i] + "}");
             out += "{" + p[i] + "}";
@@ -259,6 +262,17 @@ std::string Words::fill(std::string_view key, const std::string& sentence,
         out += p[i + 1];
     }
     return out;
+}
+
+bool Words::isKeyPlaceholder(std::string_view name) {
+    return name.size() > 4 && name.substr(0, 4) == "key_" && isKeyName(name.substr(4));
+}
+
+std::string Words::keyName(std::string_view key) const {
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
+        return printed_ ? printed_(std::string(key)) : std::string(key);
+    if (key.size() <= 1) return std::string(key);
+    return say("keys." + std::string(key));
 }
 
 std::string Words::say(std::string_view key, std::initializer_list<Arg> args) const {
@@ -332,6 +346,8 @@ std::string Words::labelProblem(std::string_view label, const std::vector<const 
     for (const Words* w : languages) {
         if (!w->has(key)) return "no sentence for " + inQuotes(key) + " in " + w->ownFile_;
         std::vector<std::string> wanted = placeholders(w->own_.words.find(key)->second), given;
+        // A key's name is the interface's to give.
+        wanted.erase(std::remove_if(wanted.begin(), wanted.end(), isKeyPlaceholder), wanted.end());
         for (const auto& a : args)
             given.push_back(a.first);
         std::sort(wanted.begin(), wanted.end());

@@ -66,6 +66,16 @@ class Words {
     /// Where a key missing at run time is told (the game's log); nowhere by default.
     void setTeller(std::function<void(const std::string&)> tell) { tell_ = std::move(tell); }
 
+    /// A keyboard key as the player reads it: a letter as the player's layout prints it at that
+    /// place (the window says, through setLayout; the name itself otherwise), a digit as it is,
+    /// a named key as this language calls it ("keys.Escape": "Esc").
+    std::string keyName(std::string_view key) const;
+    /// What the layout prints at a letter's place ("W" gives "Z" on AZERTY); none: the letter.
+    void setLayout(std::function<std::string(const std::string&)> printed) { printed_ = std::move(printed); }
+    /// A sentence's value named key_ and a key's name ({key_A}) is that key's name as keyName()
+    /// gives it, so a hint names the keys where the player's fingers find them.
+    static bool isKeyPlaceholder(std::string_view name);
+
     // The rules of the files, for the loader and `rodaz check`.
     /// A language's code as its file is named: two or three lower-case letters ("fr").
     static bool isLanguageCode(std::string_view s);
@@ -112,6 +122,7 @@ class Words {
     std::string storyText_;
     std::vector<std::string> problems_;
     std::function<void(const std::string&)> tell_;
+    std::function<std::string(const std::string&)> printed_;
     mutable std::set<std::string, std::less<>> told_;
 };
 

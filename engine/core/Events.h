@@ -88,6 +88,12 @@ struct DialogueLineShown {
     size_t index = 0;
 };
 
+/// A button's press went through (a tap, its key, a bot's or a scenario's press), before its
+/// operation runs.
+struct ButtonPressed {
+    Ref<GameObject> button;
+};
+
 /// A sound source played a clip (the window's mixer plays it; headless runs only count).
 struct SoundPlayed {
     std::string clip;

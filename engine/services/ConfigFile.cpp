@@ -114,6 +114,26 @@ std::optional<std::string> ConfigFile::getText(std::string_view key, std::string
 }
 
 bool ConfigFile::set(std::initializer_list<std::pair<std::string_view, Value>> values, std::string* error) {
+    std::vector<std::pair<std::string, Value>> all;
+    for (const auto& [key, value] : values)
+        all.emplace_back(std::string(key), value);
+    return set(all, error);
+}
+
+std::vector<std::string> ConfigFile::names() const {
+    std::vector<std::string> out;
+    for (const Member& m : members_)
+        out.push_back(m.key);
+    return out;
+}
+
+std::string ConfigFile::placed(std::string_view key, const std::string& what) const {
+    for (const Member& m : members_)
+        if (m.key == key) return formatError(path_, m.line, "", m.key, what);
+    return formatError(path_, 0, "", std::string(key), what);
+}
+
+bool ConfigFile::set(const std::vector<std::pair<std::string, Value>>& values, std::string* error) {
     for (const auto& [key, value] : values) {
         const std::string text = std::holds_alternative<int>(value)
                                      ? std::to_string(std::get<int>(value))

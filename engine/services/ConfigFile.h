@@ -34,6 +34,11 @@ class ConfigFile {
     /// Sets each key and writes the whole file at once. On failure the values are kept in memory,
     /// false is returned and `error` names the file and the cause.
     bool set(std::initializer_list<std::pair<std::string_view, Value>> values, std::string* error);
+    bool set(const std::vector<std::pair<std::string, Value>>& values, std::string* error);
+    /// The members' names in file order.
+    std::vector<std::string> names() const;
+    /// A message about `key` with its place, as a damaged value's is told: "file:line: key: what".
+    std::string placed(std::string_view key, const std::string& what) const;
     /// What was wrong with the file as it was read, one message each.
     const std::vector<std::string>& problems() const { return problems_; }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 
 namespace eng {
 
@@ -26,7 +27,7 @@ bool Button::click(std::string* error) {
         if (error) *error = "button '" + gameObject().path() + "' is not clickable now";
         return false;
     }
-    if (clicked) clicked(*this);
+    world().events().raise(ButtonPressed{&gameObject()});
     if (operation.empty()) return true;
     GameObject* t = target ? target.get() : &gameObject();
     if (!t) {

@@ -1,7 +1,6 @@
 #pragma once
 // A button calls one operation of a component when clicked: "Type.Operation" on its target
 // object (itself when no target is set), with an integer argument when the operation takes one.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +24,8 @@ class Button : public Widget {
     std::string key;
     Color color{0.2f, 0.2f, 0.25f, 0.9f};
 
-    /// Told of every click that went through (the window sounds a tap); never changes a rule.
-    static inline std::function<void(const Button&)> clicked;
-    /// Calls the bound operation when the button is visible and interactable.
+    /// Calls the bound operation when the button is visible and interactable, and tells the
+    /// world's events (ButtonPressed) that it went through.
     /// Returns false (with a message) when the binding cannot be called.
     bool click(std::string* error = nullptr);
     /// Calls `operation` ("Type.Op") on `object` whatever button asks; for scenarios and tools.

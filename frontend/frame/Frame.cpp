@@ -31,6 +31,8 @@ Frame::Frame(eng::World& world, Platform& platform, FrameOptions options)
     drawing_.run([this] { platform_.uploadType(); });
     if (platform_.audio()) cues_.emplace();
     input_.setOwnControls(&settingsPanel_);
+    input_.setKeyboard(platform_.hasKeyboard());
+    input_.setBindings(&settings_.keys);
     hud_.setSettingsPanel(&settingsPanel_);
     hud_.setLevelThumbnails(&thumbnails_);
     // A screenshot shows the window as asked, whatever the save says about full screen.
@@ -139,6 +141,8 @@ void Frame::wheel(float notches) {
 }
 
 void Frame::key(const std::string& name, bool down, bool repeat) {
+    // A key pressed, the window's own too, shows there is a keyboard.
+    if (down) input_.setKeyboard(true);
     if (name == "F11") { // the window's own
         if (down && !repeat) {
             setFullScreen(!fullscreen_);
@@ -207,7 +211,10 @@ void Frame::stepWorld(float seconds) {
 // ---- build the picture -------------------------------------------------------------------
 
 void Frame::buildPicture() {
-    picture_ = pic::buildPicture(shown(), input_.layout());
+    picture_ = pic::buildPicture(shown(), input_.layout(), settings_.keys);
+    picture_.keys = input_.showsKeys();
+    picture_.focusShown = input_.showsFocus();
+    picture_.resizable = platform_.resizable();
     input_.settleFocus(picture_); // the focus shows from a screen's first frame
 }
 
@@ -350,6 +357,7 @@ void Frame::speak(const std::string& code) {
         world_.log().error(problem);
     eng::Log* log = &world_.log();
     words->setTeller([log](const std::string& what) { log->error(what); });
+    words->setLayout(printedKey); // a letter's key named as the keyboard prints it
     words_ = words;
     world_.setWords(words);
     hud_.setWords(words.get());

@@ -66,6 +66,11 @@ class Platform {
     /// Whether it is full screen now, where that changes without the game asking (a browser's
     /// first tap, its own key or gesture to leave); -1 where only the game changes it.
     virtual int fullScreenNow() const { return -1; }
+    /// Whether a keyboard is at hand from the start (a desktop's; a phone's page has none): the
+    /// buttons show their keys until a finger touches the screen, and from any key pressed.
+    virtual bool hasKeyboard() const { return true; }
+    /// Whether the player can make the window wider (a desktop's window; a phone's page cannot).
+    virtual bool resizable() const { return true; }
     /// Holds the screen saver off (true) or lets the screen sleep.
     virtual void keepAwake(bool on) = 0;
     /// Whether it can draw at a share of the screen's pixels (a browser's resolution scale), and

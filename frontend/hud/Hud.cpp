@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/content/Words.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Text.h"
 #include "frontend/hud/Brush.h"
+#include "frontend/hud/FloatingNumbers.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/ItemIcons.h"
 #include "frontend/hud/LevelCards.h"
@@ -22,8 +22,6 @@
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/view/LevelThumbnails.h"
-#include "frontend/view/Mat4.h"
-#include "frontend/view/SceneView.h"
 
 namespace fe {
 
@@ -135,9 +133,10 @@ void drawIcon(const Brush& p, const std::string& action, Vec2 c, float r, float 
 }
 
 /// A button nothing reaches (switched off, or lying under a panel) is drawn faded; a greyed one
-/// (no power for it, no refill left) dim and grey. Its key sits in the top right corner.
+/// (no power for it, no refill left) dim and grey. Its key sits in the top right corner while
+/// keys are in use.
 void drawButton(const Brush& p, const eng::Words& words, const eng::Button& b, const pic::Element& e,
-                float scale, bool held, bool live, bool focused) {
+                float scale, bool held, bool live, bool focused, bool keys) {
     const Vec2 c = e.rect.center(), s{e.rect.width(), e.rect.height()};
     eng::Color col = b.color;
     float alpha = live || e.greyed ? 1.0f : 0.45f;
@@ -170,7 +169,7 @@ void drawButton(const Brush& p, const eng::Words& words, const eng::Button& b, c
         k = keyCap(words, e.key);
     else if (e.number > 0)
         k = std::to_string(e.number);
-    if (!k.empty()) {
+    if (keys && !k.empty()) {
         float size = std::max(11.0f, 17 * scale);
         ImVec2 ts = p.measure(k, size);
         ImVec2 tr = p.at({c.x + s.x / 2 - 6 * scale, c.y + s.y / 2 - 3 * scale});
@@ -262,100 +261,32 @@ void drawAdvert(const Brush& p, const eng::Words& words, const pic::AdvertShow& 
            {skip.width() * 0.9f, skip.height()});
 }
 
-/// Where a world point lands on the screen (engine pixels), or false behind the camera.
-bool toScreen(const pic::Picture& pic, Vec2 screen, eng::Vec3 p, Vec2& out) {
-    const Mat4 vp = Mat4::perspective(pic.fieldOfView, screen.x / std::max(1.0f, screen.y), 0.1f, 500.0f) *
-                    Mat4::view(pic.eye, viewRotation(pic));
-    float c[4];
-    vp.project(p, c);
-    if (c[3] <= 0.05f) return false;
-    out = {(c[0] / c[3] * 0.5f + 0.5f) * screen.x, (c[1] / c[3] * 0.5f + 0.5f) * screen.y};
-    return true;
+/// A number that floats up, drawn on a dark outline so it reads on any ground.
+void drawNumber(const Brush& p, const FloatingNumber& n, float s, bool shadow) {
+    const Vec2 box{400 * s, 100 * s};
+    const ImU32 outline = rgba(n.outline, n.alpha);
+    const float w = std::max(2.0f, (shadow ? 2.6f : 2.2f) * s);
+    // The outline: the number drawn round itself in eight directions, under a soft drop shadow.
+    if (shadow)
+        p.text(n.text, {n.at.x + w * 0.9f, n.at.y - w * 1.6f}, n.font, rgba({0, 0, 0, 0.45f}, n.alpha), box);
+    for (int i = 0; i < 8; ++i) {
+        const float a = i * 0.7853982f;
+        p.text(n.text, {n.at.x + w * std::cos(a), n.at.y + w * std::sin(a)}, n.font, outline, box);
+    }
+    p.text(n.text, n.at, n.font, rgba(n.ink, n.alpha), box);
 }
 
-/// The health taken floats up from the one struck, outlined so it reads on any ground; quick
-/// blows on one figure are one number that adds them up (the picture says so), and numbers over
-/// figures side by side are set apart, never run together. A blocked blow says so.
-void drawHits(const Brush& p, const eng::Words& words, const pic::Picture& pic, Vec2 screen) {
-    const float s = uiScale(screen);
-    struct Label {
-        std::string text;
-        Vec2 at, size;
-        float font, alpha;
-        eng::Color ink, outline;
-    };
-    std::vector<Label> labels;
-    for (const pic::Hit& h : pic.hits) {
-        Vec2 at;
-        if (!toScreen(pic, screen, h.position + eng::Vec3{0, 1.75f, 0}, at)) continue;
-        const float u = h.age / pic::Hit::kNumberSeconds;
-        if (u >= 1) continue;
-        Label l;
-        // It rises from the first blow on and holds while more add to it; it fades only at the end.
-        at.y += 48 * s * std::min(1.0f, h.sinceFirst / pic::Hit::kNumberSeconds);
-        l.alpha = u < 0.7f ? 1 : (1 - u) / 0.3f;
-        l.font = (h.heavy ? 46 : 38) * s * (h.onHeroine ? 1.1f : 1.0f);
-        if (h.age < 0.12f) l.font *= 1 + 0.3f * (1 - h.age / 0.12f); // each blow it adds swells it
-        if (h.kind == pic::Hit::Kind::Blocked) {
-            if (u > 0.6f) continue;
-            l.text = words.say("hud.block");
-            l.ink = {0.55f, 0.78f, 1, 1};
-            l.outline = pic::Hit::kOutline;
-            l.font = 28 * s;
-        } else {
-            l.text = "-" + std::to_string(static_cast<int>(std::lround(h.amount)));
-            l.ink = h.ink;
-            l.outline = h.outline;
-        }
-        const ImVec2 m = p.measure(l.text, l.font);
-        l.size = {m.x + 8 * s, m.y + 2 * s};
-        l.at = at;
-        // Set apart from the ones already placed: moved up past any it would overlap.
-        for (int round = 0; round < 8; ++round) {
-            bool moved = false;
-            for (const Label& o : labels)
-                if (std::abs(l.at.x - o.at.x) < (l.size.x + o.size.x) / 2 &&
-                    std::abs(l.at.y - o.at.y) < (l.size.y + o.size.y) / 2) {
-                    l.at.y = o.at.y + (l.size.y + o.size.y) / 2;
-                    moved = true;
-                }
-            if (!moved) break;
-        }
-        labels.push_back(l);
-    }
-    for (const Label& l : labels) {
-        const Vec2 box{400 * s, 100 * s};
-        const ImU32 outline = rgba(l.outline, l.alpha);
-        const float w = std::max(2.0f, 2.6f * s);
-        // The outline: the number drawn round itself in eight directions, then a soft drop shadow.
-        p.text(l.text, {l.at.x + w * 0.9f, l.at.y - w * 1.6f}, l.font, rgba({0, 0, 0, 0.45f}, l.alpha), box);
-        for (int i = 0; i < 8; ++i) {
-            const float a = i * 0.7853982f;
-            p.text(l.text, {l.at.x + w * std::cos(a), l.at.y + w * std::sin(a)}, l.font, outline, box);
-        }
-        p.text(l.text, l.at, l.font, rgba(l.ink, l.alpha), box);
-    }
-}
-
-/// A coin picked up says what it was worth as it pops out of where it lay.
-void drawCoins(const Brush& p, const pic::Picture& pic, Vec2 screen) {
-    const float s = uiScale(screen);
-    for (const pic::Picture::CoinPop& c : pic.coins) {
-        const float u = c.age / pic::Picture::CoinPop::kSeconds;
-        Vec2 at;
-        if (u >= 1 || !toScreen(pic, screen, c.where + eng::Vec3{0, 1.2f + 1.4f * u, 0}, at)) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "+%d", c.amount);
-        const float alpha = u < 0.7f ? 1 : (1 - u) / 0.3f, size = 32 * s;
-        const Vec2 box{200 * s, 60 * s};
-        const float w = std::max(2.0f, 2.2f * s);
-        for (int i = 0; i < 8; ++i) {
-            const float a = i * 0.7853982f;
-            p.text(text, {at.x + w * std::cos(a), at.y + w * std::sin(a)}, size,
-                   rgba(pic::Hit::kOutline, alpha), box);
-        }
-        p.text(text, at, size, rgba({1, 0.85f, 0.25f, 1}, alpha), box);
-    }
+/// The health taken floats up from the one struck; quick blows on one figure are one number that
+/// adds them up (the picture says so), numbers over figures side by side are set apart, and none
+/// lands over the HUD at the top. A blocked blow says so. A coin picked up says what it was worth
+/// as it pops out of where it lay.
+void drawNumbers(const Brush& p, const eng::Words& words, const TypeSet& type, const pic::Picture& pic) {
+    const float s = uiScale(pic.screen);
+    const std::vector<FloatingNumber> hits = hitNumbers(pic, words, type);
+    for (const FloatingNumber& n : hits)
+        drawNumber(p, n, s, true);
+    for (const FloatingNumber& n : coinNumbers(pic, type, hits))
+        drawNumber(p, n, s, false);
 }
 
 /// The boss she fights: his name on a plate and a long bar across the top of the screen.
@@ -436,17 +367,6 @@ void drawLowHealth(const Brush& p, const pic::Picture& pic, Vec2 screen, double 
 } // namespace
 
 namespace {
-/// A count or a balance: digits, perhaps after an "x".
-bool isCount(const std::string& s) {
-    size_t i = !s.empty() && s[0] == 'x' ? 1 : 0;
-    if (i >= s.size()) return false;
-    for (; i < s.size(); ++i)
-        if ((s[i] < '0' || s[i] > '9') && s[i] != '-') return false;
-    return true;
-}
-} // namespace
-
-namespace {
 void drawNotice(const Brush& p, const Notices::Card& card, const eng::UiScreen& screen) {
     const float s = uiScale(screen);
     // In quickly, stay, out slowly.
@@ -463,8 +383,8 @@ void drawNotice(const Brush& p, const Notices::Card& card, const eng::UiScreen& 
 } // namespace
 
 namespace {
-/// Held upright: the game dims and asks to be turned.
-void drawTurnCard(const Brush& p, const eng::Words& words, const eng::UiScreen& screen) {
+/// Held upright: the game dims and asks to be turned (or, where it can be, the window widened).
+void drawTurnCard(const Brush& p, const eng::Words& words, const eng::UiScreen& screen, bool resizable) {
     p.dl->AddRectFilled({0, 0}, {screen.size.x, screen.size.y}, IM_COL32(6, 6, 10, 250));
     const TurnCard at = turnCard(screen);
     const float k = at.card.height() / 460;
@@ -480,7 +400,7 @@ void drawTurnCard(const Brush& p, const eng::Words& words, const eng::UiScreen& 
     };
     fit(TurnCard::kTitle, at.title, 54 * k, IM_COL32(255, 220, 110, 255));
     fit(TurnCard::kLine, at.line, 30 * k, IM_COL32(240, 240, 248, 255));
-    fit(TurnCard::kHint, at.hint, 22 * k, IM_COL32(180, 180, 195, 255));
+    if (resizable) fit(TurnCard::kHint, at.hint, 22 * k, IM_COL32(180, 180, 195, 255));
 }
 } // namespace
 
@@ -520,8 +440,8 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     const pic::Element* under = backdropCleared_ ? backdrop(picture, screen) : nullptr;
     if (!under) {
         drawLowHealth(p, picture, screen, now);
-        drawHits(p, words, picture, screen);
-        drawCoins(p, picture, screen);
+        // A paused game's menu stands over the fight: its numbers wait, as her bars do.
+        if (!picture.paused) drawNumbers(p, words, type_, picture);
     }
     for (const pic::Element& e : picture.elements) {
         if (under) { // it and all before it lie under the colour the screen was cleared to
@@ -543,7 +463,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             auto* t = static_cast<const eng::Text*>(w);
             float size = textSize(*t, scale);
             ImU32 col = rgba(t->color);
-            if (isCount(e.label)) {
+            if (pic::isCount(e.label)) {
                 // A purchase shows: the balance and the count swell and flash as they change.
                 auto [it, fresh] = counts_.try_emplace(w, Count{e.label});
                 if (!fresh && it->second.label != e.label) it->second = {e.label, now};
@@ -555,17 +475,19 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
                 }
             }
             // A cinematic's caption lies on a dark band, so it reads over whatever the camera shows.
-            if (picture.cinematic && !e.label.empty() && !isCount(e.label)) {
+            if (picture.cinematic && !e.label.empty() && !pic::isCount(e.label)) {
                 const ImVec2 m = p.measure(e.label, size);
                 const Vec2 band{std::min(s.x, m.x) + 40 * scale, std::max(s.y, m.y) + 16 * scale};
                 p.box(c, band, IM_COL32(8, 8, 14, 170), 10 * scale);
             }
+            if (e.align != 0) c = textMiddle(e, type_.fit(e.label, size, s).extent.x, scale);
             p.text(e.label, c, size, col, s);
             break;
         }
         case pic::Element::Kind::Button: {
             auto* b = static_cast<const eng::Button*>(w);
-            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable, e.focused);
+            drawButton(p, words, *b, e, scale, input.isHeld(*b), e.tapReachable,
+                       e.focused && picture.focusShown, picture.keys);
             break;
         }
         case pic::Element::Kind::Stick: {
@@ -574,14 +496,16 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
             break;
         }
         case pic::Element::Kind::Carousel:
-            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale, e.focused);
+            drawCarousel(p, *static_cast<const eng::Carousel*>(w), c, s, scale,
+                         e.focused && picture.focusShown);
             break;
         case pic::Element::Kind::View:
             break;
         }
         if (clipped) p.dl->PopClipRect();
     }
-    if (settings_) settings_->draw(p.dl, type_, words, layout, input.focusedControl());
+    if (settings_)
+        settings_->draw(p.dl, type_, words, layout, picture.focusShown ? input.focusedControl() : -1);
     if (!picture.paused) { // a paused game's menu stands where they would
         drawBossPlate(p, picture.boss, layout);
         drawVitals(p, words, picture, layout);
@@ -599,7 +523,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
     notices_.observe(events, picture.scene, now, words);
     if (auto card = notices_.current(now)) drawNotice(p, *card, layout);
     if (picture.advertShow) drawAdvert(p, words, *picture.advertShow, layout);
-    if (picture.portrait) drawTurnCard(p, words, layout);
+    if (picture.portrait) drawTurnCard(p, words, layout, picture.resizable);
 }
 
 } // namespace fe

@@ -93,6 +93,15 @@ inline float textSize(const eng::Text& t, float scale) {
 inline float buttonLabelSize(eng::Vec2 size, float scale) {
     return std::clamp(size.y * 0.42f, 12.0f, 28.0f * scale);
 }
+/// Where a text's words, `inkWidth` wide, have their middle: the middle of its box, or a small gap
+/// from the line it is set against (a count against its caption), never out of its box.
+inline eng::Vec2 textMiddle(const pic::Element& e, float inkWidth, float scale) {
+    const eng::Vec2 c = e.rect.center();
+    if (e.align == 0) return c;
+    const float want = e.meet - static_cast<float>(e.align) * (5 * scale + inkWidth / 2);
+    const float lo = e.rect.min.x + inkWidth / 2, hi = e.rect.max.x - inkWidth / 2;
+    return {lo <= hi ? std::clamp(want, lo, hi) : c.x, c.y};
+}
 /// A button's label keeps clear of its rounded corners.
 inline eng::Vec2 buttonLabelBox(eng::Vec2 size) {
     return {size.x * 0.9f, size.y * 0.9f};
@@ -114,9 +123,10 @@ inline AdvertCard advertCard(const eng::Words& words, const std::string& placeme
     return c;
 }
 
-/// A key's name on a button's corner: one character as it is, a longer one as the language says it.
+/// A key's name on a button's corner: a letter as the player's layout prints it at its place, a
+/// digit as it is, a longer name as the language says it.
 inline std::string keyCap(const eng::Words& words, const std::string& key) {
-    return key.size() <= 1 ? key : words.say("keys." + key);
+    return words.keyName(key);
 }
 
 } // namespace fe

@@ -1,13 +1,15 @@
 #pragma once
-// The player's own settings: music and effects volume (0 to 100) and full screen, kept in a file
-// of their own apart from the save ($XDG_CONFIG_HOME/rodaz/settings.json), so erasing progress
-// never touches them. The window applies them; the main menu's settings panel changes them.
+// The player's own settings: music and effects volume (0 to 100), full screen, the language and
+// the keys, kept in a file of their own apart from the save ($XDG_CONFIG_HOME/rodaz/settings.json),
+// so erasing progress never touches them. The window applies them; the main menu's settings panel changes
+// them.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "frontend/input/InputMapper.h"
+#include "frontend/picture/KeyBindings.h"
 
 struct ImDrawList;
 
@@ -34,6 +36,8 @@ struct PlayerSettings {
     static constexpr const char* kWindowYKey = "WindowY";
     static constexpr const char* kWindowWidthKey = "WindowWidth";
     static constexpr const char* kWindowHeightKey = "WindowHeight";
+    /// Each action's key under its row's name ("Key.strike": "J").
+    static constexpr const char* kKeyPrefix = "Key.";
     /// Older saves kept them under this prefix beside the game's keys.
     static constexpr const char* kOldSavePrefix = "Settings.";
 
@@ -45,6 +49,8 @@ struct PlayerSettings {
     /// browser); 0 (Auto) lets the platform lower it while frames run late.
     int resolution = 0;
     static constexpr int kResolutions[] = {0, 100, 75, 50};
+    /// The keys the player gave the fight's actions, the pause and the four ways.
+    pic::KeyBindings keys;
     /// Where the window last stood and its size in pixels (0 wide: never kept).
     struct Place {
         int x = 0, y = 0, width = 0, height = 0;
@@ -54,6 +60,10 @@ struct PlayerSettings {
     /// The kept settings; a key never written keeps its default, a value out of range is
     /// brought into it, one of another kind is told to `log` (when given) and left at its default.
     static PlayerSettings load(const eng::ConfigFile& file, eng::Log* log = nullptr);
+    /// The kept keys alone: an entry that names no action, holds no key's name, or asks for a key
+    /// no action may have or one another keeps, is told to `log` (the file, its line and the
+    /// entry) and its action keeps its default.
+    static pic::KeyBindings loadKeys(const eng::ConfigFile& file, eng::Log* log = nullptr);
     /// Writes them to the file; a failure is told to `log` and they stay in memory.
     bool save(eng::ConfigFile& file, eng::Log& log) const;
     /// Writes the window's place alone (the rest of the file as it is).
@@ -80,18 +90,30 @@ struct WindowOpening {
 WindowOpening openingWindow(const PlayerSettings::Place& kept, int askedWidth, int askedHeight,
                             const PlayerSettings::Place& display, float desktopScale);
 
-/// The settings panel's own rows under the main menu's screens: the music and effects sliders
-/// and the full-screen box, drawn like the rest of the interface. Keys and the pad reach them
-/// through the InputMapper's focus (left and right move a slider by a step), a tap or a drag
-/// sets them; each change is kept in the save at once.
+/// The settings panel's own rows under the main menu's screens: the music and effects sliders,
+/// the full-screen box, the language and the keys, drawn like the rest of the interface. Keys and
+/// the pad reach them through the InputMapper's focus (left and right move a slider by a step), a
+/// tap or a drag sets them; each change is kept in the settings file at once.
+///
+/// The keys' pill opens a page over the whole screen: a button for each action with its key,
+/// Reset keys and Done. Choosing an action waits for the next key pressed, which becomes its key
+/// unless another action has it (refused with the holder's name: the player moves that one
+/// first, and no action is left without a key unseen), it is a menu key (arrows, Enter, Space,
+/// Escape, the numbers) or the window's own; Escape (the pad's B) cancels the wait, then closes
+/// the page.
 class SettingsPanel : public OwnControls {
   public:
     SettingsPanel(eng::World& world, PlayerSettings& settings, eng::ConfigFile& file)
         : world_(world), settings_(settings), file_(file) {}
-    /// The three controls while the settings panel is open with nothing asked over it.
+    /// The panel's controls while it is open with nothing asked over it (Row's order), or the
+    /// keys page's (an action's each in rebindables()'s order, then Reset keys and Done).
     std::vector<Control> shown(const eng::UiScreen& screen) const override;
     void step(size_t index, int way) override;
     void setAt(size_t index, float along) override;
+    bool covering() const override;
+    bool key(const std::string& name) override;
+    void back() override;
+    int takeFocus() override { return std::exchange(focusWanted_, -1); }
     /// Shows a row for the resolution too, under the others (the platform has one).
     void offerResolution(bool on) { resolutionOffered_ = on; }
     /// The share drawn at now, in percent, shown beside Auto.
@@ -103,17 +125,47 @@ class SettingsPanel : public OwnControls {
     bool takeChanged() { return std::exchange(changed_, false); }
 
     static constexpr int kStep = 5;
-    /// The controls in order; the language's sits beside the full-screen switch, on its row.
-    enum Row : size_t { Music, Effects, FullScreen, Language, Resolution };
+    /// The controls in order; the language's sits beside the full-screen switch, on its row, the
+    /// keys' beside the resolution's under them.
+    enum Row : size_t { Music, Effects, FullScreen, Language, Keys, Resolution };
+    /// The keys page's two buttons after the actions'.
+    static size_t resetKeysControl();
+    static size_t doneKeysControl() { return resetKeysControl() + 1; }
+    /// The keys page is open; the action waiting for its key, or -1.
+    bool keysOpen() const { return keysOpen_ && covering(); }
+    int waiting() const { return waiting_; }
+
+    /// What the keys page's line says now.
+    struct Said {
+        enum Kind {
+            Guide,
+            Waiting,
+            Bound,
+            Cancelled,
+            Taken,
+            MenusKey,
+            WindowsOwn,
+            NotAKey,
+            ResetDone
+        } kind = Guide;
+        std::string row, key, other;
+    };
+    const Said& said() const { return said_; }
 
   private:
     void changed();
+    void drawKeys(ImDrawList* dl, const TypeSet& type, const eng::Words& words, const eng::UiScreen& screen,
+                  int focused) const;
     eng::World& world_;
     PlayerSettings& settings_;
     eng::ConfigFile& file_;
     bool changed_ = false;
     bool resolutionOffered_ = false;
     int resolutionNow_ = 100;
+    bool keysOpen_ = false;
+    int waiting_ = -1;
+    int focusWanted_ = -1;
+    Said said_;
 };
 
 } // namespace fe

@@ -12,11 +12,12 @@
 #include "engine/ui/HeldButton.h"
 #include "engine/ui/Joystick.h"
 #include "frontend/hud/HudLayout.h"
-#include "frontend/input/KeyBindings.h"
+#include "frontend/picture/KeyBindings.h"
 
 namespace fe {
 
 using eng::Vec2;
+using pic::MenuCommand;
 
 namespace {
 
@@ -97,7 +98,21 @@ void InputMapper::setScreen(const eng::UiScreen& screen) {
     world_.input().screen = layout_.size;
 }
 
+void InputMapper::setOwnControls(OwnControls* controls) {
+    own_ = controls;
+    if (own_) own_->keyHints_ = showsKeys_;
+}
+
+void InputMapper::showKeys(bool on) {
+    showsKeys_ = on;
+    if (own_) own_->keyHints_ = on;
+}
+
 void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
+    if (phase == PointerPhase::Down && id >= 0) { // a finger, not the mouse
+        showKeys(false);
+        padInUse_ = false;
+    }
     Vec2 p = toEngine(windowPosition);
     switch (phase) {
     case PointerPhase::Down:
@@ -142,6 +157,10 @@ void InputMapper::press(const pic::Picture& shown, int id, Vec2 p) {
                 own_->step(i, 0);
             return;
         }
+    }
+    if (ownCovering()) { // their page takes every tap on it
+        grabs_[id] = g;
+        return;
     }
     touch(id, p, PointerPhase::Down);
     if (eng::Widget* w = widgetAt(shown, p)) {
@@ -319,28 +338,35 @@ void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
 
 void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, bool repeat) {
     if (key.empty()) return;
+    showKeys(true);
     // A held key's repeats only keep it held, and so does a second press reported without its
     // release in between: one press reaches one button.
     if (repeat || held_.count(key)) {
         held_.insert(key);
         return;
     }
-    player(world_, recording_).key(key);
     held_.insert(key);
+    if (own_ && own_->key(key)) return; // a key being given to an action is nobody else's
+    player(world_, recording_).key(key);
     if (playingAdvert(world_)) return;
-    const MenuCommand command = menuCommandOfKey(key);
+    const MenuCommand command = pic::menuCommandOfKey(key);
     if (command == MenuCommand::Confirm && (stepOwn(0) || confirmFocus(shown))) return;
     if ((key == "Space" || key == "Return") && shown.dialogue) {
         advanceDialogue(world_.time().realtime);
         return;
     }
-    if (clickKeyed(shown, key)) return;
+    if (!ownCovering() && clickKeyed(shown, key)) return;
     if (command == MenuCommand::Back) {
-        goBack(shown);
+        // Their page closes; in a level the pause (whatever key it has) pauses and resumes, so a
+        // pause menu is never left for the main menu by Escape; else the screen's way out.
+        if (ownCovering())
+            own_->back();
+        else if (const std::string& pause = keys_->keyOf("pause"); pause == key || !clickKeyed(shown, pause))
+            goBack(shown);
         return;
     }
     // Where no stick is on screen the arrows move a focus over the buttons, or turn the pages.
-    const Vec2 way = wayOf(command);
+    const Vec2 way = pic::wayOf(command);
     if ((way.x != 0 || way.y != 0) && !stickReachable(shown)) navigate(shown, way);
 }
 
@@ -359,7 +385,8 @@ void InputMapper::navigate(const pic::Picture& shown, Vec2 way) {
             return;
         }
     }
-    if (!moveFocus(shown, way) && way.x != 0) turnPages(shown, way.x > 0 ? 1 : -1);
+    // Their page over the screen leaves the pages under it as they are.
+    if (!moveFocus(shown, way) && way.x != 0 && !ownCovering()) turnPages(shown, way.x > 0 ? 1 : -1);
 }
 
 bool InputMapper::turnPages(const pic::Picture& shown, int way) {
@@ -400,6 +427,7 @@ void InputMapper::hover(const pic::Picture& shown, Vec2 p) {
                 return;
             }
     }
+    if (ownCovering()) return;
     const pic::Element* e = shown.tapTarget(p);
     if (!e || (e->kind != pic::Element::Kind::Button && e->kind != pic::Element::Kind::Carousel)) return;
     focus_ = e->control;
@@ -423,13 +451,15 @@ int InputMapper::focusedControl() const {
 bool InputMapper::stepOwn(int way) {
     const int i = focusedControl();
     if (i < 0) return false;
+    // A button of theirs is only pressed; left and right pass over it.
+    if (way != 0 && own_->shown(layout_)[size_t(i)].button) return false;
     // Left and right move a slider, and switch a box off and on; confirming toggles a box.
     own_->step(size_t(i), way);
     return true;
 }
 
 const eng::Widget* InputMapper::focused(const pic::Picture& shown) const {
-    if (focusedControl() >= 0) return nullptr;
+    if (focusedControl() >= 0 || ownCovering()) return nullptr;
     const eng::Widget* w = focus_.get();
     if (!w) return nullptr;
     const pic::Element* e = shown.elementOf(*w);
@@ -440,7 +470,7 @@ std::vector<InputMapper::Spot> InputMapper::spots(const pic::Picture& shown) con
     std::vector<Spot> out;
     for (const pic::Element& e : shown.elements)
         if ((e.kind == pic::Element::Kind::Button || e.kind == pic::Element::Kind::Carousel) &&
-            e.tapReachable)
+            e.tapReachable && !ownCovering())
             out.push_back({&e, -1, e.rect});
     if (own_) {
         const auto controls = own_->shown(layout_);
@@ -456,6 +486,11 @@ bool InputMapper::placeFocus(const pic::Picture& shown) {
         ownFocus_ = -1;
         return false;
     }
+    if (own_)
+        if (const int wanted = own_->takeFocus(); wanted >= 0) { // their page changed
+            ownFocus_ = wanted;
+            focus_ = {};
+        }
     if (focusedControl() >= 0 || focused(shown)) return true;
     ownFocus_ = -1;
     focus_ = {};
@@ -553,11 +588,13 @@ bool InputMapper::confirmFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
-    if (button == "start") { // pauses and resumes in play as Escape does
+    if (down) padInUse_ = true;
+    if (button == "start") { // pauses and resumes in play as the pause's key does; Escape elsewhere
+        const std::string pause = shown.levelPause || shown.paused ? keys_->keyOf("pause") : "Escape";
         if (down)
-            keyDown(shown, "Escape");
+            keyDown(shown, pause);
         else
-            keyUp(shown, "Escape");
+            keyUp(shown, pause);
         return;
     }
     // In play: the action's own key, held as long as the button is.
@@ -565,16 +602,17 @@ void InputMapper::padButton(const pic::Picture& shown, const std::string& button
         std::string pad = a.pad;
         std::transform(pad.begin(), pad.end(), pad.begin(), [](unsigned char c) { return std::tolower(c); });
         if (pad.empty() || pad != button) continue;
+        const std::string key = keys_->keyOf(a.name);
         // Let go even where its button is hidden now: what it pressed is let go with it.
-        if (!down && held_.count(a.key)) return keyUp(shown, a.key);
+        if (!down && held_.count(key)) return keyUp(shown, key);
         if (!actionReachable(shown, a.name)) continue;
-        if (down) keyDown(shown, a.key);
+        if (down) keyDown(shown, key);
         return;
     }
     if (!down) return;
     // In a menu: the pad moves a focus, A confirms (or moves a dialogue on), B goes back.
-    const MenuCommand command = menuCommandOfPad(button);
-    const Vec2 way = wayOf(command);
+    const MenuCommand command = pic::menuCommandOfPad(button);
+    const Vec2 way = pic::wayOf(command);
     if (way.x != 0 || way.y != 0) {
         if (!stickReachable(shown)) navigate(shown, way);
     } else if (command == MenuCommand::Confirm) {
@@ -625,7 +663,7 @@ Vec2 InputMapper::keyStick() const {
     // Each way counts once, however many of its keys are held.
     Vec2 k;
     for (const Vec2 way : {Vec2{1, 0}, Vec2{-1, 0}, Vec2{0, 1}, Vec2{0, -1}})
-        for (const StickBinding& b : stickBindings())
+        for (const pic::StickBinding& b : keys_->stickBindings())
             if (b.way.x == way.x && b.way.y == way.y && held_.count(b.key)) {
                 k = k + way;
                 break;

@@ -38,14 +38,35 @@ class OwnControls {
     struct Control {
         pic::Rect rect; // engine pixels
         bool slider = false;
+        /// Pressed alone, as a button is: left and right pass over it to the next control.
+        bool button = false;
+        /// What it is, for tests and the page's picture ("music", "keys.strike").
+        std::string name;
     };
     virtual ~OwnControls() = default;
     /// The controls on screen now; none while their panel is closed or covered.
     virtual std::vector<Control> shown(const eng::UiScreen& screen) const = 0;
-    /// A slider one step up (+1) or down (-1); a box switched on (+1), off (-1) or toggled (0).
+    /// A slider one step up (+1) or down (-1); a box switched on (+1), off (-1) or toggled (0);
+    /// a button pressed (0).
     virtual void step(size_t index, int way) = 0;
     /// A slider set from how far along it a finger is (0 to 1).
     virtual void setAt(size_t index, float along) = 0;
+    /// True while their page lies over the whole screen: nothing of the scene under it answers a
+    /// tap, a key or the focus.
+    virtual bool covering() const { return false; }
+    /// A key pressed while they are shown, before the game or anything else hears it (a key the
+    /// player is giving an action); true when they took it.
+    virtual bool key(const std::string& /*name*/) { return false; }
+    /// Back (Escape, the pad's B) while they cover the screen.
+    virtual void back() {}
+    /// The control the focus is to go to, once, after their page changed; -1 for none.
+    virtual int takeFocus() { return -1; }
+    /// Whether keys are in use, so the controls show their keys' hints (the InputMapper says).
+    bool keyHints() const { return keyHints_; }
+
+  private:
+    friend class InputMapper;
+    bool keyHints_ = true;
 };
 
 class InputMapper {
@@ -86,7 +107,20 @@ class InputMapper {
     /// one, so a focus shows from a screen's first frame. None while the stick takes the arrows.
     void settleFocus(pic::Picture& shown);
     /// The window's own controls, which the focus and taps reach too (null: none).
-    void setOwnControls(OwnControls* controls) { own_ = controls; }
+    void setOwnControls(OwnControls* controls);
+    /// Whether the buttons show the keys that reach them, and the own controls their hints: from
+    /// the start where the machine has a keyboard, from the first key pressed where it has none,
+    /// and no more once a finger touches the screen, until a key is pressed again. A phone's
+    /// player sees no keys he has not got; a desktop's sees them until he plays by touch. The
+    /// mouse and the pad change nothing.
+    void setKeyboard(bool present) { showKeys(present); }
+    bool showsKeys() const { return showsKeys_; }
+    /// Whether the focus is drawn: while keys or a pad are in use (a finger needs none).
+    bool showsFocus() const { return showsKeys_ || padInUse_; }
+    /// The keys the fight's buttons, the pause and the stick answer to (the defaults unless set);
+    /// the table must outlive the mapper.
+    void setBindings(const pic::KeyBindings* keys) { keys_ = keys ? keys : &pic::KeyBindings::defaults(); }
+    const pic::KeyBindings& bindings() const { return *keys_; }
     /// The own control the focus is on, or -1.
     int focusedControl() const;
     /// Call before each world step: keys drive the stick, touches that began and ended between
@@ -151,9 +185,13 @@ class InputMapper {
     /// A key let go lets go of the button it held down.
     void releaseHeld(const std::string& key);
 
+    void showKeys(bool on);
+
     eng::World& world_;
     eng::UiScreen layout_;
     bool away_ = false;
+    bool showsKeys_ = true;
+    bool padInUse_ = false;
     /// Presses the level's pause while the player is away or the screen upright.
     void pauseWhileAway(const pic::Picture& shown);
     std::map<int, Grab> grabs_;
@@ -167,6 +205,9 @@ class InputMapper {
     eng::Ref<eng::Widget> focus_;
     OwnControls* own_ = nullptr;
     int ownFocus_ = -1;
+    const pic::KeyBindings* keys_ = &pic::KeyBindings::defaults();
+    /// The window's own controls lie over the whole screen.
+    bool ownCovering() const { return own_ && own_->covering(); }
     /// Steps or toggles the focused own control; true when one is focused.
     bool stepOwn(int way);
     std::vector<eng::PlayerAction>* recording_ = nullptr;

@@ -1,8 +1,12 @@
 #pragma once
 // What the game told since the last look: every event the presentation answers (blows, falls,
-// purchases, scene loads, dialogue lines, adverts, sounds played), kept in the order raised.
+// purchases, scene loads, dialogue lines, button presses, adverts, sounds played), kept in the
+// order raised.
 // The window reads one frame's worth after the world steps and clears it; a test reads it the
 // same way. It only listens: nothing of the game depends on it.
+#include <functional>
+#include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,11 +19,22 @@ class World;
 
 namespace pic {
 
-using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed,
+using Event = std::variant<eng::SceneLoaded, eng::DialogueLineShown, eng::SoundPlayed, eng::ButtonPressed,
                            game::events::BlowLanded, game::events::BlowBlocked, game::events::FigureFell,
                            game::events::PurseChanged, game::events::ItemBought, game::events::LevelRecorded,
                            game::events::ProgressErased, game::events::AdvertBegan, game::events::AdvertEnded,
                            game::events::PowerMoveBegan, game::events::CoinPicked>;
+
+/// Calls `fn` with every event of the list as it is raised, for as long as the result lives.
+std::vector<eng::Events::Listening> listenToAll(eng::World& world, std::function<void(const Event&)> fn);
+
+/// The alternative of Event named `name` (its type's name, "BlowLanded"), or -1.
+int eventNamed(std::string_view name);
+/// Every event's name, for a message: "SceneLoaded, DialogueLineShown, ...".
+std::string eventNames();
+/// The object an event is about (the one struck, the guard, the fallen, the dialogue, the
+/// button, the heroine calling up her power), or null when it is about none or that one is gone.
+const eng::GameObject* eventObject(const Event& event);
 
 class EventLog {
   public:

@@ -537,19 +537,27 @@ Outfit outfitFor(const std::string& look) {
 }
 
 const std::vector<Action>& actions() {
-    // Keys on the right hand beside WASD; the pad as brawlers lay it out.
+    // The pad as brawlers lay it out.
     static const std::vector<Action> table = {
-        {"strike", "PlayerMovement.NormalAttack", "J", "A"},
-        {"swing", "PlayerMovement.SwingAttack", "K", "X"},
-        {"guard", "PlayerMovement.StartBlocking", "L", "B"},
-        {"lowerGuard", "PlayerMovement.StopBlocking", "", ""},
-        {"power", "PlayerMovement.SpecialAttack", "I", "Y"},
-        {"fire", "PlayerMovement.FirePowEffect", "U", "LeftShoulder"},
-        {"lightning", "PlayerMovement.LigntingPowEffect", "O", "RightShoulder"},
-        {"health", "PlayerAttributes.RefillHealth", "H", ""},
-        {"energy", "PlayerAttributes.RefillMana", "E", ""},
+        {"strike", "PlayerMovement.NormalAttack", "A"},
+        {"swing", "PlayerMovement.SwingAttack", "X"},
+        {"guard", "PlayerMovement.StartBlocking", "B"},
+        {"lowerGuard", "PlayerMovement.StopBlocking", ""},
+        {"power", "PlayerMovement.SpecialAttack", "Y"},
+        {"fire", "PlayerMovement.FirePowEffect", "LeftShoulder"},
+        {"lightning", "PlayerMovement.LigntingPowEffect", "RightShoulder"},
+        {"health", "PlayerAttributes.RefillHealth", ""},
+        {"energy", "PlayerAttributes.RefillMana", ""},
     };
     return table;
+}
+
+bool isCount(const std::string& label) {
+    size_t i = !label.empty() && label[0] == 'x' ? 1 : 0;
+    if (i >= label.size()) return false;
+    for (; i < label.size(); ++i)
+        if ((label[i] < '0' || label[i] > '9') && label[i] != '-') return false;
+    return true;
 }
 
 bool isBackOperation(const std::string& operation) {
@@ -675,7 +683,7 @@ std::vector<const Element*> Picture::numbered() const {
     return out;
 }
 
-Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
+Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBindings& keys) {
     Picture pic;
     pic.screen = layout;
     pic.portrait = layout.portrait();
@@ -957,6 +965,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 return false;
         return true;
     };
+    const bool inLevel = scene.findWithTag("Player") != nullptr;
     for (size_t i = 0; i < pic.elements.size(); ++i) {
         Element& e = pic.elements[i];
         bool answers = e.kind == Element::Kind::Stick || e.kind == Element::Kind::Carousel;
@@ -968,9 +977,15 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
             e.back = isBackOperation(b->operation);
             if (const Action* a = actionOf(b->operation)) {
                 e.action = a->name;
-                if (e.key.empty()) e.key = a->key;
+                // The bindings' key, over one the scene gave the button (the refills' H and E).
+                if (const std::string& k = keys.keyOf(a->name); !k.empty()) e.key = k;
                 greyAction(e, pic, world);
             }
+            // In a level the pause's key pauses and resumes from its pause menu; the main menu's
+            // panels (opened by the same operation) keep their numbers and close with Escape.
+            if (inLevel && e.key == rebindable("pause")->defaultKey &&
+                (b->operation == "ButtonsScript.OnPauseMenu" || b->operation == "ButtonsScript.OffPauseMenu"))
+                e.key = keys.keyOf("pause");
             if (!b->interactable) e.greyed = true; // shown, and switched off: drawn like any greyed one
         }
         if (pic.advert || !inSight(e)) continue;
@@ -1008,6 +1023,29 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
                 b && b->operation.rfind("NewLevelSelection.", 0) == 0 && e.pager != 0)
                 e.greyed = e.pager < 0 ? pic.levelStrip->page <= 0
                                        : pic.levelStrip->page >= pic.levelStrip->pages - 1;
+    // A count on the row of its caption reads as one with it, however many digits it has: the
+    // caption's words end where the two boxes meet and the count's start there.
+    for (Element& count : pic.elements) {
+        if (count.kind != Element::Kind::Text || !isCount(count.label)) continue;
+        Element* caption = nullptr;
+        for (Element& e : pic.elements) {
+            if (&e == &count || e.kind != Element::Kind::Text || e.label.empty() || isCount(e.label) ||
+                e.widget->gameObject().parent() != count.widget->gameObject().parent())
+                continue;
+            // Side by side, or their boxes overlapping a little (the store's cost beside its caption).
+            const float gap = count.rect.min.x - e.rect.max.x, h = count.rect.height();
+            const float overlapping = std::min(e.rect.width(), count.rect.width()) / 2;
+            if (std::abs(e.rect.center().y - count.rect.center().y) > h * 0.3f || gap < -overlapping ||
+                gap > h)
+                continue;
+            if (!caption || e.rect.max.x > caption->rect.max.x) caption = &e;
+        }
+        if (caption) {
+            caption->align = 1;
+            count.align = -1;
+            caption->meet = count.meet = (caption->rect.max.x + count.rect.min.x) / 2;
+        }
+    }
     // Number keys: the screen's buttons, the top layer first, in scene order within a layer. A
     // button with a key of its own (an action's, Escape, Space) keeps that key alone: one key
     // reaches one button, and a number never reaches a button whose corner shows another key.
@@ -1020,7 +1058,7 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout) {
     for (size_t i = 0; i < buttons.size() && i < 9; ++i)
         buttons[i]->number = static_cast<int>(i) + 1;
     // A level's own pause button, as a tap would find it: menus have no heroine and need none.
-    if (scene.findWithTag("Player"))
+    if (inLevel)
         for (const Element& e : pic.elements)
             if (e.kind == Element::Kind::Button && e.tapReachable)
                 if (auto* b = static_cast<const eng::Button*>(e.widget);

@@ -17,6 +17,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/UiScreen.h"
+#include "frontend/picture/KeyBindings.h"
 
 namespace eng {
 class GameObject;
@@ -276,19 +277,24 @@ struct Element {
     /// lie over it): these are numbered, so a number stays with its button while covers come
     /// and go.
     bool present = false;
+    /// Where its text sits in its box: 0 in the middle; 1 ending at `meet`, -1 starting there (a
+    /// screen x). A count and its caption on one row are set against each other ("Coins 12500"),
+    /// meeting between their boxes.
+    int align = 0;
+    float meet = 0;
     /// The keys' and the pad's focus is on it. Set by the window's input once it has seen the
     /// picture (a picture alone has none); the interface draws it.
     bool focused = false;
 };
 
-/// A combat action: the operation its button calls, its fixed key and its gamepad button.
+/// A combat action: the operation its button calls and its gamepad button. Its key is the
+/// bindings' row of the same name (KeyBindings), lowerGuard's none.
 struct Action {
     const char* name;
     const char* operation;
-    const char* key;
     const char* pad; // "A", "B", "X", "Y", "LeftShoulder", "RightShoulder", or ""
 };
-/// Every action with a fixed key; guard is held (its key raises it, releasing lowers it).
+/// Every action of the fight's buttons; guard is held (its key raises it, releasing lowers it).
 const std::vector<Action>& actions();
 /// The action of a button's operation, or null.
 const Action* actionOf(const std::string& operation);
@@ -313,6 +319,9 @@ struct AdvertShow {
     double secondsLeft = 0;
 };
 
+/// A count or a balance: digits, perhaps after an "x".
+bool isCount(const std::string& label);
+
 /// Operations of the buttons that leave a screen, for Escape and the pad's B.
 bool isBackOperation(const std::string& operation);
 
@@ -326,6 +335,13 @@ struct Picture {
     eng::UiScreen screen;
     /// Held upright: the game asks to be turned and nothing of it is reachable.
     bool portrait = false;
+    /// The buttons show the keys that reach them, and the settings their keys: the player has
+    /// keys in use (the window's input says; a picture alone shows them).
+    bool keys = true;
+    /// The keys' and the pad's focus is drawn: keys or a pad are in use (a finger needs none).
+    bool focusShown = true;
+    /// The window can be made wider, so the turn card says so too (a phone's page cannot).
+    bool resizable = true;
     /// The scene shown.
     std::string scene;
     bool hasCamera = false;
@@ -408,8 +424,9 @@ struct Picture {
 };
 
 /// Builds the picture of the world's scene for `screen` (a plain size: a window with no insets).
-/// Reads only.
-Picture buildPicture(eng::World& world, const eng::UiScreen& screen);
+/// The fight's buttons and the pause take their keys from `keys`. Reads only.
+Picture buildPicture(eng::World& world, const eng::UiScreen& screen,
+                     const KeyBindings& keys = KeyBindings::defaults());
 
 /// Reference pixels to screen pixels, as the engine's widgets scale.
 inline float uiScale(const eng::UiScreen& screen) {

@@ -1,11 +1,14 @@
 #include "frontend/picture/PicturePaths.h"
 
+#include <memory>
+
 #include "engine/content/Scenario.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/media/Effects.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Widget.h"
+#include "frontend/picture/EventLog.h"
 #include "frontend/picture/Picture.h"
 
 namespace pic {
@@ -105,6 +108,18 @@ bool readElement(const Picture& p, const eng::GameObject& o, const std::string& 
     return true;
 }
 
+/// "KIND" or "KIND/PATH" of an events path; false with a message naming every kind.
+bool readEventPath(const std::string& rest, int& kind, std::string& object, std::string& error) {
+    const size_t slash = rest.find('/');
+    const std::string name = rest.substr(0, slash);
+    kind = eventNamed(name);
+    if (kind < 0) return error = "events:" + rest + ": no event '" + name + "' (" + eventNames() + ")", false;
+    object = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    if (slash != std::string::npos && object.empty())
+        return error = "events:" + rest + ": expected events:KIND or events:KIND/PATH", false;
+    return true;
+}
+
 } // namespace
 
 bool readPicturePath(eng::World& world, const std::string& path, eng::Json& value, std::string& error) {
@@ -145,6 +160,42 @@ bool readPicturePath(eng::World& world, const std::string& path, eng::Json& valu
 void addPicturePaths(eng::ScenarioRunner& runner) {
     runner.addPathReader("picture:", [](eng::World& w, const std::string& rest, eng::Json& v,
                                         std::string& err) { return readPicturePath(w, rest, v, err); });
+}
+
+void addEventPaths(eng::ScenarioRunner& runner, eng::World& world) {
+    // Each event is kept with the path of its object as it was raised: a soldier who fell and
+    // has since gone still counts.
+    struct Seen {
+        int kind;
+        std::string object;
+    };
+    struct SinceAction {
+        std::vector<Seen> seen;
+        std::vector<eng::Events::Listening> listening;
+    };
+    auto since = std::make_shared<SinceAction>();
+    since->listening = listenToAll(world, [seen = &since->seen](const Event& e) {
+        const eng::GameObject* o = eventObject(e);
+        seen->push_back({static_cast<int>(e.index()), o ? o->path() : std::string()});
+    });
+    runner.addBeforeAction([since] { since->seen.clear(); });
+    runner.addPathReader(
+        "events:",
+        [since](eng::World&, const std::string& rest, eng::Json& v, std::string& err) {
+            int kind = -1;
+            std::string object;
+            if (!readEventPath(rest, kind, object, err)) return false;
+            size_t n = 0;
+            for (const Seen& s : since->seen)
+                n += s.kind == kind && (object.empty() || s.object == object);
+            v = n;
+            return true;
+        },
+        [](const std::string& rest, std::string& err) {
+            int kind = -1;
+            std::string object;
+            return readEventPath(rest, kind, object, err);
+        });
 }
 
 } // namespace pic

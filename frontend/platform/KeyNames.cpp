@@ -2,9 +2,12 @@
 
 #include <SDL_error.h>
 #include <SDL_gamecontroller.h>
+#include <SDL_keyboard.h>
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -41,6 +44,15 @@ std::string engineKeyNameAt(int scancode, int keycode) {
         return std::string(1, static_cast<char>('1' + (scancode - SDL_SCANCODE_1)));
     if (scancode == SDL_SCANCODE_0) return "0";
     return engineKeyName(keycode);
+}
+
+std::string printedKey(const std::string& name) {
+    if (name.size() != 1 || name[0] < 'A' || name[0] > 'Z') return name;
+    const SDL_Keycode k = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (name[0] - 'A')));
+    const char* shown = SDL_GetKeyName(k);
+    // One plain character, as a key's cap shows it; anything else (a dead key) keeps the place's name.
+    if (!shown || std::strlen(shown) != 1 || shown[0] <= ' ' || shown[0] > '~') return name;
+    return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0]))));
 }
 
 std::string engineKeyName(int k) {

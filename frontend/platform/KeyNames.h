@@ -2,6 +2,8 @@
 // The engine's key names for SDL key codes ("A", "Space", "LeftArrow", "Escape", "1", ...).
 #include <string>
 
+#include "frontend/picture/KeyBindings.h"
+
 namespace fe {
 
 /// "" for keys the game has no name for.
@@ -19,10 +21,13 @@ std::string engineKeyNameAt(int sdlScancode, int sdlKeycode);
 std::string addPadMappings(const std::string& file, int* added = nullptr);
 
 /// Keys the window keeps for itself (the workbench, full screen, the editor's): they never
-/// reach the game.
+/// reach the game. The key table's list (pic::windowsOwnKey).
 inline bool windowsOwnKey(const std::string& name) {
-    return name == "F1" || name == "F11" || name == "F5" || name == "Delete" || name == "PageUp" ||
-           name == "PageDown" || name == "Home";
+    return pic::windowsOwnKey(name);
 }
+
+/// What the player's keyboard layout prints on the key at a letter's place ("Z" at W's place on
+/// AZERTY); the name itself for any other key, or where the layout gives no plain character.
+std::string printedKey(const std::string& name);
 
 } // namespace fe

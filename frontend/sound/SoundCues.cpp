@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Button.h"
 #include "game/vocabulary/Keys.h"
 #include "game/vocabulary/Tags.h"
 
@@ -46,14 +45,6 @@ int SoundCues::voiceOf(const std::string& tag) {
     return f ? f->voice : -1;
 }
 
-SoundCues::SoundCues() {
-    eng::Button::clicked = [this](const eng::Button&) { ++clicks_; };
-}
-
-SoundCues::~SoundCues() {
-    eng::Button::clicked = nullptr;
-}
-
 std::vector<SoundCues::Heard> SoundCues::observe(const pic::EventLog& events, const pic::Picture& picture) {
     namespace ev = game::events;
     const pic::Figure* heroine = nullptr;
@@ -62,8 +53,6 @@ std::vector<SoundCues::Heard> SoundCues::observe(const pic::EventLog& events, co
     const bool inLevel = heroine != nullptr;
 
     std::vector<Heard> out;
-    for (; clicks_ > 0; --clicks_)
-        out.push_back({Cue::Button});
     for (const pic::Event& e : events.events()) {
         if (std::holds_alternative<eng::SceneLoaded>(e)) fallen_.clear();
         if (auto* l = std::get_if<ev::BlowLanded>(&e); l && l->target) {
@@ -79,6 +68,7 @@ std::vector<SoundCues::Heard> SoundCues::observe(const pic::EventLog& events, co
             fallen_.insert(fell->figure->sequence());
             if (const Family* f = familyOf(fell->figure->tag())) out.push_back({Cue::Fall, f->voice});
         }
+        if (std::holds_alternative<eng::ButtonPressed>(e)) out.push_back({Cue::Button});
         if (std::holds_alternative<ev::BlowBlocked>(e)) out.push_back({Cue::Block});
         if (std::holds_alternative<ev::ItemBought>(e)) out.push_back({Cue::Purchase});
         if (std::holds_alternative<ev::LevelRecorded>(e)) out.push_back({Cue::LevelComplete});

@@ -22,12 +22,6 @@ class SoundCues {
         int voice = 0;
     };
 
-    /// Listens to the buttons while it lasts; one at a time.
-    SoundCues();
-    ~SoundCues();
-    SoundCues(const SoundCues&) = delete;
-    SoundCues& operator=(const SoundCues&) = delete;
-
     /// What sounds for one frame's events, with the frame's picture.
     std::vector<Heard> observe(const pic::EventLog& events, const pic::Picture& picture);
     Music::Mood mood() const { return mood_; }
@@ -41,7 +35,6 @@ class SoundCues {
   private:
     std::unordered_set<uint64_t> fallen_; // this scene's, by object
     bool advert_ = false;
-    int clicks_ = 0;
     Music::Mood mood_ = Music::Mood::Menu;
     float fight_ = 0;
 };

@@ -376,6 +376,46 @@ TEST_F(ContentTest, ARegisteredPathReaderAnswersItsPrefixOnly) {
     EXPECT_NE(r.failures[1].find("seen: nothing called 'broken'"), std::string::npos) << r.failures[1];
 }
 
+// What a reader counts "since the last action" starts again before every step that acts, and
+// never before an expectation; a reader's check refuses a bad path as the file is read, with the
+// file and the step's line, before anything runs.
+TEST_F(ContentTest, AReaderCountsSinceTheLastActionAndChecksItsPathsAsTheFileIsRead) {
+    write("scenes/Main.json", R"({ "objects": [ { "name": "A" } ] })");
+    int actions = 0;
+    auto runnerFor = [&](ScenarioRunner& runner) {
+        runner.addBeforeAction([&] { ++actions; });
+        runner.addPathReader(
+            "actions:", [&](World&, const std::string&, Json& v, std::string&) { return v = actions, true; },
+            [](const std::string& rest, std::string& err) {
+                return rest == "now" || (err = "actions: no '" + rest + "'", false);
+            });
+    };
+    ScenarioRunner runner(world);
+    runnerFor(runner);
+    std::string err;
+    ASSERT_TRUE(runner.parse(R"({ "scene": "Main", "steps": [
+        { "at": 0, "expect": "actions:now", "is": 0 },
+        { "at": 0, "set": "A.active", "value": true },
+        { "at": 0, "expect": "actions:now", "is": 1 },
+        { "at": 0.5, "expect": "actions:now", "is": 1 },
+        { "at": 1, "wait": true },
+        { "at": 1, "expect": "actions:now", "is": 2 } ] })",
+                             "run.json", err))
+        << err;
+    ScenarioResult r = runner.run();
+    EXPECT_TRUE(r.ok()) << r.error << (r.failures.empty() ? "" : r.failures[0]);
+    EXPECT_EQ(r.passed, 4);
+    EXPECT_EQ(actions, 2) << "the set and the wait";
+
+    ScenarioRunner refusing(world);
+    runnerFor(refusing);
+    EXPECT_FALSE(
+        refusing.parse("{ \"scene\": \"Main\", \"steps\": [\n { \"at\": 0, \"expect\": \"actions:now\" "
+                       "},\n { \"at\": 1, \"expect\": \"actions:soon\", \"is\": 1 } ] }",
+                       "run.json", err));
+    EXPECT_NE(err.find("run.json:3: step 1: actions: no 'soon'"), std::string::npos) << err;
+}
+
 // A value set on the store by path is refused, not wrapped, when 32 bits cannot hold it.
 TEST(ScenarioFile, StoreValuesOutside32BitsAreRefusedNotWrapped) {
     World world;

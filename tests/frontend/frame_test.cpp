@@ -24,6 +24,8 @@
 #include "engine/media/PathMover.h"
 #include "frontend/frame/Frame.h"
 #include "frontend/frame/FramePlan.h"
+#include "frontend/hud/Brush.h"
+#include "frontend/hud/HudLayout.h"
 #include "frontend/view/SceneView.h"
 #include "game/DataRules.h"
 #include "tests/support/HeadlessPlatform.h"
@@ -264,6 +266,109 @@ TEST(Frame, LeavingALevelOrTurningThePhoneUprightPausesItOnItsPauseMenu) {
             ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
         EXPECT_TRUE(menu->activeInHierarchy());
         EXPECT_EQ(rt->world.time().timeScale, 0.0f);
+        frame.finishDrawing();
+    }
+}
+
+/// What the HUD wrote in one frame.
+struct Written {
+    std::set<std::string> texts;
+    Written() {
+        fe::Brush::shown = [this](std::string_view s) { texts.emplace(s); };
+    }
+    ~Written() { fe::Brush::shown = nullptr; }
+    bool has(const std::string& s) const { return texts.count(s) > 0; }
+};
+
+// A phone's player has no keys to press: the buttons' key badges, the settings' F11 and the keys'
+// focus show only once a key is pressed, and go as soon as a finger touches the screen; a
+// desktop's shows them from the start. The mouse changes nothing.
+TEST(Frame, KeyBadgesAndTheFocusShowOnlyWhileKeysOrAPadAreInUse) {
+    enum Event { Start, Key, Finger, Mouse, Pad };
+    struct Step {
+        Event event;
+        bool keys, focus; // shown after it
+    };
+    struct Case {
+        bool keyboard;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {false,
+         {{Start, false, false},
+          {Mouse, false, false},
+          {Key, true, true},
+          {Finger, false, false},
+          {Mouse, false, false},
+          {Key, true, true}}},
+        {true, {{Start, true, true}, {Mouse, true, true}, {Finger, false, false}, {Key, true, true}}},
+        // A pad moves the focus: it shows, the keys do not.
+        {false, {{Start, false, false}, {Pad, false, true}, {Finger, false, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyboard ? "a desktop's" : "a phone's");
+        auto rt = runtime(RODAZ_DATA_DIR, "NewMainMenu");
+        ASSERT_TRUE(rt);
+        Headless platform(false);
+        platform.keyboard = c.keyboard;
+        fe::FrameOptions options;
+        options.uncapped = true;
+        fe::Frame frame(rt->world, platform, options);
+        ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        // The settings open, so their F11 is on screen with the buttons' numbers.
+        rt->world.scene().find("Settings")->setActive(true);
+        bool first = true;
+        for (auto [event, shown, focus] : c.steps) {
+            SCOPED_TRACE(testing::Message() << "after event " << event);
+            const eng::Vec2 blank{640, 700}; // nothing of the menu lies there
+            platform.events.push_back([event, blank](fe::PlatformEvents& to) {
+                if (event == Key) {
+                    to.key("A", true, false);
+                    to.key("A", false, false);
+                } else if (event == Finger) {
+                    to.pointer(fe::PointerPhase::Down, 0, blank);
+                    to.pointer(fe::PointerPhase::Cancel, 0, blank);
+                } else if (event == Mouse) {
+                    to.pointer(fe::PointerPhase::Move, -1, blank);
+                } else if (event == Pad) {
+                    to.padButton("dpdown", true);
+                    to.padButton("dpdown", false);
+                }
+            });
+            Written written;
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+            EXPECT_EQ(frame.picture().keys, shown);
+            EXPECT_EQ(frame.picture().focusShown, focus) << "the keys' and the pad's focus";
+            if (first) {
+                ASSERT_TRUE(written.has("Full screen")) << "the settings are open";
+            }
+            first = false;
+            EXPECT_EQ(written.has("F11"), shown) << "the settings' key for full screen";
+            EXPECT_EQ(written.has("Esc"), shown) << "the back button's key";
+        }
+        frame.finishDrawing();
+    }
+}
+
+// Held upright, the card asks to turn the phone; only where the window can be widened does it say
+// so too.
+TEST(Frame, TheTurnCardAsksForAWiderWindowOnlyWhereOneCanBeMade) {
+    for (bool resizes : {true, false}) {
+        SCOPED_TRACE(resizes ? "a window" : "a phone's page");
+        auto rt = runtime(RODAZ_DATA_DIR, "Lvl3");
+        ASSERT_TRUE(rt);
+        Headless platform(false);
+        platform.windowResizes = resizes;
+        platform.shape = {1170, 2532, 1170, 2532, 3, {0, 0, 141, 102}};
+        fe::FrameOptions options;
+        options.uncapped = true;
+        fe::Frame frame(rt->world, platform, options);
+        Written written;
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(frame.run(), fe::Frame::Outcome::Going);
+        ASSERT_TRUE(frame.picture().portrait);
+        EXPECT_TRUE(written.has(rt->world.words()->say(fe::TurnCard::kTitle)));
+        EXPECT_EQ(written.has(rt->world.words()->say(fe::TurnCard::kHint)), resizes);
         frame.finishDrawing();
     }
 }

@@ -1,7 +1,8 @@
 // One blow, one answer: a blow that lands is one event from the game, one flash on the one
 // struck and one sound; a blow that meets her raised guard is one event, one blue flash and one
 // guard's sound of its own. The flash and the sound follow the same event, so they never
-// disagree, and listening changes nothing in the game.
+// disagree, and listening changes nothing in the game. A tap on a menu's button is one event
+// from the button and one click.
 #include <gtest/gtest.h>
 
 #ifdef RODAZ_HAS_FRONTEND
@@ -13,6 +14,7 @@
 #include "engine/content/StateDump.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "frontend/input/InputMapper.h"
 #include "frontend/picture/EventLog.h"
 #include "frontend/picture/Feedback.h"
 #include "frontend/picture/Picture.h"
@@ -129,6 +131,49 @@ TEST(GameEvents, ListeningChangesNothingInTheGame) {
         return eng::stateHash(arena.rt->world);
     };
     EXPECT_EQ(run(true), run(false));
+}
+
+// The click is heard from the button's own event: a tap on the main menu's Quit is one
+// ButtonPressed about that button and one click, heard once; a tap beside every button is
+// neither.
+TEST(GameEvents, ATapOnAMenuButtonIsOneEventAndOneClick) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt && rt->world.loadSceneNow("NewMainMenu", error)) << error;
+    fe::InputMapper input(rt->world);
+    input.setScreen({1280, 720});
+    rt->world.step(1.0f / 60);
+    const eng::GameObject* quit = rt->world.scene().find("Canvas/QuitButton");
+    ASSERT_TRUE(quit && quit->getComponent<eng::Button>());
+    const eng::Vec2 onQuit = quit->getComponent<eng::Button>()->screenCenter(input.layout());
+
+    struct Case {
+        const char* what;
+        eng::Vec2 at; // engine pixels, origin bottom left
+        size_t pressed;
+    };
+    for (const Case& c : {Case{"a tap on Quit", onQuit, 1}, Case{"a tap beside every button", {4, 4}, 0}}) {
+        ASSERT_TRUE(rt->world.loadSceneNow("NewMainMenu", error)) << error;
+        rt->world.step(1.0f / 60);
+        pic::EventLog events(rt->world);
+        fe::SoundCues cues;
+        const pic::Picture shown = pic::buildPicture(rt->world, input.layout());
+        input.pointer(shown, fe::PointerPhase::Down, 1, {c.at.x, 720 - c.at.y});
+        input.pointer(shown, fe::PointerPhase::Up, 1, {c.at.x, 720 - c.at.y});
+        rt->world.step(1.0f / 60);
+        const auto heard = cues.observe(events, pic::buildPicture(rt->world, input.layout()));
+        EXPECT_EQ(events.count<eng::ButtonPressed>(), c.pressed) << c.what;
+        events.each<eng::ButtonPressed>([&](const eng::ButtonPressed& e) {
+            EXPECT_EQ(e.button.get(), rt->world.scene().find("Canvas/QuitButton")) << c.what;
+        });
+        EXPECT_EQ(count(heard, fe::Cue::Button), c.pressed) << c.what;
+        EXPECT_EQ(heard.size(), c.pressed) << c.what << ": nothing else sounds";
+        EXPECT_EQ(rt->world.scene().find("QuitConfirm")->activeInHierarchy(), c.pressed > 0)
+            << c.what << ": the press went through to the menu";
+        events.clear();
+        EXPECT_TRUE(cues.observe(events, pic::buildPicture(rt->world, input.layout())).empty())
+            << c.what << ": a click is heard once";
+    }
 }
 
 } // namespace

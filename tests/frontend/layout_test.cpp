@@ -21,10 +21,12 @@
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "frontend/hud/FloatingNumbers.h"
 #include "frontend/hud/HudLayout.h"
 #include "frontend/hud/Settings.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
+#include "frontend/view/SceneView.h"
 #include "tests/support/Panels.h"
 
 namespace {
@@ -144,6 +146,13 @@ class Look {
             if (overlap(r, rect)) fault(what + " and " + other + " share a spot");
         apart_.push_back({what, r});
     }
+    /// Something drawn over the rest for a moment (a number floating up): it may cover none of them.
+    /// `but` names a kind of thing it may cover (a boss's plate while no boss shows).
+    void coversNothing(const std::string& what, const pic::Rect& r, const std::string& but = "") {
+        for (const auto& [other, rect] : apart_)
+            if (overlap(r, rect) && (but.empty() || other.rfind(but, 0) != 0))
+                fault(what + " lands over " + other);
+    }
     void fault(const std::string& line) {
         faults.push_back(where_ + " at " + sizeName(screen_) + ": " + line);
     }
@@ -174,6 +183,55 @@ void lookAtHud(Look& look, const eng::Words& words, const pic::Picture& p, const
               {boss.name.width(), boss.name.height()});
 }
 
+/// The point `distance` metres in front of the camera that the screen shows at `at` (engine pixels).
+eng::Vec3 behindScreenPoint(const pic::Picture& p, Vec2 at, float distance) {
+    const Vec2 size = p.screen.size;
+    const float t = std::tan(p.fieldOfView * eng::kDegToRad * 0.5f);
+    const eng::Vec3 local{(at.x / size.x * 2 - 1) * t * size.x / size.y, (at.y / size.y * 2 - 1) * t, 1};
+    return p.eye + fe::viewRotation(p).rotate(local * distance);
+}
+
+/// Blows landing on foes who stand where the screen shows her bars, the top's middle (a boss's
+/// plate) and every button and text of the top half, and coins picked up there: each number
+/// floats up clear of all of them, of the other numbers and of everything else a player reads or
+/// touches, and stays in the safe area.
+void lookAtNumbers(Look& look, const eng::Words& words, pic::Picture p, const UiScreen& screen,
+                   const fe::TypeSet& type) {
+    if (!p.hasCamera) return;
+    const fe::Vitals v = fe::vitalsLayout(screen);
+    const pic::Rect safe = pic::safeArea(screen);
+    std::vector<Vec2> spots{v.health.center(), v.power.center(), {safe.center().x, safe.max.y - 40}};
+    for (const pic::Element& e : p.elements)
+        if ((e.kind == pic::Element::Kind::Button || e.kind == pic::Element::Kind::Text) &&
+            e.rect.center().y > safe.center().y)
+            spots.push_back(e.rect.center());
+    p.hits.clear();
+    for (size_t i = 0; i < spots.size(); ++i) {
+        pic::Hit h;
+        h.amount = 25;
+        h.age = 0.3f;
+        h.onHeroine = i % 2 == 0; // hers are drawn larger
+        // The number is drawn over the chest's point 1.75 m up: the foe stands that far below it.
+        h.position = behindScreenPoint(p, spots[i], 8) - eng::Vec3{0, 1.75f, 0};
+        p.hits.push_back(h);
+    }
+    // And a coin picked up at each spot, its worth popping up beside the blows' numbers.
+    p.coins.clear();
+    for (const Vec2& spot : spots)
+        p.coins.push_back({behindScreenPoint(p, spot, 8) - eng::Vec3{0, 1.2f, 0}, 25, 0});
+    const std::vector<fe::FloatingNumber> hits = fe::hitNumbers(p, words, type);
+    std::vector<fe::FloatingNumber> all = fe::coinNumbers(p, type, hits);
+    all.insert(all.end(), hits.begin(), hits.end());
+    for (size_t i = 0; i < all.size(); ++i) {
+        const fe::FloatingNumber& n = all[i];
+        const std::string what = "a number floating up (\"" + n.text + "\")";
+        look.inSafeArea(what, n.rect());
+        look.coversNothing(what, n.rect(), p.boss.boss ? "" : "a boss's");
+        for (size_t j = 0; j < i; ++j)
+            if (overlap(n.rect(), all[j].rect())) look.fault(what + " lands over another number");
+    }
+}
+
 void lookAt(Look& look, const pic::Picture& p, const UiScreen& screen) {
     const float scale = pic::uiScale(screen);
     const pic::Rect onScreen{{0, 0}, screen.size};
@@ -199,7 +257,7 @@ void lookAt(Look& look, const pic::Picture& p, const UiScreen& screen) {
             look.keepApart(what, e.rect);
         } else if (read) {
             // A text is read where its letters are: centred in its box, the glyphs' height.
-            const Vec2 c = e.rect.center(), half{inked.x / 2, inked.y * 0.85f / 2};
+            const Vec2 c = fe::textMiddle(e, inked.x, scale), half{inked.x / 2, inked.y * 0.85f / 2};
             look.keepApart(what, {c - half, c + half});
         }
     }
@@ -301,6 +359,8 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
                                 look.keepApart(rows[i], controls[i].rect);
                             }
                             lookAtHud(look, *rt->world.words(), p, screen);
+                            if (p.heroineHealth() && !p.paused)
+                                lookAtNumbers(look, *rt->world.words(), p, screen, *type);
                         }
                         faults.insert(faults.end(), look.faults.begin(), look.faults.end());
                         ++looked;
@@ -315,6 +375,61 @@ TEST(LayoutOnEveryScreen, EveryElementInTheSafeAreaNothingOverlapsEveryLabelFits
         all << f << "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all.str();
     EXPECT_GT(looked, 2 * 2 * 21 * 16) << "every scene at every screen was looked at, in each language";
+}
+
+// A count and the caption before it on one row read as one ("Coins 12500"): whatever its digits,
+// the caption's words end a small gap before the count's begin, and each stays in its own box.
+TEST(LayoutOnEveryScreen, ACountAndItsCaptionReadTogether) {
+    struct Case {
+        const char* scene;
+        const char* caption;
+        const char* count;
+    };
+    const Case cases[] = {
+        {"NewMainMenu", "Canvas/CoinsCaption", "Canvas/Coins"},
+        {"UltraStore", "ShopScreen/CoinsCaption", "ShopScreen/Coins"},
+        {"UltraStore", "ShopScreen/CostLabel", "ShopScreen/Cost"},
+        {"UltraStore", "ShopScreen/OwnedLabel", "ShopScreen/Owned"},
+    };
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    const UiScreen screen = screenOf(844, 390, 3, {47, 47, 0, 21});
+    ImFontAtlas atlas;
+    fe::TypeSet type;
+    ASSERT_TRUE(type.build(atlas, screen.size, RODAZ_DATA_DIR, error)) << error;
+    const float scale = pic::uiScale(screen);
+    for (const Case& c : cases)
+        for (int coins : {0, 12500}) {
+            SCOPED_TRACE(std::string(c.scene) + " " + c.count + " with " + std::to_string(coins) + " coins");
+            rt->world.store().setInts({{"Coin", coins}});
+            ASSERT_TRUE(rt->world.loadSceneNow(c.scene, error)) << error;
+            rt->world.step(1.0f / 60);
+            const pic::Picture p = pic::buildPicture(rt->world, screen);
+            const pic::Element* caption =
+                p.elementOf(*rt->world.scene().find(c.caption)->getComponent<eng::Text>());
+            const pic::Element* count =
+                p.elementOf(*rt->world.scene().find(c.count)->getComponent<eng::Text>());
+            ASSERT_TRUE(caption && count);
+            ASSERT_TRUE(pic::isCount(count->label)) << count->label;
+            EXPECT_EQ(caption->align, 1);
+            EXPECT_EQ(count->align, -1);
+            auto ink = [&](const pic::Element& e) {
+                const float w =
+                    type.fit(e.label, fe::textSize(*static_cast<const eng::Text*>(e.widget), scale),
+                             {e.rect.width(), e.rect.height()})
+                        .extent.x;
+                const float mid = fe::textMiddle(e, w, scale).x;
+                return std::pair{mid - w / 2, mid + w / 2};
+            };
+            const auto [captionLeft, captionRight] = ink(*caption);
+            const auto [countLeft, countRight] = ink(*count);
+            const float gap = countLeft - captionRight;
+            EXPECT_GE(gap, 4 * scale) << "they touch";
+            EXPECT_LE(gap, 16 * scale) << "they stand apart";
+            EXPECT_GE(captionLeft, caption->rect.min.x - 0.5f);
+            EXPECT_LE(countRight, count->rect.max.x + 0.5f);
+        }
 }
 
 } // namespace

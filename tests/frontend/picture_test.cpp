@@ -316,6 +316,46 @@ TEST(PicturePaths, ScenarioFilesExpectOnThePicture) {
     EXPECT_NE(r.failures[1].find("no object 'Nobody'"), std::string::npos) << r.failures[1];
 }
 
+// "events:KIND" counts what the game raised since the last step that acts began, the action's
+// own events and the frames' after it; "/PATH" only those about one object. An event name the
+// game has not is refused as the file is read, with the file and the line.
+TEST(PicturePaths, ScenarioFilesCountTheEventsSinceTheLastAction) {
+    std::string error;
+    auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::ScenarioRunner runner(rt->world);
+    rt->addScenarioSteps(runner);
+    ASSERT_TRUE(runner.parse(R"({ "scene": "ArenaPicture", "fps": 50, "steps": [
+        { "at": 0, "expect": "events:SceneLoaded", "is": 1 },
+        { "at": 0.1, "call": "BiluHealthScript.DamageTaken", "on": "Bilu" },
+        { "at": 0.1, "expect": "events:BlowLanded/Bilu", "is": 1 },
+        { "at": 0.1, "expect": "events:SceneLoaded", "is": 0 },
+        { "at": 0.3, "expect": "events:BlowLanded", "is": 1 },
+        { "at": 0.3, "expect": "events:BlowLanded/Rodaz", "is": 0 },
+        { "at": 0.4, "wait": true },
+        { "at": 0.4, "expect": "events:BlowLanded", "is": 1 } ] })",
+                             "inline.json", error))
+        << error;
+    eng::ScenarioResult r = runner.run();
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.passed, 5);
+    ASSERT_EQ(r.failed, 1) << "a wait begins a window of its own";
+    EXPECT_NE(r.failures[0].find("inline.json:9: step 7: events:BlowLanded is 0, expected 1"),
+              std::string::npos)
+        << r.failures[0];
+
+    eng::ScenarioRunner refusing(rt->world);
+    rt->addScenarioSteps(refusing);
+    EXPECT_FALSE(refusing.parse(R"({ "scene": "ArenaPicture", "steps": [
+        { "at": 0.1, "expect": "events:BlowLanded", "is": 0 },
+        { "at": 0.1, "expect": "events:BlowLandd/Bilu", "is": 0 } ] })",
+                                "inline.json", error));
+    EXPECT_NE(error.find("inline.json:3: step 1: events:BlowLandd/Bilu: no event 'BlowLandd' ("),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("BlowLanded, BlowBlocked"), std::string::npos) << "the names it could be: " << error;
+}
+
 } // namespace
 
 namespace {

@@ -230,7 +230,7 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.keyUp(shown, "3");
         world.step(1.0f / 60);
         shown = pic::buildPicture(world, input.screen());
-        ASSERT_EQ(panel.shown(input.screen()).size(), 4u) << "music, effects, full screen, language";
+        ASSERT_EQ(panel.shown(input.screen()).size(), 5u) << "music, effects, full screen, language, keys";
         // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
         for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
             const pic::Picture there = pic::buildPicture(world, screen);
@@ -286,16 +286,20 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         EXPECT_TRUE(settings.fullScreen);
         press("RightArrow");
         EXPECT_TRUE(settings.fullScreen) << "right keeps the switch on";
-        // Down from the box to the buttons, then left from there: the language beside the box.
+        // Down from the box to the keys' pill under the language, then up from there: the
+        // language beside the box.
         press("DownArrow");
-        press("LeftArrow");
+        EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Keys));
+        press("UpArrow");
         EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Language));
         press("Return");
         EXPECT_EQ(settings.language, "fr");
         press("Return");
         EXPECT_EQ(settings.language, "en") << "round to the first";
         press("DownArrow");
-        ASSERT_TRUE(input.focused(shown)) << "past the box the focus is on the buttons again";
+        EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Keys));
+        press("RightArrow");
+        ASSERT_TRUE(input.focused(shown)) << "right of the keys' pill the focus is on the buttons again";
         // A tap at the middle of the music slider's track sets it to half.
         const pic::Rect track = panel.shown(input.screen())[fe::SettingsPanel::Music].rect;
         const eng::Vec2 middle{track.center().x, 720 - track.center().y};
@@ -315,6 +319,142 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
     EXPECT_EQ(back.language, "fr");
+    fs::remove_all(dir);
+}
+
+// The keys are rebound on the panel with keys alone, as a player without a mouse does: the arrows
+// reach the keys' pill, Enter opens their page over the whole screen, Enter on an action waits
+// for its new key. A key another action has is refused and names it, a menu key too, Escape
+// cancels the wait and then closes the page (not the panel under it); Reset keys brings every
+// default back. A tap and the pad reach the same, and the settings file keeps the keys.
+TEST(SettingsPanel, KeysAreReboundOnTheirPageWithKeysAloneATapOrThePad) {
+    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_rebind_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string settingsPath = (dir / "settings.json").string();
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::World& world = rt->world;
+    ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+    world.step(1.0f / 60);
+    using Said = fe::SettingsPanel::Said;
+    {
+        eng::ConfigFile file(settingsPath);
+        fe::PlayerSettings settings = fe::PlayerSettings::load(file);
+        fe::SettingsPanel panel(world, settings, file);
+        fe::InputMapper input(world);
+        input.setScreen({1280, 720});
+        input.setOwnControls(&panel);
+        input.setBindings(&settings.keys);
+        pic::Picture shown;
+        auto look = [&] { // as the window builds its picture after each step
+            shown = pic::buildPicture(world, input.layout(), settings.keys);
+            input.settleFocus(shown);
+        };
+        auto press = [&](const std::string& key) {
+            input.keyDown(shown, key);
+            input.keyUp(shown, key);
+            world.step(1.0f / 60);
+            look();
+        };
+        auto kept = [&](const char* row) {
+            return fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).keys.keyOf(row);
+        };
+        look();
+        press("3"); // Settings
+        for (int i = 0; i < 12 && input.focusedControl() != int(fe::SettingsPanel::Keys); ++i)
+            press("DownArrow");
+        ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::Keys)) << "the arrows reach the keys' pill";
+        press("Return");
+        ASSERT_TRUE(panel.keysOpen());
+        const size_t rows = pic::rebindables().size();
+        ASSERT_EQ(panel.shown(input.screen()).size(), rows + 2) << "each action, Reset keys, Done";
+        EXPECT_EQ(input.focusedControl(), 0) << "the focus on the first action";
+        EXPECT_EQ(input.focused(shown), nullptr) << "no button of the panel under the page";
+        // The page covers the panel: a number key reaches none of its buttons.
+        press("1");
+        EXPECT_TRUE(panel.keysOpen());
+        EXPECT_EQ(world.scene().find("Settings")->activeInHierarchy(), true);
+        EXPECT_EQ(world.sceneName(), "NewMainMenu");
+
+        // Strike gets P.
+        press("Return");
+        EXPECT_EQ(panel.waiting(), 0);
+        EXPECT_EQ(panel.said().kind, Said::Waiting);
+        press("P");
+        EXPECT_EQ(panel.waiting(), -1);
+        EXPECT_EQ(panel.said().kind, Said::Bound);
+        EXPECT_EQ(settings.keys.keyOf("strike"), "P");
+        EXPECT_EQ(input.bindings().keyOf("strike"), "P") << "the input answers the same table";
+        EXPECT_EQ(kept("strike"), "P") << "in the file at once";
+        // Swing asks for P: refused, naming strike; for Enter: refused, a menu key; Escape cancels.
+        press("DownArrow");
+        EXPECT_EQ(input.focusedControl(), 1);
+        struct Try {
+            const char* key;
+            Said::Kind said;
+            const char* other;
+        } tries[] = {
+            {"P", Said::Taken, "strike"}, {"Return", Said::MenusKey, ""}, {"Escape", Said::Cancelled, ""}};
+        for (const Try& t : tries) {
+            press("Return");
+            ASSERT_EQ(panel.waiting(), 1) << t.key;
+            press(t.key);
+            EXPECT_EQ(panel.said().kind, t.said) << t.key;
+            EXPECT_EQ(panel.said().other, t.other) << t.key;
+            EXPECT_EQ(settings.keys.keyOf("swing"), "K") << t.key;
+            EXPECT_TRUE(panel.keysOpen()) << t.key << ": the page stays";
+        }
+        // Over to the four ways (a third column), up to Up, and Z for it.
+        press("RightArrow");
+        press("RightArrow");
+        press("UpArrow");
+        ASSERT_EQ(input.focusedControl(), 9);
+        press("Return");
+        press("Z");
+        EXPECT_EQ(settings.keys.keyOf("up"), "Z");
+        // Reset keys, under the actions: every default again, in the file too.
+        for (int i = 0; i < 8 && input.focusedControl() != int(fe::SettingsPanel::resetKeysControl()); ++i)
+            press(i < 5 ? "DownArrow" : "LeftArrow");
+        ASSERT_EQ(input.focusedControl(), int(fe::SettingsPanel::resetKeysControl()));
+        press("Return");
+        EXPECT_EQ(panel.said().kind, Said::ResetDone);
+        EXPECT_TRUE(settings.keys.allDefault());
+        EXPECT_EQ(kept("strike"), "J");
+        EXPECT_EQ(kept("up"), "W");
+        // Escape closes the page alone: the panel is there, its focus on the keys' pill.
+        press("Escape");
+        EXPECT_FALSE(panel.keysOpen());
+        EXPECT_TRUE(world.scene().find("Settings")->activeInHierarchy());
+        EXPECT_EQ(input.focusedControl(), int(fe::SettingsPanel::Keys));
+
+        // A tap: on the pill, on Guard, then G; the pad's B cancels a wait; a tap on Done.
+        auto tap = [&](size_t control) {
+            const pic::Rect r = panel.shown(input.screen())[control].rect;
+            const eng::Vec2 at{r.center().x, 720 - r.center().y};
+            input.pointer(shown, fe::PointerPhase::Down, -1, at);
+            input.pointer(shown, fe::PointerPhase::Up, -1, at);
+            world.step(1.0f / 60);
+            look();
+        };
+        tap(fe::SettingsPanel::Keys);
+        ASSERT_TRUE(panel.keysOpen());
+        tap(2); // guard
+        EXPECT_EQ(panel.waiting(), 2);
+        press("G");
+        EXPECT_EQ(settings.keys.keyOf("guard"), "G");
+        tap(3); // power
+        input.padButton(shown, "b", true);
+        input.padButton(shown, "b", false);
+        EXPECT_EQ(panel.said().kind, Said::Cancelled);
+        EXPECT_EQ(settings.keys.keyOf("power"), "I");
+        EXPECT_TRUE(panel.keysOpen());
+        tap(fe::SettingsPanel::doneKeysControl());
+        EXPECT_FALSE(panel.keysOpen());
+        EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
+    }
+    EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).keys.keyOf("guard"), "G");
     fs::remove_all(dir);
 }
 
@@ -345,7 +485,7 @@ TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
         world.step(1.0f / 60);
         const pic::Picture shown = pic::buildPicture(world, input.screen());
         const auto controls = panel.shown(input.screen());
-        ASSERT_EQ(controls.size(), 5u);
+        ASSERT_EQ(controls.size(), 6u);
         const pic::Rect row = controls[fe::SettingsPanel::Resolution].rect;
         EXPECT_FALSE(controls[fe::SettingsPanel::Resolution].slider);
         const eng::Vec2 middle{row.center().x, 720 - row.center().y};

@@ -39,6 +39,10 @@ class HeadlessPlatform : public fe::Platform {
     /// The window's shape: a plain 1280 x 720 one unless a test turns it.
     Size shape{1280, 720, 1280, 720, 1, {}};
     Size size() const override { return shape; }
+    /// A desktop's machine unless a test makes it a phone's.
+    bool keyboard = true, windowResizes = true;
+    bool hasKeyboard() const override { return keyboard; }
+    bool resizable() const override { return windowResizes; }
     double seconds() const override { return clock_ += 1.0 / 60; }
     void pollEvents(fe::PlatformEvents& to) override {
         ++polls;

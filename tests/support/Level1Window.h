@@ -18,6 +18,8 @@ struct Level1Window : ::testing::Test {
     std::unique_ptr<app::Runtime> rt;
     std::unique_ptr<fe::InputMapper> input;
     pic::Picture shown;
+    /// The keys the picture gives the buttons (the defaults unless a test sets its own).
+    const pic::KeyBindings* keys = &pic::KeyBindings::defaults();
 
     void SetUp() override {
         std::string error;
@@ -41,7 +43,7 @@ struct Level1Window : ::testing::Test {
         }
     }
     /// The picture again, after a change made without a step.
-    void look() { shown = pic::buildPicture(rt->world, input->layout()); }
+    void look() { shown = pic::buildPicture(rt->world, input->layout(), *keys); }
 };
 
 } // namespace eng::testkit

@@ -146,6 +146,7 @@
     // Resolves once every copy of the save to the browser's storage has finished.
     saveSettled: function () { return Module.rodazSaves.settled(); },
     saveCopies: function () { return Module.rodazSaves.copies(); },
+    savePending: function () { return Module.rodazSaves.pending(); },
     // The frame's picture: each interface element (path, label, rectangle in CSS pixels, shown
     // and reachable) and each figure (kind, place on the screen). Tests tap what it says.
     picture: function () { return JSON.parse(Module.ccall('rodaz_picture', 'string', [], [])); },

@@ -272,6 +272,7 @@ const tests = [
       window.rodaz.resolution() / 100]);
     assert(uprightWidth === Math.round(390 * 3 * share),
       `the canvas was ${sideways} wide sideways and is ${uprightWidth} upright, not 390 x 3 x ${share}`);
+    assert(!upright.resizable, 'a phone\'s page is taken for a window that can be widened: the card says so');
     assert(!upright.elements.some((e) => e.reachable), 'upright, something still answers a tap: ' +
       upright.elements.filter((e) => e.reachable).map((e) => e.label || e.path).join(', '));
     await page.setViewport(phone);
@@ -279,6 +280,22 @@ const tests = [
     const back = await picture(page);
     assert(!back.portrait && back.paused, 'turned back, the level is not on its pause menu');
     assert(page.errors.length === 0, `console errors:\n  ${page.errors.join('\n  ')}`);
+  })],
+
+  ['a phone shows no keys on its buttons until one is pressed, and none once a finger is back', () => withBrowser(async (browser) => {
+    const page = await phonePage(browser);
+    await page.goto(site.url, { waitUntil: 'load' });
+    await firstFrame(page);
+    const keys = () => page.evaluate(() => window.rodaz.picture().keys);
+    assert(await keys() === false, 'a phone with no keyboard shows keys on its buttons');
+    assert((await picture(page)).focus === false, 'a phone with no keyboard shows the keys\' focus');
+    await page.keyboard.press('ArrowDown');
+    await waitFor(page, () => window.rodaz.picture().keys, 'the keys after a key press');
+    // A tap on the title, where nothing answers.
+    const title = await waitFor(page, () => window.rodaz.picture().elements.find((e) => e.label === 'RODAZ'), 'the title');
+    await page.touchscreen.tap(title.x + title.width / 2, title.y + title.height / 2);
+    await waitFor(page, () => !window.rodaz.picture().keys, 'the keys gone at a touch');
+    assert((await picture(page)).scene === 'NewMainMenu', 'the tap on the title did something');
   })],
 
   ['the resolution is chosen in the settings and kept; at half of it the taps still land', () => withBrowser(async (browser) => {
@@ -310,9 +327,8 @@ const tests = [
     // A tap where the picture says Back is still Back: the settings close, Play is there again.
     await tap(page, (e) => e.label === 'Back', 'Back button');
     await findElement(page, (e) => e.label === 'Play', 'Play button');
-    await page.evaluate(() => window.rodaz.saveSettled());
-    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the settings to be copied', 5000,
-      await page.evaluate(() => window.rodaz.saveCopies()));
+    // The settings file is copied once it changed: wait until nothing is left to copy.
+    await waitFor(page, () => !window.rodaz.savePending(), 'the settings to be copied', 5000);
     await page.reload({ waitUntil: 'load' });
     await firstFrame(page);
     assert(await page.evaluate(() => window.rodaz.resolution()) === 50, 'the choice was not kept over a reload');
@@ -556,8 +572,7 @@ const tests = [
       FS.mkdirTree('/saves/config/rodaz');
       FS.writeFile('/saves/config/rodaz/settings.json', '{"MusicVolume": 35}');
     });
-    await waitFor(page, (n) => window.rodaz.saveCopies() > n, 'the folder to be copied', 5000,
-      await page.evaluate(() => window.rodaz.saveCopies()));
+    await waitFor(page, () => !window.rodaz.savePending(), 'the folder to be copied', 5000);
     await page.reload({ waitUntil: 'load' });
     await started(page);
     const text = await page.evaluate(() => FS.readFile('/saves/config/rodaz/settings.json', { encoding: 'utf8' }));
