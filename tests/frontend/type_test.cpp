@@ -31,6 +31,7 @@
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
+#include "tests/support/Panels.h"
 
 namespace fs = std::filesystem;
 
@@ -210,43 +211,6 @@ bool inCarousel(const eng::GameObject& o) {
     return false;
 }
 
-/// Every hidden object that holds a widget: a panel a button or a rule opens.
-void hiddenPanels(eng::GameObject& o, std::vector<eng::GameObject*>& out) {
-    if (!o.getComponentInChildren<eng::Widget>()) return;
-    if (!o.activeSelf()) out.push_back(&o);
-    for (eng::GameObject* c : o.children())
-        hiddenPanels(*c, out);
-}
-
-/// Opens a panel as a rule would, its hidden holders shown, and hides what it stands in for;
-/// puts everything back when it goes.
-class PanelOpened {
-  public:
-    explicit PanelOpened(eng::GameObject* panel) {
-        for (eng::GameObject* a = panel; a; a = a->parent())
-            if (!a->activeSelf()) {
-                a->setActive(true);
-                opened_.push_back(a);
-            }
-    }
-    PanelOpened(const PanelOpened&) = delete;
-    PanelOpened& operator=(const PanelOpened&) = delete;
-    ~PanelOpened() {
-        for (eng::GameObject* o : closed_)
-            o->setActive(true);
-        for (eng::GameObject* a : opened_)
-            a->setActive(false);
-    }
-    void hide(eng::GameObject* o) {
-        if (!o || !o->activeSelf()) return;
-        o->setActive(false);
-        closed_.push_back(o);
-    }
-
-  private:
-    std::vector<eng::GameObject*> opened_, closed_;
-};
-
 /// What a player sees of each screen, as it opens and with each of its panels opened alone: the
 /// buttons a tap reaches and every label lie wholly on the screen, and no two buttons a tap
 /// reaches share a spot, from 4:3 to 21:9.
@@ -260,25 +224,11 @@ TEST(Layout, EveryScreenAndPanelLiesOnTheScreenWithNoButtonOverAnother) {
         rt->world.step(1.0f / 60);
         std::vector<eng::GameObject*> panels{nullptr};
         for (eng::GameObject* root : rt->world.scene().roots())
-            hiddenPanels(*root, panels);
+            testkit::hiddenPanels(*root, panels);
         for (eng::GameObject* panel : panels) {
-            // A panel opens as the game opens it: over the play layer hidden, and a card (a panel
-            // on a backdrop of its own: a menu, a question, a death screen) over what it stands
-            // on, any other in place of the screens beside it (a store's other tab).
-            eng::GameObject* card = nullptr;
-            if (panel)
-                for (eng::GameObject* c : panel->children())
-                    if (c->name() == "Backdrop") card = c;
-            PanelOpened opened(panel);
-            if (panel) {
-                std::vector<eng::GameObject*> beside =
-                    panel->parent() ? panel->parent()->children() : rt->world.scene().roots();
-                eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
-                if (play && panel->path().rfind(play->path(), 0) != 0) beside.push_back(play);
-                for (eng::GameObject* b : beside)
-                    if (b != panel && (!card || b == play) && b->getComponentInChildren<eng::Button>())
-                        opened.hide(b);
-            }
+            testkit::PanelOpened opened(panel);
+            testkit::openAsTheGameDoes(rt->world, panel, opened);
+            eng::GameObject* card = testkit::cardOf(panel);
             for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
                 const std::string where = name + (panel ? " with " + panel->path() : std::string()) + " at " +
                                           std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y));
@@ -355,7 +305,7 @@ TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachabl
         rt->world.step(1.0f / 60);
         std::vector<eng::GameObject*> panels;
         for (eng::GameObject* root : rt->world.scene().roots())
-            hiddenPanels(*root, panels);
+            testkit::hiddenPanels(*root, panels);
         eng::GameObject* play = rt->world.scene().find("LevelPanel/NormalCanvas");
         eng::GameObject* tour = rt->world.scene().find("LevelPanel/CinematicCanvas");
         for (eng::GameObject* panel : panels) {
@@ -364,7 +314,7 @@ TEST(Layout, WholeScreenPicturesFillEveryScreenAndLeaveNothingBesideThemReachabl
                 if (const auto* image = c->getComponent<eng::Image>())
                     whole = whole || (image->size.x >= 1280 && image->size.y >= 720);
             if (!whole || !panel->getComponentInChildren<eng::Button>()) continue;
-            PanelOpened opened(panel);
+            testkit::PanelOpened opened(panel);
             // Every panel of a level opens over the play layer hidden, and none during the
             // opening tour.
             opened.hide(play);
