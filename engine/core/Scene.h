@@ -1,6 +1,7 @@
 #pragma once
 // One loaded scene: owns its objects, keeps the tag index and the per-scene systems.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -28,8 +29,8 @@ class SceneSystem {
 
 namespace detail {
 inline int nextSystemSlot() {
-    static int next = 0;
-    return next++;
+    static std::atomic<int> next{0};
+    return next.fetch_add(1);
 }
 /// A small number of its own for each system type, given on first use.
 template <class T> int systemSlot() {

@@ -336,7 +336,8 @@ void CrowdStep::move(dtCrowd& crowd, float dt) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || !movesByPath(ag)) continue;
         ag->ncorners = findCorners(*ag, filter);
         // A path of one polygon has no shortcut to take: the visibility ray leaves it as it is.
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 && ag->corridor.getPathCount() > 1) {
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 &&
+            ag->corridor.getPathCount() > 1) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
             ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query_, filter);
         }
@@ -447,7 +448,8 @@ void CrowdStep::setFlatHeights(std::vector<float> heights) {
         const dtPoly& poly = tile->polys[i];
         flat_[i] = {heights[i], int(flatCorners_.size() / 3), int(poly.vertCount)};
         for (int v = 0; v < poly.vertCount; ++v)
-            flatCorners_.insert(flatCorners_.end(), &tile->verts[poly.verts[v] * 3], &tile->verts[poly.verts[v] * 3] + 3);
+            flatCorners_.insert(flatCorners_.end(), &tile->verts[poly.verts[v] * 3],
+                                &tile->verts[poly.verts[v] * 3] + 3);
     }
 }
 
@@ -466,7 +468,8 @@ int CrowdStep::findCorners(dtCrowdAgent& ag, const dtQueryFilter* filter) const 
             dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
         const float* pos = corridor.getPos();
         const float* target = corridor.getTarget();
-        if (dtPointInPolygon(pos, verts, poly->vertCount) && dtPointInPolygon(target, verts, poly->vertCount)) {
+        if (dtPointInPolygon(pos, verts, poly->vertCount) &&
+            dtPointInPolygon(target, verts, poly->vertCount)) {
             float* v = ag.cornerVerts;
             unsigned char* flags = ag.cornerFlags;
             dtPolyRef* refs = ag.cornerPolys;

@@ -51,7 +51,7 @@ class CrowdStep {
         int firstCorner = -1; // in flatCorners_; -1 where the polygon slopes
         int corners = 0;
     };
-    std::vector<FlatPolygon> flat_;   // by polygon of the mesh's first tile
+    std::vector<FlatPolygon> flat_;  // by polygon of the mesh's first tile
     std::vector<float> flatCorners_; // their corners side by side, as the point test reads them
     dtPathQueue pathQueue_;
     float placement_[3] = {0, 0, 0};

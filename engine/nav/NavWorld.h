@@ -190,11 +190,11 @@ class NavWorld {
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
     std::vector<NavBody> bodies_;
-    std::vector<float> flatHeight_; // by polygon: its one height, or NaN where it slopes
-    std::vector<Spread> spread_;    // walking agents, by cell
-    std::vector<int> lastOrder_;    // their crowd indices in last frame's order
-    std::vector<int> slotOf_;       // by crowd index: its place in spread_ being built, or -1
-    std::vector<Spread> building_;  // in crowd index order
+    std::vector<float> flatHeight_;  // by polygon: its one height, or NaN where it slopes
+    std::vector<Spread> spread_;     // walking agents, by cell
+    std::vector<int> lastOrder_;     // their crowd indices in last frame's order
+    std::vector<int> slotOf_;        // by crowd index: its place in spread_ being built, or -1
+    std::vector<Spread> building_;   // in crowd index order
     std::vector<Spread> nearBodies_; // the walking agents close round a body, by cell
 };
 
