@@ -63,6 +63,9 @@ struct Quat {
     /// The turn about Y whose forward points along the ground part of `d` (not zero), worked out
     /// from half-angle identities: no trigonometric call.
     static Quat yawAlong(Vec3 d);
+    /// lookRotation's turn (yaw, then pitch, no roll) from half-angle identities: no
+    /// trigonometric call. Equal to it up to rounding.
+    static Quat facing(Vec3 forward);
     /// Euler angles in degrees (inverse of fromEuler).
     Vec3 euler() const;
     Quat operator*(Quat o) const;
@@ -120,6 +123,24 @@ inline Quat Quat::yawAlong(Vec3 d) {
     const float c = d.z / len; // the cosine of the yaw; its sine has the sign of d.x
     const float half = std::sqrt(std::fmax(0.0f, (1.0f - c) * 0.5f));
     return {0, d.x < 0 ? -half : half, 0, std::sqrt(std::fmax(0.0f, (1.0f + c) * 0.5f))};
+}
+
+inline Quat Quat::facing(Vec3 forward) {
+    const Vec3 f = forward.normalized();
+    if (f.lengthSq() < 1e-12f) return {};
+    const float ground = std::sqrt(f.x * f.x + f.z * f.z); // the cosine of the pitch
+    float sy = 0, cy = 1;
+    if (ground > 0) {
+        const float c = f.z / ground;
+        sy = std::sqrt(std::fmax(0.0f, (1.0f - c) * 0.5f));
+        if (f.x < 0) sy = -sy;
+        cy = std::sqrt(std::fmax(0.0f, (1.0f + c) * 0.5f));
+    }
+    // Pitch is minus the elevation: its sine is -f.y.
+    float sx = std::sqrt(std::fmax(0.0f, (1.0f - ground) * 0.5f));
+    if (f.y > 0) sx = -sx;
+    const float cx = std::sqrt(std::fmax(0.0f, (1.0f + ground) * 0.5f));
+    return {cy * sx, sy * cx, -sy * sx, cy * cx};
 }
 
 inline Quat Quat::lookRotation(Vec3 forward, Vec3 up) {

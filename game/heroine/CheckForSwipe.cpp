@@ -13,7 +13,13 @@
 namespace game {
 
 void healthBarlooking::frame() {
-    if (eng::Camera* cam = eng::Camera::main(scene())) gameObject().lookAt(cam->gameObject().position());
+    // Every soldier carries one: the turn goes without trigonometry (it only shows).
+    eng::Camera* cam = eng::Camera::main(scene());
+    if (!cam) return;
+    eng::GameObject& o = gameObject();
+    const eng::Vec3 d = cam->gameObject().position() - o.position();
+    if (d.lengthSq() < 1e-12f) return;
+    o.setRotation(eng::Quat::facing(d));
 }
 
 namespace {

@@ -343,6 +343,28 @@ TEST_F(CoreTest, TransformsFollowTheirParents) {
     EXPECT_NEAR(c->localPosition().z, 0, 1e-5);
 }
 
+// The turn without trigonometry must be lookRotation's: a wrong sign in either half angle turns a
+// bar away from the camera, above or behind it.
+TEST(QuatTest, FacingTurnsAsLookRotationDoes) {
+    const Vec3 cases[] = {{0, 0, 1},     {0, 0, -1},  {-0.0f, 0, -3}, {1, 0, 0},     {-1, 0, 0},
+                          {3, 2, -5},    {-3, -2, 5}, {-4, 7, -1},    {0.2f, -9, 0.1f}, {0, 1, 0},
+                          {0, -1, 0},    {1e-4f, 3, 0}, {-12, 0.5f, 30}, {5, -5, -5}};
+    for (Vec3 d : cases) {
+        const Quat a = Quat::facing(d), b = Quat::lookRotation(d);
+        // Looking nearly straight up, asin's rounding loses a few 1e-5 of the ground part.
+        for (Vec3 axis : {Vec3{1, 0, 0}, Vec3{0, 1, 0}, Vec3{0, 0, 1}}) {
+            const Vec3 u = a.rotate(axis), v = b.rotate(axis);
+            EXPECT_NEAR(u.x, v.x, 1e-4) << d.x << ", " << d.y << ", " << d.z;
+            EXPECT_NEAR(u.y, v.y, 1e-4) << d.x << ", " << d.y << ", " << d.z;
+            EXPECT_NEAR(u.z, v.z, 1e-4) << d.x << ", " << d.y << ", " << d.z;
+        }
+        const Vec3 f = a.forward(), along = d.normalized();
+        EXPECT_NEAR(f.dot(along), 1, 1e-5) << "forward along " << d.x << ", " << d.y << ", " << d.z;
+    }
+    const Quat none = Quat::facing({});
+    EXPECT_EQ(none, Quat::identity()) << "no direction, no turn";
+}
+
 TEST(RandomTest, RangesAndDeterminism) {
     Random a(42), b(42), c(43);
     bool sawLow = false, differs = false;
