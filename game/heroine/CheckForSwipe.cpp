@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -12,14 +13,39 @@
 
 namespace game {
 
-void healthBarlooking::frame() {
-    // Every soldier carries one: the turn goes without trigonometry (it only shows).
-    eng::Camera* cam = eng::Camera::main(scene());
-    if (!cam) return;
-    eng::GameObject& o = gameObject();
-    const eng::Vec3 d = cam->gameObject().position() - o.position();
-    if (d.lengthSq() < 1e-12f) return;
-    o.setRotation(eng::Quat::facing(d));
+namespace {
+// Every soldier carries a bar: one pass finds the camera once and turns them all without
+// trigonometry (the turn only shows).
+class FacingBars : public eng::SceneSystem {
+  public:
+    explicit FacingBars(eng::Scene&) {}
+    int order() const override { return 1000; } // after the crowd and the animation
+    void lateFrame(float) override {
+        eng::Camera* cam = nullptr;
+        bool gone = false;
+        for (size_t i = 0; i < bars.size(); ++i) {
+            healthBarlooking* bar = bars[i].get();
+            if (!bar) {
+                gone = true;
+                continue;
+            }
+            if (!bar->started() || !bar->isActiveAndEnabled()) continue;
+            if (!cam && !(cam = eng::Camera::main(bar->scene()))) return;
+            eng::GameObject& o = bar->gameObject();
+            const eng::Vec3 d = cam->gameObject().position() - o.position();
+            if (d.lengthSq() >= 1e-12f) o.setRotation(eng::Quat::facing(d));
+        }
+        // Destroyed bars leave in one sweep, so a crowd unloads in linear time.
+        if (gone) std::erase_if(bars, [](const eng::Ref<healthBarlooking>& r) { return !r; });
+    }
+    std::vector<eng::Ref<healthBarlooking>> bars;
+};
+} // namespace
+
+void healthBarlooking::onEnabled() {
+    if (listed_) return;
+    listed_ = true;
+    scene().system<FacingBars>().bars.push_back(this);
 }
 
 namespace {

@@ -6,11 +6,15 @@
 
 namespace game {
 
-/// Keeps its object turned toward the main camera every frame.
+/// Keeps its object turned toward the main camera every frame. The scene turns all of them in one
+/// pass at the frame's end, once the crowd and the camera have moved.
 class healthBarlooking : public eng::Behaviour {
   public:
-    void frame() override;
+    void onEnabled() override;
     static void describe(eng::TypeBuilder<healthBarlooking>& t) {}
+
+  private:
+    bool listed_ = false; // in the scene's pass, which skips it while it is off
 };
 
 /// Logs "Right Swipe" or "Left Swipe" when the first touch ends after enough horizontal travel.
