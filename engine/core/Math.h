@@ -125,6 +125,11 @@ inline Quat Quat::yawAlong(Vec3 d) {
     return {0, d.x < 0 ? -half : half, 0, std::sqrt(std::fmax(0.0f, (1.0f + c) * 0.5f))};
 }
 
+// fmax(0, v) without the library call fmax's NaN rule costs (a NaN gives 0 either way).
+constexpr float atLeastZero(float v) {
+    return v > 0 ? v : 0.0f;
+}
+
 inline Quat Quat::facing(Vec3 forward) {
     const Vec3 f = forward.normalized();
     if (f.lengthSq() < 1e-12f) return {};
@@ -132,14 +137,14 @@ inline Quat Quat::facing(Vec3 forward) {
     float sy = 0, cy = 1;
     if (ground > 0) {
         const float c = f.z / ground;
-        sy = std::sqrt(std::fmax(0.0f, (1.0f - c) * 0.5f));
+        sy = std::sqrt(atLeastZero((1.0f - c) * 0.5f));
         if (f.x < 0) sy = -sy;
-        cy = std::sqrt(std::fmax(0.0f, (1.0f + c) * 0.5f));
+        cy = std::sqrt(atLeastZero((1.0f + c) * 0.5f));
     }
     // Pitch is minus the elevation: its sine is -f.y.
-    float sx = std::sqrt(std::fmax(0.0f, (1.0f - ground) * 0.5f));
+    float sx = std::sqrt(atLeastZero((1.0f - ground) * 0.5f));
     if (f.y > 0) sx = -sx;
-    const float cx = std::sqrt(std::fmax(0.0f, (1.0f + ground) * 0.5f));
+    const float cx = std::sqrt(atLeastZero((1.0f + ground) * 0.5f));
     return {cy * sx, sy * cx, -sy * sx, cy * cx};
 }
 

@@ -22,6 +22,7 @@ class FacingBars : public eng::SceneSystem {
     int order() const override { return 1000; } // after the crowd and the animation
     void lateFrame(float) override {
         eng::Camera* cam = nullptr;
+        eng::Vec3 eye;
         bool gone = false;
         for (size_t i = 0; i < bars.size(); ++i) {
             healthBarlooking* bar = bars[i].get();
@@ -30,9 +31,12 @@ class FacingBars : public eng::SceneSystem {
                 continue;
             }
             if (!bar->started() || !bar->isActiveAndEnabled()) continue;
-            if (!cam && !(cam = eng::Camera::main(bar->scene()))) return;
+            if (!cam) {
+                if (!(cam = eng::Camera::main(bar->scene()))) return;
+                eye = cam->gameObject().position(); // turning bars never moves it
+            }
             eng::GameObject& o = bar->gameObject();
-            const eng::Vec3 d = cam->gameObject().position() - o.position();
+            const eng::Vec3 d = eye - o.position();
             if (d.lengthSq() >= 1e-12f) o.setRotation(eng::Quat::facing(d));
         }
         // Destroyed bars leave in one sweep, so a crowd unloads in linear time.
