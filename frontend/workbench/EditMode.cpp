@@ -162,6 +162,10 @@ void EditMode::pointer(PointerPhase phase, int id, Vec2 at) {
             return;
         }
         if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) touches_.erase(id);
+        hovering_ = false; // a finger lifted leaves nothing under it
+    } else {
+        hovering_ = phase != PointerPhase::Cancel;
+        hoverAt_ = at;
     }
     switch (phase) {
     case PointerPhase::Down:
@@ -264,6 +268,13 @@ void EditMode::release(int id, Vec2 at) {
     const bool ok = ed::drag(*session_, p.handle, to, snap());
     afterCommand(ok);
     if (ok) selected_ = held; // a point dragged leaves its chain's owner selected
+}
+
+int EditMode::hovered(const std::vector<ed::Handle>& hs) const {
+    // Only where a press would take the handle: not during a press or a drag, nor while a click
+    // places a template or Shift makes a drag pan.
+    if (!hovering_ || press_.kind != Press::None || !placing_.empty() || shift_) return -1;
+    return ed::pickHandle(hs, camera_, viewW_ / viewH_, hoverAt_.x / viewW_, hoverAt_.y / viewH_);
 }
 
 void EditMode::cancelPress() {
@@ -403,6 +414,7 @@ void EditMode::adjustView(ViewFrame& frame) const {
                 marks.handles[i].object == press_.handle.object &&
                 (marks.handles[i].axis - press_.handle.axis).lengthSq() < 1e-6f)
                 marks.held = static_cast<int>(i);
+    marks.hovered = hovered(marks.handles);
     if (!selected_.empty()) marks.chains = ed::chainsOf(session_->scene(), selected_);
     addEditMarks(marks, frame);
 }
