@@ -78,8 +78,8 @@ Color plainColor(const ed::Handle& h) {
 
 Color handleColor(const ed::Handle& h, HandleLight light) {
     const Color c = plainColor(h);
-    return light == HandleLight::Held      ? whiter(c, 0.55f)
-           : light == HandleLight::Hovered ? whiter(c, 0.3f)
+    return light == HandleLight::Held      ? whiter(c, 0.6f)
+           : light == HandleLight::Hovered ? whiter(c, 0.45f)
                                            : c;
 }
 
