@@ -56,6 +56,7 @@ bool EditMode::open(const std::string& scene, std::string& error) {
     playing_ = false;
     selected_.clear();
     placing_.clear();
+    summaries_.clear();
     cancelPress();
     camera_ = {};
     camera_.frame(session_->scene());
@@ -507,9 +508,24 @@ void EditMode::drawPanel(bool& navMesh, bool& colliders) {
     for (const std::string& t : s.templates())
         if (lower(t).find(lower(add_)) != std::string::npos) matches.push_back(t);
     if (add_[0]) {
-        ImGui::BeginChild("templates", {0, ImGui::GetTextLineHeightWithSpacing() * 4}, true);
-        for (const std::string& t : matches)
+        // Each with what it is beside it, so nobody opens a file to choose.
+        ImGui::BeginChild("templates", {0, ImGui::GetTextLineHeightWithSpacing() * 5}, true);
+        const float beside = ImGui::GetFontSize() * 9;
+        for (const std::string& t : matches) {
             if (ImGui::Selectable(t.c_str(), t == placing_)) placing_ = t;
+            const ed::TemplateSummary& what = summaryOf(t);
+            // The field typed into stays active; its list still answers the mouse.
+            if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+                ImGui::BeginTooltip();
+                ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
+                ImGui::TextUnformatted((t + ": " + what.line).c_str());
+                if (!what.comment.empty()) ImGui::TextDisabled("%s", what.comment.c_str());
+                ImGui::PopTextWrapPos();
+                ImGui::EndTooltip();
+            }
+            ImGui::SameLine(beside);
+            ImGui::TextDisabled("%s", what.line.c_str());
+        }
         ImGui::EndChild();
     }
     if (chosen && !matches.empty()) {
@@ -522,6 +538,7 @@ void EditMode::drawPanel(bool& navMesh, bool& colliders) {
         ImGui::TextColored({1, 0.85f, 0.3f, 1},
                            "click in the view where the %s goes (Shift: more, Escape: none)",
                            placing_.c_str());
+        ImGui::TextDisabled("%s", summaryOf(placing_).line.c_str());
     }
     ImGui::Separator();
     drawTree();
@@ -551,6 +568,13 @@ void EditMode::findFirst() {
         return;
     }
     select(best->path());
+}
+
+const ed::TemplateSummary& EditMode::summaryOf(const std::string& name) {
+    auto it = summaries_.find(name);
+    if (it == summaries_.end())
+        it = summaries_.emplace(name, ed::summarizeTemplate(session_->content(), name)).first;
+    return it->second;
 }
 
 void EditMode::drawTree() {

@@ -18,6 +18,7 @@
 #include "frontend/editor/EditHandles.h"
 #include "frontend/editor/EditSession.h"
 #include "frontend/editor/EditView.h"
+#include "frontend/editor/TemplateSummary.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/SceneView.h"
@@ -120,6 +121,8 @@ class EditMode {
     void drawObject(eng::GameObject& o);
     bool typedField(const eng::FieldSlot& s, const std::string& id, eng::Json& next);
     void later(std::function<void()> f) { later_.push_back(std::move(f)); }
+    /// What the template is, in a line (read once an edit).
+    const ed::TemplateSummary& summaryOf(const std::string& name);
 
     eng::World& playingWorld_;
     EditOptions options_;
@@ -143,6 +146,7 @@ class EditMode {
     std::string placing_;
     bool focusFind_ = false, focusAdd_ = false, scrollToSelection_ = false;
     char find_[128] = "", add_[128] = "";
+    std::map<std::string, ed::TemplateSummary> summaries_;
     std::string editingId_, editBuffer_;
     std::vector<std::function<void()>> later_;
 };
