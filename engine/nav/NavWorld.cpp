@@ -919,7 +919,9 @@ void NavWorld::separate(float coastDt) {
         bool moved = false;
         for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
             sortByCell(spread_, false);
-            moved = pushApart(spread_) | keepOutOfBodies(spread_);
+            // Both passes run every round, the push first.
+            const bool pushed = pushApart(spread_);
+            moved = keepOutOfBodies(spread_) || pushed;
             if (!moved) break;
         }
         // Round a body the throng presses hardest: its push, applied last, drives the ring next to
@@ -939,7 +941,8 @@ void NavWorld::separate(float coastDt) {
             if (nearBodies_.size() >= 2) {
                 for (int iteration = 0; iteration < kBodyIterations; ++iteration) {
                     sortByCell(nearBodies_, false);
-                    if (!(pushApart(nearBodies_) | keepOutOfBodies(nearBodies_))) break;
+                    const bool pushed = pushApart(nearBodies_);
+                    if (!keepOutOfBodies(nearBodies_) && !pushed) break;
                 }
                 for (const Spread& s : nearBodies_)
                     spread_[size_t(slotOf_[size_t(s.crowdIndex)])] = s;
