@@ -14,7 +14,6 @@
 #include "frontend/editor/EditSession.h"
 #include "frontend/editor/EditView.h"
 #include "game/DataRules.h"
-#include "tests/support/KeptValues.h"
 #include "tests/support/RunCommand.h"
 
 using namespace eng;
@@ -304,7 +303,6 @@ TEST_F(EditTest, PlayFromHerePlaysTheEditAndLeavesItAsItWas) {
     const Vec3 was = at("Bilu")->position();
     ASSERT_TRUE(edit->moveTo("Bilu", was + Vec3{2, 0, 0})) << edit->lastError();
     const std::string edited = edit->text();
-    const eng::testkit::KeptValues kept; // the play begins level 1's tour
     {
         std::string err;
         auto rt = app::Runtime::create({dir.string(), ":memory:", 1}, err);
@@ -378,14 +376,14 @@ TEST_F(EditTest, AnEditSavedPassesTheCheckAndPlaysAsEdited) {
     save();
     std::string out;
     const std::string rodaz = std::string(RODAZ_BIN) + " --data " + dir.string();
-    EXPECT_EQ(::testkit::runCommand(rodaz + " check", out), 0) << out;
+    EXPECT_EQ(testkit::runCommand(rodaz + " check", out), 0) << out;
     const fs::path scenario = dir / "edited.json";
     std::ofstream(scenario) << R"({ "scene": "Lvl1", "steps": [
         { "at": 0.1, "expect": "Bilu.position", "is": [)"
                             << bilu.x + 2 << ", " << bilu.y << ", " << bilu.z << R"(] },
         { "at": 0.1, "expect": "EnemyLv6.position", "is": [2, 0, 20] },
         { "at": 0.1, "expect": "EnemyLv6/EnemyHealth.HealthBar", "is": "EnemyLv6/Bar/Fill" } ] })";
-    EXPECT_EQ(::testkit::runCommand(rodaz + " run " + scenario.string(), out), 0) << out;
+    EXPECT_EQ(testkit::runCommand(rodaz + " run " + scenario.string(), out), 0) << out;
     EXPECT_NE(out.find("3 passed, 0 failed"), std::string::npos) << out;
 }
 

@@ -17,7 +17,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Carousel.h"
 #include "frontend/input/InputMapper.h"
-#include "tests/support/KeptValues.h"
 #include "tests/support/Level1Window.h"
 
 namespace {
@@ -299,7 +298,6 @@ TEST_F(Level1Controls, ThePadsButtonsAreTheActionsAndStartPauses) {
 /// little by keys alone, pressing one keyed button after another, so the panels they open (the
 /// pause menu, the store's pages, a question) are looked at too.
 TEST(KeysAlone, EveryScreenOfTheGameCanBePlayedWithKeys) {
-    const eng::testkit::KeptValues kept; // each scene's tour is played
     std::ifstream f(std::string(RODAZ_DATA_DIR) + "/build.json");
     const eng::Json build = eng::Json::parse(f);
     int screens = 0;

@@ -30,7 +30,6 @@
 #include "frontend/sound/SoundCues.h"
 #include "frontend/sound/Synth.h"
 #include "game/GameTypes.h"
-#include "tests/support/KeptValues.h"
 
 namespace fs = std::filesystem;
 using fe::Cue;
@@ -249,7 +248,6 @@ TEST(Mixer, TheLoudestMomentOfTheCampaignStaysUnderMinusOneDecibel) {
     // The whole story as the bot plays it, mixed as the window mixes it: every clip the game
     // plays and every cue its events call for, over the music, a frame's worth of samples a
     // frame. Once through the limiter, once only clamped to full scale.
-    const eng::testkit::KeptValues kept; // the campaign's, for the tests after this one
     game::resetProcessValues();
     std::string error;
     auto rt = app::Runtime::create({app::defaultDataDir(), ":memory:", 1}, error);

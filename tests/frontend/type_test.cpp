@@ -31,7 +31,6 @@
 #include "frontend/hud/RewardIcons.h"
 #include "frontend/hud/TypeSet.h"
 #include "frontend/picture/Picture.h"
-#include "tests/support/KeptValues.h"
 #include "tests/support/Panels.h"
 
 namespace fs = std::filesystem;
@@ -164,7 +163,6 @@ TEST(Type, FacesAreBakedForTheScreenNotScaled) {
 }
 
 TEST(Type, NoLabelOverflowsItsBoxInAnySceneAtAnyAspect) {
-    const eng::testkit::KeptValues kept; // each scene is stepped, its tour begun
     std::string error;
     auto rt = app::Runtime::create({RODAZ_DATA_DIR, ":memory:", 1}, error);
     ASSERT_TRUE(rt) << error;
