@@ -28,6 +28,15 @@ class Animator : public Behaviour {
     /// Whether the current base-layer state has exactly this name ("Jog" is not "jog").
     bool isState(std::string_view name) const;
     const std::string& stateName() const;
+    /// The machine, or null: places found in it (its parameterIndex and stateIndex) hold for as
+    /// long as this stays the same.
+    const AnimatorController* machine() const { return runtime_ ? runtime_->controller().get() : nullptr; }
+    /// By place in the machine, for behaviours that look their names up once; -1 or a place out
+    /// of range changes nothing and is never the current state.
+    void setBoolAt(int parameter, bool value) {
+        if (runtime_) runtime_->setBoolIndex(parameter, value);
+    }
+    bool isStateAt(int state) const { return runtime_ && runtime_->isStateIndex(state); }
     /// Time in the current state over its clip length (for drawing).
     float normalizedTime() const;
     /// Seconds spent in the current state (wraps for a loop).

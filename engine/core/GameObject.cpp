@@ -144,8 +144,10 @@ void GameObject::faceTowards(Vec3 target) {
 }
 
 Component* GameObject::getComponent(std::type_index type) const {
-    for (auto& c : components_)
-        if (std::type_index(typeid(*c)) == type) return c.get();
+    for (auto& c : components_) {
+        const Component& component = *c;
+        if (std::type_index(typeid(component)) == type) return c.get();
+    }
     return nullptr;
 }
 

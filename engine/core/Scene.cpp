@@ -257,6 +257,7 @@ void Scene::clear() {
     pendingDestroy_.clear();
     pendingRemove_.clear();
     compact();
+    bySlot_.clear();
     systems_.clear();
     orderedSystems_.clear();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One loaded scene: owns its objects, keeps the tag index and the per-scene systems.
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,6 +26,18 @@ class SceneSystem {
     /// After the frame's continuations (navigation, then animation).
     virtual void lateFrame(float dt) {}
 };
+
+namespace detail {
+inline int nextSystemSlot() {
+    static std::atomic<int> next{0};
+    return next.fetch_add(1);
+}
+/// A small number of its own for each system type, given on first use.
+template <class T> int systemSlot() {
+    static const int slot = nextSystemSlot();
+    return slot;
+}
+} // namespace detail
 
 class Scene {
   public:
@@ -76,19 +89,22 @@ class Scene {
 
     /// The scene's system of type T, made on first use.
     template <class T> T& system() {
-        auto it = systems_.find(typeid(T));
-        if (it != systems_.end()) return static_cast<T&>(*it->second);
+        if (T* found = findSystem<T>()) return *found;
         auto sys = std::make_unique<T>(*this);
         T& ref = *sys;
         orderedSystems_.push_back(sys.get());
         std::stable_sort(orderedSystems_.begin(), orderedSystems_.end(),
                          [](SceneSystem* a, SceneSystem* b) { return a->order() < b->order(); });
         systems_[typeid(T)] = std::move(sys);
+        const size_t slot = size_t(detail::systemSlot<T>());
+        if (bySlot_.size() <= slot) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = &ref;
         return ref;
     }
+    /// The scene's system of type T, or null: a look-up in place, as behaviours ask every frame.
     template <class T> T* findSystem() const {
-        auto it = systems_.find(typeid(T));
-        return it == systems_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = size_t(detail::systemSlot<T>());
+        return slot < bySlot_.size() ? static_cast<T*>(bySlot_[slot]) : nullptr;
     }
     const std::vector<SceneSystem*>& systems() const { return orderedSystems_; }
 
@@ -139,6 +155,7 @@ class Scene {
     bool needsCompact_ = false;
     bool tagsStale_ = false; // destroyed objects are still in the tag index
     std::map<std::type_index, std::unique_ptr<SceneSystem>> systems_;
+    std::vector<SceneSystem*> bySlot_; // systems_ by their type's slot
     std::vector<SceneSystem*> orderedSystems_;
     std::vector<SceneSystem*> walking_;
 };

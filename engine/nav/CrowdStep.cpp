@@ -3,6 +3,7 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace eng {
@@ -68,51 +69,6 @@ void smoothSteerDirection(const dtCrowdAgent* ag, float* dir) {
     dtVnormalize(dir);
 }
 
-// Nearest first, at most `maxNeis`.
-int addNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
-    dtCrowdNeighbour* nei = nullptr;
-    if (!nneis) {
-        nei = &neis[nneis];
-    } else if (dist >= neis[nneis - 1].dist) {
-        if (nneis >= maxNeis) return nneis;
-        nei = &neis[nneis];
-    } else {
-        int i = 0;
-        while (i < nneis && dist > neis[i].dist)
-            ++i;
-        const int tgt = i + 1;
-        const int n = dtMin(nneis - i, maxNeis - tgt);
-        if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * size_t(n));
-        nei = &neis[i];
-    }
-    nei->idx = idx;
-    nei->dist = dist;
-    return dtMin(nneis + 1, maxNeis);
-}
-
-int neighbours(const dtCrowdAgent* ag, dtCrowdAgent* const* agents, const dtProximityGrid& grid,
-               dtCrowdNeighbour* result, int maxResult) {
-    constexpr int kMaxCandidates = 32;
-    unsigned short ids[kMaxCandidates];
-    const float* pos = ag->npos;
-    const float range = ag->params.collisionQueryRange;
-    const int nids =
-        grid.queryItems(pos[0] - range, pos[2] - range, pos[0] + range, pos[2] + range, ids, kMaxCandidates);
-    int n = 0;
-    for (int i = 0; i < nids; ++i) {
-        const dtCrowdAgent* other = agents[ids[i]];
-        if (other == ag) continue;
-        float diff[3];
-        dtVsub(diff, pos, other->npos);
-        if (dtMathFabsf(diff[1]) >= (ag->params.height + other->params.height) / 2.0f) continue;
-        diff[1] = 0;
-        const float distSqr = dtVlenSqr(diff);
-        if (distSqr > dtSqr(range)) continue;
-        n = addNeighbour(ids[i], distSqr, result, n, maxResult);
-    }
-    return n;
-}
-
 // Keeps the `maxAgents` with the largest `key`, largest first.
 template <class Key> int addToQueue(dtCrowdAgent* ag, dtCrowdAgent** queue, int n, int maxAgents, Key key) {
     int slot = n;
@@ -137,17 +93,14 @@ CrowdStep::CrowdStep() = default;
 
 CrowdStep::~CrowdStep() {
     dtFreeNavMeshQuery(query_);
-    if (grid_) dtFreeProximityGrid(grid_.release());
 }
 
 bool CrowdStep::init(dtNavMesh* mesh, int capacity, float maxAgentRadius) {
     dtFreeNavMeshQuery(query_);
+    mesh_ = mesh;
     query_ = dtAllocNavMeshQuery();
     if (!query_ || dtStatusFailed(query_->init(mesh, kQueryNodes))) return false;
     if (!pathQueue_.init(kMaxPathResult, kPathQueueNodes, mesh)) return false;
-    if (grid_) dtFreeProximityGrid(grid_.release());
-    grid_.reset(dtAllocProximityGrid());
-    if (!grid_ || !grid_->init(capacity * 4, maxAgentRadius * 3)) return false;
     placement_[0] = maxAgentRadius * 2.0f;
     placement_[1] = maxAgentRadius * 1.5f;
     placement_[2] = maxAgentRadius * 2.0f;
@@ -157,6 +110,16 @@ bool CrowdStep::init(dtNavMesh* mesh, int capacity, float maxAgentRadius) {
 
 void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
     const dtQueryFilter* filter = crowd.getFilter(0);
+    // Nothing opens or closes a polygon during this pass, and a crowd on a few polygons asks
+    // about the same ones again and again: the last few found valid are remembered.
+    dtPolyRef known[4] = {0, 0, 0, 0};
+    unsigned next = 0;
+    auto valid = [&](dtPolyRef ref) {
+        if (ref && (ref == known[0] || ref == known[1] || ref == known[2] || ref == known[3])) return true;
+        if (!query_->isValidPolyRef(ref, filter)) return false;
+        known[next++ % 4] = ref;
+        return true;
+    };
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
         ag->targetReplanTime += dt;
@@ -165,7 +128,7 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
         dtPolyRef agentRef = ag->corridor.getFirstPoly();
         float agentPos[3];
         dtVcopy(agentPos, ag->npos);
-        if (!query_->isValidPolyRef(agentRef, filter)) {
+        if (!valid(agentRef)) {
             float nearest[3];
             dtVcopy(nearest, agentPos);
             agentRef = 0;
@@ -186,7 +149,7 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
         if (!movesByPath(ag)) continue;
         // Then its target: a target on a polygon that closed moves to the nearest open one.
         if (ag->targetState != DT_CROWDAGENT_TARGET_FAILED) {
-            if (!query_->isValidPolyRef(ag->targetRef, filter)) {
+            if (!valid(ag->targetRef)) {
                 float nearest[3];
                 dtVcopy(nearest, ag->targetPos);
                 ag->targetRef = 0;
@@ -200,7 +163,13 @@ void CrowdStep::checkPathValidity(dtCrowd& crowd, float dt) {
                 ag->targetState = DT_CROWDAGENT_TARGET_NONE;
             }
         }
-        if (!ag->corridor.isValid(kCheckLookahead, query_, filter)) replan = true;
+        // The corridor's own check of the path's first polygons, through the same memory.
+        const dtPolyRef* path = ag->corridor.getPath();
+        for (int i = 0; i < dtMin(ag->corridor.getPathCount(), kCheckLookahead); ++i)
+            if (!valid(path[i])) {
+                replan = true;
+                break;
+            }
         // A path that ends short of the target, near, is planned again after a while.
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->targetReplanTime > kTargetReplanDelay &&
             ag->corridor.getPathCount() < kCheckLookahead && ag->corridor.getLastPoly() != ag->targetRef)
@@ -347,37 +316,28 @@ void CrowdStep::updateTopologyOptimization(dtCrowd& crowd, float dt) {
     }
 }
 
-void CrowdStep::update(dtCrowd& crowd, float dt) {
+void CrowdStep::plan(dtCrowd& crowd, float dt) {
     const int capacity = crowd.getAgentCount();
     dtCrowdAgent* base = crowd.getEditableAgent(0);
     active_.clear();
     for (int i = 0; i < capacity; ++i)
-        if (dtCrowdAgent* ag = crowd.getEditableAgent(i); ag->active) active_.push_back(ag);
-    const dtQueryFilter* filter = crowd.getFilter(0);
-
+        if (dtCrowdAgent* ag = base + i; ag->active) active_.push_back(ag);
     checkPathValidity(crowd, dt);
     updateMoveRequest(crowd);
     updateTopologyOptimization(crowd, dt);
+}
 
-    grid_->clear();
-    for (size_t i = 0; i < active_.size(); ++i) {
-        const float* p = active_[i]->npos;
-        const float r = active_[i]->params.radius;
-        grid_->addItem((unsigned short)i, p[0] - r, p[2] - r, p[0] + r, p[2] + r);
-    }
-    for (dtCrowdAgent* ag : active_) {
-        if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        ag->nneis = neighbours(ag, active_.data(), *grid_, ag->neis, DT_CROWDAGENT_MAX_NEIGHBOURS);
-        for (int j = 0; j < ag->nneis; ++j)
-            ag->neis[j].idx = int(active_[size_t(ag->neis[j].idx)] - base);
-    }
+void CrowdStep::move(dtCrowd& crowd, float dt) {
+    dtCrowdAgent* base = crowd.getEditableAgent(0);
+    const dtQueryFilter* filter = crowd.getFilter(0);
 
     // Corners to steer to, with a shortcut when the one after the next is in sight.
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING || !movesByPath(ag)) continue;
-        ag->ncorners = ag->corridor.findCorners(ag->cornerVerts, ag->cornerFlags, ag->cornerPolys,
-                                                DT_CROWDAGENT_MAX_CORNERS, query_, filter);
-        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0) {
+        ag->ncorners = findCorners(*ag, filter);
+        // A path of one polygon has no shortcut to take: the visibility ray leaves it as it is.
+        if ((ag->params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && ag->ncorners > 0 &&
+            ag->corridor.getPathCount() > 1) {
             const float* target = &ag->cornerVerts[dtMin(1, ag->ncorners - 1) * 3];
             ag->corridor.optimizePathVisibility(target, ag->params.pathOptimizationRange, query_, filter);
         }
@@ -469,14 +429,110 @@ void CrowdStep::update(dtCrowd& crowd, float dt) {
 
     for (dtCrowdAgent* ag : active_) {
         if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        ag->corridor.movePosition(ag->npos, query_, filter);
-        dtVcopy(ag->npos, ag->corridor.getPos());
+        if (!moveCorridor(*ag, ag->npos, filter)) dtVcopy(ag->npos, ag->corridor.getPos());
         // Without a path the corridor is only the polygon underfoot.
         if (!movesByPath(ag)) {
             ag->corridor.reset(ag->corridor.getFirstPoly(), ag->npos);
             ag->partial = false;
         }
     }
+}
+
+void CrowdStep::setFlatHeights(std::vector<float> heights) {
+    flat_.assign(heights.size(), {});
+    flatCorners_.clear();
+    const dtMeshTile* tile = mesh_ ? mesh_->getTile(0) : nullptr;
+    if (!tile || !tile->header) return;
+    for (size_t i = 0; i < heights.size() && int(i) < tile->header->polyCount; ++i) {
+        if (std::isnan(heights[i])) continue;
+        const dtPoly& poly = tile->polys[i];
+        flat_[i] = {heights[i], int(flatCorners_.size() / 3), int(poly.vertCount)};
+        for (int v = 0; v < poly.vertCount; ++v)
+            flatCorners_.insert(flatCorners_.end(), &tile->verts[poly.verts[v] * 3],
+                                &tile->verts[poly.verts[v] * 3] + 3);
+    }
+}
+
+int CrowdStep::findCorners(dtCrowdAgent& ag, const dtQueryFilter* filter) const {
+    // With its whole path one polygon that holds both ends, the straight path is the place, then
+    // the target unless the two meet; the corridor drops corners within 1 cm of the place. The
+    // same corners the corridor's own search gives, without its clamping of both ends to the
+    // polygon's edges.
+    const dtPathCorridor& corridor = ag.corridor;
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (corridor.getPathCount() == 1 && mesh_ &&
+        dtStatusSucceed(mesh_->getTileAndPolyByRef(corridor.getFirstPoly(), &tile, &poly))) {
+        float verts[DT_VERTS_PER_POLYGON * 3];
+        for (int i = 0; i < poly->vertCount; ++i)
+            dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
+        const float* pos = corridor.getPos();
+        const float* target = corridor.getTarget();
+        if (dtPointInPolygon(pos, verts, poly->vertCount) &&
+            dtPointInPolygon(target, verts, poly->vertCount)) {
+            float* v = ag.cornerVerts;
+            unsigned char* flags = ag.cornerFlags;
+            dtPolyRef* refs = ag.cornerPolys;
+            int n = 1;
+            dtVcopy(v, pos);
+            flags[0] = DT_STRAIGHTPATH_START;
+            refs[0] = corridor.getFirstPoly();
+            if (dtVequal(v, target)) {
+                flags[0] = DT_STRAIGHTPATH_END;
+                refs[0] = 0;
+            } else {
+                dtVcopy(v + 3, target);
+                flags[1] = DT_STRAIGHTPATH_END;
+                refs[1] = 0;
+                n = 2;
+            }
+            constexpr float kMinTargetDistance = 0.01f;
+            while (n && dtVdist2DSqr(v, pos) <= dtSqr(kMinTargetDistance)) {
+                --n;
+                if (n) {
+                    std::memmove(flags, flags + 1, sizeof(unsigned char) * size_t(n));
+                    std::memmove(refs, refs + 1, sizeof(dtPolyRef) * size_t(n));
+                    std::memmove(v, v + 3, sizeof(float) * 3 * size_t(n));
+                }
+            }
+            return n;
+        }
+    }
+    return ag.corridor.findCorners(ag.cornerVerts, ag.cornerFlags, ag.cornerPolys, DT_CROWDAGENT_MAX_CORNERS,
+                                   query_, filter);
+}
+
+bool CrowdStep::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
+    const dtPolyRef ref = ag.corridor.getFirstPoly();
+    if (!ref || !mesh_ || mesh_->decodePolyIdTile(ref) != 0) return false;
+    const unsigned index = mesh_->decodePolyIdPoly(ref);
+    if (index >= flat_.size() || flat_[index].firstCorner < 0) return false;
+    // A path that comes back to this polygon would be cut short by the corridor's own move.
+    const dtPolyRef* path = ag.corridor.getPath();
+    for (int i = 1; i < ag.corridor.getPathCount(); ++i)
+        if (path[i] == ref) return false;
+    const FlatPolygon& poly = flat_[index];
+    const float at[3] = {x, 0, z};
+    if (!dtPointInPolygon(at, &flatCorners_[size_t(poly.firstCorner) * 3], poly.corners)) return false;
+    height = poly.height;
+    return true;
+}
+
+bool CrowdStep::moveCorridor(dtCrowdAgent& ag, const float* to, const dtQueryFilter* filter) {
+    // Inside the flat polygon it stands on, the corridor's move lands exactly at (x, that height,
+    // z) and keeps its path: put it there without the search over the mesh and the height look-up.
+    // The corridor has no setter for its place, but the place is its own, not a constant.
+    float height;
+    if (staysOnFlatPolygon(ag, to[0], to[2], height)) {
+        float* pos = const_cast<float*>(ag.corridor.getPos());
+        const float x = to[0], z = to[2];
+        dtVset(pos, x, height, z);
+        dtVcopy(ag.npos, pos);
+        return true;
+    }
+    if (!ag.corridor.movePosition(to, query_, filter)) return false;
+    dtVcopy(ag.npos, ag.corridor.getPos());
+    return true;
 }
 
 } // namespace eng

@@ -30,6 +30,9 @@ constexpr float kRetargetDistance = 1.0f;
 constexpr int kDenseCrowd = 256;
 // Rounds of pushing overlapping agents apart after each crowd step.
 constexpr int kSeparationIterations = 2;
+// Then more rounds among the agents this close to a body's edge, where the throng presses.
+constexpr float kBodyThrong = 3.0f;
+constexpr int kBodyIterations = 4;
 // In a dense crowd an agent farther than this from its target is steered by the crowd one frame
 // in kFarStride and coasts along its velocity in between; farther still, one in kFartherStride.
 constexpr float kFarDistance = 12.0f;
@@ -304,9 +307,9 @@ void NavWorld::makeCrowd() {
     crowd_->init(capacity_, maxRadius_ * 2, mesh_);
     crowd_->getEditableFilter(0)->setIncludeFlags(kWalk);
     crowd_->getEditableFilter(0)->setExcludeFlags(kBlocked);
-    stale_.assign(size_t(capacity_), 0);
     if (!step_) step_ = std::make_unique<CrowdStep>();
     step_->init(mesh_, capacity_, maxRadius_ * 2);
+    step_->setFlatHeights(flatHeight_);
 }
 
 std::vector<NavWorld::Polygon> NavWorld::polygons() const {
@@ -427,7 +430,6 @@ void NavWorld::growCrowd() {
         dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
         float p[3] = {pos.x, pos.y, pos.z};
         a.crowdIndex = crowd_->addAgent(p, &ap);
-        freshCorridor(a.crowdIndex);
     }
     for (auto& [id, pos] : live)
         if (agents_[size_t(id)]->hasTarget) setTarget(id, agents_[size_t(id)]->target);
@@ -453,11 +455,9 @@ int NavWorld::addAgent(Vec3 position, const NavAgentParams& params) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
-    freshCorridor(a.crowdIndex);
     if (a.crowdIndex < 0) {
         growCrowd();
         a.crowdIndex = crowd_->addAgent(p, &ap);
-        freshCorridor(a.crowdIndex);
     }
     return id;
 }
@@ -529,6 +529,19 @@ bool NavWorld::slideTarget(dtCrowdAgent& ag, const float* to) {
     }
     if (!dtStatusSucceed(slide.status)) return false;
     int count = ag.corridor.getPathCount();
+    if (slide.visitedCount == 1 && slide.visited[0] == last) {
+        // The end stayed on the path's last polygon: merging leaves a path that reaches that
+        // polygon only at its end as it is, so only the target moves. The corridor has no setter
+        // for it alone, but the target is its own, not a constant.
+        const dtPolyRef* path = ag.corridor.getPath();
+        bool once = true;
+        for (int i = 0; i + 1 < count && once; ++i)
+            once = path[i] != last;
+        if (once) {
+            dtVcopy(const_cast<float*>(ag.corridor.getTarget()), slide.result);
+            return true;
+        }
+    }
     // Room for the whole corridor, kept from call to call: only the path itself is copied.
     if (path_.size() < size_t(kCorridorPath)) path_.resize(kCorridorPath);
     std::copy(ag.corridor.getPath(), ag.corridor.getPath() + count, path_.begin());
@@ -580,7 +593,6 @@ void NavWorld::teleport(int id, Vec3 position) {
     float p[3] = {start.x, start.y, start.z};
     dtCrowdAgentParams ap = toCrowd(a.params, liveAgents_);
     a.crowdIndex = crowd_->addAgent(p, &ap);
-    freshCorridor(a.crowdIndex);
     if (a.crowdIndex >= 0 && a.hasTarget) setTarget(id, a.target);
 }
 
@@ -648,10 +660,10 @@ void NavWorld::update(float dt) {
             anyCoasting = true;
         }
     }
-    if (stale_.size() != size_t(capacity_)) stale_.assign(size_t(capacity_), 0);
-    for (int ci = 0; ci < capacity_; ++ci)
-        if (stale_[size_t(ci)] && crowd_->getAgent(ci)->active) syncCorridor(ci);
-    step_->update(*crowd_, dt);
+    step_->plan(*crowd_, dt);
+    gatherWalking(anyCoasting);
+    findNeighbours();
+    step_->move(*crowd_, dt);
     for (Agent* a : stepping_)
         crowd_->getEditableAgent(a->crowdIndex)->params.maxAcceleration = a->params.acceleration;
     if (anyCoasting)
@@ -672,28 +684,43 @@ namespace {
 uint64_t cellKey(int32_t cx, int32_t cz) {
     return (uint64_t(uint32_t(cz) ^ 0x80000000u) << 32) | uint64_t(uint32_t(cx) ^ 0x80000000u);
 }
+
+// Nearest first, at most `maxNeis`.
+int addNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
+    dtCrowdNeighbour* nei = nullptr;
+    if (!nneis) {
+        nei = &neis[nneis];
+    } else if (dist >= neis[nneis - 1].dist) {
+        if (nneis >= maxNeis) return nneis;
+        nei = &neis[nneis];
+    } else {
+        int i = 0;
+        while (i < nneis && dist > neis[i].dist)
+            ++i;
+        const int tgt = i + 1;
+        const int n = dtMin(nneis - i, maxNeis - tgt);
+        if (n > 0) std::memmove(&neis[tgt], &neis[i], sizeof(dtCrowdNeighbour) * size_t(n));
+        nei = &neis[i];
+    }
+    nei->idx = idx;
+    nei->dist = dist;
+    return dtMin(nneis + 1, maxNeis);
+}
 } // namespace
 
-void NavWorld::separate(float coastDt) {
-    // The crowd's own collision handling gives way under the push of many agents chasing one
-    // point: they end up standing inside one another. Overlaps left after its step are pushed
-    // apart here, and an agent pushed back stops pressing on, so the spacing holds.
+void NavWorld::gatherWalking(bool anyCoasting) {
     building_.clear();
     slotOf_.assign(size_t(capacity_), -1);
     float maxRadius = 0;
+    const dtCrowdAgent* base = crowd_->getAgent(0);
     for (int ci = 0; ci < capacity_; ++ci) {
-        const dtCrowdAgent* ag = crowd_->getAgent(ci);
-        if (!ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
-        Spread s{0, ci, ag->npos[0], ag->npos[2], ag->params.radius, 0, 0, false};
-        if (coastDt > 0 && coasting_[size_t(ci)]) {
-            // Its coast joins the push: one move over the mesh for both.
-            s.x += ag->vel[0] * coastDt;
-            s.z += ag->vel[2] * coastDt;
-            s.coasting = true;
-        }
-        maxRadius = std::max(maxRadius, s.radius);
-        slotOf_[size_t(ci)] = int(building_.size());
-        building_.push_back(s);
+        const dtCrowdAgent* ag = base + ci;
+        const bool coasting = anyCoasting && coasting_[size_t(ci)];
+        if (!(ag->active || coasting) || ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+        building_.push_back({0, ci, ag->npos[0], ag->npos[1], ag->npos[2], ag->params.radius,
+                             dtSqr(ag->params.collisionQueryRange), 0, 0, coasting});
+        maxRadius = std::max(maxRadius, ag->params.radius);
+        slotOf_[size_t(ci)] = int(building_.size() - 1);
     }
     // In last frame's order, newcomers last: the agents moved little, so the order is nearly
     // sorted already and an insertion sort costs little more than a pass.
@@ -706,108 +733,220 @@ void NavWorld::separate(float coastDt) {
     const size_t kept = spread_.size();
     for (const Spread& s : building_)
         if (slotOf_[size_t(s.crowdIndex)] >= 0) spread_.push_back(s);
-    const bool manyNew = spread_.size() - kept > 64;
+    inverseCell_ = 1.0f / std::max(2 * maxRadius, 0.1f);
+    sortByCell(spread_, spread_.size() - kept > 64);
+}
 
+void NavWorld::sortByCell(std::vector<Spread>& list, bool manyNew) const {
+    const float inverseCell = inverseCell_;
+    auto cellOf = [inverseCell](float v) {
+        // The floor, without a call: truncated, then one down for a negative fraction.
+        const float f = v * inverseCell;
+        const int32_t i = int32_t(f);
+        return i - int32_t(f < float(i));
+    };
+    for (Spread& a : list)
+        a.cell = cellKey(cellOf(a.x), cellOf(a.z));
+    auto before = [](const Spread& a, const Spread& b) {
+        return a.cell < b.cell || (a.cell == b.cell && a.crowdIndex < b.crowdIndex);
+    };
+    if (manyNew) {
+        std::sort(list.begin(), list.end(), before);
+        return;
+    }
+    for (size_t i = 1; i < list.size(); ++i)
+        if (before(list[i], list[i - 1])) {
+            Spread moving = list[i];
+            size_t j = i;
+            for (; j > 0 && before(moving, list[j - 1]); --j)
+                list[j] = list[j - 1];
+            list[j] = moving;
+        }
+}
+
+bool NavWorld::keepOutOfBodies(std::vector<Spread>& list) const {
     // Out of the bodies, whole: they never give way. Applied after the agents' own pushes, so
     // an agent pushed into a body by its neighbours comes out again.
-    auto keepOutOfBodies = [this]() {
-        bool moved = false;
-        for (const NavBody& body : bodies_)
-            for (Spread& a : spread_) {
-                const float dx = a.x - body.x, dz = a.z - body.z;
-                const float reach = a.radius + body.radius;
-                const float d2 = dx * dx + dz * dz;
-                if (d2 >= reach * reach) continue;
-                const float d = std::sqrt(d2);
-                float nx = 1, nz = 0;
-                if (d > 1e-5f) {
-                    nx = dx / d;
-                    nz = dz / d;
-                } else {
-                    const float angle = float(a.crowdIndex % 64) * 0.0981748f;
-                    nx = std::cos(angle);
-                    nz = std::sin(angle);
-                }
-                const float push = reach - (d > 1e-5f ? d : 0.0f);
-                a.x += nx * push;
-                a.z += nz * push;
-                a.pushX += nx * push;
-                a.pushZ += nz * push;
-                moved = true;
-            }
-        return moved;
-    };
-    if (spread_.size() < 2) keepOutOfBodies();
-    if (spread_.size() >= 2) {
-        const float inverseCell = 1.0f / std::max(2 * maxRadius, 0.1f);
-        auto cellOf = [inverseCell](float v) { return int32_t(std::floor(v * inverseCell)); };
-        auto before = [](const Spread& a, const Spread& b) {
-            return a.cell < b.cell || (a.cell == b.cell && a.crowdIndex < b.crowdIndex);
-        };
-        for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
-            for (Spread& a : spread_)
-                a.cell = cellKey(cellOf(a.x), cellOf(a.z));
-            if (iteration == 0 && manyNew) {
-                std::sort(spread_.begin(), spread_.end(), before);
+    bool moved = false;
+    for (const NavBody& body : bodies_)
+        for (Spread& a : list) {
+            const float dx = a.x - body.x, dz = a.z - body.z;
+            const float reach = a.radius + body.radius;
+            const float d2 = dx * dx + dz * dz;
+            if (d2 >= reach * reach) continue;
+            const float d = std::sqrt(d2);
+            float nx = 1, nz = 0;
+            if (d > 1e-5f) {
+                nx = dx / d;
+                nz = dz / d;
             } else {
-                for (size_t i = 1; i < spread_.size(); ++i)
-                    if (before(spread_[i], spread_[i - 1])) {
-                        Spread moving = spread_[i];
-                        size_t j = i;
-                        for (; j > 0 && before(moving, spread_[j - 1]); --j)
-                            spread_[j] = spread_[j - 1];
-                        spread_[j] = moving;
-                    }
+                const float angle = float(a.crowdIndex % 64) * 0.0981748f;
+                nx = std::cos(angle);
+                nz = std::sin(angle);
             }
-            // Each pair closer than its radii sum is met once: from an agent, the rest of its
-            // own cell and the next one in its row, then three cells of the row below, all of
-            // them runs of the sorted list.
-            bool moved = false;
-            auto part = [&moved](Spread& a, Spread& b) {
-                const float ddx = b.x - a.x, ddz = b.z - a.z;
-                const float reach = a.radius + b.radius;
-                const float d2 = ddx * ddx + ddz * ddz;
-                if (d2 >= reach * reach) return;
-                float d = std::sqrt(d2);
-                float nx, nz;
-                if (d > 1e-5f) {
-                    nx = ddx / d;
-                    nz = ddz / d;
-                } else {
-                    // Exactly on top of each other: part them along a fixed direction.
-                    const float angle = float(b.crowdIndex % 64) * 0.0981748f;
-                    nx = std::cos(angle);
-                    nz = std::sin(angle);
-                    d = 0;
-                }
-                const float push = 0.5f * (reach - d);
-                a.x -= nx * push;
-                a.z -= nz * push;
-                b.x += nx * push;
-                b.z += nz * push;
-                a.pushX -= nx * push;
-                a.pushZ -= nz * push;
-                b.pushX += nx * push;
-                b.pushZ += nz * push;
-                moved = true;
-            };
-            const size_t n = spread_.size();
-            size_t below = 0;
-            for (size_t i = 0; i < n; ++i) {
-                Spread& a = spread_[i];
-                const int32_t cx = int32_t(uint32_t(a.cell) ^ 0x80000000u);
-                const int32_t cz = int32_t(uint32_t(a.cell >> 32) ^ 0x80000000u);
-                const uint64_t rowEnd = cellKey(cx + 1, cz);
-                for (size_t j = i + 1; j < n && spread_[j].cell <= rowEnd; ++j)
-                    part(a, spread_[j]);
-                const uint64_t from = cellKey(cx - 1, cz + 1), to = cellKey(cx + 1, cz + 1);
-                while (below < n && spread_[below].cell < from)
-                    ++below;
-                for (size_t j = below; j < n && spread_[j].cell <= to; ++j)
-                    part(a, spread_[j]);
-            }
-            if (keepOutOfBodies()) moved = true;
+            const float push = reach - (d > 1e-5f ? d : 0.0f);
+            a.x += nx * push;
+            a.z += nz * push;
+            a.pushX += nx * push;
+            a.pushZ += nz * push;
+            moved = true;
+        }
+    return moved;
+}
+
+bool NavWorld::pushApart(std::vector<Spread>& list) {
+    // Each pair closer than its radii sum is met once: from an agent, the rest of its own cell
+    // and the next one in its row, then three cells of the row below, all of them runs of the
+    // sorted list.
+    bool moved = false;
+    auto part = [&moved](Spread& a, Spread& b) {
+        const float ddx = b.x - a.x, ddz = b.z - a.z;
+        const float reach = a.radius + b.radius;
+        const float d2 = ddx * ddx + ddz * ddz;
+        if (d2 >= reach * reach) return;
+        float d = std::sqrt(d2);
+        float nx, nz;
+        if (d > 1e-5f) {
+            nx = ddx / d;
+            nz = ddz / d;
+        } else {
+            // Exactly on top of each other: part them along a fixed direction.
+            const float angle = float(b.crowdIndex % 64) * 0.0981748f;
+            nx = std::cos(angle);
+            nz = std::sin(angle);
+            d = 0;
+        }
+        const float push = 0.5f * (reach - d);
+        a.x -= nx * push;
+        a.z -= nz * push;
+        b.x += nx * push;
+        b.z += nz * push;
+        a.pushX -= nx * push;
+        a.pushZ -= nz * push;
+        b.pushX += nx * push;
+        b.pushZ += nz * push;
+        moved = true;
+    };
+    const size_t n = list.size();
+    size_t below = 0;
+    for (size_t i = 0; i < n; ++i) {
+        Spread& a = list[i];
+        const int32_t cx = int32_t(uint32_t(a.cell) ^ 0x80000000u);
+        const int32_t cz = int32_t(uint32_t(a.cell >> 32) ^ 0x80000000u);
+        const uint64_t rowEnd = cellKey(cx + 1, cz);
+        for (size_t j = i + 1; j < n && list[j].cell <= rowEnd; ++j)
+            part(a, list[j]);
+        const uint64_t from = cellKey(cx - 1, cz + 1), to = cellKey(cx + 1, cz + 1);
+        while (below < n && list[below].cell < from)
+            ++below;
+        for (size_t j = below; j < n && list[j].cell <= to; ++j)
+            part(a, list[j]);
+    }
+    return moved;
+}
+
+void NavWorld::findNeighbours() {
+    // The agents sorted by cell for the spacing pass serve the crowd's neighbour query too: each
+    // pair within reach is met once, from the earlier of the two, over runs of the sorted list.
+    dtCrowdAgent* base = crowd_->getEditableAgent(0);
+    float maxRangeSq = 0;
+    for (const Spread& s : spread_)
+        if (!s.coasting) {
+            base[s.crowdIndex].nneis = 0;
+            maxRangeSq = std::max(maxRangeSq, s.rangeSq);
+        }
+    if (spread_.size() < 2) return;
+    // A query reaches at most four cells (eight radii, the cell being two of the largest); a
+    // neighbour at the very edge of the range would pull with no weight.
+    constexpr int32_t kMaxCells = 8;
+    const int32_t reach =
+        std::clamp(int32_t(std::ceil(std::sqrt(maxRangeSq) * inverseCell_)), int32_t(1), kMaxCells);
+    size_t rows[kMaxCells + 1] = {};
+    auto meet = [base](const Spread& a, const Spread& b) {
+        if (b.coasting) return;
+        const float dx = b.x - a.x, dz = b.z - a.z;
+        const float d2 = dx * dx + dz * dz;
+        if ((d2 > a.rangeSq && d2 > b.rangeSq) || std::fabs(b.y - a.y) >= kAgentHeight) return;
+        // In a throng most candidates are farther than all six an agent already heeds.
+        auto heed = [](dtCrowdAgent& ag, int other, float dist) {
+            if (ag.nneis == DT_CROWDAGENT_MAX_NEIGHBOURS && dist >= ag.neis[ag.nneis - 1].dist) return;
+            ag.nneis = addNeighbour(other, dist, ag.neis, ag.nneis, DT_CROWDAGENT_MAX_NEIGHBOURS);
+        };
+        if (d2 <= a.rangeSq) heed(base[a.crowdIndex], b.crowdIndex, d2);
+        if (d2 <= b.rangeSq) heed(base[b.crowdIndex], a.crowdIndex, d2);
+    };
+    const size_t n = spread_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Spread& a = spread_[i];
+        if (a.coasting) continue; // it sits out the step: it neither sees nor is seen
+        const int32_t cx = int32_t(uint32_t(a.cell) ^ 0x80000000u);
+        const int32_t cz = int32_t(uint32_t(a.cell >> 32) ^ 0x80000000u);
+        const uint64_t rowEnd = cellKey(cx + reach, cz);
+        for (size_t j = i + 1; j < n && spread_[j].cell <= rowEnd; ++j)
+            meet(a, spread_[j]);
+        for (int32_t dz = 1; dz <= reach; ++dz) {
+            const uint64_t from = cellKey(cx - reach, cz + dz), to = cellKey(cx + reach, cz + dz);
+            size_t& row = rows[dz];
+            while (row < n && spread_[row].cell < from)
+                ++row;
+            for (size_t j = row; j < n && spread_[j].cell <= to; ++j)
+                meet(a, spread_[j]);
+        }
+    }
+}
+
+void NavWorld::separate(float coastDt) {
+    // The crowd's own collision handling gives way under the push of many agents chasing one
+    // point: they end up standing inside one another. Overlaps left after its step are pushed
+    // apart here, and an agent pushed back stops pressing on, so the spacing holds. The walking
+    // agents are those gathered before the step, which changes no agent's state.
+    const dtCrowdAgent* base = crowd_->getAgent(0);
+    for (Spread& s : spread_) {
+        const dtCrowdAgent* ag = base + s.crowdIndex;
+        s.x = ag->npos[0];
+        s.z = ag->npos[2];
+        s.pushX = s.pushZ = 0;
+        if (s.coasting) {
+            // Its coast joins the push: one move over the mesh for both.
+            s.x += ag->vel[0] * coastDt;
+            s.z += ag->vel[2] * coastDt;
+        }
+    }
+
+    if (spread_.size() < 2) {
+        keepOutOfBodies(spread_);
+    } else {
+        bool moved = false;
+        for (int iteration = 0; iteration < kSeparationIterations; ++iteration) {
+            sortByCell(spread_, false);
+            // Both passes run every round, the push first.
+            const bool pushed = pushApart(spread_);
+            moved = keepOutOfBodies(spread_) || pushed;
             if (!moved) break;
+        }
+        // Round a body the throng presses hardest: its push, applied last, drives the ring next to
+        // it into the one behind. Those near a body take more rounds among themselves.
+        if (moved && !bodies_.empty()) {
+            nearBodies_.clear();
+            for (size_t i = 0; i < spread_.size(); ++i)
+                for (const NavBody& body : bodies_) {
+                    const float dx = spread_[i].x - body.x, dz = spread_[i].z - body.z;
+                    const float reach = body.radius + kBodyThrong;
+                    if (dx * dx + dz * dz < reach * reach) {
+                        nearBodies_.push_back(spread_[i]);
+                        slotOf_[size_t(spread_[i].crowdIndex)] = int(i);
+                        break;
+                    }
+                }
+            if (nearBodies_.size() >= 2) {
+                for (int iteration = 0; iteration < kBodyIterations; ++iteration) {
+                    sortByCell(nearBodies_, false);
+                    const bool pushed = pushApart(nearBodies_);
+                    if (!keepOutOfBodies(nearBodies_) && !pushed) break;
+                }
+                for (const Spread& s : nearBodies_)
+                    spread_[size_t(slotOf_[size_t(s.crowdIndex)])] = s;
+            }
         }
     }
     lastOrder_.clear();
@@ -830,59 +969,23 @@ void NavWorld::separate(float coastDt) {
     }
 }
 
-bool NavWorld::staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const {
-    const dtPolyRef ref = ag.corridor.getFirstPoly();
-    if (!ref) return false;
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    mesh_->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
-    const size_t index = size_t(poly - tile->polys);
-    if (tile != static_cast<const dtNavMesh*>(mesh_)->getTile(0) || index >= flatHeight_.size() ||
-        std::isnan(flatHeight_[index]))
-        return false;
-    // A path that comes back to this polygon would be cut short by the corridor's own move.
-    const dtPolyRef* path = ag.corridor.getPath();
-    for (int i = 1; i < ag.corridor.getPathCount(); ++i)
-        if (path[i] == ref) return false;
-    float verts[DT_VERTS_PER_POLYGON * 3];
-    for (int i = 0; i < poly->vertCount; ++i)
-        dtVcopy(&verts[i * 3], &tile->verts[poly->verts[i] * 3]);
-    const float at[3] = {x, 0, z};
-    if (!dtPointInPolygon(at, verts, poly->vertCount)) return false;
-    height = flatHeight_[index];
-    return true;
-}
-
-void NavWorld::freshCorridor(int crowdIndex) {
-    if (crowdIndex >= 0 && size_t(crowdIndex) < stale_.size()) stale_[size_t(crowdIndex)] = 0;
-}
-
-void NavWorld::syncCorridor(int crowdIndex) {
-    if (!stale_[size_t(crowdIndex)]) return;
-    stale_[size_t(crowdIndex)] = 0;
-    dtCrowdAgent* ag = crowd_->getEditableAgent(crowdIndex);
-    if (ag->corridor.movePosition(ag->npos, query_, crowd_->getFilter(0)))
-        dtVcopy(ag->npos, ag->corridor.getPos());
-}
-
 dtCrowdAgent* NavWorld::moveOnMesh(const Spread& s) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(s.crowdIndex);
-    // A coasting agent that stays inside the flat polygon it stands on lands exactly where the
-    // corridor's move would put it: its corridor catches up once, before it next steers or
-    // leaves the polygon, instead of being moved every frame.
-    float height;
-    if (s.coasting && staysOnFlatPolygon(*ag, s.x, s.z, height)) {
-        ag->npos[0] = s.x;
-        ag->npos[1] = height;
-        ag->npos[2] = s.z;
-        stale_[size_t(s.crowdIndex)] = 1;
-        return ag;
-    }
-    syncCorridor(s.crowdIndex);
-    float to[3] = {s.x, ag->npos[1], s.z};
     // Kept on the mesh: the corridor slides the agent along walls it would be pushed into.
-    if (ag->corridor.movePosition(to, query_, crowd_->getFilter(0))) dtVcopy(ag->npos, ag->corridor.getPos());
+    const float to[3] = {s.x, ag->npos[1], s.z};
+    step_->moveCorridor(*ag, to, crowd_->getFilter(0));
     return ag;
+}
+
+std::vector<int> NavWorld::neighbours(int id) const {
+    std::vector<int> ids;
+    const int ci = crowdIndex(id);
+    if (ci < 0) return ids;
+    const dtCrowdAgent* ag = crowd_->getAgent(ci);
+    for (int j = 0; j < ag->nneis; ++j)
+        for (size_t other = 0; other < agents_.size(); ++other)
+            if (agents_[other] && agents_[other]->crowdIndex == ag->neis[j].idx) ids.push_back(int(other));
+    return ids;
 }
 
 int NavWorld::agentCount() const {

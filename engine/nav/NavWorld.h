@@ -102,6 +102,8 @@ class NavWorld {
     /// the corners it knows), 0 when it has none.
     float remaining(int id) const;
     void update(float dt);
+    /// The agents this one heeded in the last update's steering (at most six, nearest first).
+    std::vector<int> neighbours(int id) const;
     int agentCount() const;
     /// The bodies the agents are kept out of from the next update on: an agent that overlaps one
     /// after its step is pushed out whole (the body never gives way) and stops pressing on it.
@@ -121,15 +123,20 @@ class NavWorld {
     /// move does; false when the slide fails.
     bool slideTarget(dtCrowdAgent& ag, const float* to);
     struct Spread;
+    /// The walking agents (the coasting ones too) into spread_, sorted by cell.
+    void gatherWalking(bool anyCoasting);
+    /// Sorts `list` by the cells of its places, from the order it is in.
+    void sortByCell(std::vector<Spread>& list, bool manyNew) const;
+    /// Each walking agent's neighbours for the crowd's step, from a sweep of spread_.
+    void findNeighbours();
     /// Pushes overlapping agents apart; with `coastDt` the coasting ones move on first.
     void separate(float coastDt);
+    /// One round of pushing apart the pairs of `list` (sorted by cell) that overlap; true when
+    /// any did.
+    static bool pushApart(std::vector<Spread>& list);
+    /// Pushes the agents of `list` out of the bodies; true when any was inside one.
+    bool keepOutOfBodies(std::vector<Spread>& list) const;
     dtCrowdAgent* moveOnMesh(const Spread& s);
-    /// True, with the height there, when (x, z) lies in the flat polygon the agent stands on.
-    bool staysOnFlatPolygon(const dtCrowdAgent& ag, float x, float z, float& height) const;
-    /// Brings the agent's corridor to where it stands, if it was left behind.
-    void syncCorridor(int crowdIndex);
-    /// The agent in this place was just added: its corridor starts where it stands.
-    void freshCorridor(int crowdIndex);
     int crowdIndex(int id) const;
     void applyFlags(const Obstacle& o, bool blocking);
 
@@ -173,20 +180,22 @@ class NavWorld {
     struct Spread {
         uint64_t cell; // row, then column: sorted by it, neighbouring cells lie in runs
         int crowdIndex;
-        float x, z, radius;
+        float x, y, z, radius;
+        float rangeSq; // of the crowd's neighbour query
         float pushX, pushZ;
         bool coasting;
     };
+    float inverseCell_ = 1;        // of spread_'s cells: twice the largest radius
     std::vector<char> coasting_;   // by crowd index, this frame
     std::vector<Agent*> stepping_; // coasting in turns, stepped this frame
     uint32_t frame_ = 0;
     std::vector<NavBody> bodies_;
-    std::vector<float> flatHeight_; // by polygon: its one height, or NaN where it slopes
-    std::vector<char> stale_;       // by crowd index: the corridor lags behind the agent
-    std::vector<Spread> spread_;    // walking agents, by cell
-    std::vector<int> lastOrder_;    // their crowd indices in last frame's order
-    std::vector<int> slotOf_;       // by crowd index: its place in spread_ being built, or -1
-    std::vector<Spread> building_;  // in crowd index order
+    std::vector<float> flatHeight_;  // by polygon: its one height, or NaN where it slopes
+    std::vector<Spread> spread_;     // walking agents, by cell
+    std::vector<int> lastOrder_;     // their crowd indices in last frame's order
+    std::vector<int> slotOf_;        // by crowd index: its place in spread_ being built, or -1
+    std::vector<Spread> building_;   // in crowd index order
+    std::vector<Spread> nearBodies_; // the walking agents close round a body, by cell
 };
 
 } // namespace eng

@@ -126,9 +126,19 @@ void Frame::away(bool left) {
 
 void Frame::pointer(PointerPhase phase, int id, eng::Vec2 at) {
     // A press on the workbench's widgets or panel is the workbench's, not a tap on the game.
-    if (phase == PointerPhase::Down && (ImGui::GetIO().WantCaptureMouse || overPanel(at.x))) return;
-    if (workbench_.editing()) return workbench_.edit.pointer(phase, id, at);
+    const bool overWidgets = ImGui::GetIO().WantCaptureMouse || overPanel(at.x);
+    if (phase == PointerPhase::Down && overWidgets) return;
+    if (workbench_.editing()) {
+        workbench_.edit.pointer(phase, id, at);
+        // A drag goes on over the panel, but a handle behind a widget is not the one pointed at.
+        if (overWidgets) workbench_.edit.mouseLeft();
+        return;
+    }
     input_.pointer(picture_, phase, id, at);
+}
+
+void Frame::mouseLeft() {
+    workbench_.edit.mouseLeft();
 }
 
 void Frame::mouseButton(int button, PointerPhase phase, eng::Vec2 at) {

@@ -121,6 +121,7 @@ class Frame : private PlatformEvents {
     void pointer(PointerPhase phase, int pointer, eng::Vec2 at) override;
     void key(const std::string& name, bool down, bool repeat) override;
     void mouseButton(int button, PointerPhase phase, eng::Vec2 at) override;
+    void mouseLeft() override;
     void wheel(float notches) override;
     /// The world shown: the edit's while the editor edits, else the one that plays.
     eng::World& shown() { return workbench_.shownWorld(); }

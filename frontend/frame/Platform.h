@@ -29,7 +29,10 @@ class PlatformEvents {
     /// back: a running level pauses while away.
     virtual void away(bool left) = 0;
     /// A mouse button or a finger, in window pixels from the top left; the mouse is pointer -1.
+    /// The mouse's moves come as Move with or without its button down: with none it hovers.
     virtual void pointer(PointerPhase phase, int pointer, eng::Vec2 at) = 0;
+    /// The mouse left the window: nothing is under it any more (the editor's hover goes).
+    virtual void mouseLeft() {}
     /// The mouse's middle (2) or right (3) button, and the mouse's moves while it is held; its
     /// wheel, in notches (up is positive). Only the editor's view listens.
     virtual void mouseButton(int /*button*/, PointerPhase /*phase*/, eng::Vec2 /*at*/) {}

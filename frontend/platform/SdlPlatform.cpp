@@ -166,6 +166,7 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                      e.window.event == SDL_WINDOWEVENT_RESTORED)
                 to.away(false);
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) to.mouseLeft();
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -184,7 +185,8 @@ void SdlPlatform::pollEvents(PlatformEvents& to) {
                 if (e.motion.state & SDL_BUTTON(button == 2 ? SDL_BUTTON_MIDDLE : SDL_BUTTON_RIGHT))
                     to.mouseButton(button, PointerPhase::Move,
                                    {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-            // Without the left button down it only hovers: the focus follows it (an edit ignores it).
+            // Without the left button down it only hovers: the focus follows it, and in an edit the
+            // handle under it lights.
             to.pointer(PointerPhase::Move, -1,
                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
             break;

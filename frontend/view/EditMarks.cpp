@@ -45,13 +45,13 @@ void ring(ViewFrame& f, Vec3 centre, float radius, float thick, Color c) {
     }
 }
 
-Color brighter(Color c) {
-    return {0.55f + 0.45f * c.r, 0.55f + 0.45f * c.g, 0.55f + 0.45f * c.b, 1};
+/// `c` taken `share` of the way to white.
+Color whiter(Color c, float share) {
+    const float k = 1 - share;
+    return {share + k * c.r, share + k * c.g, share + k * c.b, 1};
 }
 
-} // namespace
-
-Color handleColor(const ed::Handle& h) {
+Color plainColor(const ed::Handle& h) {
     switch (h.kind) {
     case ed::Handle::Place:
         return {1, 0.85f, 0.15f, 1};
@@ -74,6 +74,15 @@ Color handleColor(const ed::Handle& h) {
     return {1, 1, 1, 1};
 }
 
+} // namespace
+
+Color handleColor(const ed::Handle& h, HandleLight light) {
+    const Color c = plainColor(h);
+    return light == HandleLight::Held      ? whiter(c, 0.6f)
+           : light == HandleLight::Hovered ? whiter(c, 0.45f)
+                                           : c;
+}
+
 void addEditMarks(const EditMarks& m, ViewFrame& f) {
     for (const auto& chain : m.chains)
         for (size_t i = 0; i + 1 < chain.size(); ++i) {
@@ -83,8 +92,10 @@ void addEditMarks(const EditMarks& m, ViewFrame& f) {
         }
     for (size_t i = 0; i < m.handles.size(); ++i) {
         const ed::Handle& h = m.handles[i];
-        Color c = handleColor(h);
-        if (static_cast<int>(i) == m.held) c = brighter(c);
+        const int at = static_cast<int>(i);
+        const Color c = handleColor(h, at == m.held      ? HandleLight::Held
+                                       : at == m.hovered ? HandleLight::Hovered
+                                                         : HandleLight::Plain);
         const float k = knobAt(f, h.at);
         switch (h.kind) {
         case ed::Handle::Place:

@@ -15,13 +15,17 @@ struct EditMarks {
     std::vector<ed::Handle> handles;
     /// The handle held now (drawn bright), or -1.
     int held = -1;
+    /// The handle under the mouse before a press (drawn lit, less than a held one), or -1.
+    int hovered = -1;
     std::vector<std::vector<eng::Vec3>> chains;
 };
 
 /// Adds the marks to the frame's `marks`, sized for its eye.
 void addEditMarks(const EditMarks& marks, ViewFrame& frame);
 
-/// Each handle kind's colour.
-eng::Color handleColor(const ed::Handle& handle);
+enum class HandleLight { Plain, Hovered, Held };
+
+/// Each handle kind's colour, lit when it is under the mouse or held.
+eng::Color handleColor(const ed::Handle& handle, HandleLight light = HandleLight::Plain);
 
 } // namespace fe

@@ -58,6 +58,7 @@ bool EditMode::open(const std::string& scene, std::string& error) {
     playing_ = false;
     selected_.clear();
     placing_.clear();
+    summaries_.clear();
     cancelPress();
     camera_ = {};
     camera_.frame(session_->scene());
@@ -175,6 +176,10 @@ void EditMode::pointer(PointerPhase phase, int id, Vec2 at) {
             return;
         }
         if (phase == PointerPhase::Up || phase == PointerPhase::Cancel) touches_.erase(id);
+        hovering_ = false; // a finger lifted leaves nothing under it
+    } else {
+        hovering_ = phase != PointerPhase::Cancel;
+        hoverAt_ = at;
     }
     switch (phase) {
     case PointerPhase::Down:
@@ -277,6 +282,13 @@ void EditMode::release(int id, Vec2 at) {
     const bool ok = ed::drag(*session_, p.handle, to, snap());
     afterCommand(ok);
     if (ok) selected_ = held; // a point dragged leaves its chain's owner selected
+}
+
+int EditMode::hovered(const std::vector<ed::Handle>& hs) const {
+    // Only where a press would take the handle: not during a press or a drag, nor while a click
+    // places a template or Shift makes a drag pan.
+    if (!hovering_ || press_.kind != Press::None || !placing_.empty() || shift_) return -1;
+    return ed::pickHandle(hs, camera_, viewW_ / viewH_, hoverAt_.x / viewW_, hoverAt_.y / viewH_);
 }
 
 void EditMode::cancelPress() {
@@ -416,6 +428,7 @@ void EditMode::adjustView(ViewFrame& frame) const {
                 marks.handles[i].object == press_.handle.object &&
                 (marks.handles[i].axis - press_.handle.axis).lengthSq() < 1e-6f)
                 marks.held = static_cast<int>(i);
+    marks.hovered = hovered(marks.handles);
     if (!selected_.empty()) marks.chains = ed::chainsOf(session_->scene(), selected_);
     addEditMarks(marks, frame);
 }
@@ -508,9 +521,24 @@ void EditMode::drawPanel(bool& navMesh, bool& colliders) {
     for (const std::string& t : s.templates())
         if (lower(t).find(lower(add_)) != std::string::npos) matches.push_back(t);
     if (add_[0]) {
-        ImGui::BeginChild("templates", {0, ImGui::GetTextLineHeightWithSpacing() * 4}, true);
-        for (const std::string& t : matches)
+        // Each with what it is beside it, so nobody opens a file to choose.
+        ImGui::BeginChild("templates", {0, ImGui::GetTextLineHeightWithSpacing() * 5}, true);
+        const float beside = ImGui::GetFontSize() * 9;
+        for (const std::string& t : matches) {
             if (ImGui::Selectable(t.c_str(), t == placing_)) placing_ = t;
+            const ed::TemplateSummary& what = summaryOf(t);
+            // The field typed into stays active; its list still answers the mouse.
+            if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+                ImGui::BeginTooltip();
+                ImGui::PushTextWrapPos(ImGui::GetFontSize() * 30);
+                ImGui::TextUnformatted((t + ": " + what.line).c_str());
+                if (!what.comment.empty()) ImGui::TextDisabled("%s", what.comment.c_str());
+                ImGui::PopTextWrapPos();
+                ImGui::EndTooltip();
+            }
+            ImGui::SameLine(beside);
+            ImGui::TextDisabled("%s", what.line.c_str());
+        }
         ImGui::EndChild();
     }
     if (chosen && !matches.empty()) {
@@ -523,6 +551,7 @@ void EditMode::drawPanel(bool& navMesh, bool& colliders) {
         ImGui::TextColored({1, 0.85f, 0.3f, 1},
                            "click in the view where the %s goes (Shift: more, Escape: none)",
                            placing_.c_str());
+        ImGui::TextDisabled("%s", summaryOf(placing_).line.c_str());
     }
     ImGui::Separator();
     drawTree();
@@ -552,6 +581,13 @@ void EditMode::findFirst() {
         return;
     }
     select(best->path());
+}
+
+const ed::TemplateSummary& EditMode::summaryOf(const std::string& name) {
+    auto it = summaries_.find(name);
+    if (it == summaries_.end())
+        it = summaries_.emplace(name, ed::summarizeTemplate(session_->content(), name)).first;
+    return it->second;
 }
 
 void EditMode::drawTree() {

@@ -18,6 +18,7 @@
 #include "frontend/editor/EditHandles.h"
 #include "frontend/editor/EditSession.h"
 #include "frontend/editor/EditView.h"
+#include "frontend/editor/TemplateSummary.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/view/Mat4.h"
 #include "frontend/view/SceneView.h"
@@ -74,6 +75,8 @@ class EditMode {
     /// The mouse's middle (2) and right (3) buttons: the right orbits, the middle pans.
     void mouseButton(int button, PointerPhase phase, eng::Vec2 at);
     void wheel(float notches);
+    /// The mouse left the view (the window, or onto the panel): no handle is under it now.
+    void mouseLeft() { hovering_ = false; }
     /// A key by the engine's name; every key is the editor's while it is shown.
     void key(const std::string& name, bool down, bool repeat);
     /// The window lost the keyboard: modifiers let go, a drag dropped.
@@ -106,6 +109,8 @@ class EditMode {
     /// Where the ray meets the ground it points at (the top of a floor, else height 0).
     bool groundUnder(eng::Vec2 at, eng::Vec3& point);
     std::vector<ed::Handle> handles() const;
+    /// The handle of `hs` under the mouse, which a press there would take, or -1.
+    int hovered(const std::vector<ed::Handle>& hs) const;
     void placeAt(eng::Vec2 at);
     void afterCommand(bool ok, const std::string& done = "");
     void undo();
@@ -120,6 +125,8 @@ class EditMode {
     void later(std::function<void()> f) { later_.push_back(std::move(f)); }
     /// The process-wide values as the play from here found them.
     void putValuesBack();
+    /// What the template is, in a line (read once an edit).
+    const ed::TemplateSummary& summaryOf(const std::string& name);
 
     eng::World& playingWorld_;
     EditOptions options_;
@@ -135,6 +142,9 @@ class EditMode {
     float viewW_ = 1, viewH_ = 1;
     bool ctrl_ = false, shift_ = false;
     Press press_;
+    /// Where the mouse is over the view, while it is (fingers have no hover).
+    bool hovering_ = false;
+    eng::Vec2 hoverAt_;
     std::map<int, eng::Vec2> touches_;
     float pinch_ = 0;
     eng::Vec2 pinchMid_;
@@ -142,6 +152,7 @@ class EditMode {
     std::string placing_;
     bool focusFind_ = false, focusAdd_ = false, scrollToSelection_ = false;
     char find_[128] = "", add_[128] = "";
+    std::map<std::string, ed::TemplateSummary> summaries_;
     std::string editingId_, editBuffer_;
     std::vector<std::function<void()>> later_;
 };

@@ -2,6 +2,7 @@
 // What every enemy behaviour does the same way: the heroine it fights, its animation requests,
 // the timed clears, the coin drop and the removal of its own parts. Every step tolerates a
 // part that is missing or already gone.
+#include <array>
 #include <initializer_list>
 
 #include "engine/anim/Animator.h"
@@ -57,6 +58,37 @@ bool isWaypoint(const eng::Collider& other);
 void set(const eng::Ref<eng::Animator>& anim, const char* parameter, bool value);
 bool inState(const eng::Ref<eng::Animator>& anim, const char* state);
 bool inAnyState(const eng::Ref<eng::Animator>& anim, std::initializer_list<const char*> states);
+
+/// A parameter's or a state's name, as a behaviour lists the ones it uses every frame.
+struct AnimName {
+    const char* name;
+    bool state;
+};
+
+/// The places of a behaviour's animation names in its animator's machine, found once for that
+/// machine instead of by name on every call; found again whenever the machine changes.
+template <size_t N> class AnimPlaces {
+  public:
+    AnimPlaces() { places_.fill(-1); }
+    /// The animator, its places brought up to date for `names`; null when it is gone.
+    eng::Animator* get(const eng::Ref<eng::Animator>& anim, const std::array<AnimName, N>& names) {
+        eng::Animator* a = anim.get();
+        if (a && a->machine() != machine_) {
+            machine_ = a->machine();
+            for (size_t k = 0; k < N; ++k)
+                places_[k] = !machine_        ? -1
+                             : names[k].state ? machine_->stateIndex(names[k].name)
+                                              : machine_->parameterIndex(names[k].name);
+        }
+        return a;
+    }
+    /// The place of name `k` in the machine last given to get(), or -1.
+    int operator[](size_t k) const { return places_[k]; }
+
+  private:
+    const eng::AnimatorController* machine_ = nullptr;
+    std::array<int, N> places_;
+};
 
 /// Turns `self` about Y towards `target`; nothing when the target is gone.
 void face(eng::GameObject& self, eng::GameObject* target);

@@ -41,24 +41,36 @@ void Enemy2AI::start() {
     HasAttacked = false;
 }
 
+namespace {
+// In the order of Enemy2AI::FrameAnim.
+constexpr std::array<AnimName, Enemy2AI::FrameAnimCount> kEnemy2FrameAnim = {
+    {{A::Idle, true}, {A::jog, true}, {A::Attack, true}, {A::CanWalk, false}, {A::CanJog, false}}};
+} // namespace
+
 void Enemy2AI::frame() {
     if (dying_) return; // a dead soldier makes no more requests
-    if (inState(Anim, A::Idle)) counter = 0;
+    // Every soldier sets and tests the same names every frame: by their places in the machine.
+    eng::Animator* anim = frameAnim_.get(Anim, kEnemy2FrameAnim);
+    auto in = [&](FrameAnim k) { return anim && anim->isStateAt(frameAnim_[k]); };
+    auto raise = [&](FrameAnim k, bool on) {
+        if (anim) anim->setBoolAt(frameAnim_[k], on);
+    };
+    if (in(IdleState)) counter = 0;
     if (!HasAttacked && CanNav) {
-        set(Anim, A::CanWalk, true);
+        raise(WalkParameter, true);
         destination(Nav, slot(NavigationWayPoint, i));
     }
     if (HasAttacked && !Triggered) {
-        set(Anim, A::CanJog, true);
-        set(Anim, A::CanWalk, false);
+        raise(JogParameter, true);
+        raise(WalkParameter, false);
     } else {
         resume(Nav);
     }
-    if (inState(Anim, A::jog)) {
+    if (in(JogState)) {
         speed(Nav, waypoint_rules::Enemy2.chaseSpeed);
         destination(Nav, pAttributes.object());
     }
-    if (inState(Anim, A::Attack)) face(gameObject(), pAttributes.object());
+    if (in(AttackState)) face(gameObject(), pAttributes.object());
     if (EHealth && EHealth->IsDead) deathSteps();
 }
 

@@ -65,9 +65,13 @@ class Enemy2AI : public EnemyBehaviour {
     void onLeave(eng::Collider& other) override;
     static void describe(eng::TypeBuilder<Enemy2AI>& t);
 
+    /// The animation names its frame uses, by their places in `Anim`'s machine.
+    enum FrameAnim : size_t { IdleState, JogState, AttackState, WalkParameter, JogParameter, FrameAnimCount };
+
   private:
     void deathSteps();
     bool dying_ = false;
+    kit::AnimPlaces<FrameAnimCount> frameAnim_;
 };
 
 class Good_SoldierAI : public EnemyBehaviour {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/RunLog.h"
+#include "tests/support/ReadText.h"
 
 namespace {
 
@@ -25,12 +26,7 @@ struct Ran {
     std::string out, err;
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testkit::readText;
 
 /// `rodaz play` headless (no display, or a build without the window), its state folder under
 /// `home`, with `extra` in its environment; stdout and stderr kept apart.
@@ -61,8 +57,8 @@ Ran play(const fs::path& home, const std::vector<std::string>& args,
     }
     Ran r;
     ::waitpid(pid, &r.status, 0);
-    r.out = readFile(out);
-    r.err = readFile(err);
+    r.out = readText(out);
+    r.err = readText(err);
     return r;
 }
 
@@ -81,7 +77,7 @@ TEST_F(RunLogTest, EachRunKeepsWhatTheTerminalGotAndTheLastFewRuns) {
     for (int run = 1; run <= app::RunLog::kRunsKept + 2; ++run) {
         Ran r = play(home, args);
         ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.err;
-        const std::string log = readFile(logs / "rodaz.log");
+        const std::string log = readText(logs / "rodaz.log");
         // Both streams reached the terminal as before, each line of them the log as well.
         ASSERT_NE(r.err.find("playing headless instead"), std::string::npos) << r.err;
         ASSERT_NE(r.out.find("played 'Lvl1' headless"), std::string::npos) << r.out;
@@ -113,7 +109,7 @@ TEST_F(RunLogTest, ACrashWritesItsReportAndStillEndsByItsSignal) {
                      {std::string("RODAZ_TEST_CRASH=") + c.kind});
         ASSERT_TRUE(WIFSIGNALED(r.status)) << c.kind << ": the process did not end by a signal\n" << r.err;
         EXPECT_EQ(WTERMSIG(r.status), c.signal) << c.kind;
-        const std::string report = readFile(logs / "crash.txt");
+        const std::string report = readText(logs / "crash.txt");
         for (const std::string& want :
              {std::string("rodaz crashed: signal ") + std::to_string(c.signal) + " (" + c.name,
               std::string("build: rodaz "), std::string("scene: Lvl2\n"), std::string("started: ")})
@@ -121,7 +117,7 @@ TEST_F(RunLogTest, ACrashWritesItsReportAndStillEndsByItsSignal) {
                                                             << report;
         // The terminal and the run's log have it too, after what the game printed before it.
         EXPECT_NE(r.err.find("rodaz crashed: signal"), std::string::npos) << c.kind << "\n" << r.err;
-        const std::string log = readFile(logs / "rodaz.log");
+        const std::string log = readText(logs / "rodaz.log");
         const size_t noDisplay = log.find("playing headless instead"), crashed = log.find("rodaz crashed");
         ASSERT_NE(crashed, std::string::npos) << c.kind << "\n" << log;
         EXPECT_LT(noDisplay, crashed) << c.kind << "\n" << log;

@@ -15,18 +15,14 @@
 #include "frontend/editor/EditView.h"
 #include "game/DataRules.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ReadText.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readText;
 
 /// A copy of the data folder of its own, and an edit session over it.
 struct EditTest : ::testing::Test {

@@ -12,18 +12,14 @@
 #include "engine/content/JsonText.h"
 #include "engine/content/SceneWriter.h"
 #include "engine/physics/Collider.h"
+#include "tests/support/ReadText.h"
 
 using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readText;
 
 /// A scene of the data folder, built without waking, with its record.
 struct Loaded {

@@ -1,6 +1,8 @@
 // Agents on a real Recast mesh: walking round walls, stopping, barriers, removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -279,6 +281,32 @@ TEST_F(NavTest, ADenseCrowdFarFromItsPointGetsThereApartAndTakesNewcomers) {
     // Round a point the crowd stands about 12 m deep; agents that sat out without coasting
     // would still be on the far side.
     EXPECT_LT(farthest, 14.0f) << "every agent came round the wall to the point";
+}
+
+// However many stand within its reach, an agent heeds the six nearest it.
+TEST(NavNeighbours, AnAgentHeedsItsNearestSixHoweverManyStandWithinReach) {
+    NavWorld nav;
+    NavBuildInput in;
+    in.ground.push_back({{0, 0, 0}, {20, 0, 20}, 0});
+    ASSERT_TRUE(nav.build(in));
+    const int centre = nav.addAgent({0, 0, 0}, {});
+    std::vector<int> inner;
+    auto around = [&](int count, float radius, std::vector<int>* ids) {
+        for (int k = 0; k < count; ++k) {
+            const float a = 6.2831853f * float(k) / float(count) + radius;
+            const int id = nav.addAgent({radius * std::cos(a), 0, radius * std::sin(a)}, {});
+            if (ids) ids->push_back(id);
+        }
+    };
+    around(6, 0.9f, &inner);
+    for (float r : {2.0f, 2.25f, 2.5f, 2.75f, 3.0f})
+        around(18, r, nullptr); // 90 more, all within the query's reach of eight radii
+    for (int id = 0; id <= centre + 96; ++id)
+        nav.setTarget(id, {8, 0, 8});
+    nav.update(0.02f);
+    std::vector<int> heeded = nav.neighbours(centre);
+    std::sort(heeded.begin(), heeded.end());
+    EXPECT_EQ(heeded, inner);
 }
 
 // Sizes and places that would break the mesh build are refused with the object, left out of the

@@ -6,10 +6,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Runtime.h"
 #include "engine/core/ProcessValues.h"
+#include "frontend/view/EditMarks.h"
 #include "frontend/workbench/Workbench.h"
 #include "game/DataRules.h"
 #include "game/GameTypes.h"
@@ -134,6 +137,82 @@ TEST_F(EditModeTest, AHandleDraggedIsOneStepShownAsItGoesAndTheKeysUndoIt) {
     edit->releaseAll();
     EXPECT_NE(at("Rodaz")->position(), held);
     EXPECT_EQ(edit->session()->steps().size(), 1u);
+}
+
+TEST_F(EditModeTest, TheHandleUnderTheMouseIsLitBeforeAnyPressAndGoesOutOffIt) {
+    edit->select("Rodaz");
+    const Vec3 was = at("Rodaz")->position();
+    const std::vector<ed::Handle> hs =
+        ed::handlesOf(edit->world().scene(), "Rodaz", edit->tool(), edit->camera().handleReach(was));
+    ASSERT_GE(hs.size(), 4u) << "the place and its three arrows";
+    ASSERT_EQ(hs[0].kind, ed::Handle::Place);
+    ASSERT_EQ(hs[1].kind, ed::Handle::Axis);
+    // The handles drawn in the edit's view with `light`, by their place in `hs`.
+    auto drawn = [&](fe::HandleLight light) {
+        fe::ViewFrame frame;
+        edit->adjustView(frame);
+        std::vector<int> lit;
+        for (size_t i = 0; i < hs.size(); ++i)
+            for (const fe::Solid& mark : frame.marks)
+                if (mark.color == fe::handleColor(hs[i], light)) {
+                    lit.push_back(static_cast<int>(i));
+                    break;
+                }
+        return lit;
+    };
+    const Vec2 ball = onScreen(hs[0].at), knob = onScreen(hs[1].at), bare{40, kH - 40};
+    auto hover = [&](Vec2 p) { edit->pointer(PointerPhase::Move, -1, p); };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> hovered, held;
+    };
+    const std::vector<Case> cases = {
+        {"nothing under the mouse yet", [] {}, {}, {}},
+        {"the mouse over the place's ball", [&] { hover(ball); }, {0}, {}},
+        {"over the first arrow's knob, and only it", [&] { hover(knob); }, {1}, {}},
+        {"off every handle", [&] { hover(bare); }, {}, {}},
+        {"pressed: held, no longer only hovered",
+         [&] {
+             hover(ball);
+             edit->pointer(PointerPhase::Down, -1, ball);
+         },
+         {},
+         {0}},
+        {"let go where it was: hovered again", [&] { edit->pointer(PointerPhase::Up, -1, ball); }, {0}, {}},
+        {"the mouse left the window", [&] { edit->mouseLeft(); }, {}, {}},
+        {"Shift held, so a press would pan",
+         [&] {
+             edit->key("LeftShift", true, false);
+             hover(ball);
+         },
+         {},
+         {}},
+        {"Shift let go under a still mouse", [&] { edit->key("LeftShift", false, false); }, {0}, {}},
+        {"a finger touched and lifted: no mouse there",
+         [&] {
+             edit->pointer(PointerPhase::Down, 0, knob);
+             edit->pointer(PointerPhase::Up, 0, knob);
+         },
+         {},
+         {}},
+        {"the camera looks away under a still mouse",
+         [&] {
+             hover(ball);
+             key("Home");
+         },
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(drawn(fe::HandleLight::Hovered), c.hovered) << c.what;
+        EXPECT_EQ(drawn(fe::HandleLight::Held), c.held) << c.what;
+    }
+    const Vec2 now = onScreen(hs[0].at);
+    EXPECT_GT(std::hypot(now.x - ball.x, now.y - ball.y), 0.1f * kH) << "the last case's camera moved";
+    EXPECT_EQ(at("Rodaz")->position(), was) << "hovering and a press with no drag change nothing";
+    EXPECT_FALSE(edit->session()->canUndo());
 }
 
 TEST_F(EditModeTest, APlayFromHereIsRecordedBesideTheScenesTests) {

@@ -20,6 +20,7 @@
 #include "frontend/editor/EditView.h"
 #include "game/DataRules.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ReadText.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +30,7 @@ namespace {
 constexpr int kWindowW = 1840, kWindowH = 720;
 constexpr int kViewW = kWindowW - std::max(460, static_cast<int>(kWindowW * 0.3f));
 
-std::string readText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testkit::readText;
 
 /// Where a point of the world shows in the editor's view, in window pixels.
 std::string at(const ed::EditCamera& camera, eng::Vec3 p) {

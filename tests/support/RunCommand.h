@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/ReadText.h"
 
 namespace testkit {
 
@@ -20,10 +20,7 @@ inline int runCommand(const std::string& command, std::string& output) {
         std::filesystem::temp_directory_path() /
         ("rodaz_test_" + std::to_string(::getpid()) + "_" + std::to_string(std::rand()) + ".log");
     const int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
-    std::ifstream in(log);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    output = ss.str();
+    output = readText(log);
     std::filesystem::remove(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
