@@ -196,8 +196,9 @@ TEST(Window, PlayOnTheMainMenuThenOnLevelOneArrivesInLvl1) {
     ASSERT_TRUE(buttonInWindow("NewMainMenu", "Play", menuX, menuY)) << "the main menu has a Play button";
     ASSERT_TRUE(buttonInWindow("NewLevelSelection", "Play", levelX, levelY))
         << "level selection has a Play button";
+    // The buttons were placed for a 1280 x 720 window, the whole screen.
     const std::string script = kBin +
-                               " play --save :memory: --frames 36000 & pid=$!; "
+                               " play --save :memory: --size 1280x720 --frames 36000 & pid=$!; "
                                "w=$(xdotool search --sync --name Rodaz | head -1); sleep 1; "
                                "xdotool mousemove --window $w " +
                                std::to_string(menuX) + " " + std::to_string(menuY) +
