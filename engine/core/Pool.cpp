@@ -72,6 +72,15 @@ bool pooled() {
     return kPooled;
 }
 
+std::size_t spare(std::size_t size) {
+    if (!kPooled || size == 0 || size > kLargest) return 0;
+    game_thread::check("memory");
+    std::size_t n = 0;
+    for (const Free* f = pools().kinds[(size + kStep - 1) / kStep - 1].free; f; f = f->next)
+        ++n;
+    return n;
+}
+
 void give(void* ptr, std::size_t size) noexcept {
     if (!ptr) return;
     game_thread::check("memory");

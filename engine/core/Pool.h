@@ -11,6 +11,10 @@ namespace eng::pool {
 void* take(std::size_t size);
 /// Gives back what `take(size)` handed out.
 void give(void* p, std::size_t size) noexcept;
+/// How many blocks that `take(size)` would hand out again are waiting, given back (none in a
+/// build that does not pool). Memory given back is handed out before new memory is, so what
+/// is made while some wait does not lie in the order it is made.
+std::size_t spare(std::size_t size);
 /// False in a build whose address sanitizer must see each object on its own: then every object
 /// comes from the general heap.
 bool pooled();

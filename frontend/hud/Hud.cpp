@@ -505,7 +505,7 @@ void Hud::draw(const pic::Picture& picture, const pic::EventLog& events, const I
         if (clipped) p.dl->PopClipRect();
     }
     if (settings_)
-        settings_->draw(p.dl, type_, words, layout, picture.focusShown ? input.focusedControl() : -1);
+        settings_->draw(p.dl, type_, words, picture, picture.focusShown ? input.focusedControl() : -1);
     if (!picture.paused) { // a paused game's menu stands where they would
         drawBossPlate(p, picture.boss, layout);
         drawVitals(p, words, picture, layout);

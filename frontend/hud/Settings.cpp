@@ -246,16 +246,6 @@ struct KeysLayout {
     std::pair<ImVec2, ImVec2> done() const { return {at(860, 604), at(1240, 700)}; }
 };
 
-bool panelOpen(eng::World& world) {
-    if (!world.hasScene()) return false;
-    const eng::GameObject* panel = world.scene().find("Settings");
-    if (!panel || !panel->activeInHierarchy() || !panel->findChild("EraseProgress")) return false;
-    // A question over the panel (erase? quit?) has the screen to itself.
-    for (const char* ask : {"ResetConfirm", "QuitConfirm"})
-        if (const eng::GameObject* q = world.scene().find(ask); q && q->activeInHierarchy()) return false;
-    return true;
-}
-
 } // namespace
 
 size_t SettingsPanel::resetKeysControl() {
@@ -263,11 +253,11 @@ size_t SettingsPanel::resetKeysControl() {
 }
 
 bool SettingsPanel::covering() const {
-    return keysOpen_ && panelOpen(world_);
+    return keysOpen_ && open_;
 }
 
 std::vector<OwnControls::Control> SettingsPanel::shown(const eng::UiScreen& screen) const {
-    if (!panelOpen(world_)) return {};
+    if (!open_) return {};
     // Engine pixels run bottom up.
     auto control = [&](ImVec2 a, ImVec2 b, bool slider, bool button, std::string name) {
         return Control{
@@ -414,8 +404,9 @@ void SettingsPanel::setAt(size_t index, float along) {
 }
 
 void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words,
-                         const eng::UiScreen& screen, int focused) const {
-    if (!panelOpen(world_)) return;
+                         const pic::Picture& picture, int focused) const {
+    if (!picture.settingsPanel) return;
+    const eng::UiScreen& screen = picture.screen;
     if (keysOpen_) return drawKeys(dl, type, words, screen, focused);
     const Layout l(screen);
     const float s = l.s;
@@ -456,7 +447,7 @@ void SettingsPanel::draw(ImDrawList* dl, const TypeSet& type, const eng::Words& 
             text(body, words.say("settings.language"), l.min.x + 420 * s, top, ink);
             dl->AddRectFilled(pa, pb, IM_COL32(60, 62, 80, 255), r);
             dl->AddRect(pa, pb, IM_COL32(255, 255, 255, 110), r, 0, 2 * s);
-            const std::string name = world_.words() ? world_.words()->name() : std::string("English");
+            const std::string name = !words.name().empty() ? words.name() : std::string("English");
             const float w = body->CalcTextSizeA(body->FontSize, FLT_MAX, 0, name.c_str()).x;
             text(body, name, (pa.x + pb.x - w) / 2, top, gold);
             const float ay = cy, ar = r * 0.45f;

@@ -101,10 +101,16 @@ WindowOpening openingWindow(const PlayerSettings::Place& kept, int askedWidth, i
 /// first, and no action is left without a key unseen), it is a menu key (arrows, Enter, Space,
 /// Escape, the numbers) or the window's own; Escape (the pad's B) cancels the wait, then closes
 /// the page.
+///
+/// Whether the panel is open comes from the picture on screen (`Picture::settingsPanel`), as the
+/// rest of the interface's does, never from the scene: the input tells it each picture (see()),
+/// and draw() is given the one it draws over. The world gives only its log, its data folder and
+/// the words it speaks.
 class SettingsPanel : public OwnControls {
   public:
     SettingsPanel(eng::World& world, PlayerSettings& settings, eng::ConfigFile& file)
         : world_(world), settings_(settings), file_(file) {}
+    void see(const pic::Picture& shown) override { open_ = shown.settingsPanel; }
     /// The panel's controls while it is open with nothing asked over it (Row's order), or the
     /// keys page's (an action's each in rebindables()'s order, then Reset keys and Done).
     std::vector<Control> shown(const eng::UiScreen& screen) const override;
@@ -118,8 +124,9 @@ class SettingsPanel : public OwnControls {
     void offerResolution(bool on) { resolutionOffered_ = on; }
     /// The share drawn at now, in percent, shown beside Auto.
     void setResolutionNow(int percent) { resolutionNow_ = percent; }
-    /// Draws the rows; `focused` is the focused control or -1.
-    void draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, const eng::UiScreen& screen,
+    /// Draws the rows over `picture` (laid out on its screen) where it shows the panel; `focused`
+    /// is the focused control or -1.
+    void draw(ImDrawList* dl, const TypeSet& type, const eng::Words& words, const pic::Picture& picture,
               int focused) const;
     /// True once after each change: the window applies it (volumes, full screen).
     bool takeChanged() { return std::exchange(changed_, false); }
@@ -159,6 +166,8 @@ class SettingsPanel : public OwnControls {
     eng::World& world_;
     PlayerSettings& settings_;
     eng::ConfigFile& file_;
+    /// The last picture seen shows the panel.
+    bool open_ = false;
     bool changed_ = false;
     bool resolutionOffered_ = false;
     int resolutionNow_ = 100;

@@ -109,6 +109,7 @@ void InputMapper::showKeys(bool on) {
 }
 
 void InputMapper::pointer(const pic::Picture& shown, PointerPhase phase, int id, Vec2 windowPosition) {
+    seeOwn(shown);
     if (phase == PointerPhase::Down && id >= 0) { // a finger, not the mouse
         showKeys(false);
         padInUse_ = false;
@@ -337,6 +338,7 @@ void InputMapper::pressByKey(const std::string& key, eng::Button& b) {
 }
 
 void InputMapper::keyDown(const pic::Picture& shown, const std::string& key, bool repeat) {
+    seeOwn(shown);
     if (key.empty()) return;
     showKeys(true);
     // A held key's repeats only keep it held, and so does a second press reported without its
@@ -524,6 +526,7 @@ bool InputMapper::placeFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::settleFocus(pic::Picture& shown) {
+    seeOwn(shown);
     placeFocus(shown);
     const eng::Widget* on = focused(shown);
     for (pic::Element& e : shown.elements)
@@ -588,6 +591,7 @@ bool InputMapper::confirmFocus(const pic::Picture& shown) {
 }
 
 void InputMapper::padButton(const pic::Picture& shown, const std::string& button, bool down) {
+    seeOwn(shown);
     if (down) padInUse_ = true;
     if (button == "start") { // pauses and resumes in play as the pause's key does; Escape elsewhere
         const std::string pause = shown.levelPause || shown.paused ? keys_->keyOf("pause") : "Escape";
@@ -638,11 +642,13 @@ bool InputMapper::clickKeyed(const pic::Picture& shown, const std::string& key) 
 }
 
 void InputMapper::keyUp(const pic::Picture& shown, const std::string& key) {
+    seeOwn(shown);
     world_.input().keysHeld.erase(key);
     if (held_.erase(key) > 0) releaseHeld(key);
 }
 
 void InputMapper::releaseAll(const pic::Picture& shown) {
+    seeOwn(shown);
     std::vector<int> ids;
     for (auto& [id, _] : grabs_)
         ids.push_back(id);
@@ -674,6 +680,7 @@ Vec2 InputMapper::keyStick() const {
 }
 
 void InputMapper::beforeFrame(const pic::Picture& shown) {
+    seeOwn(shown);
     for (auto [id, end] : endsDue_)
         for (auto& t : world_.input().touches)
             if (t.fingerId == id) t.phase = end;

@@ -44,6 +44,8 @@ class OwnControls {
         std::string name;
     };
     virtual ~OwnControls() = default;
+    /// The picture on screen, before they are asked anything about it: whether their panel is on it.
+    virtual void see(const pic::Picture& /*shown*/) {}
     /// The controls on screen now; none while their panel is closed or covered.
     virtual std::vector<Control> shown(const eng::UiScreen& screen) const = 0;
     /// A slider one step up (+1) or down (-1); a box switched on (+1), off (-1) or toggled (0);
@@ -206,6 +208,10 @@ class InputMapper {
     OwnControls* own_ = nullptr;
     int ownFocus_ = -1;
     const pic::KeyBindings* keys_ = &pic::KeyBindings::defaults();
+    /// Tells the window's own controls the picture each call is given: they show what it shows.
+    void seeOwn(const pic::Picture& shown) {
+        if (own_) own_->see(shown);
+    }
     /// The window's own controls lie over the whole screen.
     bool ownCovering() const { return own_ && own_->covering(); }
     /// Steps or toggles the focused own control; true when one is focused.

@@ -1015,6 +1015,14 @@ Picture buildPicture(eng::World& world, const eng::UiScreen& layout, const KeyBi
                 pic.levelStrip = LevelStrip{strip->x, game::NewLevelSelection::kPages};
             break;
         }
+    // The settings panel: the one whose erase button shows, no question asked over it.
+    if (const eng::GameObject* panel = world.scene().find("Settings");
+        panel && panel->activeInHierarchy() && panel->findChild("EraseProgress")) {
+        pic.settingsPanel = true;
+        for (const char* ask : {"ResetConfirm", "QuitConfirm"})
+            if (const eng::GameObject* q = world.scene().find(ask); q && q->activeInHierarchy())
+                pic.settingsPanel = false;
+    }
     // Its arrow that would move past the first or the last page is greyed; pressing it keeps the
     // page, as ever.
     if (pic.levelStrip)

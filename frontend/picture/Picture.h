@@ -370,6 +370,10 @@ struct Picture {
     const eng::Button* levelPause = nullptr;
     std::optional<AdvertShow> advertShow;
     std::optional<LevelStrip> levelStrip;
+    /// The main menu's settings panel is open with no question over it (erase? quit?): the
+    /// window's own rows (the volumes, full screen, the language, the keys) are drawn on it and
+    /// reached.
+    bool settingsPanel = false;
     /// Blows still showing (flash, number), oldest first; and how hard the camera shakes, 0..1.
     std::vector<Hit> hits;
     float shake = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/content/FieldList.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessValues.h"
 #include "engine/nav/NavAgent.h"
 #include "frontend/view/EditMarks.h"
 
@@ -53,6 +54,7 @@ bool EditMode::open(const std::string& scene, std::string& error) {
     if (!session->open(scene, error)) return false;
     session_ = std::move(session);
     on_ = true;
+    if (playing_) putValuesBack(); // a play from here left for another edit ends as F5 ends it
     playing_ = false;
     selected_.clear();
     placing_.clear();
@@ -85,10 +87,19 @@ ed::Snap EditMode::snap() const {
     return s;
 }
 
+void EditMode::putValuesBack() {
+    for (auto& [name, value] : valuesBefore_.items()) {
+        std::string ignored; // each was read from the same table
+        eng::ProcessValues::instance().set(name, value, ignored);
+    }
+    valuesBefore_ = Json();
+}
+
 bool EditMode::togglePlay() {
     if (!active()) return false;
     if (playing_) {
         playing_ = false;
+        putValuesBack();
         // The playing world builds the file again from now on; the next F5 hands it the edit anew.
         if (options_.playing) options_.playing->clearSceneText(session_->sceneName());
         message_ = "back in the edit, as it was";
@@ -100,8 +111,10 @@ bool EditMode::togglePlay() {
     }
     cancelPress();
     session_->playIn(*options_.playing);
+    valuesBefore_ = eng::ProcessValues::instance().dump(); // before the scene's own start sets any
     std::string error;
     if (!playingWorld_.loadSceneNow(session_->sceneName(), error)) {
+        putValuesBack();
         message_ = "cannot play " + session_->sceneName() + ": " + error;
         return false;
     }

@@ -64,7 +64,9 @@ class EditMode {
     /// True while the edit holds changes not saved.
     bool unsaved() const { return session_ && session_->unsaved(); }
 
-    /// F5: plays the edit from here in the playing world (not saved), or comes back to it.
+    /// F5: plays the edit from here in the playing world (not saved), or comes back to it. Coming
+    /// back puts the process-wide values as they were when the play began, so the next play starts
+    /// as this one did: a tour left halfway would keep the controls hidden in every play after it.
     bool togglePlay();
 
     // ---- input over the view: the game's part of the window, `width` x `height` ----
@@ -121,6 +123,8 @@ class EditMode {
     void drawObject(eng::GameObject& o);
     bool typedField(const eng::FieldSlot& s, const std::string& id, eng::Json& next);
     void later(std::function<void()> f) { later_.push_back(std::move(f)); }
+    /// The process-wide values as the play from here found them.
+    void putValuesBack();
     /// What the template is, in a line (read once an edit).
     const ed::TemplateSummary& summaryOf(const std::string& name);
 
@@ -128,6 +132,8 @@ class EditMode {
     EditOptions options_;
     std::unique_ptr<ed::EditSession> session_;
     bool on_ = false, playing_ = false;
+    /// The process-wide values as the play from here began.
+    eng::Json valuesBefore_;
     ed::EditCamera camera_;
     std::string selected_, message_;
     ed::Tool tool_ = ed::Tool::Move;

@@ -407,9 +407,10 @@ TEST(AppTest, KeepsOnlyTheLatestAddressesAskedFor) {
 }
 
 TEST(ProcessValuesTest, ResetRestoresStartingValues) {
-    static int counter = 0;
-    static bool flag = false;
-    auto& pv = ProcessValues::instance();
+    int counter = 0;
+    bool flag = false;
+    // A table of its own: the process-wide one would keep these names for every test after this.
+    ProcessValues pv;
     pv.add("Test.counter", &counter, 0);
     pv.add("Test.flag", &flag, false);
     std::string err;

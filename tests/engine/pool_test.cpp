@@ -14,8 +14,24 @@
 
 namespace {
 
+/// Takes what waits given back of `size`, so what is made next comes from new memory in order:
+/// the tests before this one in the same process have given back memory of every size.
+struct Drained {
+    std::size_t size;
+    std::vector<void*> held;
+    explicit Drained(std::size_t bytes) : size(bytes) {
+        while (eng::pool::spare(size) > 0)
+            held.push_back(eng::pool::take(size));
+    }
+    ~Drained() {
+        for (void* p : held)
+            eng::pool::give(p, size);
+    }
+};
+
 TEST(Pool, OneSizeComesInOrderAlignedAndGivenBackMemoryIsUsedAgain) {
     if (!eng::pool::pooled()) GTEST_SKIP() << "this build gives every object its own heap block";
+    const Drained drained(40);
     std::vector<char*> made;
     for (int i = 0; i < 50; ++i)
         made.push_back(static_cast<char*>(eng::pool::take(40)));
@@ -46,6 +62,7 @@ struct Legs : eng::Behaviour {
 
 TEST(Pool, ASoldiersPartsMadeInTurnKeepEachKindTogether) {
     if (!eng::pool::pooled()) GTEST_SKIP() << "this build gives every object its own heap block";
+    const Drained brainsSize(sizeof(Brain)), legsSize(sizeof(Legs));
     // As a crowd is built: each soldier's brain, its legs and its name, one soldier after another.
     std::vector<std::unique_ptr<eng::Component>> parts;
     std::vector<std::unique_ptr<std::string>> names;

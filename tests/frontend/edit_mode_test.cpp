@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app/Runtime.h"
+#include "engine/core/ProcessValues.h"
 #include "frontend/view/EditMarks.h"
 #include "frontend/workbench/Workbench.h"
 #include "game/DataRules.h"
+#include "game/GameTypes.h"
 
 namespace fs = std::filesystem;
 using eng::Vec2;
@@ -224,6 +226,32 @@ TEST_F(EditModeTest, APlayFromHereIsRecordedBesideTheScenesTests) {
     EXPECT_EQ(fs::path(bench->recordFile), tests / "played_from_here.json");
     bench->togglePlayFromHere();
     EXPECT_TRUE(bench->editing());
+}
+
+// Coming back from a play puts the process-wide values as the play found them: level 1's tour,
+// begun in one play and left halfway, plays again in the next (its flag left set would keep the
+// controls hidden in every play after it, and in the next test run in the same process).
+TEST_F(EditModeTest, BackFromAPlayTheProcessWideValuesAreAsThePlayFoundThem) {
+    game::resetProcessValues(); // a new game
+    std::string error;
+    ASSERT_TRUE(bench->startEditing("Lvl1", error)) << error;
+    auto value = [](const char* name) { return eng::ProcessValues::instance().get(name).get<bool>(); };
+    auto playUntilTheTourRuns = [&] {
+        bench->togglePlayFromHere();
+        EXPECT_TRUE(edit->playingFromHere()) << edit->message();
+        for (int i = 0; i < 60 && !value("StartTour.IsRunning"); ++i)
+            for (float step : bench->steps(1.0f / 60))
+                rt->world.step(step);
+        return value("StartTour.IsRunning");
+    };
+    for (int play = 1; play <= 2; ++play) {
+        ASSERT_TRUE(playUntilTheTourRuns()) << "play " << play << ": the tour begins";
+        EXPECT_TRUE(value("StartTour.CinematicPlayed")) << play;
+        bench->togglePlayFromHere(); // halfway through it
+        EXPECT_TRUE(bench->editing());
+        EXPECT_FALSE(value("StartTour.IsRunning")) << play;
+        EXPECT_FALSE(value("StartTour.CinematicPlayed")) << play;
+    }
 }
 
 #else

@@ -293,6 +293,35 @@ TEST_F(ArenaPicture, LookingIsDeterministicAndChangesNothing) {
     EXPECT_EQ(dump(), before);
 }
 
+// The picture says when the main menu's settings panel is open, so the window draws its own rows
+// over it (and reaches them) from the picture alone: not on the menu under it, not while a question
+// is asked over it, and again once the question goes.
+TEST(SettingsPanelShown, ThePictureSaysWhenThePanelIsOpenWithNoQuestionOverIt) {
+    std::string error;
+    auto rt = app::Runtime::create({"", ":memory:", 1}, error);
+    ASSERT_TRUE(rt) << error;
+    eng::World& world = rt->world;
+    ASSERT_TRUE(world.loadSceneNow("NewMainMenu", error)) << error;
+    world.step(1.0f / 60);
+    EXPECT_FALSE(pic::buildPicture(world, kScreen).settingsPanel) << "the main menu alone";
+    struct Step {
+        const char* press;
+        bool open;
+        const char* what;
+    } steps[] = {
+        {"Canvas/SettingsButton", true, "the panel opened"},
+        {"Settings/EraseProgress", false, "erase? asked over it"},
+        {"ResetConfirm/No", true, "the question gone, the panel again"},
+        {"Settings/Close", false, "the panel closed"},
+        {"Canvas/QuitButton", false, "quit? asked over the menu"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_TRUE(eng::PlayerInput(world, &rt->ads).press(s.press, &error)) << s.press << ": " << error;
+        world.step(1.0f / 60);
+        EXPECT_EQ(pic::buildPicture(world, kScreen).settingsPanel, s.open) << s.what;
+    }
+}
+
 TEST(PicturePaths, ScenarioFilesExpectOnThePicture) {
     std::string error;
     auto rt = app::Runtime::create({std::string(RODAZ_TEST_DIR) + "/frontend/data", ":memory:", 1}, error);

@@ -225,11 +225,13 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
         input.setScreen({1280, 720});
         input.setOwnControls(&panel);
         pic::Picture shown = pic::buildPicture(world, input.screen()); // the window's, after each step
+        panel.see(shown); // as the input tells it each picture
         EXPECT_TRUE(panel.shown(input.screen()).empty()) << "the main menu has no sliders";
         input.keyDown(shown, "3"); // Settings
         input.keyUp(shown, "3");
         world.step(1.0f / 60);
         shown = pic::buildPicture(world, input.screen());
+        panel.see(shown);
         ASSERT_EQ(panel.shown(input.screen()).size(), 5u) << "music, effects, full screen, language, keys";
         // From 4:3 to 21:9 the rows lie on the screen between the panel's buttons, over none.
         for (eng::Vec2 screen : {eng::Vec2{1024, 768}, eng::Vec2{1280, 720}, eng::Vec2{2560, 1080}}) {
@@ -484,6 +486,7 @@ TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
         ASSERT_TRUE(eng::PlayerInput(world, &rt->ads).press("Canvas/SettingsButton", &error)) << error;
         world.step(1.0f / 60);
         const pic::Picture shown = pic::buildPicture(world, input.screen());
+        panel.see(shown);
         const auto controls = panel.shown(input.screen());
         ASSERT_EQ(controls.size(), 6u);
         const pic::Rect row = controls[fe::SettingsPanel::Resolution].rect;
