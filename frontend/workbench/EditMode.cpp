@@ -14,6 +14,7 @@
 #include "engine/core/ProcessValues.h"
 #include "engine/nav/NavAgent.h"
 #include "frontend/view/EditMarks.h"
+#include "frontend/workbench/FieldText.h"
 
 namespace fe {
 
@@ -27,16 +28,6 @@ namespace {
 constexpr float kDragStart = 4;        // pixels a press moves before it is a drag
 constexpr float kOrbitPerPixel = 0.3f; // degrees
 constexpr float kKeyTurn = 5, kKeyPan = 0.04f, kKeyZoom = 0.9f;
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string shown(const Json& v) {
-    return v.is_string() ? v.get<std::string>() : v.dump();
-}
 
 float distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);

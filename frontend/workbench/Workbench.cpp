@@ -14,6 +14,7 @@
 #include "engine/core/ProcessValues.h"
 #include "engine/services/Store.h"
 #include "frontend/view/Mat4.h"
+#include "frontend/workbench/FieldText.h"
 #include <filesystem>
 
 namespace fe {
@@ -28,17 +29,6 @@ constexpr float kFontScale = 0.62f; // the window's font is drawn large for the 
 
 ImU32 rgba(eng::Color c) {
     return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a});
-}
-
-std::string lower(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-/// A value as one line of text; strings without their quotes.
-std::string shown(const Json& v) {
-    return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
 bool matches(const eng::GameObject& o, const std::string& needle) {
