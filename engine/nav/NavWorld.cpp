@@ -685,6 +685,19 @@ uint64_t cellKey(int32_t cx, int32_t cz) {
     return (uint64_t(uint32_t(cz) ^ 0x80000000u) << 32) | uint64_t(uint32_t(cx) ^ 0x80000000u);
 }
 
+// The unit direction of (dx, dz), `d` long; centres on top of each other part along a fixed
+// direction of their own.
+void partingDirection(float dx, float dz, float d, int crowdIndex, float& nx, float& nz) {
+    if (d > 1e-5f) {
+        nx = dx / d;
+        nz = dz / d;
+    } else {
+        const float angle = float(crowdIndex % 64) * 0.0981748f;
+        nx = std::cos(angle);
+        nz = std::sin(angle);
+    }
+}
+
 // Nearest first, at most `maxNeis`.
 int addNeighbour(int idx, float dist, dtCrowdNeighbour* neis, int nneis, int maxNeis) {
     dtCrowdNeighbour* nei = nullptr;
@@ -775,15 +788,8 @@ bool NavWorld::keepOutOfBodies(std::vector<Spread>& list) const {
             const float d2 = dx * dx + dz * dz;
             if (d2 >= reach * reach) continue;
             const float d = std::sqrt(d2);
-            float nx = 1, nz = 0;
-            if (d > 1e-5f) {
-                nx = dx / d;
-                nz = dz / d;
-            } else {
-                const float angle = float(a.crowdIndex % 64) * 0.0981748f;
-                nx = std::cos(angle);
-                nz = std::sin(angle);
-            }
+            float nx, nz;
+            partingDirection(dx, dz, d, a.crowdIndex, nx, nz);
             const float push = reach - (d > 1e-5f ? d : 0.0f);
             a.x += nx * push;
             a.z += nz * push;
@@ -806,16 +812,8 @@ bool NavWorld::pushApart(std::vector<Spread>& list) {
         if (d2 >= reach * reach) return;
         float d = std::sqrt(d2);
         float nx, nz;
-        if (d > 1e-5f) {
-            nx = ddx / d;
-            nz = ddz / d;
-        } else {
-            // Exactly on top of each other: part them along a fixed direction.
-            const float angle = float(b.crowdIndex % 64) * 0.0981748f;
-            nx = std::cos(angle);
-            nz = std::sin(angle);
-            d = 0;
-        }
+        partingDirection(ddx, ddz, d, b.crowdIndex, nx, nz);
+        if (d <= 1e-5f) d = 0;
         const float push = 0.5f * (reach - d);
         a.x -= nx * push;
         a.z -= nz * push;
