@@ -19,14 +19,14 @@
 #include "frontend/hud/Settings.h"
 #include "frontend/input/InputMapper.h"
 #include "game/vocabulary/Keys.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(PlayerSettings, KeptInTheirOwnFileApartFromTheSave) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testkit::TempDir dir("rodaz_settings_", testkit::TempDir::Absent);
     const std::string path = (dir / "config" / "settings.json").string();
     eng::Log log;
     {
@@ -54,15 +54,12 @@ TEST(PlayerSettings, KeptInTheirOwnFileApartFromTheSave) {
     EXPECT_EQ(back.music, 100);
     EXPECT_EQ(back.effects, 0);
     EXPECT_EQ(log.errorCount(), 0u);
-    fs::remove_all(dir);
 }
 
 // Erasing progress on the main menu deletes every key of the game; a player's volumes and
 // full-screen choice are not in the save, so they stay, in memory and in their file.
 TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_erase_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_erase_");
     const std::string path = (dir / "s.db").string();
     const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
@@ -96,16 +93,13 @@ TEST(PlayerSettings, TheEraseOfProgressKeepsThem) {
     ASSERT_TRUE(store) << error;
     EXPECT_TRUE(store->all().empty());
     store.reset();
-    fs::remove_all(dir);
 }
 
 // A save from before the settings had a file of their own holds them as Settings.* keys beside
 // the game's: the first start moves them into the file, deletes them from the save only then,
 // and leaves every game key as it was; an erase after that keeps them.
 TEST(PlayerSettings, AnOldSavesSettingsMoveToTheirFileOnceAndOutliveAnErase) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_move_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_move_");
     const std::string path = (dir / "s.db").string();
     const std::string settingsPath = (dir / "config" / "rodaz" / "settings.json").string();
     std::string error;
@@ -156,15 +150,12 @@ TEST(PlayerSettings, AnOldSavesSettingsMoveToTheirFileOnceAndOutliveAnErase) {
     for (const auto& [key, value] : store->all())
         EXPECT_NE(key.rfind("Settings.", 0), 0u) << key << " is still in the file of the save";
     store.reset();
-    fs::remove_all(dir);
 }
 
 // A settings file that already holds a setting wins over an old save's copy of it (a second old
 // save, or a move cut short after the file was written); the save's copies go all the same.
 TEST(PlayerSettings, TheFileWinsOverAnOldSavesCopy) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_newer_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_newer_");
     const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
     auto save = eng::Store::open(":memory:", &error);
@@ -178,15 +169,12 @@ TEST(PlayerSettings, TheFileWinsOverAnOldSavesCopy) {
     EXPECT_EQ(s.music, 80) << "the file's own value";
     EXPECT_TRUE(s.fullScreen) << "what the file lacked came from the save";
     EXPECT_TRUE(save->all().empty());
-    fs::remove_all(dir);
 }
 
 // When the settings file cannot be written the save keeps its settings: nothing is lost, and the
 // move is tried again at the next start.
 TEST(PlayerSettings, AMoveThatCannotWriteTheFileLeavesTheSaveAsItWas) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_nowrite_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_nowrite_");
     std::ofstream(dir / "config") << "a file where the folder should be\n";
     const std::string settingsPath = (dir / "config" / "settings.json").string();
     std::string error;
@@ -200,15 +188,13 @@ TEST(PlayerSettings, AMoveThatCannotWriteTheFileLeavesTheSaveAsItWas) {
     EXPECT_NE(log.lastError().find(settingsPath), std::string::npos) << log.lastError();
     EXPECT_EQ(save->getInt("Settings.MusicVolume"), 15);
     EXPECT_EQ(save->getInt(game::keys::Coin), 9);
-    fs::remove_all(dir);
 }
 
 // The settings' sliders and box are reached as the rest of the menu is: the arrows (or the pad)
 // move the focus onto them, left and right move a slider, Return toggles the box, a tap sets a
 // slider where it lands; every change is in the settings file when the game is opened again.
 TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_keys_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_keys_");
     const std::string path = (dir / "s.db").string();
     const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
@@ -321,7 +307,6 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
     EXPECT_EQ(back.effects, 90);
     EXPECT_TRUE(back.fullScreen);
     EXPECT_EQ(back.language, "fr");
-    fs::remove_all(dir);
 }
 
 // The keys are rebound on the panel with keys alone, as a player without a mouse does: the arrows
@@ -330,9 +315,7 @@ TEST(SettingsPanel, KeysThePadAndATapChangeTheSettingsAndTheSaveKeepsThem) {
 // cancels the wait and then closes the page (not the panel under it); Reset keys brings every
 // default back. A tap and the pad reach the same, and the settings file keeps the keys.
 TEST(SettingsPanel, KeysAreReboundOnTheirPageWithKeysAloneATapOrThePad) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_rebind_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_rebind_");
     const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
     auto rt = app::Runtime::create({"", ":memory:", 1}, error);
@@ -457,16 +440,13 @@ TEST(SettingsPanel, KeysAreReboundOnTheirPageWithKeysAloneATapOrThePad) {
         EXPECT_TRUE(world.store().all().empty()) << "nothing was written to the save";
     }
     EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).keys.keyOf("guard"), "G");
-    fs::remove_all(dir);
 }
 
 // Where the platform draws at a share of the screen's pixels (a browser), the panel has a row for
 // it under the others: a tap steps the choice on (Auto, 100, 75, 50 %, Auto again), each kept in
 // the settings file; a kept value that is none of them comes back as the nearest.
 TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_settings_resolution_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const testkit::TempDir dir("rodaz_settings_resolution_");
     const std::string settingsPath = (dir / "settings.json").string();
     std::string error;
     auto rt = app::Runtime::create({"", ":memory:", 1}, error);
@@ -509,7 +489,6 @@ TEST(SettingsPanel, TheResolutionRowStepsOnAtATapAndTheFileKeepsIt) {
         ASSERT_TRUE(file.set({{fe::PlayerSettings::kResolutionKey, k.written}}, &error)) << error;
         EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(settingsPath)).resolution, k.back) << k.written;
     }
-    fs::remove_all(dir);
 }
 
 // The window opens at the size asked for, else where it was left while that still lies on the
@@ -545,8 +524,7 @@ TEST(WindowOpening, AskedElseKeptElseOneThatFitsTheDisplay) {
 }
 
 TEST(PlayerSettings, TheWindowsPlaceIsKeptAndAnAbsurdOneIgnored) {
-    fs::path dir = fs::temp_directory_path() / ("rodaz_place_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testkit::TempDir dir("rodaz_place_", testkit::TempDir::Absent);
     const std::string path = (dir / "settings.json").string();
     eng::Log log;
     {
@@ -568,7 +546,6 @@ TEST(PlayerSettings, TheWindowsPlaceIsKeptAndAnAbsurdOneIgnored) {
         EXPECT_EQ(fe::PlayerSettings::load(eng::ConfigFile(path)).window.width, 0)
             << w << "x" << h << " is no window to open";
     }
-    fs::remove_all(dir);
 }
 
 } // namespace
